@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <ostream>
 #include <string>
@@ -264,6 +265,16 @@ class CListCtrlOstrelCmpSettings : public CListCtrlOstrelCmpStat<TDOstrelCmpSett
   int32_t OnEndEditInitialValue(const std::string& text);
   int32_t OnEndEditExt(const std::string& text);
 
+  // The pairs a settings command takes: the focused row first, then, unless
+  // Ctrl is held, the text-selected rows (whole rows, or the rows of a cell
+  // selection whose columns become the property columns).
+  void GetEffectiveItemSettingsInfo(std::vector<int32_t>& items, std::vector<int64_t>& ids, std::set<int64_t>& set,
+                                    SettingsRow*& mine, SettingsRow*& other, bool& missing,
+                                    const PlaceHolderType*& placeHolder) override;
+  void GetEffectiveItemSettingsInfo(std::vector<int32_t>& items, std::vector<int64_t>& ids, std::set<int64_t>& set,
+                                    SettingsRow*& mine, SettingsRow*& other, bool& missing,
+                                    const PlaceHolderType*& placeHolder, bool ctrl);
+
   // ---- the show-column commands ----------------------------------------------------------
   void OnShowColMatch();
   void OnShowColID();
@@ -303,6 +314,7 @@ class CListCtrlOstrelCmpSettings : public CListCtrlOstrelCmpStat<TDOstrelCmpSett
   std::map<int32_t, std::pair<ClickOp, MenuState>> m_mapClick;
   CQVComboBoxEdit *m_pEditInitialValue = nullptr, *m_pEditExt = nullptr, *m_pEditParseType = nullptr;
   bool m_bWidthsSeeded = false;
+  std::unique_ptr<wxEvtHandler> m_pKeys;
 };
 
 class CHeaderCtrlCmpSettings : public CHeaderCtrlCmpStat<TDOstrelCmpSettings> {

@@ -81,6 +81,7 @@ CListCtrlOstrelCmpSettings::CListCtrlOstrelCmpSettings(CWndOstrelCmpSettings* wn
 }
 
 CListCtrlOstrelCmpSettings::~CListCtrlOstrelCmpSettings() {
+  if (m_pKeys) PopEventHandler(false);
   for (CQVComboBoxEdit** e : {&m_pEditInitialValue, &m_pEditExt, &m_pEditParseType}) {
     delete *e;
     *e = nullptr;
@@ -123,12 +124,15 @@ void CListCtrlOstrelCmpSettings::BindSettingsCommands() {
   Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnExtChange(); }, ID_EXT_EDIT);
   Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnParseTypeCDChange(); }, ID_PARSE_TYPE_EDIT);
   Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnInitialValueChange(); }, ID_INITIAL_VALUE_EDIT);
-  // Space toggles the current column's setting before the list's own keys.
-  Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+  // Space toggles the current column's setting before the list's own keys
+  // (which take Space for the text-selection anchor).
+  m_pKeys = std::make_unique<wxEvtHandler>();
+  m_pKeys->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
     if (e.GetKeyCode() == WXK_SPACE && !e.AltDown() && !IsEditOpen())
       OnSubItemClick(GetFocusItem(), GetCurrentSubItem(), false);
     e.Skip();
   });
+  PushEventHandler(m_pKeys.get());
   // A click toggles after the list has handled it (the match tool first);
   // the tool's state is taken as the click comes.
   Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
@@ -493,6 +497,45 @@ void CListCtrlOstrelCmpSettings::OnParseTypeCDChange() {
   wxCommandEvent cmd(wxEVT_MENU, int(t.GetCommandID()));
   cmd.SetEventObject(this);
   ProcessWindowEvent(cmd);
+}
+
+void CListCtrlOstrelCmpSettings::GetEffectiveItemSettingsInfo(std::vector<int32_t>& items, std::vector<int64_t>& ids,
+                                                              std::set<int64_t>& set, SettingsRow*& mine,
+                                                              SettingsRow*& other, bool& missing,
+                                                              const PlaceHolderType*& placeHolder) {
+  GetEffectiveItemSettingsInfo(items, ids, set, mine, other, missing, placeHolder, wxGetKeyState(WXK_CONTROL));
+}
+
+void CListCtrlOstrelCmpSettings::GetEffectiveItemSettingsInfo(std::vector<int32_t>& items, std::vector<int64_t>& ids,
+                                                              std::set<int64_t>& set, SettingsRow*& mine,
+                                                              SettingsRow*& other, bool& missing,
+                                                              const PlaceHolderType*& placeHolder, bool ctrl) {
+  ClearSettingsInfo(items, ids, set, mine, other, missing, placeHolder);
+  COstrelCmpSettings* s = GetCmpSettings();
+  const int32_t focus = GetSelectionMark(), col = GetCurrentSubItem();
+  if (!s || focus < 0 || col < 0 || focus >= GetItemCount()) return;
+  auto idOf = [s](int32_t r) { return int64_t(s->GetItemID(uint64_t(r))); };
+  items.push_back(focus);
+  ids.push_back(idOf(focus));
+  if (!ctrl) {
+    std::vector<int32_t> rows;
+    if (IsTextSelected(focus)) {
+      GetSelectedTextItems(rows);
+    } else if (IsTextSelected(focus, col)) {
+      std::vector<int32_t> cols;
+      GetSelectedText(rows, cols);
+      for (int32_t c : cols) {
+        const int32_t rsCol = GetSubItemResultSetCol(c);
+        if (rsCol >= 0) set.insert(rsCol);
+      }
+    }
+    for (int32_t r : rows)
+      if (r != focus) {
+        items.push_back(r);
+        ids.push_back(idOf(r));
+      }
+  }
+  s->GetItemInfo(int(m_nSide), uint64_t(ids.front()), mine, other, missing, placeHolder);
 }
 
 // ---- text selection of a group ------------------------------------------------------------

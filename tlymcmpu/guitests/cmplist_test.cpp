@@ -637,6 +637,18 @@ TEST_P(CmpListWindowTest, SettingsColumnsFollowTheViewOptionsKeepTheirWidthsAndT
   EXPECT_EQ(list->GetInitialValueEdit()->GetItemText(0), "");
   EXPECT_EQ(list->GetInitialValueEdit()->GetSelection(), int(list->GetInitialValueEdit()->GetCount()) - 1);
   list->SetEditParseTypeCD(0, list->GetSICpParseTypeSQL());
+  // Choosing a parse type routes that type's command through the list.
+  std::vector<int> routed;
+  list->Bind(wxEVT_MENU, [&](wxCommandEvent& e) {
+    routed.push_back(e.GetId());
+    e.Skip();
+  });
+  const int sqlEntry = parse->FindItemDataPtr(const_cast<char*>(PARSETYPE::SQL.GetCD()));
+  ASSERT_GE(sqlEntry, 0);
+  ASSERT_EQ(parse->SetCurSelAndNotify(sqlEntry), sqlEntry);
+  EXPECT_TRUE(PumpUntil([&] { return !routed.empty(); }, 5000));
+  EXPECT_EQ(routed, std::vector<int>{int(PARSETYPE::SQL.GetCommandID())});
+  routed.clear();
 
   // A toggle runs only where the engine enables it for the row on this
   // side: never for a row this side lacks, and never with Alt.
@@ -666,8 +678,42 @@ TEST_P(CmpListWindowTest, SettingsColumnsFollowTheViewOptionsKeepTheirWidthsAndT
   // Enabled, the cell's toggle runs the column command for the row; the
   // engine then compares the column again.
   ASSERT_TRUE(list->IsEditable(uint32_t(present), list->GetSICpIgnore()));
-  EXPECT_TRUE(list->OnSubItemClick(present, list->GetSICpIgnore(), false));
-  EXPECT_TRUE(tlytest::ServeQueueUntil([&] { return !m_cmp->IsRecompareColRunning(); }, std::chrono::seconds(30)));
+  auto ignored = [&](int32_t r) {
+    tagTDOstrelCmpSettingsBuf *own = nullptr, *other = nullptr;
+    bool missing = false, en = false, check = false, third = false;
+    const PlaceHolderType* ph = nullptr;
+    m_settings->GetItemInfo(0, m_settings->GetItemID(uint64_t(r)), own, other, missing, ph);
+    if (own) m_settings->OnUpdateCpIgnoreEx(0, own, other, en, check, third);
+    return check;
+  };
+  auto settled = [&] {
+    return tlytest::ServeQueueUntil([&] { return !m_cmp->IsRecompareColRunning(); }, std::chrono::seconds(30));
+  };
+  const bool wasIgnored = ignored(present);
+  // A click on the cell (the list handles it first, then the toggle runs).
+  const wxRect rc = list->GetSubItemRect(present, list->GetSICpIgnore());
+  const wxPoint pt(rc.x + rc.width / 2, rc.y + rc.height / 2);
+  for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+    wxMouseEvent click(type);
+    click.SetPosition(pt);
+    click.SetEventObject(list);
+    list->ProcessWindowEvent(click);
+  }
+  EXPECT_TRUE(PumpUntil([&] { return ignored(present) != wasIgnored; }, 10000)) << "the click toggled the setting";
+  ASSERT_TRUE(settled());
+  // Space toggles the current column's setting of the focused row back, and
+  // does nothing on a column without a toggle.
+  for (int32_t col : {list->GetSIColumnName(), list->GetSICpIgnore()}) {
+    list->SetCurrentSubItem(col, 0);
+    wxKeyEvent space(wxEVT_KEY_DOWN);
+    space.m_keyCode = WXK_SPACE;
+    list->ProcessWindowEvent(space);
+    if (col == list->GetSIColumnName()) EXPECT_NE(ignored(present), wasIgnored) << "no toggle on the name";
+    else
+      EXPECT_TRUE(PumpUntil([&] { return ignored(present) == wasIgnored; }, 10000))
+          << "Space toggled back";
+    ASSERT_TRUE(settled());
+  }
 
   // Refresh: the window behind answers whether it retrieves on demand.
   EXPECT_FALSE(list->IsRetrieveOnDemand());
