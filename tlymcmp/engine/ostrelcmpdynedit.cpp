@@ -63,6 +63,7 @@ constexpr const char* kRecompareThreadText = "Failed to create column recomparis
 class COstrelCmpDyn::CSettingsSubject : public IOstrelCmpSettingsSubject {
  public:
   explicit CSettingsSubject(COstrelCmpDyn& cmp) : m_cmp(cmp) {}
+  COstrelCmpDyn* GetDataCmp() const override { return &m_cmp; }
   const CMPTYPE& GetCmpType() const override { return m_cmp.GetCmpType(); }
   const SYNCID& GetSubjectSyncID() const override { return m_cmp.GetSyncID(); }
   int32_t GetEffectiveSettingsRsOid(int side) const override { return m_cmp.GetRsOid(side); }

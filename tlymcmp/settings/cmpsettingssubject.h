@@ -13,6 +13,8 @@
 
 class DBMSTYPE;
 
+class COstrelCmpDyn;
+
 class IOstrelCmpSettingsSubject {
  public:
   virtual ~IOstrelCmpSettingsSubject() = default;
@@ -34,6 +36,8 @@ class IOstrelCmpSettingsSubject {
   // subject has no workspace to ask.
   virtual uint16_t GetQuotedIdentifierCase(int /*side*/) const { return 0; }
   virtual bool AllowExcludeFromSelect() const { return true; }
+  // The data comparison these settings are of, when the subject is one.
+  virtual COstrelCmpDyn* GetDataCmp() const { return nullptr; }
   // The side's result-set key was taken from a unique index, not the primary key.
   virtual bool IsAKKeySeq(int /*side*/) const { return false; }
   // Applies the compare settings of a column pair the user just joined.

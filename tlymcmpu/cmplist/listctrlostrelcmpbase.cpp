@@ -509,12 +509,7 @@ void CListCtrlOstrelCmpBase::GetEffectiveItemSettingsInfo(std::vector<int32_t>& 
                                                           std::set<int64_t>& set, SettingsRow*& mine,
                                                           SettingsRow*& other, bool& missing,
                                                           const PlaceHolderType*& placeHolder) {
-  items.clear();
-  ids.clear();
-  set.clear();
-  mine = other = nullptr;
-  missing = false;
-  placeHolder = &PlaceHolderType::None;
+  ClearSettingsInfo(items, ids, set, mine, other, missing, placeHolder);
   COstrelCmpSettings* settings = GetCmpSettings();
   const std::vector<int32_t> cols = GetEffectiveColumns(wxGetKeyState(WXK_CONTROL));
   if (cols.empty() || !settings || GetSettingsItemID(0, cols.front()) < 0) return;
@@ -527,6 +522,17 @@ void CListCtrlOstrelCmpBase::GetEffectiveItemSettingsInfo(std::vector<int32_t>& 
   int32_t item = -1;
   int64_t id = -1;
   GetSubItemPropertiesInfo(cols.front(), item, id, mine, other, missing, placeHolder);
+}
+
+void CListCtrlOstrelCmpBase::ClearSettingsInfo(std::vector<int32_t>& items, std::vector<int64_t>& ids,
+                                               std::set<int64_t>& set, SettingsRow*& mine, SettingsRow*& other,
+                                               bool& missing, const PlaceHolderType*& placeHolder) {
+  items.clear();
+  ids.clear();
+  set.clear();
+  mine = other = nullptr;
+  missing = false;
+  placeHolder = &PlaceHolderType::None;
 }
 
 void CListCtrlOstrelCmpBase::OnHeaderPrePopupMenu(wxMenu* menu) {

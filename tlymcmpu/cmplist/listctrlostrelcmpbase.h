@@ -244,6 +244,10 @@ class CListCtrlOstrelCmpBase : public MXDragSource<CListCtrlOstrelBase>,
   void GetEffectiveItemSettingsInfo(std::vector<int32_t>& items, std::vector<int64_t>& ids, std::set<int64_t>& set,
                                     SettingsRow*& mine, SettingsRow*& other, bool& missing,
                                     const PlaceHolderType*& placeHolder) override;
+  // Empties the outputs of the effective settings pairs.
+  static void ClearSettingsInfo(std::vector<int32_t>& items, std::vector<int64_t>& ids, std::set<int64_t>& set,
+                                SettingsRow*& mine, SettingsRow*& other, bool& missing,
+                                const PlaceHolderType*& placeHolder);
   void GetColumnSettingsInfo(int32_t resultSetCol, int32_t& item, int64_t& id, SettingsRow*& mine, SettingsRow*& other,
                              bool& missing, const PlaceHolderType*& placeHolder) override;
   void GetSubItemInfo(int32_t col, int64_t& id, SettingsRow*& mine, SettingsRow*& other, bool& missing,

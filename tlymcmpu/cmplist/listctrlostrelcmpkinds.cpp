@@ -36,13 +36,15 @@ int32_t CListCtrlOstrelCmpDyn::SetUpColumns(int32_t width) {
   return GetSubItemCount();
 }
 
-double CListCtrlOstrelCmpDyn::GetPixelsPerChar() {
-  if (!GetHandle()) return 0;
-  wxClientDC dc(this);
-  const wxFont font = GetFont();
+double cmplist::ListPixelsPerChar(wxWindow& list) {
+  if (!list.GetHandle()) return 0;
+  wxClientDC dc(&list);
+  const wxFont font = list.GetFont();
   CQVDisplayUnit unit(&dc, &font);
   return unit.getWidth();
 }
+
+double CListCtrlOstrelCmpDyn::GetPixelsPerChar() { return cmplist::ListPixelsPerChar(*this); }
 
 double CListCtrlOstrelCmpDyn::GetDisplayWidth(int32_t col) {
   int64_t id = -1;
@@ -146,15 +148,6 @@ int32_t CListCtrlOstrelCmpSettings::OnSettingsToggle(int32_t row, const char* do
   // The settings column is the command's property column: the selection
   // rule of the column commands applies to the text-selected settings.
   return svc->OnCpCommand(command, d ? int32_t(d->GetDataObjectCol(doCol, false)) : -1);
-}
-
-void CListCtrlOstrelCmpSettings::SelectColumnsText(bool update) {
-  const std::vector<int32_t>& cols = update ? m_vUpdateCols : m_vComparisonCols;
-  if (cols.empty() || GetItemCount() == 0) return;
-  ClearTextSelection(true);
-  SetSelectTextCellAnchor(0, cols.front(), false);
-  SetSelectTextCellEnd(GetItemCount() - 1, cols.back());
-  Refresh();
 }
 
 CHeaderCtrlCmpSettings::CHeaderCtrlCmpSettings(CListCtrlOstrelCmpSettings& list)

@@ -4,17 +4,30 @@
 // header, and the small header of the comparison-tree list.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
+#include <set>
 #include <ostream>
 #include <string>
 
 #include "tlymcmp/rowstore/tdostrelcmpdyn.h"
 #include "tlymcmp/settings/dostrelcmpsettings.h"
 #include "tlymcmp/tree/dostrelcmptree.h"
+#include "tlymcmpu/cmplist/cpmenumodel.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmp.h"
+#include "tlymcmpu/cmplist/settingslistmodel.h"
+
+class CQVComboBoxEdit;
 
 class COstrelCmpDyn;
+
+namespace cmplist {
+// The pixels of one average character of the list's font (0 before the window exists).
+double ListPixelsPerChar(wxWindow& list);
+}  // namespace cmplist
 
 // The rows of a data comparison: its columns are the engine's column list
 // for this side.
@@ -51,42 +64,195 @@ class CListCtrlOstrelCmpDBObj : public CListCtrlOstrelCmpDyn {
   using CListCtrlOstrelCmpDyn::CListCtrlOstrelCmpDyn;
 };
 
+// What the settings view asks of the data comparison's window behind it.
+class IWndCmpSubject {
+ public:
+  virtual ~IWndCmpSubject() = default;
+  // The window fetches its rows only when asked to.
+  virtual bool IsRetrieveOnDemand() const = 0;
+  // Asks the current display to bring the side's column of that name into view.
+  virtual int32_t FindInDisplay(uint32_t side, const char* columnName, bool select) = 0;
+};
+
 // The window of a column-settings comparison: which column groups it shows.
+// Changing an option builds the columns of every list it knows again.
 class CWndOstrelCmpSettings : public CWndOstrelCmp<TDOstrelCmpSettings> {
  public:
   explicit CWndOstrelCmpSettings(COstrelCmp<TDOstrelCmpSettings>* cmp) : CWndOstrelCmp<TDOstrelCmpSettings>(cmp) {
     m_bSettings = true;
   }
+  bool IsShowColumnMatch() const { return m_bShowColMatch; }
+  bool IsShowColID() const { return m_bShowColID; }
+  bool IsShowDataType() const { return m_bShowDataType; }
   bool IsShowSQLDataType() const { return m_bShowSQLDataType; }
+  bool IsShowColumnSize() const { return m_bShowColumnSize; }
+  bool IsShowDecimalDigits() const { return m_bShowDecimalDigits; }
+  bool IsShowDescUnsigned() const { return m_bShowDescUnsigned; }
+  bool IsShowCountUniqueDif() const { return m_bShowCountUniqueDif; }
   bool IsShowColComparison() const { return m_bShowColComparison; }
   bool IsShowColUpdate() const { return m_bShowColUpdate; }
   bool IsUpdatesApplicable() const { return m_bUpdatesApplicable; }
-  bool m_bShowSQLDataType = false, m_bShowColComparison = true, m_bShowColUpdate = false, m_bUpdatesApplicable = false;
+  void ShowColMatch(bool on) { SetOption(m_bShowColMatch, on); }
+  void ShowColID(bool on) { SetOption(m_bShowColID, on); }
+  void ShowDataType(bool on) { SetOption(m_bShowDataType, on); }
+  void ShowSQLDataType(bool on) { SetOption(m_bShowSQLDataType, on); }
+  void ShowColumnSize(bool on) { SetOption(m_bShowColumnSize, on); }
+  void ShowDecimalDigits(bool on) { SetOption(m_bShowDecimalDigits, on); }
+  void ShowDescUnsigned(bool on) { SetOption(m_bShowDescUnsigned, on); }
+  void ShowCountUniqueDif(bool on) { SetOption(m_bShowCountUniqueDif, on); }
+  void ShowColComparison(bool on) { SetOption(m_bShowColComparison, on); }
+  void ShowColUpdate(bool on) { SetOption(m_bShowColUpdate, on); }
+  // The data comparison's window (null when the view stands alone).
+  IWndCmpSubject* GetWndCmpSubject() const { return m_pWndSubject; }
+  void SetWndCmpSubject(IWndCmpSubject* wnd) { m_pWndSubject = wnd; }
+  // Builds the columns of every list again.
+  void RebuildColumns();
+
+  bool m_bShowColMatch = true, m_bShowColID = false, m_bShowDataType = false, m_bShowSQLDataType = false,
+       m_bShowColumnSize = false, m_bShowDecimalDigits = false, m_bShowDescUnsigned = false,
+       m_bShowCountUniqueDif = false, m_bShowColComparison = true, m_bShowColUpdate = false,
+       m_bUpdatesApplicable = false;
+
+ private:
+  void SetOption(bool& option, bool on) {
+    option = on;
+    RebuildColumns();
+  }
+  IWndCmpSubject* m_pWndSubject = nullptr;
 };
 
-// The column pairs of a comparison, each row with its image.
+// The column pairs of a comparison, each row with its image: one row per
+// column, one list column per shown setting.
 class CListCtrlOstrelCmpSettings : public CListCtrlOstrelCmpStat<TDOstrelCmpSettings> {
  public:
-  CListCtrlOstrelCmpSettings(CWndOstrelCmpSettings* wnd, CDOstrelCmpStat<TDOstrelCmpSettings>* rowStore, uint32_t side)
-      : CListCtrlOstrelCmpStat<TDOstrelCmpSettings>(wnd, rowStore, side), m_pWndSettings(wnd) {
-    m_bItemImage = true;
-  }
+  using GROUP = settingslist::GROUP;
+  // A click handler: the list operation that toggles the setting (none for
+  // a column edited in place) and the engine's menu state of the setting.
+  using ClickOp = void (CListCtrlOstrelCmpSettings::*)();
+  using MenuState = void (COstrelCmpSettings::*)(int, const tagTDOstrelCmpSettingsBuf*,
+                                                 const tagTDOstrelCmpSettingsBuf*, bool&, bool&, bool&) const;
+  static constexpr int ID_INITIAL_VALUE_EDIT = 1066, ID_EXT_EDIT = 1069, ID_PARSE_TYPE_EDIT = 1183;
+  static constexpr int32_t MENU_SETTINGS = 174;
+  static constexpr int ID_FILE_REFRESH = 784;
+
+  CListCtrlOstrelCmpSettings(CWndOstrelCmpSettings* wnd, CDOstrelCmpStat<TDOstrelCmpSettings>* rowStore, uint32_t side);
+  ~CListCtrlOstrelCmpSettings() override;
   CWndOstrelCmpSettings* GetWndSettings() const { return m_pWndSettings; }
+  CWndOstrelCmpSettings* GetWndCmpSettings() const { return m_pWndSettings; }
+  IWndCmpSubject* GetWndCmpSubject() const { return m_pWndSettings ? m_pWndSettings->GetWndCmpSubject() : nullptr; }
   // The list's own engine is the column-settings comparison.
   COstrelCmpSettings* GetCmpSettings() override;
+  CDOstrelCmpSettings* GetDoSettings();
+  int32_t GetMenuResourceID() override { return MENU_SETTINGS; }
   // Text-selects the comparison (or the update) columns of every row.
-  void OnSelectTextComparison() { SelectColumnsText(false); }
-  void OnSelectTextUpdate() { SelectColumnsText(true); }
+  void OnSelectTextComparison() { SelectTextColumns(GROUP::Comparison); }
+  void OnSelectTextUpdate() { SelectTextColumns(GROUP::Update); }
   bool OnUpdateSelectTextComparison() const { return m_pWndSettings && m_pWndSettings->IsShowColComparison(); }
   bool OnUpdateSelectTextUpdate() const {
     return m_pWndSettings && m_pWndSettings->IsUpdatesApplicable() && m_pWndSettings->IsShowColUpdate();
   }
-  // The columns of the comparison group and of the update group.
-  std::vector<int32_t> m_vComparisonCols, m_vUpdateCols;
+  void SelectTextColumns(GROUP group);
+  // With Shift the selection extends to the group's first column; with Ctrl it adds.
+  void SelectTextColumns(GROUP group, bool shift, bool ctrl);
 
-  // Nothing to show without column settings that have a data comparison.
-  bool IsDisplayNA() override;
-  void GetDisplayNAInfo(std::string& text, wxColour& textColour, wxColour& backColour) override;
+  // ---- the settings columns -------------------------------------------------------
+  // Builds the shown columns, their click and edit handlers and the editors.
+  void SetUpDo(bool resetCount, bool flag) override;
+  void DeleteColumns() override;
+  // Appends a column of the data-object column; its sub-item.
+  int32_t AddColumn(const char* doCol, const char* header, int32_t format, int32_t image);
+  void InsertSettingsCol(GROUP group, int32_t subItem);
+  const std::set<int32_t>& GetSubItems(GROUP group) const;
+  // The sub-item of the settings column (-1 when it is not shown).
+  int32_t GetSI(const char* doCol) const;
+  int32_t GetSICpKey() const { return GetSI("key_seq"); }
+  int32_t GetSIPK() const { return GetSI("rs_key_seq"); }
+  int32_t GetSIColumnName() const { return GetSI("column_name"); }
+  int32_t GetSIColumnNameOther() const { return GetSI("column_name_other"); }
+  int32_t GetSICpParseTypeSQL() const { return GetSI("parse_type_cd"); }
+  int32_t GetSIDataType() const { return GetSI("type_name"); }
+  int32_t GetSISQLDataType() const { return GetSI("data_type"); }
+  int32_t GetSIIdentity() const { return GetSI("identity_ind"); }
+  int32_t GetSINullable() const { return GetSI("nullable"); }
+  int32_t GetSICpExcludeSelect() const { return GetSI("select_ind"); }
+  int32_t GetSICpIgnore() const { return GetSI("cmp_ind"); }
+  int32_t GetSICpLeftTrim() const { return GetSI("ltrim_ind"); }
+  int32_t GetSICpRightTrim() const { return GetSI("rtrim_ind"); }
+  int32_t GetSICpCaseInsensitive() const { return GetSI("case_sensitive_ind"); }
+  int32_t GetSICpNillIsNull() const { return GetSI("nill_is_null_ind"); }
+  int32_t GetSICpZeroIsNull() const { return GetSI("zero_is_null_ind"); }
+  int32_t GetSISetHide() const { return GetSI("visible_ind"); }
+  int32_t GetSICountUniqueDif() const { return GetSI("count_unique_dif_ind"); }
+  int32_t GetSIUpExcludeUpdate() const { return GetSI("upd_ind"); }
+  int32_t GetSIUpRightTrim() const { return GetSI("upd_rtrim_ind"); }
+  int32_t GetSIUpNillIsNull() const { return GetSI("upd_nill_is_null_ind"); }
+  int32_t GetSIUpZeroIsNull() const { return GetSI("upd_zero_is_null_ind"); }
+  int32_t GetSIInitialValue() const { return GetSI("initial_value"); }
+  int32_t GetSIUpStamp() const { return GetSI("stamp_ind"); }
+  int32_t GetSIColumnSize() const { return GetSI("column_size"); }
+  int32_t GetSIDecimalDigits() const { return GetSI("decimal_digits"); }
+  int32_t GetSIDescUnsigned() const { return GetSI("desc_unsigned"); }
+  int32_t GetSIExt() const { return GetSI("ext"); }
+  int32_t GetSIOrdinalPosition() const { return GetSI("ordinal_position"); }
+
+  // ---- widths, remembered by header text in average characters ----------------------
+  void SeedColWidths();
+  void AddColWidth(const char* header, int32_t pixels);
+  void AddColWidthSample(const char* header, const char* sample);
+  void UpdateDisplayWidth(const char* header, double width) { m_mapDisplayWidth[header ? header : ""] = width; }
+  // The remembered width in pixels with the column margins, -1 when none.
+  int32_t GetSavedColWidth(const char* header);
+  // The remembered width, else "MMM" with the margins.
+  int32_t GetColWidth(const char* header);
+  // The pixels of one average character of the list's font.
+  double GetPixelsPerChar();
+  const std::map<std::string, double>& GetDisplayWidths() const { return m_mapDisplayWidth; }
+  void AdjustColumnWidth();
+  void InitColWidthFitHeader(int32_t subItem);
+  void InitColWidthFitText(int32_t subItem, const char* sample);
+  double GetDisplayWidth(int32_t subItem) override;
+  void OnColumnResize(int32_t subItem, int32_t pixels) override;
+  // Widths come from the remembered ones, not from the cells.
+  void AdjustColumnWidths() override {}
+
+  // ---- clicks, Space and editing ---------------------------------------------------------
+  void InitSubItemMaps();
+  void AddClickInfo(int32_t subItem, ClickOp op, MenuState state);
+  const std::map<int32_t, std::pair<ClickOp, MenuState>>& GetClickInfo() const { return m_mapClick; }
+  // The cell takes a click or an editor: the row exists on this side and
+  // the engine's menu state enables the column's setting for it.
+  bool IsEditable(uint32_t row, int32_t subItem) override;
+  // Runs the sub-item's toggle for the effective pairs, unless the match
+  // tool is choosing, the row is negative or Alt is held; false when nothing ran.
+  bool OnSubItemClick(int32_t row, int32_t subItem, bool alt);
+  void OnCpKey() { RunCp(cpmenu::ID_KEY_ADD, "key_seq"); }
+  void OnCpIgnore() { RunCp(cpmenu::ID_IGNORE, "cmp_ind"); }
+  void OnCpLeftTrim() { RunCp(cpmenu::ID_LTRIM, "ltrim_ind"); }
+  void OnCpRightTrim() { RunCp(cpmenu::ID_RTRIM, "rtrim_ind"); }
+  void OnCpCaseInsensitive() { RunCp(cpmenu::ID_CASE, "case_sensitive_ind"); }
+  void OnCpNillIsNull() { RunCp(cpmenu::ID_NILL, "nill_is_null_ind"); }
+  void OnCpZeroIsNull() { RunCp(cpmenu::ID_ZERO, "zero_is_null_ind"); }
+  void OnCpExcludeSelect() { RunCp(cpmenu::ID_EXCLUDE_SELECT, "select_ind"); }
+  void OnUpExcludeUpdate() { RunCp(cpmenu::ID_UP_EXCLUDE, "upd_ind"); }
+  void OnUpRightTrim() { RunCp(cpmenu::ID_UP_RTRIM, "upd_rtrim_ind"); }
+  void OnUpNillIsNull() { RunCp(cpmenu::ID_UP_NILL, "upd_nill_is_null_ind"); }
+  void OnUpZeroIsNull() { RunCp(cpmenu::ID_UP_ZERO, "upd_zero_is_null_ind"); }
+  void OnUpStamp() { RunCp(cpmenu::ID_UP_STAMP, "stamp_ind"); }
+  void OnCountUniqueDif() { RunCp(cpmenu::ID_COUNT_UNIQUE, "count_unique_dif_ind"); }
+  void OnSetHide() { RunCp(cpmenu::ID_HIDE, "visible_ind"); }
+  CQVComboBoxEdit* GetInitialValueEdit() const { return m_pEditInitialValue; }
+  CQVComboBoxEdit* GetExtEdit() const { return m_pEditExt; }
+  CQVComboBoxEdit* GetParseTypeEdit() const { return m_pEditParseType; }
+  // The editors' load handlers.
+  void SetEditInitialValue(int32_t row, int32_t subItem);
+  void SetEditExt(int32_t row, int32_t subItem);
+  void SetEditParseTypeCD(int32_t row, int32_t subItem);
+  void PopulateExt();
+  void PopulateParseTypeCD();
+  // A choice in a drop-down applies at once.
+  void OnExtChange();
+  void OnInitialValueChange();
+  void OnParseTypeCDChange();
   // The parse-type entry of the row's stored code among the drop-down's
   // codes: -1, with a warning, for a code the drop-down does not list.
   int32_t SetEditParseTypeCD(const tagTDOstrelCmpSettingsBuf* row, const std::vector<std::string>& codes);
@@ -99,9 +265,56 @@ class CListCtrlOstrelCmpSettings : public CListCtrlOstrelCmpStat<TDOstrelCmpSett
   int32_t OnEndEditInitialValue(const std::string& text);
   int32_t OnEndEditExt(const std::string& text);
 
+  // The pairs a settings command takes: the focused row first, then, unless
+  // Ctrl is held, the text-selected rows (whole rows, or the rows of a cell
+  // selection whose columns become the property columns).
+  void GetEffectiveItemSettingsInfo(std::vector<int32_t>& items, std::vector<int64_t>& ids, std::set<int64_t>& set,
+                                    SettingsRow*& mine, SettingsRow*& other, bool& missing,
+                                    const PlaceHolderType*& placeHolder) override;
+  void GetEffectiveItemSettingsInfo(std::vector<int32_t>& items, std::vector<int64_t>& ids, std::set<int64_t>& set,
+                                    SettingsRow*& mine, SettingsRow*& other, bool& missing,
+                                    const PlaceHolderType*& placeHolder, bool ctrl);
+
+  // ---- the show-column commands ----------------------------------------------------------
+  void OnShowColMatch();
+  void OnShowColID();
+  void OnShowColComparison();
+  void OnShowColUpdate();
+  void OnShowDataType();
+  void OnShowSQLDataType();
+  void OnShowColumnSize();
+  void OnShowDecimalDigits();
+  void OnShowDescUnsigned();
+  void OnShowCountUniqueDif();
+  // Enabled and checked for a show-column command (false, false without the window).
+  void GetShowColState(int command, bool& enabled, bool& checked) const;
+
+  // ---- refresh -------------------------------------------------------------------------
+  // Refreshes the data comparison's settings, asking first when that would
+  // clear compared rows; the engine's status, or 1 when nothing ran.
+  int32_t OnFileRefresh();
+  bool OnUpdateFileRefresh();
+  bool IsRetrieveOnDemand() const;
+
+  // Nothing to show without column settings that have a data comparison.
+  bool IsDisplayNA() override;
+  void GetDisplayNAInfo(std::string& text, wxColour& textColour, wxColour& backColour) override;
+
  private:
-  void SelectColumnsText(bool update);
+  void RunCp(int command, const char* doCol);
+  void BindSettingsCommands();
+  void CreateEditors();
+  // A drop-down choice applies its entry's text to the effective pairs at once.
+  void ApplyChoice(CQVComboBoxEdit* editor, const char* doCol);
+  void FitOnce(int32_t subItem, const std::function<int32_t()>& width);
   CWndOstrelCmpSettings* m_pWndSettings;
+  std::array<int32_t, 29> m_nSI;
+  std::map<std::string, double> m_mapDisplayWidth;
+  std::map<GROUP, std::set<int32_t>> m_mapGroups;
+  std::map<int32_t, std::pair<ClickOp, MenuState>> m_mapClick;
+  CQVComboBoxEdit *m_pEditInitialValue = nullptr, *m_pEditExt = nullptr, *m_pEditParseType = nullptr;
+  bool m_bWidthsSeeded = false;
+  std::unique_ptr<wxEvtHandler> m_pKeys;
 };
 
 class CHeaderCtrlCmpSettings : public CHeaderCtrlCmpStat<TDOstrelCmpSettings> {

@@ -114,4 +114,41 @@ std::string TrimEdit(const std::string& text) {
   return text.substr(a, text.find_last_not_of(blanks) - a + 1);
 }
 
+int32_t ColumnIndex(const char* doCol) {
+  if (!doCol) return -1;
+  const std::vector<tagColumnDef>& cols = AllColumns();
+  for (size_t i = 0; i < cols.size(); ++i)
+    if (std::strcmp(cols[i].m_szDoCol, doCol) == 0) return int32_t(i);
+  return -1;
+}
+
+const std::vector<tagWidthSample>& WidthSamples() {
+  static const std::vector<tagWidthSample> samples = {
+      {"Id", "999"},
+      {"Column", "01234567890123456"},
+      {"Match", "01234567890123456"},
+      {"Data Type", "VARCHAR2(2000)"},
+      {"SQL Data Type", "SQL_TYPE_TIMESTAMP"},
+      {"Size", "9999"},
+      {"Content Type", "WWW"},
+      {"Scale", nullptr},
+      {"Unsigned", nullptr},
+      {"Nill is NULL", nullptr},
+      {"Zero is NULL", nullptr},
+      {"Nill is Null Updates", nullptr},
+      {"Zero is Null Updates", nullptr},
+      {"Parse As", nullptr},
+      {"PK", nullptr},
+      {"Initial Value", nullptr},
+      {"Identity", nullptr},
+  };
+  return samples;
+}
+
+bool RefreshAsks(bool retrieveOnDemand, bool hasResults, bool canContinue, bool retrieved) {
+  if (retrieveOnDemand) return false;
+  if (!hasResults && (!canContinue || !retrieved)) return false;
+  return true;
+}
+
 }  // namespace settingslist

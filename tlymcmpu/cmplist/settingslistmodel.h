@@ -54,4 +54,19 @@ int32_t FindParseTypeEntry(const std::vector<std::string>& codes, const char* st
 // What an in-place editor's text stores: trimmed at both ends.
 std::string TrimEdit(const std::string& text);
 
+// The position of the data-object column among AllColumns(), -1 when none.
+int32_t ColumnIndex(const char* doCol);
+
+// The sample each header's remembered width starts from when the list is
+// made (the header text itself where no sample is given).
+struct tagWidthSample {
+  const char* m_szHeader;
+  const char* m_szSample;
+};
+const std::vector<tagWidthSample>& WidthSamples();
+
+// Refreshing the settings clears compared rows: ask first unless the data
+// window retrieves on demand or there are no rows to lose.
+bool RefreshAsks(bool retrieveOnDemand, bool hasResults, bool canContinue, bool retrieved);
+
 }  // namespace settingslist

@@ -17,6 +17,8 @@
 #include "tlymcmpu/cmplist/cpmenumodel.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
 #include "tlymmn/listctrl/listctrlostreltext.h"
+#include "qvcomu/controls/qvcomboboxvariants.h"
+#include "tlymcmp/values/parsetype.h"
 
 using namespace samplecmp;
 using cmplists::PairedLists;
@@ -522,6 +524,203 @@ TEST(CmpListImages, EveryIdTheListsDrawHasAPicture) {
           colours.insert(uint32_t(img.GetRed(x, y)) << 16 | uint32_t(img.GetGreen(x, y)) << 8 | img.GetBlue(x, y));
     EXPECT_GE(colours.size(), 2u) << id;
   }
+}
+
+// The data window behind a settings view, as far as the view asks it.
+struct SubjectWndDouble : IWndCmpSubject {
+  bool m_bOnDemand = false;
+  std::vector<std::pair<uint32_t, std::string>> m_vFinds;
+  bool IsRetrieveOnDemand() const override { return m_bOnDemand; }
+  int32_t FindInDisplay(uint32_t side, const char* name, bool) override {
+    m_vFinds.emplace_back(side, name ? name : "");
+    return 0;
+  }
+};
+
+TEST_P(CmpListWindowTest, SettingsColumnsFollowTheViewOptionsKeepTheirWidthsAndTakeClicksWhereEnabled) {
+  if (!Ready()) return;
+  CWndOstrelCmpSettings wnd(m_settings.get());
+  SubjectWndDouble subjectWnd;
+  wnd.SetWndCmpSubject(&subjectWnd);
+  uitest::Frame frame(wxSize(1200, 400));
+  auto* list = new CListCtrlOstrelCmpSettings(&wnd, m_settings->GetStatDo(0), 0);
+  ASSERT_TRUE(list->Create(frame.panel(), wxID_ANY, wxPoint(0, 0), wxSize(1200, 300)));
+  list->SetHeaderCtrl(new CHeaderCtrlCmpSettings(*list));
+  list->SetUpDo(true, false);
+  list->OnUpdateDisplay();
+  ASSERT_GT(list->GetItemCount(), 0);
+  CDOstrelCmpSettings* d = m_settings->GetSettingsDo(0);
+  using G = CListCtrlOstrelCmpSettings::GROUP;
+
+  // The default view: identity, match and comparison columns, no update
+  // columns; each shown column reads its data-object column.
+  const int32_t shown = list->GetColumnCount();
+  EXPECT_EQ(list->GetSICpKey(), 0);
+  EXPECT_EQ(list->GetSIColumnNameOther(), 3);
+  EXPECT_EQ(list->GetSIExt(), shown - 1) << "the content type closes the default columns";
+  for (int32_t hidden : {list->GetSIDataType(), list->GetSISQLDataType(), list->GetSIColumnSize(),
+                         list->GetSIDecimalDigits(), list->GetSIDescUnsigned(), list->GetSICountUniqueDif(),
+                         list->GetSIUpExcludeUpdate(), list->GetSIUpRightTrim(), list->GetSIUpNillIsNull(),
+                         list->GetSIUpZeroIsNull(), list->GetSIUpStamp(), list->GetSIOrdinalPosition()})
+    EXPECT_EQ(hidden, -1);
+  for (const char* col : {"key_seq", "column_name", "cmp_ind", "parse_type_cd", "visible_ind", "ext"})
+    EXPECT_EQ(list->GetSubItemResultSetCol(list->GetSI(col)), int32_t(d->GetDataObjectCol(col, false))) << col;
+  const std::set<int32_t> cmpGroup = {list->GetSICpIgnore(),      list->GetSICpLeftTrim(),
+                                      list->GetSICpRightTrim(),   list->GetSICpCaseInsensitive(),
+                                      list->GetSICpParseTypeSQL(), list->GetSICpNillIsNull(),
+                                      list->GetSICpZeroIsNull()};
+  EXPECT_EQ(list->GetSubItems(G::Comparison), cmpGroup);
+  EXPECT_TRUE(list->GetSubItems(G::Update).empty());
+  // Click handlers only for shown columns; the edited ones have no toggle.
+  EXPECT_EQ(list->GetClickInfo().count(-1), 0u);
+  ASSERT_EQ(list->GetClickInfo().count(list->GetSIExt()), 1u);
+  EXPECT_EQ(list->GetClickInfo().at(list->GetSIExt()).first, nullptr);
+  EXPECT_NE(list->GetClickInfo().at(list->GetSICpIgnore()).first, nullptr);
+  EXPECT_EQ(list->GetClickInfo().count(list->GetSIColumnName()), 0u);
+
+  // A resized column keeps its width by header text across a rebuild that
+  // moves it; the seeded widths are there from the start.
+  EXPECT_EQ(list->GetDisplayWidths().count("Id"), 1u);
+  EXPECT_EQ(list->GetDisplayWidths().count("Key"), 0u);
+  list->OnColumnResize(list->GetSIColumnName(), 300);
+  const double remembered = list->GetDisplayWidth(list->GetSIColumnName());
+  EXPECT_GT(remembered, 0);
+  // Show-column commands flip the window's option and rebuild the columns.
+  wxCommandEvent showType(wxEVT_MENU, 1199), hideMatch(wxEVT_MENU, 656);
+  list->ProcessWindowEvent(showType);
+  list->ProcessWindowEvent(hideMatch);
+  EXPECT_TRUE(wnd.IsShowDataType());
+  EXPECT_FALSE(wnd.IsShowColumnMatch());
+  EXPECT_EQ(list->GetSIColumnNameOther(), -1);
+  EXPECT_EQ(list->GetSIDataType(), 3) << "the data type takes the match column's place";
+  EXPECT_DOUBLE_EQ(list->GetDisplayWidth(list->GetSIColumnName()), remembered);
+  EXPECT_NEAR(list->GetHeaderCtrl()->GetItemWidth(list->GetSIColumnName()), 300, 1);
+  wxUpdateUIEvent typeState(1199), updateState(1122);
+  list->ProcessWindowEvent(typeState);
+  list->ProcessWindowEvent(updateState);
+  EXPECT_TRUE(typeState.GetEnabled() && typeState.GetChecked());
+  EXPECT_FALSE(updateState.GetEnabled()) << "no update settings";
+  // With update settings the update group is shown and selectable.
+  wnd.m_bUpdatesApplicable = true;
+  wxCommandEvent showUpdate(wxEVT_MENU, 1122);
+  list->ProcessWindowEvent(showUpdate);
+  EXPECT_EQ(list->GetSubItems(G::Update).size(), 6u);
+  EXPECT_GE(list->GetSIUpStamp(), 0);
+  // The key and null columns fit their samples once, then keep the width.
+  list->AdjustColumnWidth();
+  ASSERT_EQ(list->GetDisplayWidths().count("Key"), 1u);
+  const double key = list->GetDisplayWidths().at("Key");
+  list->InitColWidthFitHeader(list->GetSICpKey());
+  EXPECT_DOUBLE_EQ(list->GetDisplayWidths().at("Key"), key);
+
+  // <Comparison> selects the text of the comparison columns and no other.
+  list->SelectTextColumns(G::Comparison, false, false);
+  for (int32_t c = 0; c < list->GetColumnCount(); ++c)
+    EXPECT_EQ(list->IsTextSelected(0, c), list->GetSubItems(G::Comparison).count(c) == 1) << c;
+  // With Shift the selection runs from its anchor to the first update column.
+  list->SetSelectTextSubItemAnchor(list->GetSIColumnName());
+  list->SelectTextColumns(G::Update, true, false);
+  EXPECT_TRUE(list->IsTextSelected(0, list->GetSICpIgnore())) << "between the anchor and the update columns";
+  EXPECT_TRUE(list->IsTextSelected(0, list->GetSIUpStamp()));
+  list->ClearTextSelection(true);
+
+  // The parse-type drop-down lists every parse type; the initial-value one
+  // opens with an empty entry before the stored value.
+  CQVComboBoxEdit* parse = list->GetParseTypeEdit();
+  ASSERT_NE(parse, nullptr);
+  ASSERT_EQ(parse->GetCount(), PARSETYPE::GetValues().size());
+  for (size_t i = 0; i < PARSETYPE::GetValues().size(); ++i)
+    EXPECT_EQ(parse->GetItemText(int(i)), PARSETYPE::GetValues()[i]->GetLabel());
+  EXPECT_EQ(list->GetEdit(uint32_t(list->GetSICpParseTypeSQL())), parse);
+  list->SetEditInitialValue(0, list->GetSIInitialValue());
+  ASSERT_GE(list->GetInitialValueEdit()->GetCount(), 1u);
+  EXPECT_EQ(list->GetInitialValueEdit()->GetItemText(0), "");
+  EXPECT_EQ(list->GetInitialValueEdit()->GetSelection(), int(list->GetInitialValueEdit()->GetCount()) - 1);
+  list->SetEditParseTypeCD(0, list->GetSICpParseTypeSQL());
+  // Choosing a parse type routes that type's command through the list.
+  std::vector<int> routed;
+  list->Bind(wxEVT_MENU, [&](wxCommandEvent& e) {
+    routed.push_back(e.GetId());
+    e.Skip();
+  });
+  const int sqlEntry = parse->FindItemDataPtr(const_cast<char*>(PARSETYPE::SQL.GetCD()));
+  ASSERT_GE(sqlEntry, 0);
+  ASSERT_EQ(parse->SetCurSelAndNotify(sqlEntry), sqlEntry);
+  EXPECT_TRUE(PumpUntil([&] { return !routed.empty(); }, 5000));
+  EXPECT_EQ(routed, std::vector<int>{int(PARSETYPE::SQL.GetCommandID())});
+  routed.clear();
+
+  // A toggle runs only where the engine enables it for the row on this
+  // side: never for a row this side lacks, and never with Alt.
+  int32_t lacking = -1, present = -1;
+  for (int32_t r = 0; r < list->GetItemCount(); ++r) {
+    tagTDOstrelCmpSettingsBuf *own = nullptr, *other = nullptr;
+    bool missing = false;
+    const PlaceHolderType* ph = nullptr;
+    m_settings->GetItemInfo(0, m_settings->GetItemID(uint64_t(r)), own, other, missing, ph);
+    bool en = false, check = false, third = false;
+    if (own) m_settings->OnUpdateCpIgnoreEx(0, own, other, en, check, third);
+    if (!own) lacking = r;
+    else if (en && present < 0) present = r;
+  }
+  ASSERT_GE(present, 0);
+  EXPECT_FALSE(list->OnSubItemClick(present, list->GetSICpIgnore(), true)) << "Alt";
+  EXPECT_FALSE(list->OnSubItemClick(-1, list->GetSICpIgnore(), false));
+  EXPECT_FALSE(list->OnSubItemClick(present, list->GetSIColumnName(), false)) << "no toggle";
+  EXPECT_FALSE(list->OnSubItemClick(present, list->GetSIExt(), false)) << "edited in place";
+  if (lacking >= 0) {
+    EXPECT_FALSE(list->IsEditable(uint32_t(lacking), list->GetSICpIgnore()));
+    EXPECT_FALSE(list->OnSubItemClick(lacking, list->GetSICpIgnore(), false));
+  }
+  wnd.GetSvcMatchCol().SetState(COstrelSvcCmpMatchCol::Choose);
+  EXPECT_FALSE(list->OnSubItemClick(present, list->GetSICpIgnore(), false)) << "the match tool is choosing";
+  wnd.GetSvcMatchCol().SetState(COstrelSvcCmpMatchCol::None);
+  // Enabled, the cell's toggle runs the column command for the row; the
+  // engine then compares the column again.
+  ASSERT_TRUE(list->IsEditable(uint32_t(present), list->GetSICpIgnore()));
+  auto ignored = [&](int32_t r) {
+    tagTDOstrelCmpSettingsBuf *own = nullptr, *other = nullptr;
+    bool missing = false, en = false, check = false, third = false;
+    const PlaceHolderType* ph = nullptr;
+    m_settings->GetItemInfo(0, m_settings->GetItemID(uint64_t(r)), own, other, missing, ph);
+    if (own) m_settings->OnUpdateCpIgnoreEx(0, own, other, en, check, third);
+    return check;
+  };
+  auto settled = [&] {
+    return tlytest::ServeQueueUntil([&] { return !m_cmp->IsRecompareColRunning(); }, std::chrono::seconds(30));
+  };
+  const bool wasIgnored = ignored(present);
+  // A click on the cell (the list handles it first, then the toggle runs).
+  const wxRect rc = list->GetSubItemRect(present, list->GetSICpIgnore());
+  const wxPoint pt(rc.x + rc.width / 2, rc.y + rc.height / 2);
+  for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+    wxMouseEvent click(type);
+    click.SetPosition(pt);
+    click.SetEventObject(list);
+    list->ProcessWindowEvent(click);
+  }
+  EXPECT_TRUE(PumpUntil([&] { return ignored(present) != wasIgnored; }, 10000)) << "the click toggled the setting";
+  ASSERT_TRUE(settled());
+  // Space toggles the current column's setting of the focused row back, and
+  // does nothing on a column without a toggle.
+  for (int32_t col : {list->GetSIColumnName(), list->GetSICpIgnore()}) {
+    list->SetCurrentSubItem(col, 0);
+    wxKeyEvent space(wxEVT_KEY_DOWN);
+    space.m_keyCode = WXK_SPACE;
+    list->ProcessWindowEvent(space);
+    if (col == list->GetSIColumnName()) EXPECT_NE(ignored(present), wasIgnored) << "no toggle on the name";
+    else
+      EXPECT_TRUE(PumpUntil([&] { return ignored(present) == wasIgnored; }, 10000))
+          << "Space toggled back";
+    ASSERT_TRUE(settled());
+  }
+
+  // Refresh: the window behind answers whether it retrieves on demand.
+  EXPECT_FALSE(list->IsRetrieveOnDemand());
+  subjectWnd.m_bOnDemand = true;
+  EXPECT_TRUE(list->IsRetrieveOnDemand());
+  EXPECT_EQ(list->GetWndCmpSubject(), &subjectWnd);
+  EXPECT_TRUE(list->OnUpdateFileRefresh());
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, CmpListWindowTest, ::testing::Values(Pair::Sqlite, Pair::PgMaria),

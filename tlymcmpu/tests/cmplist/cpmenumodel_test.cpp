@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -494,3 +495,27 @@ TEST(SettingsListModel, ColumnsTogglesAndTheParseTypeEntry) {
 }
 
 }  // namespace
+
+TEST(SettingsListModel, WidthSamplesColumnPositionsAndWhenARefreshAsks) {
+  // Every sampled header is a settings column's header; a sample of its
+  // own text is left null.
+  std::set<std::string> headers;
+  for (const auto& c : settingslist::AllColumns()) headers.insert(c.m_szHeader);
+  for (const auto& w : settingslist::WidthSamples()) EXPECT_TRUE(headers.count(w.m_szHeader)) << w.m_szHeader;
+  EXPECT_EQ(settingslist::ColumnIndex("key_seq"), 0);
+  EXPECT_EQ(settingslist::ColumnIndex("ordinal_position"), int32_t(settingslist::AllColumns().size()) - 1);
+  EXPECT_EQ(settingslist::ColumnIndex("no_such"), -1);
+  EXPECT_EQ(settingslist::ColumnIndex(nullptr), -1);
+  // On demand, or with no compared rows that could be continued, the
+  // settings refresh at once; compared rows are only cleared after asking.
+  const struct {
+    bool onDemand, results, canContinue, retrieved, asks;
+  } cases[] = {
+      {true, true, true, true, false},    {false, true, true, true, true},   {false, true, false, false, true},
+      {false, false, true, true, true},   {false, false, false, true, false}, {false, false, true, false, false},
+      {false, false, false, false, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(settingslist::RefreshAsks(c.onDemand, c.results, c.canContinue, c.retrieved), c.asks)
+        << c.onDemand << c.results << c.canContinue << c.retrieved;
+}
