@@ -6,7 +6,6 @@
 #include "qvcomu/helpers/qvmsgevent.h"
 #include "tlymcom/options/inheritformat.h"
 #include "tlymcom/options/ostreloption.h"
-#include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/tabs/wndostrelstatus.h"
 
@@ -16,11 +15,6 @@ constexpr const char* kWhiteSpaceKeys = "Ctrl+K, Ctrl+W";
 constexpr const char* kLineEndsText = "Show &Line Endings";
 constexpr const char* kLineEndsKeys = "Ctrl+K, Ctrl+L";
 }  // namespace
-
-bool IOstrelCmpDisplayHost::IsShowStatusBar() const {
-  COstrelAppFcd* app = COstrelAppFcd::Get();
-  return app && app->GetShowStatusBar(GetSyncID());
-}
 
 CDisplayOstrelCmpBase::CDisplayOstrelCmpBase(IOstrelCmpDisplayHost* wnd)
     : m_pDisplayType(&DISPLAYTYPE::GetDefault()), m_pWnd(wnd) {

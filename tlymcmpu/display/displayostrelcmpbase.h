@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/msgqueue.h"
+#include "tlymcmpu/cmpiface/displayhost.h"
 #include "tlymcmpu/display/calcview.h"
 #include "tlymcomu/types/displaytype.h"
 
@@ -23,29 +24,6 @@ class NODE;
 class SYNCID;
 class wxWindow;
 struct tagTitleInfo;
-
-// The redisplay request a display posts to its panes: they redraw from the
-// comparison's current state.
-struct CCmpRedisplayMsg {
-  static constexpr uint32_t kId = plt::WM_APP + 0x5B5;
-};
-
-// What a display needs of the comparison window that owns it.
-class IOstrelCmpDisplayHost {
- public:
-  virtual ~IOstrelCmpDisplayHost() = default;
-  // The window, null while it does not exist.
-  virtual wxWindow* GetDisplayWnd() = 0;
-  virtual COstrelCmpBase* GetCmpBase() const = 0;
-  virtual const SYNCID& GetSyncID() const = 0;
-  virtual CWndOstrelStatus* GetWndStatus() const { return nullptr; }
-  // Whether the window shows pane titles at all.
-  virtual bool AllowShowTitle() const { return true; }
-  // Whether the application shows status strips for this kind of view.
-  virtual bool IsShowStatusBar() const;
-  // The height of a title bar at the window's DPI.
-  virtual int GetTitleCy() = 0;
-};
 
 class CDisplayOstrelCmpBase : public wxEvtHandler {
  public:

@@ -15,7 +15,7 @@
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcmpu/grid/propertygridcmp.h"
 #include "tlymcmpu/tests/cmplist/samplecmp.h"
-#include "tlymmn/guitests/propertiestoolbar.h"
+#include "testsupport/doubles/propertiestoolbar.h"
 
 namespace {
 

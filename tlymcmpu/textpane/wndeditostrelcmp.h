@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "qvcomu/helpers/qvmsgevent.h"
-#include "tlymcmpu/display/displayostrelcmpbase.h"
+#include "tlymcmpu/cmpiface/displayhost.h"
 #include "tlymmn/tabs/wndeditostrel.h"
 
 class COstrelCmpBase;

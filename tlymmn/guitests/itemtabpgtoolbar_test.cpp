@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "guiapp.h"
-#include "propertiestoolbar.h"
+#include "testsupport/doubles/propertiestoolbar.h"
 #include "qvcom/ui/qvdpi.h"
 #include "qvcomu/helpers/qvresource.h"
 #include "testsupport/uitest.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "guiapp.h"
-#include "propertiestoolbar.h"
+#include "testsupport/doubles/propertiestoolbar.h"
 #include "testsupport/doubles/nodesortowner.h"
 #include "qvcomu/controls/qvcomboboxvariants.h"
 #include "qvcomu/helpers/qvresource.h"

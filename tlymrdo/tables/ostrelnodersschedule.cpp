@@ -2,97 +2,31 @@
 
 #include "qvcom/base/qvformat.h"
 
-const char* const CDOstrelNodeRsSchedule::szCN_node_no = "node_no";
-const char* const CDOstrelNodeRsSchedule::szCN_rs_oid = "rs_oid";
-const char* const CDOstrelNodeRsSchedule::szCN_rs_oid_other = "rs_oid_other";
-const char* const CDOstrelNodeRsSchedule::szCN_sync_cd = "sync_cd";
-const char* const CDOstrelNodeRsSchedule::szCN_task_type_cd = "task_type_cd";
-const char* const CDOstrelNodeRsSchedule::szCN_sched_oid = "sched_oid";
-const char* const CDOstrelNodeRsSchedule::szCN_cmp_oid = "cmp_oid";
-const char* const CDOstrelNodeRsSchedule::szCN_sched_name = "sched_name";
+namespace {
+const CDOstrelNodeTaskSchedule<TDOstrelNodeRsSchedule>::tagParts kNodeRsScheduleParts = {
+    "ostrel_node_rs_schedule",
+    "osnrs",
+    "where node_no = :node_no and rs_oid = :rs_oid and rs_oid_other = :rs_oid_other and sync_cd = :sync_cd and "
+    "task_type_cd = :task_type_cd",
+    "from ostrel_node osn, ostrel_resultset osr1, ostrel_resultset osr2, { oj ostrel_syncid_task_type osstt LEFT "
+    "OUTER JOIN ostrel_node_rs_schedule osnrs ON osstt.sync_cd = osnrs.sync_cd and osstt.task_type_cd = "
+    "osnrs.task_type_cd and osnrs.node_no = :node_no and osnrs.rs_oid =:rs_oid and osnrs.rs_oid_other = "
+    ":rs_oid_other } where osn.node_no = :node_no and osr1.rs_oid = :rs_oid and osr2.rs_oid = :rs_oid_other and "
+    "osstt.sync_cd = :sync_cd and osstt.task_type_cd = :task_type_cd",
+    "from ostrel_schedule oss, ostrel_node_rs_schedule osnrs, ostrel_node osn where oss.sched_name = :sched_name and "
+    "oss.sched_oid = osnrs.sched_oid and osnrs.node_no = osn.node_no",
+    "Error retrieving resultset schedules for comparison root %1!d!",
+    "Error retrieving resultset schedules for sched_oid %1!d!",
+    "Error retrieving resultset schedule info for task '%1!s!'",
+};
+}  // namespace
 
-CDOstrelNodeRsSchedule::CDOstrelNodeRsSchedule(CQVTr* tr) : CDOstrelTable(tr) {
-  using K = OstrelColKind;
-  DefineColumn<K::Integer>(m_bcaNodeNo, &m_parmNodeNo, szCN_node_no, &tagBUF::ind_node_no, &tagBUF::node_no);
-  DefineColumn<K::Integer>(m_bcaRsOid, &m_parmRsOid, szCN_rs_oid, &tagBUF::ind_rs_oid, &tagBUF::rs_oid);
-  DefineColumn<K::Integer>(m_bcaRsOidOther, &m_parmRsOidOther, szCN_rs_oid_other, &tagBUF::ind_rs_oid_other,
-                           &tagBUF::rs_oid_other);
-  DefineColumn<K::Char>(m_bcaSyncCd, &m_parmSyncCd, szCN_sync_cd, &tagBUF::ind_sync_cd, &tagBUF::sync_cd);
-  DefineColumn<K::Char>(m_bcaTaskTypeCd, &m_parmTaskTypeCd, szCN_task_type_cd, &tagBUF::ind_task_type_cd,
-                        &tagBUF::task_type_cd);
-  DefineColumn<K::Integer>(m_bcaSchedOid, &m_parmSchedOid, szCN_sched_oid, &tagBUF::ind_sched_oid, &tagBUF::sched_oid);
-  FinishColumns();
-  // The node's document follows the audit columns in the row.
-  DefineColumn<K::Integer>(m_bcaCmpOid, &m_parmCmpOid, szCN_cmp_oid, &tagBUF::ind_cmp_oid, &tagBUF::cmp_oid);
-  InitSpecialRows();
-  ostreltable::DefineTextParm(m_parmSchedName, szCN_sched_name, m_szSchedName, sizeof m_szSchedName, &m_indSchedName);
-  DefineParm(&m_parmSchedName);
-}
-
-void CDOstrelNodeRsSchedule::IdentifyRow(std::ostream& os, const tagBUF* row, int) {
-  IdentifyCol(os, "\nnode_no: ", row->ind_node_no, row->node_no, "NULL");
-  IdentifyCol(os, ", rs_oid: ", row->ind_rs_oid, row->rs_oid, "NULL");
-  IdentifyCol(os, ", rs_oid_other: ", row->ind_rs_oid_other, row->rs_oid_other, "NULL");
-  IdentifyCol(os, ", sync_cd: ", row->ind_sync_cd, row->sync_cd, "NULL");
-  IdentifyCol(os, ", task_type_cd: ", row->ind_task_type_cd, row->task_type_cd, "NULL");
-}
-
-int16_t CDOstrelNodeRsSchedule::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF*) {
-  static const char* const kKey =
-      "where node_no = :node_no and rs_oid = :rs_oid and rs_oid_other = :rs_oid_other and sync_cd = :sync_cd and "
-      "task_type_cd = :task_type_cd";
-  const std::initializer_list<const tagBoundColAttr*> cols = {&m_bcaNodeNo,     &m_bcaRsOid,      &m_bcaRsOidOther,
-                                                              &m_bcaSyncCd,     &m_bcaTaskTypeCd, &m_bcaSchedOid,
-                                                              &m_bcaCtrlInsDtm, &m_bcaCtrlUpdDtm, &m_bcaCtrlUsrId};
-  auto prefixed = [&](const char* alias) {
-    for (const tagBoundColAttr* c : cols) stmt.AddResultSetCol(alias, *c);
-  };
-  switch (id) {
-    case SelectID:
-      return BuildSelect(stmt, cols, (std::string("from ostrel_node_rs_schedule ") + kKey).c_str());
-    case SelectOuterJoinID:
-      stmt.AddResultSetCol("osn", m_bcaNodeNo);
-      stmt.AddResultSetCol("osr1", m_bcaRsOid);
-      // The other side's result set is read into rs_oid_other.
-      stmt.AddResultSetCol("osr2", m_bcaRsOidOther, "rs_oid");
-      stmt.AddResultSetCol("osstt", m_bcaSyncCd);
-      stmt.AddResultSetCol("osstt", m_bcaTaskTypeCd);
-      for (const tagBoundColAttr* c : {&m_bcaSchedOid, &m_bcaCtrlInsDtm, &m_bcaCtrlUpdDtm, &m_bcaCtrlUsrId})
-        stmt.AddResultSetCol("osnrs", *c);
-      return FinishSelect(stmt,
-                          "from ostrel_node osn, ostrel_resultset osr1, ostrel_resultset osr2, { oj "
-                          "ostrel_syncid_task_type osstt LEFT OUTER JOIN ostrel_node_rs_schedule osnrs ON "
-                          "osstt.sync_cd = osnrs.sync_cd and osstt.task_type_cd = osnrs.task_type_cd and "
-                          "osnrs.node_no = :node_no and osnrs.rs_oid =:rs_oid and osnrs.rs_oid_other = :rs_oid_other "
-                          "} where osn.node_no = :node_no and osr1.rs_oid = :rs_oid and osr2.rs_oid = :rs_oid_other "
-                          "and osstt.sync_cd = :sync_cd and osstt.task_type_cd = :task_type_cd");
-    case SelectByCmpOidID:
-      prefixed("osnrs");
-      return FinishSelect(stmt,
-                          "from ostrel_node_rs_schedule osnrs, ostrel_node osn where osnrs.node_no = osn.node_no and "
-                          "osn.cmp_oid = :cmp_oid");
-    case SelectBySchedOidID:
-      return BuildSelect(stmt, cols, "from ostrel_node_rs_schedule where sched_oid = :sched_oid");
-    case SelectBySchedNameID:
-      prefixed("osnrs");
-      stmt.AddResultSetCol("osn", m_bcaCmpOid);
-      return FinishSelect(stmt,
-                          "from ostrel_schedule oss, ostrel_node_rs_schedule osnrs, ostrel_node osn where "
-                          "oss.sched_name = :sched_name and oss.sched_oid = osnrs.sched_oid and osnrs.node_no = "
-                          "osn.node_no");
-    case InsertID:
-      return BuildInsert(
-          stmt, {&m_parmNodeNo, &m_parmRsOid, &m_parmRsOidOther, &m_parmSyncCd, &m_parmTaskTypeCd, &m_parmSchedOid},
-          OstrelAudit::ServerAll);
-    case DeleteID:
-      return BuildDelete(stmt, kKey);
-    case DeleteByNodeNoID:
-      return BuildDelete(stmt, "where node_no = :node_no");
-    case UpdateID:
-      return BuildUpdate(stmt, {&m_parmSchedOid}, kKey);
-    default:
-      return 0;
-  }
+CDOstrelNodeRsSchedule::CDOstrelNodeRsSchedule(CQVTr* tr)
+    : CDOstrelNodeTaskSchedule(tr, kNodeRsScheduleParts) {
+  // The outer join reads the other side's result set into rs_oid_other.
+  DefineRow({{&m_bcaRsOid, &m_parmRsOid, szCN_rs_oid, &tagBUF::ind_rs_oid, &tagBUF::rs_oid, "osr1", nullptr},
+             {&m_bcaRsOidOther, &m_parmRsOidOther, szCN_rs_oid_other, &tagBUF::ind_rs_oid_other,
+              &tagBUF::rs_oid_other, "osr2", "rs_oid"}});
 }
 
 int16_t CDOstrelNodeRsSchedule::RetrieveEx(int32_t nodeNo, int32_t rsOid, int32_t rsOidOther, const char* syncCd,
@@ -126,30 +60,4 @@ int16_t CDOstrelNodeRsSchedule::Retrieve(int32_t nodeNo, int32_t rsOid, int32_t 
 int16_t CDOstrelNodeRsSchedule::RetrieveOuterJoin(int32_t nodeNo, int32_t rsOid, int32_t rsOidOther, const char* syncCd,
                                                   const char* taskTypeCd, uint64_t& count) {
   return RetrieveEx(nodeNo, rsOid, rsOidOther, syncCd, taskTypeCd, count, SelectOuterJoinID);
-}
-
-int16_t CDOstrelNodeRsSchedule::RetrieveByCmpOid(int32_t cmpOid, uint64_t& count) {
-  return RetrieveByKey(SelectByCmpOidID, &tagBUF::ind_cmp_oid, &tagBUF::cmp_oid, cmpOid, count,
-                       "Error retrieving resultset schedules for comparison root %1!d!", "RetrieveByCmpOid");
-}
-
-int16_t CDOstrelNodeRsSchedule::RetrieveBySchedOid(int32_t schedOid) {
-  uint64_t count = 0;
-  return RetrieveByKey(SelectBySchedOidID, &tagBUF::ind_sched_oid, &tagBUF::sched_oid, schedOid, count,
-                       "Error retrieving resultset schedules for sched_oid %1!d!", "RetrieveBySchedOid");
-}
-
-int16_t CDOstrelNodeRsSchedule::RetrieveBySchedName(const char* schedName) {
-  SetBuf(m_szSchedName, sizeof m_szSchedName, &m_indSchedName, schedName);
-  std::string name = schedName ? schedName : "";
-  uint64_t count = 0;
-  bool canceled = false;
-  return RetrieveRowsText(
-      SelectBySchedNameID, count, canceled,
-      [&] { return QVFormatMessage("Error retrieving resultset schedule info for task '%1!s!'", {name}); },
-      "RetrieveBySchedName");
-}
-
-int16_t CDOstrelNodeRsSchedule::DeleteByNodeNo(int32_t nodeNo, int64_t& deleted) {
-  return DeleteByKey(DeleteByNodeNoID, &tagBUF::ind_node_no, &tagBUF::node_no, nodeNo, deleted);
 }

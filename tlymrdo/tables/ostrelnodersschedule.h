@@ -5,7 +5,7 @@
 // which is no column of this table.
 #pragma once
 
-#include "tlymrdo/base/ostreltable.h"
+#include "tlymrdo/tables/ostrelnodetaskschedule.h"
 
 class TDOstrelNodeRsSchedule {
  public:
@@ -46,22 +46,13 @@ class TDOstrelNodeRsSchedule {
   };
 };
 
-class CDOstrelNodeRsSchedule : public TDOstrelNodeRsSchedule, public CDOstrelTable<TDOstrelNodeRsSchedule> {
+class CDOstrelNodeRsSchedule : public TDOstrelNodeRsSchedule,
+                               public CDOstrelNodeTaskSchedule<TDOstrelNodeRsSchedule> {
  public:
-  static const char* const szCN_node_no;
-  static const char* const szCN_rs_oid;
-  static const char* const szCN_rs_oid_other;
-  static const char* const szCN_sync_cd;
-  static const char* const szCN_task_type_cd;
-  static const char* const szCN_sched_oid;
-  static const char* const szCN_cmp_oid;
-  static const char* const szCN_sched_name;
+  static constexpr const char* szCN_rs_oid = "rs_oid";
+  static constexpr const char* szCN_rs_oid_other = "rs_oid_other";
 
   explicit CDOstrelNodeRsSchedule(CQVTr* tr = nullptr);
-
-  const char* GetSQLTableName() override { return "ostrel_node_rs_schedule"; }
-  void IdentifyRow(std::ostream& os, const tagBUF* row, int id) override;
-  int16_t SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF* row) override;
 
   // The node's attachment of the task toward the side of rsOid.
   int16_t Retrieve(int32_t nodeNo, int32_t rsOid, int32_t rsOidOther, const char* syncCd, const char* taskTypeCd,
@@ -71,22 +62,9 @@ class CDOstrelNodeRsSchedule : public TDOstrelNodeRsSchedule, public CDOstrelTab
   // attached.
   int16_t RetrieveOuterJoin(int32_t nodeNo, int32_t rsOid, int32_t rsOidOther, const char* syncCd,
                             const char* taskTypeCd, uint64_t& count);
-  // The attachments of every node of a comparison document.
-  int16_t RetrieveByCmpOid(int32_t cmpOid, uint64_t& count);
-  // The attachments that use a schedule (callers read RowCount).
-  int16_t RetrieveBySchedOid(int32_t schedOid);
-  // The attachments of the schedule with that name, with their node's document.
-  int16_t RetrieveBySchedName(const char* schedName);
-  // Deletes every attachment of a node; 100 (no message) when it has none.
-  int16_t DeleteByNodeNo(int32_t nodeNo, int64_t& deleted);
 
-  tagBoundColAttr m_bcaNodeNo, m_bcaRsOid, m_bcaRsOidOther, m_bcaSyncCd, m_bcaTaskTypeCd, m_bcaSchedOid, m_bcaCmpOid;
-  NAMEDPARMATTR m_parmNodeNo, m_parmRsOid, m_parmRsOidOther, m_parmSyncCd, m_parmTaskTypeCd, m_parmSchedOid,
-      m_parmCmpOid;
-  // The schedule name a lookup by name looks for; no column of the rows.
-  NAMEDPARMATTR m_parmSchedName;
-  SQLLEN m_indSchedName = SQL_NULL_DATA;
-  char m_szSchedName[256 * 4 + 1] = {0};  // 256 characters of UTF-8
+  tagBoundColAttr m_bcaRsOid, m_bcaRsOidOther;
+  NAMEDPARMATTR m_parmRsOid, m_parmRsOidOther;
 
  protected:
   int16_t RetrieveEx(int32_t nodeNo, int32_t rsOid, int32_t rsOidOther, const char* syncCd, const char* taskTypeCd,

@@ -4,7 +4,7 @@
 // document (cmp_oid of ostrel_node), which is no column of this table.
 #pragma once
 
-#include "tlymrdo/base/ostreltable.h"
+#include "tlymrdo/tables/ostrelnodetaskschedule.h"
 
 class TDOstrelNodeSchedule {
  public:
@@ -41,39 +41,15 @@ class TDOstrelNodeSchedule {
   };
 };
 
-class CDOstrelNodeSchedule : public TDOstrelNodeSchedule, public CDOstrelTable<TDOstrelNodeSchedule> {
+class CDOstrelNodeSchedule : public TDOstrelNodeSchedule, public CDOstrelNodeTaskSchedule<TDOstrelNodeSchedule> {
  public:
-  static const char* const szCN_node_no;
-  static const char* const szCN_sync_cd;
-  static const char* const szCN_task_type_cd;
-  static const char* const szCN_sched_oid;
-  static const char* const szCN_cmp_oid;
-  static const char* const szCN_sched_name;
-
   CDOstrelNodeSchedule();
-
-  const char* GetSQLTableName() override { return "ostrel_node_schedule"; }
-  void IdentifyRow(std::ostream& os, const tagBUF* row, int id) override;
-  int16_t SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF* row) override;
 
   // The node's attachment of the task.
   int16_t Retrieve(int32_t nodeNo, const char* syncCd, const char* taskTypeCd, uint64_t& count);
   // One row when the node exists and the comparison kind has the task, with
   // sched_oid and the audit columns NULL when nothing is attached.
   int16_t RetrieveOuterJoin(int32_t nodeNo, const char* syncCd, const char* taskTypeCd, uint64_t& count);
-  // The attachments of every node of a comparison document.
-  int16_t RetrieveByCmpOid(int32_t cmpOid, uint64_t& count);
-  // The attachments that use a schedule (callers read RowCount).
-  int16_t RetrieveBySchedOid(int32_t schedOid);
-  // The attachments of the schedule with that name, with their node's document.
-  int16_t RetrieveBySchedName(const char* schedName);
-
-  tagBoundColAttr m_bcaNodeNo, m_bcaSyncCd, m_bcaTaskTypeCd, m_bcaSchedOid, m_bcaCmpOid;
-  NAMEDPARMATTR m_parmNodeNo, m_parmSyncCd, m_parmTaskTypeCd, m_parmSchedOid, m_parmCmpOid;
-  // The schedule name a lookup by name looks for; no column of the rows.
-  NAMEDPARMATTR m_parmSchedName;
-  SQLLEN m_indSchedName = SQL_NULL_DATA;
-  char m_szSchedName[256 * 4 + 1] = {0};  // 256 characters of UTF-8
 
  protected:
   int16_t RetrieveEx(int32_t nodeNo, const char* syncCd, const char* taskTypeCd, uint64_t& count, int id);

@@ -2,7 +2,7 @@
 // sides on SQLite, the repository on SQLite): the left table's a and b and
 // the right table's x and y have no partner until the tool pairs them.
 #include "tlymcmp/settings/ostrelcmpsettings.h"
-#include "tlymcmp/tests/engine/datacmp.h"
+#include "testsupport/doubles/datacmp.h"
 #include "tlymcmpu/cmplist/matchcolhostsettings.h"
 
 namespace {

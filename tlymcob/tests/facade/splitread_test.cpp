@@ -57,6 +57,15 @@ class SplitReadTest : public cobtest::DataFcdFixture {
     CDOstrelCmpDyn::SetSplitReadRows(1);
     CDOstrelCmpDyn::SetSplitReadHook([this](int) { ++m_parts; });
   }
+  // On a server repository (the fixtures below): PostgreSQL on both sides,
+  // the server's database and the repository's.
+  void ChooseServerSides() override {
+    tlytest::TestServer pg(ServerKind::PostgreSQL);
+    TLY_REQUIRE_SERVER(pg);
+    m_sideConn[0] = pg.ConnString();
+    m_sideConn[1] = m_rep->ConnString();
+    m_kind[0] = m_kind[1] = ServerKind::PostgreSQL;
+  }
   void TearDown() override {
     CDOstrelCmpDyn::SetSplitReadHook(nullptr);
     CDOstrelCmpDyn::SetSplitReadRows(m_nSplitRows);
@@ -216,21 +225,6 @@ TEST_P(SplitReadTest, ASideReadInTwoPartsComparesAsTheWholeReadDoes) {
   }
 }
 
-// A table name the split's own queries must carry quoted: a quote, a
-// semicolon, a blank and a name that looks quoted already.
-TEST_P(SplitReadTest, ANameThatNeedsQuotingIsSplitAsAnyOther) {
-  for (const std::string& name :
-       {"sr we\"ird; drop table x; " + tlytest::UniqueName("q"), "\"sr_" + tlytest::UniqueName("q") + "\""}) {
-    SCOPED_TRACE(name);
-    Fill(name, kSplitCols, kSplitValues, {"update " + Quoted(1, name) + " set n = 0 where id in (1, 2999)"});
-    if (HasFatalFailure()) return;
-    SplitCounts split;
-    EXPECT_EQ(SplitAgainstWhole(name, split), 2);
-    EXPECT_EQ(split.sameDif[0], 2) << split;
-    EXPECT_EQ(split.rows[0], static_cast<uint64_t>(kSplitRows)) << split;
-  }
-}
-
 // A side's where clause holds in both parts, also one that ends in a line
 // comment.
 TEST_P(SplitReadTest, TheSidesWhereClauseHoldsInBothParts) {
@@ -281,45 +275,6 @@ TEST_P(SplitReadTest, AnInlineComparisonOrdersRowsAfterAWhereClauseWithALineComm
   EXPECT_EQ(inl, whole);
 }
 
-// A commit by another connection after the first part has its first row
-// and before the second part's select runs: the parts may have read two
-// states, so the side is read again whole and shows the new state in both
-// parts (rows 1 and 3000 changed in one transaction). With the journal
-// both SQLite modes keep: a rollback journal (the commit waits for the
-// first part's read to end) and a write-ahead log (it does not).
-TEST_P(SplitReadTest, ACommitBetweenThePartsStartsReadsTheSideAgainWhole) {
-  for (const char* mode : {"delete", "wal"}) {
-    SCOPED_TRACE(mode);
-    const std::string t = tlytest::UniqueName("sc");
-    for (int s : {0, 1}) ASSERT_TRUE(m_side[s].Exec(std::string("pragma journal_mode = ") + mode));
-    Fill(t, kSplitCols, kSplitValues, {});
-    if (HasFatalFailure()) return;
-    NODE* node = nullptr;
-    COstrelCmpTableData* data = Open(t, node);
-    ASSERT_NE(data, nullptr);
-    std::atomic<int> commits{0};
-    CDOstrelCmpDyn::SetSplitReadHook([&](int side) {
-      ++m_parts;
-      // Once, on the right side's part only.
-      if (side != 1 || commits.exchange(1) != 0) return;
-      tlytest::OdbcConn writer;
-      ASSERT_TRUE(writer.Connect(m_sideConn[1])) << writer.LastError();
-      ASSERT_TRUE(writer.Exec("update \"" + t + "\" set n = -5 where id in (1, " + std::to_string(kSplitRows) + ")"))
-          << writer.LastError();
-    });
-    m_hub->Clear();
-    m_parts = 0;
-    const SplitCounts c = Read(data, node);
-    EXPECT_EQ(m_parts, 2);  // once per side; the side read again is read whole
-    EXPECT_EQ(c.sameDif[0], 2) << c;
-    EXPECT_EQ(c.rows[1], static_cast<uint64_t>(kSplitRows)) << c;
-    bool told = false;
-    for (const std::string& text : m_hub->Texts()) told |= text.find("read again whole") != std::string::npos;
-    EXPECT_TRUE(told) << HubText();
-    CDOstrelCmpDyn::SetSplitReadHook([this](int) { ++m_parts; });
-  }
-}
-
 // A stop while the second part waits: both parts end, the run is stopped,
 // and no rows are kept.
 TEST_P(SplitReadTest, AStopDuringTheSplitReadEndsBothParts) {
@@ -360,13 +315,6 @@ INSTANTIATE_TEST_SUITE_P(SQLite, SplitReadTest, ::testing::Values(ServerKind::SQ
 class SplitReadPgTest : public SplitReadTest {
  protected:
   ServerKind RepositoryKind() const override { return ServerKind::PostgreSQL; }
-  void ChooseServerSides() override {
-    tlytest::TestServer pg(ServerKind::PostgreSQL);
-    TLY_REQUIRE_SERVER(pg);
-    m_sideConn[0] = pg.ConnString();
-    m_sideConn[1] = m_rep->ConnString();
-    m_kind[0] = m_kind[1] = ServerKind::PostgreSQL;
-  }
 };
 
 const char* const kPgSplitCols = "id integer primary key, r double precision, t text, n integer, b bytea";
@@ -436,13 +384,48 @@ TEST_P(SplitReadPgTest, ATableIsReadInPartsByPageAndComparesAsTheWholeReadDoes) 
   }
 }
 
-// The split's own query takes the table's name as a bound value: a quote,
-// a semicolon and a name that looks quoted already change nothing.
-TEST_P(SplitReadPgTest, ANameThatNeedsQuotingIsSplitAsAnyOther) {
-  for (const std::string& name :
-       {"sp we\"ird'; drop table x; " + tlytest::UniqueName("q"), "\"sp_" + tlytest::UniqueName("q") + "\""}) {
+INSTANTIATE_TEST_SUITE_P(PostgreSQL, SplitReadPgTest, ::testing::Values(ServerKind::PostgreSQL),
+                         tlytest::ServerParamName);
+
+// The cases both products share, on SQLite sides with an SQLite repository
+// and on PostgreSQL sides as above; what differs is the table's columns,
+// the hostile names and the states a commit can meet.
+struct SplitProduct {
+  const char* cols;
+  const char* values;
+  // Table names the split's own queries must carry quoted (each made unique).
+  std::vector<std::string> hostileNames;
+  // Statements run on both sides before a commit case, one run per entry.
+  std::vector<std::vector<std::string>> commitSetups;
+};
+
+class SplitReadEachProductTest : public SplitReadTest {
+ protected:
+  ServerKind RepositoryKind() const override { return GetParam(); }
+  static SplitProduct Product() {
+    if (GetParam() == ServerKind::PostgreSQL)
+      // The name goes to the server's page query as a bound value: a single
+      // quote too.
+      return {kPgSplitCols,
+              kPgSplitValues,
+              {"sp we\"ird'; drop table x; " + tlytest::UniqueName("q"), "\"sp_" + tlytest::UniqueName("q") + "\""},
+              {{}}};
+    // Both journal modes SQLite keeps: a rollback journal (the commit waits
+    // for the first part's read to end) and a write-ahead log (it does not).
+    return {kSplitCols,
+            kSplitValues,
+            {"sr we\"ird; drop table x; " + tlytest::UniqueName("q"), "\"sr_" + tlytest::UniqueName("q") + "\""},
+            {{"pragma journal_mode = delete"}, {"pragma journal_mode = wal"}}};
+  }
+};
+
+// A quote, a semicolon, a blank and a name that looks quoted already change
+// nothing: the table is read in parts on both sides as any other.
+TEST_P(SplitReadEachProductTest, ANameThatNeedsQuotingIsSplitAsAnyOther) {
+  const SplitProduct p = Product();
+  for (const std::string& name : p.hostileNames) {
     SCOPED_TRACE(name);
-    Fill(name, kPgSplitCols, kPgSplitValues, {"update " + Quoted(1, name) + " set n = 0 where id in (1, 2999)"});
+    Fill(name, p.cols, p.values, {"update " + Quoted(1, name) + " set n = 0 where id in (1, 2999)"});
     if (HasFatalFailure()) return;
     SplitCounts split;
     EXPECT_EQ(SplitAgainstWhole(name, split), 2);
@@ -451,38 +434,47 @@ TEST_P(SplitReadPgTest, ANameThatNeedsQuotingIsSplitAsAnyOther) {
   }
 }
 
-// A commit after the first part has its first row and before the second
-// part's select runs changes the server's snapshot: the side is read again
-// whole and shows the new state in both parts.
-TEST_P(SplitReadPgTest, ACommitBetweenThePartsStartsReadsTheSideAgainWhole) {
-  const std::string t = tlytest::UniqueName("spc");
-  Fill(t, kPgSplitCols, kPgSplitValues, {});
-  if (HasFatalFailure()) return;
-  NODE* node = nullptr;
-  COstrelCmpTableData* data = Open(t, node);
-  ASSERT_NE(data, nullptr);
-  std::atomic<int> commits{0};
-  CDOstrelCmpDyn::SetSplitReadHook([&](int side) {
-    ++m_parts;
-    if (side != 1 || commits.exchange(1) != 0) return;
-    tlytest::OdbcConn writer;
-    ASSERT_TRUE(writer.Connect(m_sideConn[1])) << writer.LastError();
-    ASSERT_TRUE(writer.Exec("update \"" + t + "\" set n = -5 where id in (1, " + std::to_string(kSplitRows) + ")"))
-        << writer.LastError();
-  });
-  m_hub->Clear();
-  m_parts = 0;
-  const SplitCounts c = Read(data, node);
-  EXPECT_EQ(m_parts, 2);
-  EXPECT_EQ(c.sameDif[0], 2) << c;
-  EXPECT_EQ(c.rows[1], static_cast<uint64_t>(kSplitRows)) << c;
-  bool told = false;
-  for (const std::string& text : m_hub->Texts()) told |= text.find("read again whole") != std::string::npos;
-  EXPECT_TRUE(told) << HubText();
-  CDOstrelCmpDyn::SetSplitReadHook([this](int) { ++m_parts; });
+// A commit by another connection after the first part has its first row
+// and before the second part's select runs: the parts may have read two
+// states (on PostgreSQL the server's snapshot changed), so the side is read
+// again whole and shows the new state in both parts (rows 1 and 3000
+// changed in one transaction).
+TEST_P(SplitReadEachProductTest, ACommitBetweenThePartsStartsReadsTheSideAgainWhole) {
+  const SplitProduct p = Product();
+  for (const std::vector<std::string>& setup : p.commitSetups) {
+    SCOPED_TRACE(setup.empty() ? std::string("as the server is") : setup.front());
+    const std::string t = tlytest::UniqueName("sc");
+    for (int s : {0, 1})
+      for (const std::string& sql : setup) ASSERT_TRUE(m_side[s].Exec(sql)) << sql << ": " << m_side[s].LastError();
+    Fill(t, p.cols, p.values, {});
+    if (HasFatalFailure()) return;
+    NODE* node = nullptr;
+    COstrelCmpTableData* data = Open(t, node);
+    ASSERT_NE(data, nullptr);
+    std::atomic<int> commits{0};
+    CDOstrelCmpDyn::SetSplitReadHook([&](int side) {
+      ++m_parts;
+      // Once, on the right side's part only.
+      if (side != 1 || commits.exchange(1) != 0) return;
+      tlytest::OdbcConn writer;
+      ASSERT_TRUE(writer.Connect(m_sideConn[1])) << writer.LastError();
+      ASSERT_TRUE(writer.Exec("update \"" + t + "\" set n = -5 where id in (1, " + std::to_string(kSplitRows) + ")"))
+          << writer.LastError();
+    });
+    m_hub->Clear();
+    m_parts = 0;
+    const SplitCounts c = Read(data, node);
+    EXPECT_EQ(m_parts, 2);  // once per side; the side read again is read whole
+    EXPECT_EQ(c.sameDif[0], 2) << c;
+    EXPECT_EQ(c.rows[1], static_cast<uint64_t>(kSplitRows)) << c;
+    bool told = false;
+    for (const std::string& text : m_hub->Texts()) told |= text.find("read again whole") != std::string::npos;
+    EXPECT_TRUE(told) << HubText();
+    CDOstrelCmpDyn::SetSplitReadHook([this](int) { ++m_parts; });
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(PostgreSQL, SplitReadPgTest, ::testing::Values(ServerKind::PostgreSQL),
-                         tlytest::ServerParamName);
+INSTANTIATE_TEST_SUITE_P(Products, SplitReadEachProductTest,
+                         ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL), tlytest::ServerParamName);
 
 }  // namespace
