@@ -585,6 +585,33 @@ TEST_P(OpenCmpRootTest, SavedTabsAreReplacedInOneTransaction) {
   Close(fcd);
 }
 
+// Saved tabs whose commit the repository refuses: the save fails and the
+// tabs saved before stay.
+TEST_P(OpenCmpRootTest, SavedTabsWhoseCommitIsRefusedFailAndKeepTheTabsSavedBefore) {
+  if (RepositoryKind() == ServerKind::MariaDB) TLY_SKIP_NOT_FOR_PRODUCT() << "MariaDB checks no key at commit";
+  CountingFcd* fcd = nullptr;
+  ASSERT_EQ(Open(fcd, Entry(0), Entry(1)), 0) << m_hub.Dump();
+  const std::string home = std::to_string(fcd->GetHomeBookmarkNo());
+  const std::string where = "ostrel_open where bookmark_no = " + home;
+  using Tab = COstrelCmpRootFcd::tagOpenTab;
+  std::vector<Tab> tabs(2);
+  for (int i = 0; i < 2; ++i) {
+    tabs[i].m_nPosition = i;
+    tabs[i].m_szView = VIEWID::DETAIL.GetCD();
+  }
+  tabs[0].m_bBrowser = true;
+  ASSERT_EQ(fcd->SaveOpenTabs(tabs, 1), 0) << m_hub.Dump();
+  ASSERT_EQ(CountCommitted(where), 2);
+  for (const std::string& sql : tlytest::FailAtCommitTriggers(RepositoryKind(), {"ostrel_open"})) Exec(sql);
+  tabs.resize(3);
+  tabs[2].m_nPosition = 2;
+  tabs[2].m_szView = VIEWID::DETAIL.GetCD();
+  EXPECT_EQ(fcd->SaveOpenTabs(tabs, 2), -1) << m_hub.Dump();
+  EXPECT_EQ(CountCommitted(where), 2);
+  EXPECT_EQ(Scalar("select sel_item_no from ostrel_ds_cmp where home_bookmark_no = " + home), "1");
+  Close(fcd);
+}
+
 TEST_P(OpenCmpRootTest, TheTreeBuildsTheOpenedRootsSubtree) {
   CHeadlessTree tree;
   COstrelCmpRootFcd::SetTreeWindow(&tree);
