@@ -1050,6 +1050,28 @@ TEST_P(RootConversionTest, ARefusedRootIsRolledBackAndTheOthersConvert) {
   EXPECT_EQ(NodeSets(r3.node, a, a), RootOf(a) + "," + RootOf(a));
 }
 
+// A root whose commit the repository refuses (a check made only at commit)
+// is rolled back alone and said to have failed; the others convert.
+TEST_P(RootConversionTest, ARootWhoseCommitIsRefusedIsRolledBackAndTheOthersConvert) {
+  if (GetParam() != ServerKind::PostgreSQL)
+    TLY_SKIP_NOT_FOR_PRODUCT() << "only PostgreSQL checks a trigger at commit (SQLite's and MariaDB's run at once)";
+  const int32_t a = NewDataSource("rw_a"), b = NewDataSource("rw_b");
+  const Root r1 = NewRoot("rw_root1", a, b), r2 = NewRoot("rw_root2", a, b);
+  ASSERT_TRUE(m_db.Exec("create or replace function rw_refuse_at_commit() returns trigger as $$ begin raise "
+                        "exception 'refused at commit'; end $$ language plpgsql"));
+  ASSERT_TRUE(m_db.Exec("create constraint trigger rw_refuse_at_commit after update on ostrel_node_resultset "
+                        "deferrable initially deferred for each row when (old.node_no = " +
+                        std::to_string(r2.node) + ") execute function rw_refuse_at_commit()"));
+  HubCapture hub;
+  int64_t errors = 0;
+  EXPECT_EQ(Convert(errors, hub), -1);
+  EXPECT_EQ(errors, 1);
+  EXPECT_TRUE(hub->HasLog("2 nodes, 0 already updated, 1 updated, 1 failed")) << hub->Dump();
+  EXPECT_EQ(NodeSets(r2.node, a, b), std::to_string(r2.rs0) + "," + std::to_string(r2.rs1));
+  EXPECT_EQ(Exists(r2.rs0), "1");
+  EXPECT_EQ(NodeSets(r1.node, a, b), RootOf(a) + "," + RootOf(b));
+}
+
 // The step to level 125 converts the roots before it writes the level: a
 // failed conversion leaves level 124, so the next update tries it again, and
 // completes without meeting what the step's scripts made the first time.
