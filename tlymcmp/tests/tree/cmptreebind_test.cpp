@@ -19,6 +19,19 @@ class CmpTreeBindTest : public TreeTest {
     return Scalar(std::string("select ") + column + " from ostrel_cmp_tree_attr where node_no = " +
                   std::to_string(m_folder->GetNodeNo()));
   }
+  // Binds the tree to the folder and initialises it with every item: node
+  // changes reach an initialised tree only.
+  void BindAndInitialize() {
+    ASSERT_EQ(m_tree->Set(m_folder, 0), 0);
+    m_tree->SetItemCollector([this](NODE* n, std::vector<NODE*>& out) {
+      if (n != m_folder) return;
+      for (NODE* c : m_items) {
+        c->Acquire();
+        out.push_back(c);
+      }
+    });
+    ASSERT_EQ(m_tree->InitForSchedulerTask(), 0) << AllMessagesText();
+  }
 };
 
 TEST_P(CmpTreeBindTest, BindingInsertsTheAttributeRowAndPostsItsMessages) {
@@ -477,16 +490,7 @@ TEST_P(CmpTreeBindTest, FoldersAddedAndNodesRenamedOnWorkers) {
 }
 
 TEST_P(CmpTreeBindTest, ANodeChangeMovesTheItemInOrOutOfTheTree) {
-  ASSERT_EQ(m_tree->Set(m_folder, 0), 0);
-  // Node changes reach an initialised tree only: the initialisation admits the items.
-  m_tree->SetItemCollector([&](NODE* n, std::vector<NODE*>& out) {
-    if (n != m_folder) return;
-    for (NODE* c : m_items) {
-      c->Acquire();
-      out.push_back(c);
-    }
-  });
-  ASSERT_EQ(m_tree->InitForSchedulerTask(), 0) << AllMessagesText();
+  ASSERT_NO_FATAL_FAILURE(BindAndInitialize());
   ASSERT_EQ(m_tree->GetAllCount(), m_items.size());
   NODE* x = m_items[3];
   const int64_t old = m_tree->GetItemRowID(x);
@@ -534,15 +538,7 @@ TEST_P(CmpTreeBindTest, ANodeChangeMovesTheItemInOrOutOfTheTree) {
 // found to be removed. Keying the map by a copy of the node as it was admitted
 // mends it.
 TEST_P(CmpTreeBindTest, DISABLED_ANodeGivenAnotherResultSetGetsAFreshRow) {
-  ASSERT_EQ(m_tree->Set(m_folder, 0), 0);
-  m_tree->SetItemCollector([&](NODE* n, std::vector<NODE*>& out) {
-    if (n != m_folder) return;
-    for (NODE* c : m_items) {
-      c->Acquire();
-      out.push_back(c);
-    }
-  });
-  ASSERT_EQ(m_tree->InitForSchedulerTask(), 0) << AllMessagesText();
+  ASSERT_NO_FATAL_FAILURE(BindAndInitialize());
   NODE* x = m_items[3];
   const int64_t old = m_tree->GetItemRowID(x);
   NODE before(*x);
