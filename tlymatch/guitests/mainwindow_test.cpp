@@ -14,6 +14,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -615,7 +616,10 @@ TEST_F(MainWindowTest, ReopeningTheLastClosedComparisonsTakesThemInTurn) {
   if (HasFatalFailure()) return;
   std::vector<NODE*> roots = Roots();
   ASSERT_EQ(roots.size(), 2u);
-  for (NODE* root : roots) ASSERT_FALSE(OpenedChildren(root).empty());
+  for (NODE* root : roots) {
+    ASSERT_FALSE(OpenedChildren(root).empty()) << m_hub->Dump();
+    ASSERT_TRUE(root->IsCmpRootOpen()) << m_hub->Dump();
+  }
   auto allClosed = [&] {
     for (NODE* root : roots)
       if (root->GetFcd() || root->IsCmpRootOpening()) return false;
@@ -623,12 +627,17 @@ TEST_F(MainWindowTest, ReopeningTheLastClosedComparisonsTakesThemInTurn) {
   };
   // File > Close All DBMS Comparisons.
   wxCommandEvent closeAll(wxEVT_MENU, CMainFrame::ID_CLOSE_ALL_CMP);
+  m_hub->Clear();
+  const auto closeStart = std::chrono::steady_clock::now();
   Frame()->GetEventHandler()->ProcessEvent(closeAll);
   ASSERT_TRUE(Pump(allClosed)) << "the comparisons stayed open";
+  const auto closeMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - closeStart).count();
   std::vector<DsEntryPair> closed;
   std::vector<NODE*> closedRoots;
   Frame()->GetRecentClosed(closed, &closedRoots);
-  ASSERT_EQ(closedRoots.size(), 2u);
+  ASSERT_EQ(closedRoots.size(), 2u) << "closed in " << closeMs << " ms; " << m_hub->Dump()
+                                    << ::testing::PrintToString(m_boxes);
   std::unique_ptr<wxMenu> drop = Frame()->MakeRecentDropDown(CMainFrame::ID_REOPEN_LAST_CLOSED);
   ASSERT_TRUE(drop);
   std::vector<int> ids;
