@@ -141,6 +141,11 @@ bool PostMessage(Message msg) {
 
 bool PeekMessage(Message& out, uint32_t first, uint32_t last, bool remove) {
   Queue& q = MyQueue();
+  // The message the caller still holds goes only after the lock is let go:
+  // its acknowledgement, if nobody gave it, is set on the way out, and
+  // setting an event takes the same lock.
+  Message previous = std::move(out);
+  out = Message{};
   WaitLock wl;
   for (auto it = q.msgs.begin(); it != q.msgs.end(); ++it) {
     if (!InRange(*it, first, last)) continue;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +33,7 @@ struct CWaitMsg {
 struct Receiver : Window {
   std::vector<std::string> loaded;
   int untyped = 0;
+  bool leaveAck = false;  // the handler returns without acknowledging
   intptr_t OnMessage(const Message& m) override {
     if (const auto* a = ArgsOf<CLoadMsg>(m)) {
       loaded.push_back(a->node->name + "/" + std::to_string(a->side));
@@ -38,7 +41,7 @@ struct Receiver : Window {
     }
     if (const auto* a = ArgsOf<CWaitMsg>(m)) {
       *a->out = "seen";
-      a->ack.Done();
+      if (!leaveAck) a->ack.Done();
       return 0;
     }
     return Window::OnMessage(m);
@@ -101,4 +104,38 @@ TEST(TypedMsg, AcknowledgementReleasesTheWaiterWhenHandledOrDropped) {
   auto made = Ack::Make();
   EXPECT_FALSE(Post(WindowId(0), CWaitMsg{std::move(made.first), &out}));
   EXPECT_TRUE(made.second->IsSet());
+}
+
+// A handler that returns without acknowledging: the acknowledgement is
+// given when the message goes, which happens as the serving loop takes the
+// next message into the same variable. Taking it must not hold the queue's
+// lock while the old one goes (the program hung there, serving a tree load
+// while it waited for a write lock).
+TEST(TypedMsg, AMessageLeftUnacknowledgedIsAcknowledgedWhenTheLoopTakesTheNextOne) {
+  // Served on a thread of its own, so that a hang fails the test rather
+  // than stopping it.
+  auto result = std::make_shared<std::promise<bool>>();
+  std::future<bool> served = result->get_future();
+  std::thread([result] {
+    std::string out;
+    Receiver w;
+    w.leaveAck = true;
+    std::vector<EventPtr> done;
+    for (int i = 0; i < 2; ++i) {
+      auto made = Ack::Make();
+      done.push_back(made.second);
+      Post(w.GetSafeHwnd(), CWaitMsg{std::move(made.first), &out});
+    }
+    Message m;
+    int n = 0;
+    while (PeekMessage(m, 0, 0, true)) {
+      DispatchMessage(m);
+      ++n;
+    }
+    const bool firstSet = done[0]->IsSet();
+    m = Message{};
+    result->set_value(n == 2 && firstSet && done[1]->IsSet());
+  }).detach();
+  ASSERT_EQ(served.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the serving loop hung";
+  EXPECT_TRUE(served.get());
 }

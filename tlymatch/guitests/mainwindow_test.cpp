@@ -388,6 +388,63 @@ class MainWindowTest : public ::testing::Test {
     ASSERT_TRUE(chose) << ::testing::PrintToString(m_boxes);
   }
 
+  // The customers of the added comparison opened from the tree: the data
+  // view retrieves the pair's rows on idle and shows them side by side.
+  // The same on the file sides, from the program's start; null when a step
+  // failed.
+  CWndOstrelCmpDBObj* OpenTheFilesCustomers(bool inTab) {
+    MakeSides();
+    if (HasFatalFailure()) return nullptr;
+    StartAndAdd();
+    if (HasFatalFailure()) return nullptr;
+    return OpenTheCustomersAndSeeTheirRows(inTab);
+  }
+  // With inTab the table opens as a double click opens it, in a tab of its
+  // own; otherwise in the explorer page, as a selection opens it.
+  CWndOstrelCmpDBObj* OpenTheCustomersAndSeeTheirRows(bool inTab = false) {
+    NODE* tables = OpenedTables();
+    EXPECT_NE(tables, nullptr) << m_hub->Dump();
+    if (!tables || !TreeCtrl()) return nullptr;
+    TreeCtrl()->Expand(CTreeCtrlOstrel::ItemOf(tables));
+    // The table as the user sees it below Tables: its name, after the
+    // sides' schemas where a side has them ("public /.customer").
+    NODE* customer = nullptr;
+    const bool listed = Pump([&] {
+      for (const auto& [text, node] : ItemsBelow(tables))
+        if (text == "customer" || text.ends_with(".customer")) customer = node;
+      return customer != nullptr;
+    }, 30000);
+    EXPECT_TRUE(listed) << m_hub->Dump();
+    if (!listed) return nullptr;
+    m_hub->Clear();
+    if (inTab)
+      EXPECT_GE(COstrelAppFcd::Get()->OpenNode(customer, COstrelAppFcd::OPEN_SELECT, -1), 0) << m_hub->Dump();
+    else
+      EXPECT_GE(COstrelAppFcd::Get()->Explore(customer), 0) << m_hub->Dump();
+    EXPECT_FALSE(m_hub->Has("Unknown syncid")) << m_hub->Dump();
+    CWndOstrelCmpDBObj* view = nullptr;
+    const bool shown = Pump([&] {
+      auto* host = dynamic_cast<IOstrelTabHost*>(COstrelAppFcd::Get()->GetWnd());
+      CTabCtrlOstrelMain* tabs = host ? host->GetTabCtrlMain() : nullptr;
+      view = tabs ? dynamic_cast<CWndOstrelCmpDBObj*>(tabs->GetTabpg()) : nullptr;
+      return view != nullptr;
+    }, 30000);
+    EXPECT_TRUE(shown) << m_hub->Dump();
+    if (!shown) return nullptr;
+    // Ann on both sides, Bob only on the first, Cy only on the second.
+    EXPECT_TRUE(Pump([&] {
+      return view->GetList(0) && view->GetList(0)->GetItemCount() == 3 && view->GetList(1)->GetItemCount() == 3;
+    }, 30000)) << m_hub->Dump() << " node " << (view->GetCmpBase()->GetNode() != nullptr) << " na "
+                  << view->GetCmpBase()->IsSetNA() << " retrieved " << view->IsRetrieved() << " idle "
+                  << view->GetIdleRetrieves() << " shown " << view->IsShownOnScreen() << " rs "
+                  << view->HasResultSetOn(0) << view->HasResultSetOn(1) << " items " << view->GetCmpBase()->GetItemCount()
+                  << " empty '" << view->GetEmptyViewText() << "' fcd " << (view->GetCmpBase()->GetFcd() != nullptr);
+    EXPECT_TRUE(view->IsShownOnScreen());
+    for (int s : {0, 1}) EXPECT_EQ(view->GetList(s)->GetSubItemCount(), 2) << "id and name on side " << s;
+    EXPECT_EQ(view->GetEmptyViewText(), "");
+    return view;
+  }
+
   tlytest::TempDir m_home;
   // The login the data-source dialog is given; none for files.
   std::string m_login, m_password;
@@ -899,7 +956,8 @@ class MainWindowServerTest : public MainWindowTest, public ::testing::WithParamI
 
   // The sides on the server: a fresh database each, with the tables of the
   // file sides, known to ODBC under the tests' data-source names.
-  void MakeServerSides(const tlytest::TestServer& server) {
+  // With fileSecond the second side is an SQLite file instead.
+  void MakeServerSides(const tlytest::TestServer& server, bool fileSecond = false) {
     static int run = 0;
     ++run;
     m_serverConn = server.ConnString();
@@ -918,6 +976,15 @@ class MainWindowServerTest : public MainWindowTest, public ::testing::WithParamI
     std::ofstream ini(OdbcIni());
     for (int side = 0; side < 2; ++side) {
       m_dsn[side] = "TlyWinSrv" + std::to_string(run) + char('A' + side);
+      if (side == 1 && fileSecond) {
+        m_sideFile[side] = m_home.File("server-other.db");
+        tlytest::OdbcConn file;
+        ASSERT_TRUE(file.Connect("Driver=SQLite3;Database=" + m_sideFile[side]));
+        ASSERT_TRUE(file.Exec("create table customer (id integer primary key, name varchar(20))"));
+        ASSERT_TRUE(file.Exec("insert into customer values (1, 'Ann'), (3, 'Cy')"));
+        ini << "[" << m_dsn[side] << "]\nDriver=SQLite3\nDatabase=" << m_sideFile[side] << "\n\n";
+        continue;
+      }
       const std::string db = "tlywin_" + std::to_string(::getpid()) + "_" + std::to_string(run) + char('a' + side);
       tlytest::OdbcConn admin;
       ASSERT_TRUE(admin.Connect(m_serverConn));
@@ -929,6 +996,8 @@ class MainWindowServerTest : public MainWindowTest, public ::testing::WithParamI
       ASSERT_TRUE(sideDb.Connect(conn));
       ASSERT_TRUE(sideDb.Exec("create table customer (id integer primary key, name varchar(20))"));
       ASSERT_TRUE(sideDb.Exec("create table invoice (id integer primary key, total numeric(10,2))"));
+      ASSERT_TRUE(sideDb.Exec(side == 0 ? "insert into customer values (1, 'Ann'), (2, 'Bob')"
+                                        : "insert into customer values (1, 'Ann'), (3, 'Cy')"));
       ini << "[" << m_dsn[side] << "]\nDriver=" << attrs["driver"] << "\nServer=" << attrs["server"]
           << (pg ? "\nServername=" + attrs["server"] : std::string()) << "\nPort=" << attrs["port"]
           << "\nDatabase=" << db << "\n\n";
@@ -979,41 +1048,61 @@ TEST_P(MainWindowServerTest, ExpandingTablesOfANewComparisonListsThemAndTheProgr
 // control: the view retrieves the pair's rows on idle and shows them side
 // by side, rather than the open failing for want of a window.
 TEST_F(MainWindowTest, OpeningATableOfTheComparisonShowsItsRowsInTheDataView) {
-  MakeSides();
+  OpenTheFilesCustomers(false);
+  CloseProgram();
+}
+
+TEST_F(MainWindowTest, ATableOpenedInATabOfItsOwnShowsItsRows) {
+  CWndOstrelCmpDBObj* view = OpenTheFilesCustomers(true);
+  ASSERT_NE(view, nullptr);
+  // The list has the keyboard and a row the focus (the Down key): the Edit
+  // menu's Copy (the focused cell) and Select All are enabled and act on it.
+  CListCtrlOstrelCmpDyn* list = view->GetList(1);
+  list->SetFocus();
+  ASSERT_TRUE(Pump([&] { return wxWindow::FindFocus() == list; }, 5000));
+  wxUIActionSimulator keys;
+  keys.Char(WXK_DOWN);
+  ASSERT_TRUE(Pump([&] { return list->GetFocusItem() >= 0; }, 5000));
+  // The column a click on the name cell makes the current one.
+  list->SetCurrentSubItem(1, 0);
+  for (const int id : {CListCtrlOstrelBase::ID_EDIT_COPY, CListCtrlOstrelBase::ID_EDIT_SELECT_ALL}) {
+    wxUpdateUIEvent update(id);
+    update.SetEventObject(Frame());
+    Frame()->GetEventHandler()->ProcessEvent(update);
+    EXPECT_TRUE(update.GetEnabled()) << id;
+  }
+  wxCommandEvent all(wxEVT_MENU, CListCtrlOstrelBase::ID_EDIT_SELECT_ALL);
+  all.SetEventObject(Frame());
+  Frame()->GetEventHandler()->ProcessEvent(all);
+  // What Copy puts on the clipboard is read by another program in the
+  // program's drive (tests/drive.sh).
+  EXPECT_EQ(list->GetSelectedCount(), 3u);
+  CloseProgram();
+}
+
+// The same with both sides on a database server, and with a server against
+// a file.
+TEST_P(MainWindowServerTest, OpeningATableOfTheComparisonShowsItsRowsInTheDataView) {
+  tlytest::TestServer server(GetParam());
+  TLY_REQUIRE_SERVER(server);
+  if (GetParam() == tlytest::ServerKind::SQLite) MakeSides();
+  else MakeServerSides(server);
   if (HasFatalFailure()) return;
   StartAndAdd();
   if (HasFatalFailure()) return;
-  NODE* tables = OpenedTables();
-  ASSERT_NE(tables, nullptr) << m_hub->Dump();
-  ASSERT_NE(TreeCtrl(), nullptr);
-  TreeCtrl()->Expand(CTreeCtrlOstrel::ItemOf(tables));
-  // The table as the user sees it below Tables.
-  NODE* customer = nullptr;
-  ASSERT_TRUE(Pump([&] {
-    customer = ItemsBelow(tables)["customer"];
-    return customer != nullptr;
-  }, 30000)) << m_hub->Dump();
-  m_hub->Clear();
-  EXPECT_GE(COstrelAppFcd::Get()->Explore(customer), 0) << m_hub->Dump();
-  EXPECT_FALSE(m_hub->Has("Unknown syncid")) << m_hub->Dump();
-  CWndOstrelCmpDBObj* view = nullptr;
-  ASSERT_TRUE(Pump([&] {
-    auto* host = dynamic_cast<IOstrelTabHost*>(COstrelAppFcd::Get()->GetWnd());
-    CTabCtrlOstrelMain* tabs = host ? host->GetTabCtrlMain() : nullptr;
-    view = tabs ? dynamic_cast<CWndOstrelCmpDBObj*>(tabs->GetTabpg()) : nullptr;
-    return view != nullptr;
-  }, 30000)) << m_hub->Dump();
-  // Ann on both sides, Bob only on the first, Cy only on the second.
-  EXPECT_TRUE(Pump([&] {
-    return view->GetList(0) && view->GetList(0)->GetItemCount() == 3 && view->GetList(1)->GetItemCount() == 3;
-  }, 30000)) << m_hub->Dump() << " node " << (view->GetCmpBase()->GetNode() != nullptr) << " na "
-                << view->GetCmpBase()->IsSetNA() << " retrieved " << view->IsRetrieved() << " idle "
-                << view->GetIdleRetrieves() << " shown " << view->IsShownOnScreen() << " rs "
-                << view->HasResultSetOn(0) << view->HasResultSetOn(1) << " items " << view->GetCmpBase()->GetItemCount()
-                << " empty '" << view->GetEmptyViewText() << "' fcd " << (view->GetCmpBase()->GetFcd() != nullptr);
-  EXPECT_TRUE(view->IsShownOnScreen());
-  for (int s : {0, 1}) EXPECT_EQ(view->GetList(s)->GetSubItemCount(), 2) << "id and name on side " << s;
-  EXPECT_EQ(view->GetEmptyViewText(), "");
+  OpenTheCustomersAndSeeTheirRows();
+  CloseProgram();
+}
+
+TEST_P(MainWindowServerTest, OpeningATableOfAServerAgainstAFileShowsItsRowsInTheDataView) {
+  tlytest::TestServer server(GetParam());
+  TLY_REQUIRE_SERVER(server);
+  if (GetParam() == tlytest::ServerKind::SQLite) TLY_SKIP_NOT_FOR_PRODUCT() << "a file against a file is the case above";
+  MakeServerSides(server, true);
+  if (HasFatalFailure()) return;
+  StartAndAdd();
+  if (HasFatalFailure()) return;
+  OpenTheCustomersAndSeeTheirRows(true);
   CloseProgram();
 }
 

@@ -102,6 +102,10 @@ sqlite3 "$work/a.db" "$tables" || exit 1
 pg -d postgres -c "create database $pg_db" || { echo "drive: no database on the PostgreSQL server" >&2; exit 1; }
 pg_made=1
 pg -d "$pg_db" -c "$tables" || exit 1
+# The server's customers differ from the file's: one name changed, one row
+# gone, one row more.
+pg -d "$pg_db" -c "update customer set name = 'Anne' where id = 1; delete from customer where id = 2;
+  insert into customer values (3, 'Cy')" || exit 1
 repo="$XDG_DATA_HOME/tallymatch/tallymatch.db"
 profile="$XDG_CONFIG_HOME/tallymatch/Tallymatch.ini"
 
@@ -488,12 +492,35 @@ text=$(copy_with Down ctrl+c)
 [[ $text == *.invoice ]] || fail "the second table listed is '$text'"
 done_step
 
+# 9b. The customers opened with Enter: the two sides' rows show side by
+# side in a tab of their own (the server's above, the file's below); a
+# click on a side's first name and Copy give that side's value.
+begin table-rows
+xdotool key Up
+sleep 0.3
+text=$(copy_with ctrl+c)
+[[ $text == *.customer ]] || fail "the customers are not selected ('$text')"
+import -window root "$work/before.png" 2>/dev/null
+xdotool key Return
+expect_popup "$work/before.png" "the customers' comparison"
+eval "$(xdotool getwindowgeometry --shell "$(main_window)" | sed -n 's/^X=/wx=/p; s/^Y=/wy=/p')"
+first_name() {
+  xdotool mousemove "$((wx + 344))" "$((wy + $1))" click 1
+  sleep 0.3
+  [[ $(copy_with ctrl+c) == "$2" ]]
+}
+wait_until 30 first_name 136 Anne || fail "the server's first name is not shown: '$(copy_with ctrl+c)'"
+wait_until 30 first_name 392 Ann || fail "the file's first name is not shown: '$(copy_with ctrl+c)'"
+done_step
+
 # 10. A folder made under My Comparisons, named as it is made, renamed
 # (F2) and deleted (Delete, answering the question); the repository
 # follows each step.
 begin folder
 folder_named() { repo_is "select count(*) from ostrel_node where node_type_cd = 'CMPRSNFD' and node_name = '$1'
   and parent_node_no = (select node_no from ostrel_node where node_name = 'My Comparisons')" 1; }
+# The customers' list had the keyboard: the tree takes it back.
+focus_tree
 xdotool key End
 sleep 0.3
 [[ $(copy_with ctrl+c) == "My Comparisons" ]] || fail "My Comparisons is not the last item"

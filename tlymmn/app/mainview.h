@@ -34,6 +34,12 @@ class IOstrelItemWnd {
   virtual void DestroyWindow() = 0;
   // The node the window shows was renamed.
   virtual void OnNodeNameChanged() {}
+  // Gives the window the node it shows: a page opened in a tab of its own
+  // gets its node here, an explorer page as the tree's selection moves.
+  virtual int32_t Set(NODE* node) {
+    (void)node;
+    return 0;
+  }
 };
 
 class CWOstrel {

@@ -160,6 +160,9 @@ int32_t COstrelAppFcd::OpenData(NODE* node, const VIEWID& view, uint32_t flags, 
     Close(page);
     return -1;
   }
+  // A page of its own is never moved by the tree's selection: it is given
+  // its node once, here.
+  page->Set(node);
   if (flags & OPEN_SELECT) m_pTabs->SelectTab(tab);
   else m_pTabs->Repaint();
   return tab;

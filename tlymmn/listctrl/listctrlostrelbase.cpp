@@ -114,6 +114,7 @@ bool CListCtrlOstrelBase::Create(wxWindow* parent, wxWindowID id, const wxPoint&
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnEditSelectall(); }, ID_EDIT_SELECT_ALL);
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnEditDelete(); }, ID_EDIT_DELETE);
   upd(ID_EDIT_SELECT_ALL, &CListCtrlOstrelBase::OnUpdateEditSelectall);
+  upd(ID_EDIT_COPY, &CListCtrlOstrelBase::OnUpdateEditCopy);
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { OnUpdateEditDelete(e); }, ID_EDIT_DELETE);
   upd(ID_INDICATOR_LINE, &CListCtrlOstrelBase::OnUpdateIndicatorLine);
   upd(ID_INDICATOR_COL, &CListCtrlOstrelBase::OnUpdateIndicatorCol);
@@ -513,7 +514,7 @@ bool CListCtrlOstrelBase::AllowCopy(int32_t row, int32_t col) {
   return !gt.IsNULL() && !gt.IsEmpty();
 }
 
-bool CListCtrlOstrelBase::AllowCopy() { return HasTextSelection() || m_nSelectedCount > 0; }
+bool CListCtrlOstrelBase::AllowCopy() { return HasTextSelection() || AllowCopy(m_nFocusItem, GetCurrentSubItem()); }
 
 const char* CListCtrlOstrelBase::GetSubItemLabel(int32_t col, std::string& label) {
   label.clear();
@@ -541,7 +542,27 @@ int32_t CListCtrlOstrelBase::PutSelectedTextOnClipboard(const std::u16string& te
   return wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(utf8))) ? 0 : -1;
 }
 
-void CListCtrlOstrelBase::OnEditCopy() { CopySelectedTextToClipboard(); }
+void CListCtrlOstrelBase::OnEditCopy() {
+  if (HasTextSelection()) {
+    CopySelectedTextToClipboard();
+    return;
+  }
+  // Without a text selection the focused cell is copied, at its full length.
+  const int32_t row = m_nFocusItem, col = GetCurrentSubItem();
+  if (!AllowCopy(row, col)) return;
+  GETTEXT gt(uint64_t(4097), GETTEXT::USE_VALUE_MAP);
+  GetDisplayText(row, col, gt, 0);
+  std::string cell = gt.GetText();
+  if (gt.IsTruncated()) {
+    GETTEXT full(gt.GetRequiredTotal() + 16, GETTEXT::USE_VALUE_MAP);
+    GetDisplayText(row, col, full, 0);
+    cell = full.GetText();
+  }
+  if (PutSelectedTextOnClipboard(qvutf::Utf8ToUtf16Lenient(cell.data(), cell.size())) != 0)
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to set clipboard data", "Copy to Clipboard", 0, "OnEditCopy");
+}
+
+void CListCtrlOstrelBase::OnUpdateEditCopy(wxUpdateUIEvent& e) { e.Enable(AllowCopy()); }
 
 void CListCtrlOstrelBase::OnEditSelectall() {
   if (IsRowSelectionAllowed()) SelectRow(-1, true, true);

@@ -181,6 +181,7 @@ class CListCtrlOstrelBase : public wxWindow,
   virtual void DrawEnabled(wxDC& dc, const wxRect& rc);
   virtual bool OnTTNeedText(int64_t id, std::string& text);
   virtual void OnEditCopy();
+  void OnUpdateEditCopy(wxUpdateUIEvent& e);
   virtual void OnEditSelectall();
   virtual void OnUpdateEditSelectall(wxUpdateUIEvent& e);
 

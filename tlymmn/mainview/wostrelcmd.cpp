@@ -66,6 +66,15 @@ wxTextCtrl* FocusEdit(const wxWindow* view) {
   return dynamic_cast<wxTextCtrl*>(focus);
 }
 
+// Any other window of the view's own with the keyboard focus: a list, a
+// grid. It runs the edit commands it knows itself.
+wxWindow* FocusControl(const wxWindow* view) {
+  wxWindow* focus = wxWindow::FindFocus();
+  wxWindow* top = wxGetTopLevelParent(const_cast<wxWindow*>(view));
+  if (!focus || focus == view || wxGetTopLevelParent(focus) != top || IsToolWindowChild(focus, top)) return nullptr;
+  return focus;
+}
+
 CQVWndEdit* FocusEditor(const wxWindow* view) {
   wxWindow* focus = wxWindow::FindFocus();
   auto* editor = dynamic_cast<CQVWndEdit*>(focus);
@@ -409,7 +418,14 @@ bool CWOstrelView::OnEditCommand(int id) {
     return true;
   }
   wxTextCtrl* edit = FocusEdit(this);
-  if (!edit) return id != ID_EDIT_CLEAR_ALL;
+  if (!edit) {
+    if (wxWindow* focus = FocusControl(this)) {
+      wxCommandEvent command(wxEVT_MENU, id);
+      command.SetEventObject(focus);
+      if (focus->GetEventHandler()->ProcessEventLocally(command)) return true;
+    }
+    return id != ID_EDIT_CLEAR_ALL;
+  }
   switch (id) {
     case ID_EDIT_UNDO:
       if (edit->IsEditable()) edit->Undo();
@@ -465,6 +481,15 @@ bool CWOstrelView::OnUpdateEditCommand(wxUpdateUIEvent& event) {
   }
   wxTextCtrl* edit = FocusEdit(this);
   if (!edit) {
+    if (wxWindow* focus = FocusControl(this)) {
+      wxUpdateUIEvent update(id);
+      update.SetEventObject(focus);
+      if (focus->GetEventHandler()->ProcessEventLocally(update)) {
+        event.Enable(update.GetEnabled());
+        if (update.GetSetText()) event.SetText(update.GetText());
+        return true;
+      }
+    }
     if (id == ID_EDIT_CLEAR_ALL) return false;
     event.Enable(false);
     return true;

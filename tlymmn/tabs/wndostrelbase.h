@@ -82,7 +82,7 @@ class CWndOstrelBase : public CWndOstrelTabpg, public IQVWndActive, public IOstr
   virtual const std::string& GetRowSelectInfo(std::string& text) const { return text; }
   virtual const std::string& GetPointerToolText(std::string& text) const { return text; }
   virtual CWndOstrelStatus* GetWndStatus() const { return nullptr; }
-  virtual int32_t Set(NODE* node);
+  int32_t Set(NODE* node) override;
   virtual void OnTaskStart() {}
   // Enabled state and text of the task commands (the menu is a popup one when `popup`).
   virtual bool OnUpdateTaskStart(std::string& text) const;

@@ -1104,10 +1104,12 @@ void CTreeCtrlOstrel::OnItemActivated(wxTreeEvent& e) {
     else if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->OpenCmpRoot(n, 0);
     return;
   }
-  // A compared item opens when the click was on its picture or its text;
-  // anything else expands or collapses.
+  // A compared item opens when the click was on its picture or its text,
+  // or on the Enter key; anything else expands or collapses.
   wxTreeItemId hit;
-  const bool onItem = IsOnItem(ScreenToClient(wxGetMousePosition()), hit) && hit == e.GetItem();
+  const bool onItem =
+      m_bKeyActivate || (IsOnItem(ScreenToClient(wxGetMousePosition()), hit) && hit == e.GetItem());
+  m_bKeyActivate = false;
   if (n && n->GetFcd() && n->IsDataItem() && !n->IsVirtualChildrenParent() &&
       n->GetNodeType().GetMenuDefaultItemID() == CMD_FILE_OPEN && onItem) {
     OnFileOpen(n);

@@ -576,6 +576,8 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   wxTreeItemId m_hTipItem;
   wxTimer m_timerTip;
   wxTreeItemId m_hMiddleItem;
+  // Set while the Enter key is handled: its activation opens the item.
+  bool m_bKeyActivate = false;
   // The positions RebuildFolder sorts by.
   std::map<const NODE*, size_t> m_mapOrder;
   bool m_bTransientSel = false;

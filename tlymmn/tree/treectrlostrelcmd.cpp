@@ -869,6 +869,12 @@ void CTreeCtrlOstrel::OnKeyDown(wxKeyEvent& e) {
     // dragged node away, and its question would open under the grab.
     return;
   }
+  if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER) {
+    // The activation this key brings opens the selected item wherever the
+    // mouse is; the mark goes once the key has been handled.
+    m_bKeyActivate = true;
+    CallAfter([this] { m_bKeyActivate = false; });
+  }
   const int id = e.GetKeyCode() == WXK_F2       ? ID_RENAME
                  : e.GetKeyCode() == WXK_DELETE ? ID_DELETE
                  : !e.ControlDown()             ? 0
