@@ -12,6 +12,7 @@
 #include "qvcomu/helpers/qvresource.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmpu/dialogs/dialogostrelsaveupdatesas.h"
+#include "tlymcmpu/grid/saveupdatesaswriter.h"
 #include "tlymmn/listctrl/ostrelsvcedit.h"
 #include "tlymmn/tabs/wndeditostrel.h"
 
@@ -22,11 +23,11 @@ const int kKindCmd[3] = {CWndOstrelSaveAsPreview::ID_DELETES, CWndOstrelSaveAsPr
 
 // The writer of one preview: it keeps its result for the window, which may
 // learn of the end only from the engine going idle.
-class CPreviewWriter : public COstrelCmpSaveUpdatesAs {
+class CPreviewWriter : public COstrelSaveUpdatesAsWriter {
  public:
-  using COstrelCmpSaveUpdatesAs::COstrelCmpSaveUpdatesAs;
+  using COstrelSaveUpdatesAsWriter::COstrelSaveUpdatesAsWriter;
   int32_t SaveUpdatesAs(SAVEUPDATES_AS& options) override {
-    const int32_t rc = COstrelCmpSaveUpdatesAs::SaveUpdatesAs(options);
+    const int32_t rc = COstrelSaveUpdatesAsWriter::SaveUpdatesAs(options);
     m_nResult.store(rc);
     m_bRan.store(true);
     return rc;

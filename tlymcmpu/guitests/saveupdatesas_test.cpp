@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <wx/menu.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,6 +24,7 @@
 #include "testsupport/uitest.h"
 #include "tlymcmpu/dialogs/dialogostrelsaveupdatesas.h"
 #include "tlymcmpu/dialogs/wndostrelsaveaspreview.h"
+#include "tlymcmpu/grid/saveupdatesaswriter.h"
 #include "tlymcmpu/tests/cmplist/samplecmp.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcom/options/ostreloption.h"
@@ -412,6 +414,8 @@ TEST_P(SaveUpdatesAsTest, InsertsAsCsvShowWithoutSqlColouringAndSingleFileShowsA
   Preview()->OnCommand(CWndOstrelSaveAsPreview::ID_INSERTS);
   EXPECT_EQ(Preview()->GetShownKind(), int(SAVEUPDATES_SQL::Ins));
   EXPECT_FALSE(Preview()->IsSqlLexer());
+  // The source's new row as a CSV line, in the columns the target has.
+  EXPECT_EQ(Preview()->GetText(), "5,S\xC3\xB8ren Kierkegaard,K\xC3\xB8" "benhavn,soren@example.org");
   Preview()->OnCommand(CWndOstrelSaveAsPreview::ID_UPDATES);
   EXPECT_TRUE(Preview()->IsSqlLexer());
 
@@ -506,6 +510,39 @@ TEST_P(SaveUpdatesAsTest, FinishDuringALimitedPreviewWritesTheFullOutput) {
   EXPECT_FALSE(m_opt->HasItemLimit());
   EXPECT_FALSE(m_opt->IsPreview());
   EXPECT_EQ(m_opt->m_strFile[3], m_dir.File("all.sql"));
+}
+
+TEST_P(SaveUpdatesAsTest, FinishWritesEachKindToItsFileWithInsertsInTheirFormat) {
+  if (!Ready()) return;
+  Open();
+  G::SetYes(*Grid()->GetSingleFileList(), false);
+  Choose(CWndOstrelGridSaveUpdatesAs::IDC_INS_FORMAT, 2);
+  // The names offered: the comparison's, a suffix per kind, in the kind's folder.
+  const char* ends[3] = {"_del.sql", "_ins.csv", "_upd.sql"};
+  for (uint32_t k = 0; k < 3; ++k) {
+    const std::string name = Grid()->GetFileEdit(k)->GetValue().utf8_string();
+    EXPECT_EQ(fs::path(name).parent_path(), fs::path(m_dir.Path())) << name;
+    EXPECT_GT(name.size(), strlen(ends[k]));
+    EXPECT_EQ(name.substr(name.size() - strlen(ends[k])), ends[k]);
+  }
+  m_dlg->OnOK();
+  ASSERT_EQ(m_dlg->GetReturnCode(), wxID_OK);
+  SAVEUPDATES_AS_RUN run;
+  m_opt->ToRun(run);
+  COstrelSaveUpdatesAsWriter writer(*Cmp(), *m_opt);
+  run.m_pWriter = &writer;
+  ASSERT_EQ(Cmp()->GenerateSyncScriptEx(run), 0);
+  plt::ProcessMessageQueue();
+  auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  EXPECT_NE(read(m_opt->m_strFile[0]).find("delete from"), std::string::npos);
+  EXPECT_NE(read(m_opt->m_strFile[2]).find("update "), std::string::npos);
+  EXPECT_EQ(read(m_opt->m_strFile[1]), "5,S\xC3\xB8ren Kierkegaard,K\xC3\xB8" "benhavn,soren@example.org");
+  EXPECT_TRUE(m_opt->m_strFile[3].empty()) << "no single file";
 }
 
 TEST_P(SaveUpdatesAsTest, FinishAsksBeforeReplacingFilesThatExist) {

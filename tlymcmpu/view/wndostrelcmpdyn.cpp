@@ -10,6 +10,7 @@
 #include "tlymcmp/engine/ostrelcmpobjancfcd.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
 #include "tlymcmpu/dialogs/dialogostrelsaveupdatesas.h"
+#include "tlymcmpu/grid/saveupdatesaswriter.h"
 #include "tlymcmpu/view/wndostrelstatuscmp.h"
 #include "tlymcom/vocab/syncitemdata.h"
 #include "tlymmn/app/ostrelappfcd.h"
@@ -306,7 +307,7 @@ bool CWndOstrelCmpDyn::RunSaveUpdatesAsDialog(SAVEUPDATES_AS_RUN& options, int s
   dlg->Destroy();
   if (answer != wxID_OK) return false;
   opt.ToRun(options);
-  m_pSaveUpdatesAsWriter = std::make_unique<COstrelCmpSaveUpdatesAs>(*m_pCmpDyn, opt);
+  m_pSaveUpdatesAsWriter = std::make_unique<COstrelSaveUpdatesAsWriter>(*m_pCmpDyn, opt);
   options.m_pWriter = m_pSaveUpdatesAsWriter.get();
   return true;
 }
