@@ -130,6 +130,11 @@ class SaveUpdatesAsTest : public SaveUpdatesAsBase, public ::testing::WithParamI
   Pair GetPair() const override { return GetParam(); }
 };
 
+class DataView : public CWndOstrelCmpDBObj {
+ public:
+  explicit DataView(COstrelCmpDyn* cmp) : CWndOstrelCmpDBObj(cmp, nullptr) {}
+};
+
 // ---- the grid -------------------------------------------------------------------------------
 
 TEST_P(SaveUpdatesAsTest, ValidationRefusesEachBadSettingWithItsMessage) {
@@ -331,6 +336,111 @@ TEST_P(SaveUpdatesAsTest, ATargetWithoutTransactionsHidesThemAndReadsThemOff) {
   EXPECT_EQ(G::GetValue<FKCONSTRAINT>(*grid->GetList(G::IDC_FK)), &FKCONSTRAINT::None);
   EXPECT_STREQ(grid->GetRowsPerInsertKey(), "NotSupported");
   COstrelOption::Get().ClearOption(std::string(CWndOstrelGridSaveUpdatesAs::RS_INFO), "UseTran");
+}
+
+TEST_P(SaveUpdatesAsTest, BrowseOffersTheKindsFormatAndTakesTheChosenPathAsItIs) {
+  if (!Ready()) return;
+  Open();
+  struct Asked {
+    std::string title, filter, folder, name;
+  } asked;
+  std::string answer;
+  Grid()->SetBrowseFn([&](const std::string& title, const std::string& filter, const std::string& folder,
+                          const std::string& name, std::string& chosen) {
+    asked = {title, filter, folder, name};
+    chosen = answer;
+    return !answer.empty();
+  });
+  G::SetYes(*Grid()->GetSingleFileList(), false);
+  SetFile(0, m_dir.Path() + "/del.sql");
+  answer = m_dir.Path() + "/DEL.sql";
+  Grid()->OnBrowse(0);
+  EXPECT_EQ(asked.title, "Save Deletes As");
+  EXPECT_EQ(asked.filter, "SQL delete statements (*.sql)|*.sql|Text (*.txt)|*.txt|All Files (*.*)|*.*|");
+  EXPECT_EQ(asked.folder, m_dir.Path());
+  EXPECT_EQ(asked.name, "del");
+  EXPECT_EQ(Grid()->GetFileEdit(0)->GetValue().utf8_string(), answer) << "a name differing in case is another file";
+  // Inserts as CSV offer CSV first; a canceled browse keeps the text.
+  Choose(CWndOstrelGridSaveUpdatesAs::IDC_INS_FORMAT, 2);
+  const std::string before = Grid()->GetFileEdit(1)->GetValue().utf8_string();
+  answer.clear();
+  Grid()->OnBrowse(1);
+  EXPECT_EQ(asked.title, "Save Inserts As");
+  EXPECT_EQ(asked.filter, "CSV (*.csv)|*.csv|Text (*.txt)|*.txt|All Files (*.*)|*.*|");
+  EXPECT_EQ(Grid()->GetFileEdit(1)->GetValue().utf8_string(), before);
+}
+
+TEST_P(SaveUpdatesAsTest, ApplyStoresChangesAndTheDialogKeepsItsPlacePerSide) {
+  if (!Ready()) return;
+  Open();
+  std::string key;
+  EXPECT_STREQ(m_dlg->GetClassKey(key), "SaveUpdatesAs1");
+  EXPECT_EQ(m_dlg->GetId(), 1494);
+  EXPECT_EQ(Grid()->GetId(), 1495);
+  EXPECT_EQ(m_dlg->GetOKButton()->GetLabel(), "Finish");
+  EXPECT_FALSE(m_dlg->IsCommandEnabled(wxID_APPLY)) << "nothing changed";
+  G::SetYes(*Grid()->GetList(G::IDC_COMPACT), true);
+  EXPECT_TRUE(m_dlg->IsCommandEnabled(wxID_APPLY));
+  m_dlg->OnBnClickedApply();
+  EXPECT_FALSE(m_dlg->IsCommandEnabled(wxID_APPLY));
+  EXPECT_TRUE(COstrelOption::Get().RestoreOption(RE_SAS_ONE_LINE_PER_STMT, false));
+  EXPECT_FALSE(m_dlg->IsCommandEnabled(CDialogOstrelSaveUpdatesAs::ID_BACK));
+  // Cancel while the preview is made stops the engine before the dialog ends.
+  m_dlg->SaveAsPreview(-1);
+  m_dlg->OnCancel();
+  EXPECT_FALSE(Cmp()->IsActive());
+  EXPECT_EQ(m_dlg->GetReturnCode(), wxID_CANCEL);
+}
+
+TEST_P(SaveUpdatesAsTest, AFolderIsStoredWhenItDiffersEvenOnlyInCase) {
+  if (!Ready()) return;
+  const std::string lower = m_dir.Path() + "/sub", upper = m_dir.Path() + "/SUB";
+  fs::create_directories(lower);
+  fs::create_directories(upper);
+  COstrelOption::Get().SaveOption(RE_SAVEAS_PATH_UPDATES[3], lower);
+  Open();
+  EXPECT_EQ(Grid()->GetFolder(3), lower);
+  G::SetYes(*Grid()->GetSingleFileList(), true);
+  SetFile(3, upper + "/all.sql");
+  ASSERT_EQ(Grid()->ApplySettings(0), 0);
+  EXPECT_EQ(COstrelOption::Get().RestoreOption(RE_SAVEAS_PATH_UPDATES[3], std::string()), upper);
+  // The preview keeps the folders as they are.
+  SetFile(3, lower + "/all.sql");
+  m_dlg->SaveAsPreview(-1);
+  ASSERT_TRUE(PreviewDone());
+  EXPECT_EQ(COstrelOption::Get().RestoreOption(RE_SAVEAS_PATH_UPDATES[3], std::string()), upper);
+  COstrelOption::Get().SaveOption(RE_SAVEAS_PATH_UPDATES[3], m_dir.Path());
+}
+
+TEST_P(SaveUpdatesAsTest, PendingUpdatesSavedFromTheViewHoldTheQueuedRows) {
+  if (!Ready()) return;
+  const int64_t item = ItemOf(5);
+  ASSERT_GE(item, 0);
+  QueueInsert(uint64_t(item), 1);
+  ClearProfile(std::string());
+  cmpviewtest::ViewFrame<DataView> view;
+  ASSERT_TRUE(view.Open(Cmp(), wxSize(800, 500)));
+  const std::string file = m_dir.File("pending.sql");
+  bool driven = false;
+  wxTheApp->CallAfter([&] {
+    CDialogOstrelSaveUpdatesAs* dlg = view->GetSaveUpdatesAsDialog();
+    if (!dlg) return;
+    EXPECT_EQ(dlg->GetOptions()->GetUpdatesType().GetCD(), std::string(UPDATESTYPE::Pending.GetCD()));
+    CWndOstrelGridSaveUpdatesAs* g = dlg->GetSaveAsGrid();
+    G::SetYes(*g->GetSingleFileList(), true);
+    g->GetFileEdit(3)->ChangeValue(wxString::FromUTF8(file));
+    driven = true;
+    dlg->OnOK();
+  });
+  view->OnSaveUpdatesAs(1);
+  ASSERT_TRUE(driven);
+  plt::ProcessMessageQueue();
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("insert into"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("Kierkegaard"), std::string::npos) << text.str();
+  EXPECT_EQ(text.str().find("delete from"), std::string::npos) << "nothing else was pending";
 }
 
 // ---- the preview ----------------------------------------------------------------------------
@@ -564,11 +674,6 @@ TEST_P(SaveUpdatesAsTest, FinishAsksBeforeReplacingFilesThatExist) {
 }
 
 // ---- Finish from the view -------------------------------------------------------------------
-
-class DataView : public CWndOstrelCmpDBObj {
- public:
-  explicit DataView(COstrelCmpDyn* cmp) : CWndOstrelCmpDBObj(cmp, nullptr) {}
-};
 
 struct FinishCase {
   const char* name;
