@@ -414,7 +414,17 @@ bool CWndOstrelSaveAsPreview::IsCommandChecked(int id) const {
 }
 
 void CWndOstrelSaveAsPreview::OnMenu(wxCommandEvent& event) {
-  if (!OnCommand(event.GetId())) event.Skip();
+  if (OnCommand(event.GetId())) return;
+  // The editor's own commands (copy, find): to the editor, without passing
+  // the event back up to this window.
+  if (m_pEditor && event.GetEventObject() != m_pEditor && m_pEditor->ProcessWindowEventLocally(event)) return;
+  event.Skip();
+}
+
+void CWndOstrelSaveAsPreview::OnDPIChangedAfterParent(wxDPIChangedEvent& event) {
+  if (m_pToolBar) m_pToolBar->ReloadToolBar();
+  LayoutChildren();
+  event.Skip();
 }
 
 void CWndOstrelSaveAsPreview::OnUpdateUI(wxUpdateUIEvent& event) {

@@ -48,6 +48,8 @@ class CWndOstrelSaveAsPreview : public CQVWnd {
   static void RegisterResources();
 
   void OnInitWnd() override;
+  // The toolbar takes the images of the new scale.
+  void OnDPIChangedAfterParent(wxDPIChangedEvent& event) override;
   // Showing starts a generation; hiding stops a running one.
   void OnShowWindow(bool show);
   // A generation ended with the result: the editor shows the shown kind.

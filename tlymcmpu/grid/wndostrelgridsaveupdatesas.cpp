@@ -366,12 +366,9 @@ int32_t CWndOstrelGridSaveUpdatesAs::ApplySettings(uint32_t flags) {
   const std::string info = RS_INFO;
   bool differs = false;
   // Each differing setting is stored and taken into the settings; comparing
-  // only, the first difference answers.
+  // only, nothing is stored and any difference answers.
   auto step = [&](bool different, const std::function<void()>& store) {
-    if (!different || differs) {
-      if (different) differs = true;
-      if (!different || compare) return;
-    }
+    if (!different) return;
     differs = true;
     if (!compare) store();
   };

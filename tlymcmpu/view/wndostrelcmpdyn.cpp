@@ -9,8 +9,6 @@
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/engine/ostrelcmpobjancfcd.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
-#include "tlymcmpu/dialogs/dialogostrelsaveupdatesas.h"
-#include "tlymcmpu/grid/saveupdatesaswriter.h"
 #include "tlymcmpu/view/wndostrelstatuscmp.h"
 #include "tlymcom/vocab/syncitemdata.h"
 #include "tlymmn/app/ostrelappfcd.h"
@@ -285,50 +283,6 @@ void CWndOstrelCmpDyn::OnSaveUpdatesAs(int side) {
   if (!confirmed) return;
   m_pCmpDyn->SaveUpdatesAsPending(options);
   CQVMsg::Get().ProcessLastMessage("OnSaveUpdatesAs", this);
-}
-
-bool CWndOstrelCmpDyn::RunSaveUpdatesAsDialog(SAVEUPDATES_AS_RUN& options, int side) {
-  if (!m_pCmpDyn || m_pSaveUpdatesAsDlg) return false;
-  const bool pending = options.GetType().Is(UPDATESTYPE::Pending);
-  SAVEUPDATES_AS_OPT opt(options.GetType(), m_pCmpDyn->GetDBMSType(side & 1), side & 1,
-                         pending ? SAVEUPDATES_SQL::FLAG_SORT : 0);
-  tagSaveUpdatesAsHost host;
-  host.m_fnTitleInfo = [this](int s, tagTitleInfo& info) {
-    if (CDisplayOstrelCmpBase* d = GetDisplay()) d->GetTitleInfo(unsigned(s), info);
-  };
-  host.m_fnSaveSilentUpdates = [this] { return int32_t(SaveSilentUpdates(0)); };
-  host.m_fnClearTaskLog = [this] {
-    if (CWndOstrelLogTask* log = GetWndLogTask(); log && log->GetLog()) log->GetLog()->ClearLogDisplay();
-  };
-  auto* dlg = new CDialogOstrelSaveUpdatesAs(this, m_pCmpDyn, &opt, std::move(host));
-  m_pSaveUpdatesAsDlg = dlg;
-  const int answer = dlg->ShowModal();
-  m_pSaveUpdatesAsDlg = nullptr;
-  dlg->Destroy();
-  if (answer != wxID_OK) return false;
-  opt.ToRun(options);
-  m_pSaveUpdatesAsWriter = std::make_unique<COstrelSaveUpdatesAsWriter>(*m_pCmpDyn, opt);
-  options.m_pWriter = m_pSaveUpdatesAsWriter.get();
-  return true;
-}
-
-void CWndOstrelCmpDyn::OnCompareForGenSyncScriptEnd(intptr_t result, intptr_t lParam) {
-  (void)lParam;
-  if (m_pSaveUpdatesAsDlg) m_pSaveUpdatesAsDlg->OnCompareForGenSyncScriptEnd(result);
-}
-
-void CWndOstrelCmpDyn::OnGenSyncScriptNoDifFound(intptr_t result, intptr_t lParam) {
-  (void)lParam;
-  if (m_pSaveUpdatesAsDlg) m_pSaveUpdatesAsDlg->OnSaveAsEnded(result);
-}
-
-void CWndOstrelCmpDyn::OnGenSyncScriptInlineEnded(intptr_t result, intptr_t lParam) {
-  (void)lParam;
-  if (m_pSaveUpdatesAsDlg) m_pSaveUpdatesAsDlg->OnSaveAsEnded(result);
-}
-
-void CWndOstrelCmpDyn::OnSaveAsEnded(intptr_t result) {
-  if (m_pSaveUpdatesAsDlg) m_pSaveUpdatesAsDlg->OnSaveAsEnded(result);
 }
 
 // ---- private messages ----------------------------------------------------------------------
