@@ -11,6 +11,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvmsgtype.h"
+#include "qvcomu/dialogs/qvdialogtoolbarwnd.h"
 #include "qvcomu/helpers/qvresource.h"
 #include "qvcomu/helpers/qvuievent.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
@@ -154,6 +155,8 @@ const char* CDialogOstrelSaveUpdatesAs::GetTitle(std::string& out) const {
 
 bool CDialogOstrelSaveUpdatesAs::OnInitDialog() {
   const bool ok = CQVDialogGridParent::OnInitDialog();
+  // The program's icon, where the program registered it.
+  qvtbdlg::SetIconResource(this, IDI_APP);
   if (m_pBack) m_pBack->SetFont(GetFont());
   if (m_pPreviewButton) m_pPreviewButton->SetFont(GetFont());
   // Tab order: grid, preview, Back, Finish, Preview, Cancel, Apply.

@@ -58,6 +58,7 @@ class CDialogOstrelSaveUpdatesAs : public CQVDialogGridParent<SaveUpdatesAstype>
   static constexpr int ID_BACK = 6006, ID_PREVIEW = 1330, ID_PREVIEW_ALL = 1438, ID_PREVIEW_CUSTOM = 1439,
                        ID_PREVIEW_RECENT = 1440, ID_PREVIEW_RECENT_LAST = 1447, IDC_PREVIEW_WND = 1374;
   static constexpr uint32_t IDR_PREVIEW_MENU = 1381;
+  static constexpr int IDI_APP = 900;
   static constexpr size_t RECENT_MAX = 8;
 
   CDialogOstrelSaveUpdatesAs(wxWindow* view, COstrelCmpDyn* cmp, SAVEUPDATES_AS_OPT* options, tagSaveUpdatesAsHost host);

@@ -614,6 +614,13 @@ TEST_P(SaveUpdatesAsTest, FinishDuringALimitedPreviewWritesTheFullOutput) {
   m_dlg->SaveAsPreview(1);
   ASSERT_TRUE(PreviewDone());
   EXPECT_TRUE(m_opt->HasItemLimit());
+  // The limit stops each kind at its first statement.
+  const std::string text = Preview()->GetText();
+  for (const char* statement : {"insert into", "update ", "delete from"}) {
+    const size_t first = text.find(statement);
+    EXPECT_NE(first, std::string::npos) << statement;
+    EXPECT_EQ(text.find(statement, first + 1), std::string::npos) << statement << "\n" << text;
+  }
   ASSERT_TRUE(m_dlg->IsCommandEnabled(wxID_OK));
   m_dlg->OnOK();
   EXPECT_EQ(m_dlg->GetReturnCode(), wxID_OK);
