@@ -90,6 +90,8 @@ CWndOstrelCmpDyn::CWndOstrelCmpDyn(COstrelCmpDyn* cmp) : CWndOstrelCmp<TDOstrelC
 }
 
 CWndOstrelCmpDyn::~CWndOstrelCmpDyn() {
+  // A sync script still being written goes through this view's writer.
+  if (m_pSaveUpdatesAsWriter && m_pCmpDyn && m_pCmpDyn->IsActive()) m_pCmpDyn->StopRetrieveThreadsWait();
   if (m_bDropRegistered && COstrelAppFcd::Exists()) COstrelAppFcd::Get()->RevokdeDropTarget(this);
 }
 
