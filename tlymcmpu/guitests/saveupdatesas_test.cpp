@@ -642,8 +642,12 @@ TEST_P(SaveUpdatesAsTest, FinishWritesEachKindToItsFileWithInsertsInTheirFormat)
     EXPECT_GT(name.size(), strlen(ends[k]));
     EXPECT_EQ(name.substr(name.size() - strlen(ends[k])), ends[k]);
   }
+  // A name that looks like SQL or a command is only a name.
+  const std::string hostile = m_dir.Path() + "/x'; drop table customer;-- $(touch y)_del.sql";
+  SetFile(0, hostile);
   m_dlg->OnOK();
   ASSERT_EQ(m_dlg->GetReturnCode(), wxID_OK);
+  EXPECT_EQ(m_opt->m_strFile[0], hostile);
   SAVEUPDATES_AS_RUN run;
   m_opt->ToRun(run);
   COstrelSaveUpdatesAsWriter writer(*Cmp(), *m_opt);
@@ -660,6 +664,8 @@ TEST_P(SaveUpdatesAsTest, FinishWritesEachKindToItsFileWithInsertsInTheirFormat)
   EXPECT_NE(read(m_opt->m_strFile[2]).find("update "), std::string::npos);
   EXPECT_EQ(read(m_opt->m_strFile[1]), "5,S\xC3\xB8ren Kierkegaard,K\xC3\xB8" "benhavn,soren@example.org");
   EXPECT_TRUE(m_opt->m_strFile[3].empty()) << "no single file";
+  EXPECT_FALSE(fs::exists(m_dir.File("y")));
+  EXPECT_TRUE(m_db[1].Exec("select count(*) from " + m_table[1])) << "the target's table is still there";
 }
 
 TEST_P(SaveUpdatesAsTest, FinishAsksBeforeReplacingFilesThatExist) {
