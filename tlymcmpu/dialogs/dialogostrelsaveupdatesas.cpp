@@ -15,6 +15,9 @@
 #include "qvcomu/helpers/qvresource.h"
 #include "qvcomu/helpers/qvuievent.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
+#include "tlymcmp/facade/iostrelresultset.h"
+#include "tlymcom/pool/ostreldspoollist.h"
+#include "tlymmn/workspace/ostrelfcd.h"
 #include "tlymcmpu/dialogs/wndostrelsaveaspreview.h"
 #include "tlymcom/options/inheritformat.h"
 #include "tlymmn/app/ostrelappfcd.h"
@@ -85,10 +88,22 @@ void CDialogOstrelSaveUpdatesAs::RegisterResources() {
     if (!QVLoadString(id, text)) QVRegisterString(id, s);
 }
 
+void CDialogOstrelSaveUpdatesAs::GetSideTitleInfo(COstrelCmpDyn* cmp, const tagSaveUpdatesAsHost& host, int side,
+                                                  tagTitleInfo& info) {
+  if (host.m_fnTitleInfo) host.m_fnTitleInfo(side, info);
+  if (!cmp) return;
+  // What the view does not name: the side's data source and table.
+  if (info.m_strDataSource.empty())
+    if (COstrelFcd* fcd = cmp->GetFcd())
+      if (COstrelDsPoolList* pool = fcd->GetDsPoolList(side)) info.m_strDataSource = pool->GetName();
+  if (info.m_strItem.empty())
+    if (IOstrelResultSet* rs = cmp->GetResultSet(side)) info.m_strItem = rs->GetSQLTableName();
+}
+
 CWndOstrelGridSaveUpdatesAs* CDialogOstrelSaveUpdatesAs::MakeGrid(COstrelCmpDyn* cmp, SAVEUPDATES_AS_OPT* options,
                                                                   const tagSaveUpdatesAsHost& host) {
   auto* grid = new CWndOstrelGridSaveUpdatesAs(nullptr, cmp, options);
-  grid->SetTitleInfoFn(host.m_fnTitleInfo);
+  grid->SetTitleInfoFn([cmp, host](int side, tagTitleInfo& info) { GetSideTitleInfo(cmp, host, side, info); });
   return grid;
 }
 
@@ -147,7 +162,7 @@ const char* CDialogOstrelSaveUpdatesAs::GetClassKey(std::string& out) const {
 
 const char* CDialogOstrelSaveUpdatesAs::GetTitle(std::string& out) const {
   tagTitleInfo info;
-  if (m_host.m_fnTitleInfo) m_host.m_fnTitleInfo(m_pOptions->GetSide(), info);
+  GetSideTitleInfo(m_pCmp, m_host, m_pOptions->GetSide(), info);
   out = QVFormatMessage("%1!s! %2!s! %3!s!",
                         {m_pOptions->GetUpdatesType().GetTitle(), info.m_strDataSource.c_str(), info.m_strItem.c_str()});
   return out.c_str();

@@ -111,6 +111,8 @@ class CDialogOstrelSaveUpdatesAs : public CQVDialogGridParent<SaveUpdatesAstype>
   virtual bool ConfirmOverwrite(const std::vector<std::string>& files);
 
  private:
+  // The view's title record of a side, completed from the comparison.
+  static void GetSideTitleInfo(COstrelCmpDyn* cmp, const tagSaveUpdatesAsHost& host, int side, tagTitleInfo& info);
   static CWndOstrelGridSaveUpdatesAs* MakeGrid(COstrelCmpDyn* cmp, SAVEUPDATES_AS_OPT* options,
                                                const tagSaveUpdatesAsHost& host);
   bool CreateChildren();

@@ -375,6 +375,8 @@ TEST_P(SaveUpdatesAsTest, ApplyStoresChangesAndTheDialogKeepsItsPlacePerSide) {
   Open();
   std::string key;
   EXPECT_STREQ(m_dlg->GetClassKey(key), "SaveUpdatesAs1");
+  // The title names the target's data source and table.
+  EXPECT_EQ(m_dlg->GetTitle().utf8_string(), "Generate Sync Script Right " + m_table[1]);
   EXPECT_EQ(m_dlg->GetId(), 1494);
   EXPECT_EQ(Grid()->GetId(), 1495);
   EXPECT_EQ(m_dlg->GetOKButton()->GetLabel(), "Finish");
