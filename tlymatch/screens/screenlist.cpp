@@ -16,6 +16,14 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
                              std::pair{"cmpview-filtered", S::Filtered}})
     screens.push_back({name, true, [state = state](wxWindow* host) { return screens_tlymmn::SampleCmpView(host, state); },
                        {}, screens_tlymmn::EndSampleMainWindow});
+  screens.push_back({"dialog-saveupdatesas", true, screens_tlymmn::SampleSaveUpdatesAsGrid, {},
+                     screens_tlymmn::EndSampleMainWindow});
+  for (auto [name, kind] : {std::pair{"dialog-saveupdatesas-preview-deletes", 0},
+                            std::pair{"dialog-saveupdatesas-preview-inserts", 1},
+                            std::pair{"dialog-saveupdatesas-preview-updates", 2}})
+    screens.push_back({name, true,
+                       [kind = kind](wxWindow* host) { return screens_tlymmn::SampleSaveUpdatesAsPreview(host, kind); },
+                       {}, screens_tlymmn::EndSampleMainWindow});
   return screens;
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 class wxWindow;
+class CWndOstrelCmpDBObj;
 
 struct tagScreen {
   // The file name before "-<DPI>.png".
@@ -102,6 +103,13 @@ void EndSampleMainWindow(wxWindow* made);
 // while it compares, compared, and filtered on the different rows.
 enum class CmpViewState { Comparing, Compared, Filtered };
 wxWindow* SampleCmpView(wxWindow* host, CmpViewState state);
+// The view SampleCmpView opened last; null before.
+CWndOstrelCmpDBObj* SampleCmpViewShown();
+// The sample's customer view's Generate Sync Script dialog towards side 2
+// (screens_tlymcmpudlg.cpp): its settings, or its preview of one kind of
+// update (an UPDTYPE id).
+wxWindow* SampleSaveUpdatesAsGrid(wxWindow* host);
+wxWindow* SampleSaveUpdatesAsPreview(wxWindow* host, int kind);
 // The tab controls of the main view (screens_tlymmntabs.cpp).
 wxWindow* MainTabsEmpty(wxWindow* host);
 wxWindow* MainTabsFilled(wxWindow* host);

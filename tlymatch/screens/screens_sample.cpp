@@ -41,6 +41,7 @@ constexpr const char* kSampleProfile = "sample";
 constexpr int kStartWaitMs = 120000;
 
 std::unique_ptr<tlyapp::CWindowSession> s_session;
+CWndOstrelCmpDBObj* s_pView = nullptr;
 
 // Runs the events and the program's idle work until the condition holds.
 bool PumpProgram(const std::function<bool()>& done) {
@@ -151,6 +152,7 @@ wxWindow* SampleCmpView(wxWindow* host, CmpViewState state) {
         return view && view->GetList(0) && view->GetList(0)->GetItemCount() > 0 && !view->GetCmpBase()->IsActive();
       }))
     return Fail("the customer table's rows did not show");
+  s_pView = view;
   if (state == CmpViewState::Filtered) {
     // The different customers, in their differing columns.
     view->SetColFilter(cmpview::kColDif, 0);
@@ -165,7 +167,10 @@ wxWindow* SampleCmpView(wxWindow* host, CmpViewState state) {
   return frame;
 }
 
+CWndOstrelCmpDBObj* SampleCmpViewShown() { return s_pView; }
+
 void EndSampleMainWindow(wxWindow*) {
+  s_pView = nullptr;
   if (!s_session) return;
   // The program's exit: the window closes through the application, then its
   // objects go in the program's order.

@@ -90,6 +90,8 @@ CWndOstrelCmpDyn::CWndOstrelCmpDyn(COstrelCmpDyn* cmp) : CWndOstrelCmp<TDOstrelC
 }
 
 CWndOstrelCmpDyn::~CWndOstrelCmpDyn() {
+  // A sync script still being written goes through this view's writer.
+  if (m_pSaveUpdatesAsWriter && m_pCmpDyn && m_pCmpDyn->IsActive()) m_pCmpDyn->StopRetrieveThreadsWait();
   if (m_bDropRegistered && COstrelAppFcd::Exists()) COstrelAppFcd::Get()->RevokdeDropTarget(this);
 }
 
@@ -258,7 +260,13 @@ void CWndOstrelCmpDyn::OnGenerateSyncScript(int side) {
       if (!AskYes(kRetrieveGen, kGenCaption)) return;
     }
   }
-  m_pCmpDyn->GenerateSyncScriptEx(options);
+  // The script is written on the comparison's thread: from the results
+  // when they serve, else after comparing again.
+  tagRetParam param;
+  param.m_pSaveAs = &options;
+  const uint32_t flags = RETRIEVE::Start | (m_pCmpDyn->IsRetrieveRequired(options) ? 0u : RETRIEVE::Continue);
+  if (m_pCmpDyn->Retrieve(m_pCmpDyn->GetNode(), nullptr, nullptr, param, flags) < 0)
+    m_strSideNote = "not started";
   CQVMsg::Get().ProcessLastMessage("OnGenerateSyncScript", this);
 }
 
@@ -276,6 +284,7 @@ void CWndOstrelCmpDyn::OnSaveUpdatesAs(int side) {
   CQVMsg::Get().ProcessLastMessage("OnSaveUpdatesAs", this);
   if (!confirmed) return;
   m_pCmpDyn->SaveUpdatesAsPending(options);
+  CQVMsg::Get().ProcessLastMessage("OnSaveUpdatesAs", this);
 }
 
 // ---- private messages ----------------------------------------------------------------------

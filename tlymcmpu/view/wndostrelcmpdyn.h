@@ -26,6 +26,8 @@ class CListCtrlOstrelCmpDyn;
 class CHeaderCtrlCmpBase;
 class CWndOstrelStatusCmpMain;
 struct SAVEUPDATES_AS_RUN;
+class CDialogOstrelSaveUpdatesAs;
+class IOstrelSaveUpdatesAs;
 class SYNCITEM_DATA;
 class wxIdleEvent;
 
@@ -101,11 +103,14 @@ class CWndOstrelCmpDyn : public CWndOstrelCmp<TDOstrelCmpDyn>, public IOstrelDro
   void OnSaveUpdatesAs(int side);
   cmpview::tagCmdUI OnUpdateSaveUpdatesAs(int side, bool popup) const;
 
-  // ---- where the dialogs plug in (their own layer overrides these): the
-  // synchronize item dialog and the save-updates-as dialog; true when the
-  // user confirmed. Nothing is shown here, and nothing confirmed.
+  // ---- where the dialogs plug in: the synchronize item dialog (its own
+  // layer overrides it; nothing is shown or confirmed here) and the
+  // save-updates-as dialog of the side; true when the user confirmed, the
+  // options then carrying the writer of the files chosen.
   virtual bool RunSyncItemDialog(SYNCITEM_DATA& data) { (void)data; return false; }
-  virtual bool RunSaveUpdatesAsDialog(SAVEUPDATES_AS_RUN& options, int side) { (void)options, (void)side; return false; }
+  virtual bool RunSaveUpdatesAsDialog(SAVEUPDATES_AS_RUN& options, int side);
+  // The save-updates-as dialog while it runs; null otherwise.
+  CDialogOstrelSaveUpdatesAs* GetSaveUpdatesAsDialog() const { return m_pSaveUpdatesAsDlg; }
   // The last refusal or question of a per-side command, for the tests and the log.
   const std::string& GetLastSideNote() const { return m_strSideNote; }
 
@@ -125,9 +130,10 @@ class CWndOstrelCmpDyn : public CWndOstrelCmp<TDOstrelCmpDyn>, public IOstrelDro
   virtual CWndOstrelPropertyGrid* CreateAdvancedGrid(CWndOstrelProperty* page) { (void)page; return nullptr; }
   // The sync-script run's ends, for the save-updates-as dialog while it is
   // open (its own layer takes them; lParam 0 when they are its).
-  virtual void OnCompareForGenSyncScriptEnd(intptr_t result, intptr_t lParam) { (void)result, (void)lParam; }
-  virtual void OnGenSyncScriptNoDifFound(intptr_t result, intptr_t lParam) { (void)result, (void)lParam; }
-  virtual void OnGenSyncScriptInlineEnded(intptr_t result, intptr_t lParam) { (void)result, (void)lParam; }
+  virtual void OnCompareForGenSyncScriptEnd(intptr_t result, intptr_t lParam);
+  virtual void OnGenSyncScriptNoDifFound(intptr_t result, intptr_t lParam);
+  virtual void OnGenSyncScriptInlineEnded(intptr_t result, intptr_t lParam);
+  void OnSaveAsEnded(intptr_t result) override;
 
  protected:
   void OnInitWnd() override;
@@ -141,6 +147,9 @@ class CWndOstrelCmpDyn : public CWndOstrelCmp<TDOstrelCmpDyn>, public IOstrelDro
   bool m_bDragging = false;
   bool m_bDropRegistered = false;
   std::string m_strSideNote;
+  CDialogOstrelSaveUpdatesAs* m_pSaveUpdatesAsDlg = nullptr;
+  // The writer of the last confirmed save-updates-as: the engine's run uses it.
+  std::unique_ptr<IOstrelSaveUpdatesAs> m_pSaveUpdatesAsWriter;
 };
 
 class CWndOstrelCmpDBObj : public CWndOstrelCmpDyn {
