@@ -503,17 +503,20 @@ bool CWndOstrelItem::OnCmd(int id) {
 
 bool CWndOstrelItem::OnUpdateCmd(int id) const {
   wxUpdateUIEvent event(id);
-  auto* self = const_cast<CWndOstrelItem*>(this);
-  switch (id) {
-    case ID_ITEM_BAR: self->OnUpdateItemBar(event); break;
-    case ID_FILE_NEW: self->OnUpdateFileNew(event); break;
-    case ID_FILE_DELETE: self->OnUpdateFileDelete(event); break;
-    case ID_FILE_RENAME: self->OnUpdateFileRename(event); break;
-    case ID_FILE_REFRESH: self->OnUpdateFileRefresh(event); break;
-    case ID_REFRESH_ALL: self->OnUpdateRefreshAll(event); break;
-    default: return CWndOstrelTabpg::OnUpdateCmd(id);
-  }
+  if (!const_cast<CWndOstrelItem*>(this)->UpdateCmd(event)) return CWndOstrelTabpg::OnUpdateCmd(id);
   return event.GetEnabled();
+}
+
+bool CWndOstrelItem::UpdateCmd(wxUpdateUIEvent& event) {
+  switch (event.GetId()) {
+    case ID_ITEM_BAR: OnUpdateItemBar(event); return true;
+    case ID_FILE_NEW: OnUpdateFileNew(event); return true;
+    case ID_FILE_DELETE: OnUpdateFileDelete(event); return true;
+    case ID_FILE_RENAME: OnUpdateFileRename(event); return true;
+    case ID_FILE_REFRESH: OnUpdateFileRefresh(event); return true;
+    case ID_REFRESH_ALL: OnUpdateRefreshAll(event); return true;
+    default: return false;
+  }
 }
 
 void CWndOstrelItem::OnMenu(wxCommandEvent& event) {
@@ -521,15 +524,7 @@ void CWndOstrelItem::OnMenu(wxCommandEvent& event) {
 }
 
 void CWndOstrelItem::OnUpdate(wxUpdateUIEvent& event) {
-  switch (event.GetId()) {
-    case ID_ITEM_BAR: OnUpdateItemBar(event); break;
-    case ID_FILE_NEW: OnUpdateFileNew(event); break;
-    case ID_FILE_DELETE: OnUpdateFileDelete(event); break;
-    case ID_FILE_RENAME: OnUpdateFileRename(event); break;
-    case ID_FILE_REFRESH: OnUpdateFileRefresh(event); break;
-    case ID_REFRESH_ALL: OnUpdateRefreshAll(event); break;
-    default: event.Skip();
-  }
+  if (!UpdateCmd(event)) event.Skip();
 }
 
 void CWndOstrelItem::OnPrePopupMenu(wxMenu* menu, const wxPoint& point) {

@@ -200,6 +200,8 @@ class CWndOstrelItem : public CWndOstrelTabpg, public IQVItem, public IQVItemTas
 
  protected:
   void SetWndDetail(IOstrelItemDetail* detail) { m_pDetail = detail; }
+  void SetNew(bool isNew) { m_bNew = isNew; }
+  void SetNameEdit(bool shown) { m_bNameEdit = shown; }
   // Shows the name edit in place of the list, or the list again.
   void ShowNameEdit(bool show);
   // Shows the hub's last message for the routine.
@@ -214,6 +216,8 @@ class CWndOstrelItem : public CWndOstrelTabpg, public IQVItem, public IQVItemTas
   bool IsFocusInList() const;
   // Clears the name edit's modify flag.
   void ResetNameModified();
+  // Runs the update handler of the pane's command: false for another command.
+  virtual bool UpdateCmd(wxUpdateUIEvent& event);
   // Selects the entry and makes it the current item, without telling anyone.
   void SelectRemembered(int index);
 
