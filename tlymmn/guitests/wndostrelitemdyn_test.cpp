@@ -317,6 +317,52 @@ TEST_P(ItemDynTest, QueriesAreStoredForTheNodeAndOneUsedByAnotherNodeStays) {
   fcd->Set(nullptr, 0);
 }
 
+// With the side's order by the user's own, the editor takes it after the
+// clause: on a line of its own, whatever the case of its words, never blank.
+TEST_P(ItemDynTest, ACustomOrderByStartsItsOwnLineAndIsNotBlank) {
+  std::string table;
+  NODE* node = Customers(table);
+  auto* fcd = Open<COstrelCmpTableFcd>(SYNCID::CMPTABLE_FCD, node);
+  ASSERT_NE(fcd, nullptr);
+  COstrelCmpTableData* data = fcd->GetTableData();
+  uint64_t row = 0;
+  const int32_t wcl = data->GetDoTableData(0)->InsertWhereClause("low", "id < 4", row);
+  ASSERT_GT(wcl, 0) << HubText();
+  ASSERT_EQ(data->SetWhereClause(wcl, "low", 0), 0) << HubText();
+  ASSERT_EQ(data->UpdatePropertyOrderByClause(0, ORDER_BY_CLAUSE::Custom.GetCD()), 0) << HubText();
+  auto* dual = Show<CWndOstrelDualWhereClause>(data);
+  CWndOstrelItemWhereClause* pane = dual->GetWndItemWhereClause(0);
+  ASSERT_TRUE(pane->IsCustomOrderByClause());
+  ASSERT_EQ(pane->GetRememberedIndex(), 1);
+  EXPECT_FALSE(pane->GetWndEdit()->IsReadOnly());
+  struct Case {
+    const char* body;
+    const char* box;  // null: stored
+  };
+  const Case cases[] = {
+      {"id < 4 order by id", "Order By Clause: Order By clause must start on a new line"},
+      {"id < 4\nORDER BY  ", "Order by clause is Required: Order by clause can not be blank"},
+      {"id < 4", "Order by clause is Required: Order by clause can not be blank"},
+      {"id < 4\nOrder By name desc", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    m_boxes.clear();
+    pane->GetWndEdit()->SetTextA((pane->GetPrefix() + c.body).c_str());
+    Command(pane, CWndOstrelItemEdit::ID_FILE_SAVE);
+    if (c.box) {
+      EXPECT_EQ(m_boxes, std::vector<std::string>{c.box});
+      EXPECT_TRUE(pane->GetWndEdit()->IsModified()) << "the text stays for another try";
+    } else {
+      EXPECT_TRUE(m_boxes.empty()) << m_boxes[0];
+      EXPECT_FALSE(pane->GetWndEdit()->IsModified());
+    }
+  }
+  EXPECT_EQ(data->GetPropertyOrderByClauseText(0), "name desc");
+  EXPECT_EQ(Scalar("select clause_text from ostrel_where_clause where wcl_oid = " + std::to_string(wcl)), "id < 4");
+  fcd->Set(nullptr, 0);
+}
+
 // Without a view the SQL pane shows its own where-clause pane, which shows
 // nothing; a view's pane takes its place and gives it back when it goes.
 TEST_P(ItemDynTest, TheSQLPaneShowsAViewsPaneOrItsOwn) {

@@ -246,6 +246,12 @@ intptr_t CWndOstrelDual::WindowProc(uint32_t message, uintptr_t wParam, intptr_t
 
 CWndOstrelDualDyn::CWndOstrelDualDyn(CWndOstrelBase* view) : m_pView(view) {}
 
+CWndOstrelDualDyn* CWndOstrelDualDyn::MakeFor(CWndOstrelBase* view, COstrelCmpBase* cmp) {
+  if (auto* query = dynamic_cast<COstrelCmpQueryData*>(cmp)) return new CWndOstrelDualQuery(view, query);
+  if (auto* table = dynamic_cast<COstrelCmpTableData*>(cmp)) return new CWndOstrelDualWhereClause(view, table);
+  return nullptr;
+}
+
 COstrelFcd* CWndOstrelDualDyn::GetFcd() const { return m_pView ? m_pView->GetFcd() : nullptr; }
 
 void CWndOstrelDualDyn::SetWndItem(int side, CWndOstrelItemEdit* pane) {

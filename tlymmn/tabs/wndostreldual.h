@@ -17,6 +17,7 @@
 
 class CListCtrlOstrelDoBase;
 class COstrelBase;
+class COstrelCmpBase;
 class COstrelCmpQueryData;
 class COstrelCmpTableData;
 class CWndOstrelItemDyn;
@@ -133,6 +134,9 @@ class CWndOstrelDualDyn : public CWndOstrelDual {
  public:
   // view: the data view that owns the pane, null for the SQL pane's own.
   explicit CWndOstrelDualDyn(CWndOstrelBase* view);
+  // The two-sided pane of the view's data comparison: the query pane of a
+  // query comparison, the where-clause pane of a table's, else null.
+  static CWndOstrelDualDyn* MakeFor(CWndOstrelBase* view, COstrelCmpBase* cmp);
   CWndOstrelBase* GetView() const { return m_pView; }
   COstrelFcd* GetFcd() const override;
   CWndOstrelItemDyn* GetWndItemDyn(int side) const { return m_pWndItemDyn[side & 1]; }
