@@ -2,6 +2,8 @@
 
 #include <wx/menu.h>
 
+#include <algorithm>
+
 #include "qvcom/base/qvformat.h"
 #include "qvcom/ui/qvdpi.h"
 #include "qvcomu/helpers/qvresource.h"
@@ -102,10 +104,10 @@ int CWndOstrelDual::OnCreate() { return 0; }
 void CWndOstrelDual::CalcView(wxPoint points[2], wxSize sizes[2], int cx, int cy) const {
   const double t = CQVDpiInfo(this).getTextScaleFactor();
   const int m = int(t), g = int(4 * t);
-  const int w = (cx - 2 * g - m) / 2;
+  const int w = std::max(0, (cx - 2 * g - m) / 2);
   points[0] = wxPoint(m, 0);
   points[1] = wxPoint(m + w + g, 0);
-  sizes[0] = sizes[1] = wxSize(w, cy);
+  sizes[0] = sizes[1] = wxSize(w, std::max(0, cy));
 }
 
 void CWndOstrelDual::RecalcView() {
@@ -115,7 +117,8 @@ void CWndOstrelDual::RecalcView() {
   const wxSize client = GetClientSize();
   CalcView(at, size, client.x, client.y);
   for (int s : {0, 1})
-    if (m_pWndItem[s] && m_pWndItem[s]->IsCreated()) m_pWndItem[s]->SetSize(wxRect(at[s], size[s]));
+    if (m_pWndItem[s] && m_pWndItem[s]->IsCreated() && size[s].x > 0 && size[s].y > 0)
+      m_pWndItem[s]->SetSize(wxRect(at[s], size[s]));
 }
 
 void CWndOstrelDual::OnSizeDual(wxSizeEvent& event) {

@@ -104,7 +104,20 @@ void CWndOstrelItemDyn::ReplaceSuffix(const std::string& suffix, bool readOnly) 
   m_pEdit->EmptyUndoBuffer();
 }
 
+void CWndOstrelItemDyn::RememberNode() {
+  const NODE* node = GetNode();
+  m_pFollowed = node;
+  m_nFollowedNo = node ? node->GetNodeNo() : -1;
+}
+
+bool CWndOstrelItemDyn::IsNodeFollowed() const {
+  const NODE* node = GetNode();
+  return node == m_pFollowed && (node ? node->GetNodeNo() : -1) == m_nFollowedNo;
+}
+
 void CWndOstrelItemDyn::OnIdleUpdateCmdUI() {
+  // Unsaved work is never dropped for it.
+  if (IsValid() && !IsNodeFollowed() && !IsSetActive() && !IsModified()) OnNodeChanged(nullptr);
   CWndOstrelItemEdit::OnIdleUpdateCmdUI();
   if (!m_pCmp || !m_pCmp->IsEffectivePropertyInline() || &GetOrderByMode() == &ORDER_BY_CLAUSE::No) return;
   std::vector<tagColPair> key;
@@ -283,6 +296,7 @@ void CWndOstrelItemQuery::OnRefreshAll() {
 
 void CWndOstrelItemQuery::OnNodeChanged(const NODE* node) {
   CWndOstrelItemEdit::OnNodeChanged(node);
+  RememberNode();
   COstrelFcd* fcd = GetFcd();
   if (fcd && (!node || (node->GetFcd() && node->GetFcd()->GetDsID(GetSide()) != fcd->GetDsID(GetSide()))))
     PopulateComboBox();
@@ -496,6 +510,7 @@ void CWndOstrelItemWhereClause::OnRefreshAll() {
 
 void CWndOstrelItemWhereClause::OnNodeChanged(const NODE* node) {
   CWndOstrelItemEdit::OnNodeChanged(node);
+  RememberNode();
   if (!m_pTableData || !m_pCmp) return;
   NODE* cur = GetNode();
   if (!cur || !cur->IsDataItem()) {

@@ -81,9 +81,16 @@ class CWndOstrelItemDyn : public CWndOstrelItemEdit {
   void RememberOrderBy();
   const ORDER_BY_CLAUSE& GetOrderByMode() const;
 
+  // The comparison's node as the pane last followed it: a node bound
+  // after the pane was made is followed at the next idle.
+  void RememberNode();
+  bool IsNodeFollowed() const;
+
   wxWindow* m_pOwner;
   CDOstrelCmpDyn* m_pData;
   COstrelCmpBase* m_pCmp;
+  const NODE* m_pFollowed = nullptr;
+  int32_t m_nFollowedNo = -1;
 };
 
 class CWndOstrelItemQuery : public CWndOstrelItemDyn {
