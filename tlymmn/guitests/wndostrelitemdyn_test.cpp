@@ -8,6 +8,7 @@
 // "id < 4" on both sides limits the recompare to those rows.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 
 #include <memory>
 #include <string>
@@ -251,6 +252,31 @@ TEST_P(ItemDynTest, QueriesAreStoredForTheNodeAndOneUsedByAnotherNodeStays) {
   ASSERT_NE(left, nullptr);
   EXPECT_EQ(Entries(left), (std::vector<std::string>{"", "all 0"}));
   EXPECT_EQ(left->GetRememberedIndex(), 1) << "the node's query is shown";
+  // The editor's menu: Open File after New, no task commands.
+  std::unique_ptr<wxMenu> menu = left->GetWndEdit()->PrepareContextMenu(wxPoint(-1, -1));
+  ASSERT_NE(menu, nullptr);
+  std::vector<int> ids;
+  for (const wxMenuItem* item : menu->GetMenuItems()) ids.push_back(item->GetId());
+  ASSERT_GE(ids.size(), 2u);
+  EXPECT_EQ(ids[0], CWndOstrelItem::ID_FILE_NEW);
+  EXPECT_EQ(ids[1], CWndOstrelItemEdit::ID_FILE_OPEN);
+  EXPECT_EQ(menu->FindItem(CWndOstrelItemEdit::ID_FILE_OPEN)->GetItemLabel(), "&Open File...");
+  EXPECT_EQ(menu->FindItem(CWndOstrelItem::ID_START), nullptr);
+  EXPECT_EQ(menu->FindItem(CWndOstrelItem::ID_STOP), nullptr);
+  for (size_t i = 1; i < ids.size(); ++i) EXPECT_FALSE(ids[i] == 0 && ids[i - 1] == 0) << "no two separators at " << i;
+  // Save reads as an update of the chosen query, enabled once it changed.
+  for (bool modified : {false, true}) {
+    if (modified) Write(left, "select id from " + Quoted(0, table));
+    wxUpdateUIEvent save(CWndOstrelItemEdit::ID_FILE_SAVE), check(CWndOstrelItemEdit::ID_EDIT_CHECK_SQL);
+    left->ProcessWindowEvent(save);
+    left->ProcessWindowEvent(check);
+    EXPECT_EQ(save.GetText(), "&Update Query");
+    EXPECT_EQ(check.GetText(), "C&heck and Update Query");
+    EXPECT_EQ(save.GetEnabled(), modified);
+    EXPECT_EQ(check.GetEnabled(), modified);
+  }
+  Command(left, CWndOstrelItem::ID_FILE_REFRESH);  // the change is dropped
+  EXPECT_FALSE(left->GetWndEdit()->IsModified());
 
   m_boxes.clear();
   Command(left, CWndOstrelItem::ID_FILE_DELETE);

@@ -57,7 +57,8 @@ int CWndOstrelItem::OnCreate() {
     return -1;
   }
   m_pItems->SetPopupMaxHeight(comboCy * 10);
-  m_pItems->SetToolTip(QVWx(GetToolTipText()));
+  std::string tip;
+  if (OnTTNeedText(ID_ITEM_LIST, tip)) m_pItems->SetToolTip(QVWx(tip));
   m_pItems->Bind(wxEVT_COMBOBOX, &CWndOstrelItem::OnComboSel, this);
   m_pName = new CQVEdit;
   if (!m_pName->Create(this, ID_NAME_EDIT, "name", wxPoint(0, 0), wxSize(GetClientSize().x, -1),
@@ -538,6 +539,21 @@ void CWndOstrelItem::OnPrePopupMenu(wxMenu* menu, const wxPoint& point) {
   }
   for (int id : {ID_START, ID_STOP})
     if (wxMenuItem* item = menu->FindChildItem(id)) menu->Destroy(item);
+}
+
+int CWndOstrelItem::OnToolHitTest(const wxPoint& point, tagToolInfo& info) const {
+  info = tagToolInfo();
+  if (!m_pItems || !m_pItems->IsShown() || !m_pItems->GetRect().Contains(point)) return -1;
+  info.m_nID = ID_ITEM_LIST;
+  info.m_rect = m_pItems->GetRect();
+  info.m_nFlags = TTF_IDISHWND | TTF_TRANSPARENT;
+  return info.m_nID;
+}
+
+bool CWndOstrelItem::OnTTNeedText(int id, std::string& text) const {
+  if (id != ID_ITEM_LIST) return false;
+  text = GetItemLabel();
+  return true;
 }
 
 // ---- the tab page ------------------------------------------------------------------

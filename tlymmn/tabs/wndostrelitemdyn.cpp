@@ -166,7 +166,7 @@ CWndOstrelItemQuery::CWndOstrelItemQuery(CWndOstrelDualQuery* dual, CDOstrelCmpQ
       m_pQueryData(data),
       m_pCmpQuery(data ? data->GetCmpQueryData() : nullptr) {
   SetCreateOnDemandID(ID_CREATE);
-  m_pEdit->SetMenuID(IDR_EDITOR_MENU);
+  m_pEdit->SetMenuID(IDR_EDITOR_MENU_DYN);
   for (int id : {ID_FILE_OPEN}) {
     Bind(wxEVT_MENU, [this](wxCommandEvent& e) { if (!OnCmd(e.GetId())) e.Skip(); }, id);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { if (!UpdateCmd(e)) e.Skip(); }, id);
@@ -379,7 +379,7 @@ CWndOstrelItemWhereClause::CWndOstrelItemWhereClause(CWndOstrelDualWhereClause* 
       m_pTableData(data),
       m_pCmpTableData(data ? data->GetCmpTableData() : nullptr) {
   SetCreateOnDemandID(ID_CREATE);
-  m_pEdit->SetMenuID(IDR_EDITOR_MENU);
+  m_pEdit->SetMenuID(IDR_EDITOR_MENU_DYN);
 }
 
 const SYNCID& CWndOstrelItemWhereClause::GetSyncID() const { return GetSide() ? SYNCID::WCL1 : SYNCID::WCL0; }

@@ -97,7 +97,6 @@ class CWndOstrelItemQuery : public CWndOstrelItemDyn {
  public:
   static constexpr int ID_CREATE = 166;
   static constexpr uint32_t IMAGE_ID = 15630;
-  static constexpr uint32_t IDR_EDITOR_MENU = 1134;
 
   CWndOstrelItemQuery(CWndOstrelDualQuery* dual, CDOstrelCmpQueryData* data, uint32_t flags);
   int OnCreate() override;
@@ -145,7 +144,6 @@ class CWndOstrelItemWhereClause : public CWndOstrelItemDyn {
  public:
   static constexpr int ID_CREATE = 716;
   static constexpr uint32_t IMAGE_ID = 16095;
-  static constexpr uint32_t IDR_EDITOR_MENU = 1134;
 
   CWndOstrelItemWhereClause(CWndOstrelDualWhereClause* dual, CDOstrelCmpTableData* data, uint32_t flags);
   int OnCreate() override;

@@ -2,25 +2,68 @@
 
 #include <wx/menu.h>
 
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvmsgpane.h"
+#include "qvcomu/editor/qveditres.h"
+#include "qvcomu/helpers/qvresource.h"
 #include "qvcomu/helpers/qvuievent.h"
 #include "qvcomu/helpers/qvuimenu.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelfcd.h"
 
+void CWndOstrelItemEdit::RegisterResources() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    using namespace qvedit;
+    const std::vector<tagQVMenuItemDef> editing = {{ID_EDIT_UNDO, "&Undo", {}},
+                                                   {ID_EDIT_REDO, "&Redo", {}},
+                                                   {0, "", {}},
+                                                   {ID_EDIT_CUT, "Cu&t", {}},
+                                                   {ID_EDIT_COPY, "&Copy", {}},
+                                                   {ID_EDIT_PASTE, "&Paste", {}},
+                                                   {0, "", {}},
+                                                   {ID_EDIT_SELECT_ALL, "Select &All", {}}};
+    auto menu = [&](std::vector<tagQVMenuItemDef> items) {
+      items.push_back({0, "", {}});
+      items.insert(items.end(), editing.begin(), editing.end());
+      return QVMenuDef{{0, "Editor", std::move(items)}};
+    };
+    if (!QVLoadPopupMenu(IDR_EDITOR_MENU))
+      QVRegisterMenu(IDR_EDITOR_MENU, menu({{ID_FILE_NEW, "&New", {}},
+                                            {ID_FILE_RENAME, "&Rename", {}},
+                                            {ID_EDIT_CHECK_SQL, "Save SQL", {}},
+                                            {ID_REFRESH_ALL, "&Refresh", {}},
+                                            {ID_FILE_DELETE, "&Delete", {}}}));
+    if (!QVLoadPopupMenu(IDR_EDITOR_MENU_DYN))
+      QVRegisterMenu(IDR_EDITOR_MENU_DYN, menu({{ID_FILE_NEW, "&New", {}},
+                                                {ID_FILE_RENAME, "&Rename", {}},
+                                                {ID_FILE_DELETE, "&Delete", {}},
+                                                {0, "", {}},
+                                                {ID_EDIT_CHECK_SQL, "Chec&k SQL", {}},
+                                                {ID_FILE_SAVE, "&Save", {}},
+                                                {ID_FILE_REFRESH, "&Refresh", {}},
+                                                {0, "", {}},
+                                                {ID_START, "&Start", {}},
+                                                {ID_STOP, "&Stop", {}}}));
+  });
+}
+
 CWndOstrelItemEdit::CWndOstrelItemEdit(wxWindow* parent, uint32_t flags)
     : CWndOstrelItem(parent, flags), m_pEdit(new CWndEditOstrelItem(GetID(), this)) {
+  RegisterResources();
+  m_pEdit->SetMenuID(IDR_EDITOR_MENU);
   SetWndDetail(m_pEdit);
   for (int id : {ID_FILE_SAVE, ID_EDIT_CHECK_SQL}) {
     Bind(wxEVT_MENU, [this](wxCommandEvent& e) { if (!OnCmd(e.GetId())) e.Skip(); }, id);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { if (!UpdateCmd(e)) e.Skip(); }, id);
   }
-  Bind(QVEVT_POPUP_MENU, &CWndOstrelItemEdit::OnEditPopupMenu, this);
+  Bind(QVEVT_POPUP_MENU, &CWndOstrelItemEdit::OnEditPrePopupMenu, this);
   Bind(wxEVT_IDLE, &CWndOstrelItemEdit::OnIdle, this);
 }
 
@@ -212,10 +255,13 @@ void CWndOstrelItemEdit::OnPrePopupMenu(wxMenu* menu, const wxPoint& point) {
   CWndOstrelItem::OnPrePopupMenu(menu, point);
   if (!menu || !IsFileOpenApplicable() || menu->FindChildItem(ID_FILE_OPEN)) return;
   const int at = GetMenuItemPosition(menu, ID_FILE_NEW);
-  menu->Insert(size_t(at < 0 ? 0 : at + 1), ID_FILE_OPEN, "&Open File...");
+  // The toolkit makes no item of an id from 0x7FFF up: a stand-in id first.
+  auto* open = new wxMenuItem(menu, 1, "&Open File...");
+  open->SetId(ID_FILE_OPEN);
+  menu->Insert(size_t(at < 0 ? 0 : at + 1), open);
 }
 
-void CWndOstrelItemEdit::OnEditPopupMenu(CQVPopupMenuEvent& event) {
+void CWndOstrelItemEdit::OnEditPrePopupMenu(CQVPopupMenuEvent& event) {
   if (event.GetSenderId() != CWndEditOstrelItem::ID_DETAIL) {
     event.Skip();
     return;

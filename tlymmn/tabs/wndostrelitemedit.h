@@ -25,11 +25,15 @@ class CWndOstrelItemEdit : public CWndOstrelItem, public IOstrelItemEditHost {
   static constexpr int ID_EDIT_CHECK_SQL = 1161;
   static constexpr int ID_FILE_OPEN = 57601;
   static constexpr uint32_t IDR_EDITOR_MENU = 1135;
+  static constexpr uint32_t IDR_EDITOR_MENU_DYN = 1134;
   // SetText flags: read-only; select the item's text.
   static constexpr uint32_t ST_READONLY = 0x1;
   static constexpr uint32_t ST_SELECT = 0x2;
 
   CWndOstrelItemEdit(wxWindow* parent, uint32_t flags);
+  // The editor menus of item panes (1135, and 1134 of the data comparison
+  // sides), where the program has not registered its own.
+  static void RegisterResources();
   ~CWndOstrelItemEdit() override;
 
   CWndEditOstrelItem* GetWndEdit() const { return m_pEdit; }
@@ -111,7 +115,8 @@ class CWndOstrelItemEdit : public CWndOstrelItem, public IOstrelItemEditHost {
   bool m_bShowNAMessage = true;
 
  private:
-  void OnEditPopupMenu(CQVPopupMenuEvent& event);
+  // The editor is about to show its context menu.
+  void OnEditPrePopupMenu(CQVPopupMenuEvent& event);
   void OnIdle(wxIdleEvent& event);
   void OnSizeEdit(wxSizeEvent& event);
 };
