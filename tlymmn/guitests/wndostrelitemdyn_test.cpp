@@ -7,6 +7,7 @@
 // refused on both products; a query another node uses stays; and a saved
 // "id < 4" on both sides limits the recompare to those rows.
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 
@@ -389,6 +390,35 @@ TEST_P(ItemDynTest, ACustomOrderByStartsItsOwnLineAndIsNotBlank) {
   fcd->Set(nullptr, 0);
 }
 
+// A clause chosen for the node elsewhere (another window, the tree) is
+// taken at the next idle: the list is read again and shows it.
+TEST_P(ItemDynTest, AChoiceMadeElsewhereIsShownAtIdle) {
+  std::string table;
+  NODE* node = Customers(table);
+  auto* fcd = Open<COstrelCmpTableFcd>(SYNCID::CMPTABLE_FCD, node);
+  ASSERT_NE(fcd, nullptr);
+  COstrelCmpTableData* data = fcd->GetTableData();
+  auto* dual = Show<CWndOstrelDualWhereClause>(data);
+  CWndOstrelItemWhereClause* right = dual->GetWndItemWhereClause(1);
+  ASSERT_EQ(Entries(right), std::vector<std::string>{""});
+  uint64_t row = 0;
+  const int32_t wcl = data->GetDoTableData(1)->InsertWhereClause("elsewhere", "id > 1", row);
+  ASSERT_GT(wcl, 0) << HubText();
+  ASSERT_EQ(data->SetWhereClause(wcl, "elsewhere", 1), 0) << HubText();
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        wxTheApp->ProcessIdle();
+        return right->GetRememberedIndex() == 1;
+      },
+      kWait));
+  EXPECT_EQ(Entries(right), (std::vector<std::string>{"", "elsewhere"}));
+  std::string text;
+  right->GetWndEdit()->GetText(text);
+  EXPECT_EQ(text, right->GetPrefix() + "id > 1" + right->GetSuffix());
+  EXPECT_TRUE(m_boxes.empty());
+  fcd->Set(nullptr, 0);
+}
+
 // Without a view the SQL pane shows its own where-clause pane, which shows
 // nothing; a view's pane takes its place and gives it back when it goes.
 TEST_P(ItemDynTest, TheSQLPaneShowsAViewsPaneOrItsOwn) {
@@ -399,6 +429,10 @@ TEST_P(ItemDynTest, TheSQLPaneShowsAViewsPaneOrItsOwn) {
   ASSERT_NE(own, nullptr);
   EXPECT_EQ(sql->GetSQLTypeWnd(SQL_TYPE::RESULTSET), own);
   EXPECT_TRUE(sql->IsCurSel(SQL_TYPE::RESULTSET));
+  wxUpdateUIEvent resultset(CWndOstrelSQLPane::ID_RESULTSET);
+  sql->ProcessWindowEvent(resultset);
+  EXPECT_TRUE(resultset.GetEnabled());
+  EXPECT_TRUE(resultset.GetChecked()) << "the result set is the current page";
   std::string name;
   EXPECT_EQ(sql->GetName(name), "SQL");
   for (int s : {0, 1}) {

@@ -277,7 +277,10 @@ void CWndOstrelItemEdit::OnIdle(wxIdleEvent& event) {
 }
 
 void CWndOstrelItemEdit::OnIdleUpdateCmdUI() {
-  if (IsRefreshAllPending() && AllowRefreshAll()) OnRefreshAll();
+  if (IsRefreshAllPending() && AllowRefreshAll()) {
+    m_nIdleRefreshOid = IsRefreshPending() ? -2 : GetItemOid();
+    OnRefreshAll();
+  }
   EnableControls(!(IsActive() || IsSetActive()));
 }
 
@@ -295,7 +298,8 @@ bool CWndOstrelItemEdit::IsRefreshAllPending() {
   if (GetRememberedIndex() < 0 || IsSetActive()) return false;
   if (IsRefreshPending()) return true;
   // The stored choice changed elsewhere.
-  return !IsNew() && GetItemOid() != GetItemOidFromRowID(GetRowIDFromIndex());
+  const long oid = GetItemOid();
+  return !IsNew() && oid != GetItemOidFromRowID(GetRowIDFromIndex()) && oid != m_nIdleRefreshOid;
 }
 
 // ---- validation ----------------------------------------------------------------------

@@ -113,6 +113,9 @@ class CWndOstrelItemEdit : public CWndOstrelItem, public IOstrelItemEditHost {
   const ORDER_BY_CLAUSE* m_pOrderBy = nullptr;
   CWndEditOstrelItem* m_pEdit;
   bool m_bShowNAMessage = true;
+  // The stored choice the list was last reloaded for at idle: a choice the
+  // reloaded list does not hold is not reloaded for again and again.
+  long m_nIdleRefreshOid = -2;
 
  private:
   // The editor is about to show its context menu.
