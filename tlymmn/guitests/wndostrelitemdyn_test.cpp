@@ -415,6 +415,15 @@ TEST_P(ItemDynTest, AChoiceMadeElsewhereIsShownAtIdle) {
   std::string text;
   right->GetWndEdit()->GetText(text);
   EXPECT_EQ(text, right->GetPrefix() + "id > 1" + right->GetSuffix());
+  // Choosing the empty entry detaches the clause from the node; choosing it
+  // again attaches it.
+  Pick(right, 0);
+  EXPECT_EQ(Column(node, 1, "wcl_oid"), "null");
+  EXPECT_EQ(data->GetWclOid(1), -1);
+  EXPECT_TRUE(right->GetWndEdit()->IsReadOnly()) << "the template alone";
+  Pick(right, 1);
+  EXPECT_EQ(Column(node, 1, "wcl_oid"), std::to_string(wcl));
+  EXPECT_FALSE(right->GetWndEdit()->IsReadOnly());
   EXPECT_TRUE(m_boxes.empty());
   fcd->Set(nullptr, 0);
 }
