@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "qvcom/report/qvlog.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/ui/qvdpi.h"
 #include "qvcomu/helpers/qvuimenu.h"
@@ -276,6 +277,10 @@ bool CWndOstrelItem::IsEnableFileRefresh() {
 long CWndOstrelItem::Validate(uint32_t flags) {
   if (!IsValid()) return 0;
   const bool quiet = (flags & VALIDATE_QUIET) != 0;
+  // What this check reports shows in the page's task log by itself.
+  if (!quiet && IsClearLogDisplayOnValidate())
+    if (CWndOstrelLogTask* task = GetWndLogTask())
+      if (CQVLog* log = task->GetLog()) log->ClearLogDisplay();
   std::string name;
   if (!m_bNameEdit) {
     if (m_pItems && m_nRemembered >= 0) name = m_pItems->GetItemText(m_nRemembered);
