@@ -30,6 +30,17 @@ wxString ItemLabel(const std::string& text) {
   return wxString::FromUTF8(text.substr(0, tab) + "\u2003\u2003" + text.substr(tab + 1));
 }
 
+wxMenuItem* AppendItem(wxMenu& menu, int id, const wxString& label, bool check) {
+  const wxItemKind kind = check ? wxITEM_CHECK : wxITEM_NORMAL;
+  if (id < 0x7FFF) return menu.Append(id, label, wxString(), kind);
+  // The toolkit refuses ids from 0x7FFF up when an item is made (the edit
+  // commands are numbered above it), though its menus send any id: the item
+  // is made under a stand-in and then takes its own number.
+  auto* entry = new wxMenuItem(&menu, 1, label, wxString(), kind);
+  entry->SetId(id);
+  return menu.Append(entry);
+}
+
 void Fill(wxMenu& menu, const std::vector<tagQVMenuItemDef>& items) {
   for (const tagQVMenuItemDef& item : items) {
     if (!item.m_items.empty()) {
@@ -38,22 +49,17 @@ void Fill(wxMenu& menu, const std::vector<tagQVMenuItemDef>& items) {
       menu.AppendSubMenu(sub.release(), wxString::FromUTF8(item.m_strText));
     } else if (item.m_nID == 0) {
       menu.AppendSeparator();
-    } else if (item.m_nID < 0x7FFF) {
-      menu.Append(item.m_nID, ItemLabel(item.m_strText), wxString(),
-                  item.m_bCheck ? wxITEM_CHECK : wxITEM_NORMAL);
     } else {
-      // The toolkit refuses ids from 0x7FFF up when an item is made (the
-      // edit commands are numbered above it), though its menus send any id:
-      // the item is made under a stand-in and then takes its own number.
-      auto* entry = new wxMenuItem(&menu, 1, ItemLabel(item.m_strText), wxString(),
-                                   item.m_bCheck ? wxITEM_CHECK : wxITEM_NORMAL);
-      entry->SetId(item.m_nID);
-      menu.Append(entry);
+      AppendItem(menu, item.m_nID, ItemLabel(item.m_strText), item.m_bCheck);
     }
   }
 }
 
 }  // namespace
+
+wxMenuItem* QVAppendMenuItem(wxMenu& menu, int id, const std::string& text, bool check) {
+  return AppendItem(menu, id, ItemLabel(text), check);
+}
 
 void QVRegisterString(uint32_t id, std::string text) {
   std::lock_guard g(g_resourceLock);

@@ -11,6 +11,7 @@
 
 class wxMenu;
 class wxMenuBar;
+class wxMenuItem;
 
 // One item of a menu: a command (id and text, "&" marking the mnemonic and a
 // tab the shortcut text), a separator (id 0, no text) or a submenu (items).
@@ -38,6 +39,10 @@ void QVUnregisterString(uint32_t id);
 bool QVLoadString(uint32_t id, std::string& out);
 
 void QVRegisterMenu(uint32_t id, QVMenuDef menu);
+// Appends a command to a menu built in code; ids from 0x7FFF up (the edit
+// commands), which the toolkit refuses when an item is made, are given
+// through a stand-in.
+wxMenuItem* QVAppendMenuItem(wxMenu& menu, int id, const std::string& text, bool check = false);
 void QVUnregisterMenu(uint32_t id);
 // A new menu made from popup `index` of the menu resource; null when the
 // resource or the popup does not exist.

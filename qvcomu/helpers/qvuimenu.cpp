@@ -8,10 +8,16 @@
 
 #include "qvcomu/helpers/qvuievent.h"
 
-namespace {
-// What a menu's own client data holds once SetPopupMenu has marked it.
-void* const kPopupMark = reinterpret_cast<void*>(1);
-}  // namespace
+CQVMenuData& QVMenuData(wxMenu* menu) {
+  if (auto* data = dynamic_cast<CQVMenuData*>(menu->GetClientObject())) return *data;
+  auto* data = new CQVMenuData;
+  menu->SetClientObject(data);
+  return *data;
+}
+
+const CQVMenuData* QVFindMenuData(const wxMenu* menu) {
+  return menu ? dynamic_cast<const CQVMenuData*>(menu->GetClientObject()) : nullptr;
+}
 
 int GetMenuItemPosition(const wxMenu* menu, int id) {
   if (!menu) return -1;
@@ -25,12 +31,15 @@ int GetMenuItemPosition(const wxMenu* menu, int id) {
 
 void SetPopupMenu(wxMenu* menu, bool popup) {
   if (!menu) return;
-  menu->SetClientData(popup ? kPopupMark : nullptr);
+  if (popup || QVFindMenuData(menu)) QVMenuData(menu).m_bPopup = popup;
   for (const wxMenuItem* item : menu->GetMenuItems())
     if (item->IsSubMenu()) SetPopupMenu(item->GetSubMenu(), popup);
 }
 
-bool IsPopupMenu(const wxMenu* menu) { return menu && menu->GetClientData() == kPopupMark; }
+bool IsPopupMenu(const wxMenu* menu) {
+  const CQVMenuData* data = QVFindMenuData(menu);
+  return data && data->m_bPopup;
+}
 
 void NotifyParentOnPopupMenu(wxWindow* wnd, wxWindow* parent, wxMenu* menu, const wxPoint& point) {
   if (!parent) return;

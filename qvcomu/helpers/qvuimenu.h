@@ -2,15 +2,29 @@
 // shortcut texts), and letting a parent adjust a context menu before it opens.
 #pragma once
 
+#include <wx/clntdata.h>
 #include <wx/gdicmn.h>
 
 #include <cstdint>
+#include <memory>
 
 class wxMenu;
 class wxWindow;
 
 // The position of the first item with the command id; -1 when none.
 int GetMenuItemPosition(const wxMenu* menu, int id);
+// What the program keeps with a menu, as its client object: whether it is a
+// context menu, and one object that the code building the menu attaches
+// (freed with the menu). Menus take no other client data.
+class CQVMenuData : public wxClientData {
+ public:
+  bool m_bPopup = false;
+  std::unique_ptr<wxClientData> m_pAttached;
+};
+// The menu's data, made on first use.
+CQVMenuData& QVMenuData(wxMenu* menu);
+// The menu's data; null when it has none.
+const CQVMenuData* QVFindMenuData(const wxMenu* menu);
 // Marks the menu and, recursively, every submenu as a context menu (or not).
 void SetPopupMenu(wxMenu* menu, bool popup);
 // Whether the menu was marked by SetPopupMenu(menu, true); command-update

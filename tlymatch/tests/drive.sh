@@ -513,6 +513,25 @@ wait_until 30 first_name 136 Anne || fail "the server's first name is not shown:
 wait_until 30 first_name 392 Ann || fail "the file's first name is not shown: '$(copy_with ctrl+c)'"
 done_step
 
+# 9c. The list's context menu on a right click, and the column popup of the
+# name's header: Ignore name is stored for both sides.
+begin list-menu
+import -window root "$work/before.png" 2>/dev/null
+xdotool mousemove "$((wx + 344))" "$((wy + 136))" click 3
+expect_popup "$work/before.png" "the customers' context menu"
+done_step
+xdotool key Escape
+sleep 0.4
+begin ignore-name
+import -window root "$work/before.png" 2>/dev/null
+xdotool mousemove "$((wx + 344))" "$((wy + 100))" click 3
+expect_popup "$work/before.png" "the name column's popup"
+shot "$name-popup"
+xdotool key i
+ignored="select count(*) from ostrel_column_cmp where column_name = 'name' and column_name_other = 'name' and cmp_ind = 0"
+wait_until 30 repo_is "$ignored" 2 || fail "ignoring name stored $(repo_sql "$ignored") of the two sides' settings"
+done_step
+
 # 10. A folder made under My Comparisons, named as it is made, renamed
 # (F2) and deleted (Delete, answering the question); the repository
 # follows each step.

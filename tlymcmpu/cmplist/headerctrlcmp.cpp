@@ -3,6 +3,7 @@
 #include <wx/menu.h>
 
 #include "qvcom/report/qvmsg.h"
+#include "qvcomu/helpers/qvresource.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmp.h"
 
@@ -24,7 +25,7 @@ wxMenu* CHeaderCtrlCmpBase::CreatePopupMenu() {
 }
 
 void CHeaderCtrlCmpBase::AppendCopySelectFit(wxMenu* m, bool copyColName) {
-  m->Append(ID_EDIT_COPY, "Copy");
+  QVAppendMenuItem(*m, ID_EDIT_COPY, "Copy");
   if (copyColName) m->Append(ID_COPY_COL_NAME, "Copy Column Name");
   m->Append(ID_SELECT_TEXT_SUBITEM, "Select &Column");
   m->Append(ID_SELECT_TEXT_ALL_SUBITEM, "Select &All");

@@ -4,8 +4,11 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 
+#include <mutex>
+
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/ui/qvdpi.h"
+#include "qvcomu/helpers/qvresource.h"
 #include "tlymcmpu/cmplist/ostrelsvcpanecmp.h"
 #include "tlymcmpu/cmplist/settingslistmodel.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
@@ -85,6 +88,56 @@ const char* CListCtrlOstrelCmpDyn::GetSubItemDfltExt(int32_t col, std::string& e
   GetSubItemSettingsExt(col, ext);
   if (ext.empty()) return CListCtrlOstrelCmp<TDOstrelCmpDyn>::GetSubItemDfltExt(col, ext);
   return ext.c_str();
+}
+
+int32_t CListCtrlOstrelCmpDyn::GetMenuResourceID() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (QVLoadPopupMenu(uint32_t(MENU_CMP_LIST))) return;
+    QVRegisterMenu(uint32_t(MENU_CMP_LIST),
+                   {{0,
+                     "Tallymatch",
+                     {{139, "&Start\tF5", {}},
+                      {0,
+                       "Open Item With",
+                       {{1234, "Open Item", {}},
+                        {1352, "Open Item and Match", {}},
+                        {1354, "Open Item in Diff app", {}},
+                        {1355, "Open Item in Diff app 2", {}},
+                        {1356, "Open Item in Diff app 3", {}},
+                        {0, "", {}},
+                        {1350, "Choose Program...", {}}}},
+                      {0, "", {}},
+                      {57634, "&Copy", {}},
+                      {57642, "Select &All", {}},
+                      {0, "Select &Text", {{1819, "Clear", {}}}},
+                      {0, "", {}},
+                      {603, "&Fit All", {}},
+                      {606, "Fit &Header", {}},
+                      {607, "Fit &Text", {}},
+                      {0, "", {}},
+                      {0, "&Row Filter", {{480, "C&lear", {}}}},
+                      {0, "Co&lumn Filter", {{684, "Clear", {}}}},
+                      {0,
+                       "&View",
+                       {{631, "Show &Null", {}, true},
+                        {1797, "Show &White Space", {}, true},
+                        {1798, "Show &Line Endings", {}, true},
+                        {0, "", {}},
+                        {1400, "&Horizontal View", {}, true}}},
+                      {0, "", {}},
+                      {1409, "Save Ro&ws As...", {}},
+                      {57604, "Save As...", {}},
+                      {0, "", {}},
+                      {1760, "Filter On Item Text", {}},
+                      {0,
+                       "Comparison &Properties",
+                       {{175, "Cmp Properties", {}},
+                        {0, "", {}},
+                        {683, "Find in Display", {}},
+                        {1764, "Filter Settings On Column Name", {}}}}}}});
+  });
+  return MENU_CMP_LIST;
 }
 
 void CListCtrlOstrelCmpDyn::OnPrePopupMenu(wxMenu* menu) {

@@ -49,6 +49,9 @@ class CListCtrlOstrelCmpDyn : public CListCtrlOstrelCmp<TDOstrelCmpDyn> {
   const char* GetSubItemSettingsExt(int32_t col, std::string& ext);
   const char* GetSubItemDfltExt(int32_t col, std::string& ext) override;
   // "&Recompare" after the start command when the comparison may recompare.
+  // The comparison list's context menu (its resource is registered on first use).
+  static constexpr int32_t MENU_CMP_LIST = 623;
+  int32_t GetMenuResourceID() override;
   void OnPrePopupMenu(wxMenu* menu) override;
   static constexpr int ID_START = 139, ID_RECOMPARE = 654;
 };

@@ -15,6 +15,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/values/qvgettext.h"
+#include "qvcomu/helpers/qvuimenu.h"
 #include "tlymcmpu/cmplist/ostrelsvcpanecmp.h"
 #include "tlymcom/options/optiongroup.h"
 #include "tlymcom/options/ostreloption.h"
@@ -121,11 +122,13 @@ CpMenuSnapshotPtr COstrelSvcPaneCmp::BuildCpMenu(wxMenu* menu) {
 
   // The numbered entries stay bound to this build's columns: a popup of
   // another pane built in between changes nothing here.
-  const bool bound = menu->GetClientObject() != nullptr;
-  menu->SetClientObject(new CCpMenuData(snap));
+  CQVMenuData& held = QVMenuData(menu);
+  const bool bound = held.m_pAttached != nullptr;
+  held.m_pAttached = std::make_unique<CCpMenuData>(snap);
   if (!bound)
     menu->Bind(wxEVT_MENU, [this, menu](wxCommandEvent& e) {
-      const auto* d = static_cast<CCpMenuData*>(menu->GetClientObject());
+      const CQVMenuData* md = QVFindMenuData(menu);
+      const auto* d = md ? dynamic_cast<const CCpMenuData*>(md->m_pAttached.get()) : nullptr;
       const int id = e.GetId();
       if (!d || !d->m_snap) return e.Skip();
       if (id >= cpmenu::ID_MATCH_FIRST && id <= cpmenu::ID_MATCH_LAST)

@@ -48,7 +48,9 @@ bool CHeaderCtrlBase::CreateHeader() {
   Bind(wxEVT_LEFT_DCLICK, &CHeaderCtrlBase::OnLeftDClick, this);
   Bind(wxEVT_MIDDLE_DOWN, &CHeaderCtrlBase::OnMButtonDown, this);
   Bind(wxEVT_MIDDLE_UP, &CHeaderCtrlBase::OnMButtonUp, this);
-  Bind(wxEVT_RIGHT_UP, &CHeaderCtrlBase::OnRButtonUp, this);
+  // The toolkit asks for the context menu as the right button goes down;
+  // the header answers it, so that the page behind does not.
+  Bind(wxEVT_CONTEXT_MENU, &CHeaderCtrlBase::OnContextMenu, this);
   Bind(wxEVT_MOTION, &CHeaderCtrlBase::OnMouseMove, this);
   Bind(wxEVT_LEAVE_WINDOW, &CHeaderCtrlBase::OnMouseLeave, this);
   Bind(wxEVT_MOUSE_CAPTURE_LOST, &CHeaderCtrlBase::OnCaptureLost, this);
@@ -514,9 +516,11 @@ void CHeaderCtrlBase::OnLeftDClick(wxMouseEvent& e) {
 void CHeaderCtrlBase::OnMButtonDown(wxMouseEvent& e) { OnMouseButtonDown(e, m_middle); }
 void CHeaderCtrlBase::OnMButtonUp(wxMouseEvent& e) { OnMouseButtonUp(e, m_middle, true); }
 
-void CHeaderCtrlBase::OnRButtonUp(wxMouseEvent& e) {
+void CHeaderCtrlBase::OnContextMenu(wxContextMenuEvent& e) {
+  const wxPoint at = e.GetPosition() == wxDefaultPosition ? wxPoint(GetClientSize().x / 2, GetClientSize().y / 2)
+                                                           : ScreenToClient(e.GetPosition());
   m_list.SetFocus();
-  PopupMenu(e.GetPosition(), GetSubItem(e.GetPosition()));
+  if (PopupMenu(at, GetSubItem(at)) < 0) e.Skip();
 }
 
 void CHeaderCtrlBase::OnCaptureLost(wxMouseCaptureLostEvent&) {

@@ -138,7 +138,7 @@ class CHeaderCtrlBase : public wxWindow, public IQVSharedImageList {
   void OnLButtonUp(wxMouseEvent& e);
   void OnMButtonDown(wxMouseEvent& e);
   void OnMButtonUp(wxMouseEvent& e);
-  void OnRButtonUp(wxMouseEvent& e);
+  void OnContextMenu(wxContextMenuEvent& e);
   void OnMouseMove(wxMouseEvent& e);
   void OnMouseLeave(wxMouseEvent& e);
   void OnLeftDClick(wxMouseEvent& e);

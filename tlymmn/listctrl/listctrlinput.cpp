@@ -3,6 +3,7 @@
 // and row selection with its check of which rows may be selected.
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/menu.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvappsite.h"
 #include "qvcom/runtime/qvbusy.h"
+#include "qvcomu/helpers/qvresource.h"
+#include "qvcomu/helpers/qvuimenu.h"
 #include "tlymmn/listctrl/listctrlostrelbase.h"
 
 // ---- in-place editors --------------------------------------------------------------
@@ -411,6 +414,36 @@ void CListCtrlOstrelBase::OnRButtonDown(wxMouseEvent& e) {
   if (cell.m_nCol >= 0) SetCurrentSubItem(cell.m_nCol, 1);
   SetFocus();
   e.Skip();
+}
+
+void CListCtrlOstrelBase::OnContextMenu(wxContextMenuEvent& e) {
+  wxPoint at = e.GetPosition();
+  if (at == wxDefaultPosition) at = GetKeyboardMenuPoint(wxGetMousePosition());
+  if (PopupMenu(at) < 0) e.Skip();
+}
+
+wxPoint CListCtrlOstrelBase::GetKeyboardMenuPoint(const wxPoint& cursorScreen) const {
+  const wxRect client(ClientToScreen(wxPoint(0, 0)), GetClientSize());
+  if (client.Contains(cursorScreen)) return cursorScreen;
+  // The lower right corner of the current cell, when it is in view.
+  if (m_nFocusItem >= 0 && m_nCurrentSubItem >= 0) {
+    const wxRect cell = GetSubItemRect(m_nFocusItem, m_nCurrentSubItem);
+    const wxPoint corner = ClientToScreen(cell.GetBottomRight());
+    if (!cell.IsEmpty() && client.Contains(corner)) return corner;
+  }
+  return wxPoint(client.x + client.width / 2, client.y + client.height / 2);
+}
+
+int32_t CListCtrlOstrelBase::PopupMenu(const wxPoint& screenPoint) {
+  const int32_t resource = GetMenuResourceID();
+  if (resource == -1) return -1;
+  std::unique_ptr<wxMenu> menu = QVLoadPopupMenu(uint32_t(resource));
+  if (!menu) return -1;
+  SetPopupMenu(menu.get(), true);
+  OnPrePopupMenu(menu.get());
+  const int id = GetPopupMenuSelectionFromUser(*menu, ScreenToClient(screenPoint));
+  HandlePopupMenuCmd(id == wxID_NONE ? 0 : id);
+  return 0;
 }
 
 void CListCtrlOstrelBase::OnMButtonDown(wxMouseEvent& e) {

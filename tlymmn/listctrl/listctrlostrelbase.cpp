@@ -74,6 +74,7 @@ bool CListCtrlOstrelBase::Create(wxWindow* parent, wxWindowID id, const wxPoint&
   Bind(wxEVT_LEFT_DCLICK, &CListCtrlOstrelBase::OnLButtonDown, this);
   Bind(wxEVT_LEFT_UP, &CListCtrlOstrelBase::OnLButtonUp, this);
   Bind(wxEVT_RIGHT_DOWN, &CListCtrlOstrelBase::OnRButtonDown, this);
+  Bind(wxEVT_CONTEXT_MENU, &CListCtrlOstrelBase::OnContextMenu, this);
   Bind(wxEVT_MIDDLE_DOWN, &CListCtrlOstrelBase::OnMButtonDown, this);
   Bind(wxEVT_MIDDLE_UP, &CListCtrlOstrelBase::OnMButtonUp, this);
   Bind(wxEVT_MOTION, &CListCtrlOstrelBase::OnMouseMove, this);

@@ -235,6 +235,11 @@ class CListCtrlOstrelBase : public wxWindow,
   std::string GetFilterOnItemText();
   // A command chosen from the list's context menu, routed as the window's own.
   void HandlePopupMenuCmd(int32_t id);
+  // Shows the list's menu resource at a point of the screen and runs the
+  // chosen command; -1 when the list has no menu.
+  int32_t PopupMenu(const wxPoint& screenPoint);
+  // Where a menu asked for from the keyboard opens, in screen coordinates.
+  wxPoint GetKeyboardMenuPoint(const wxPoint& cursorScreen) const;
   bool HasTextSelectionApplicableForSaveAs() override;
   bool HasTextSelectionApplicableForOpenItem() override;
   int32_t SaveItemData(std::vector<int32_t> rows, int32_t col, const char* file) override;
@@ -419,6 +424,9 @@ class CListCtrlOstrelBase : public wxWindow,
   void OnLButtonDown(wxMouseEvent& e);
   void OnLButtonUp(wxMouseEvent& e);
   void OnRButtonDown(wxMouseEvent& e);
+  // The context menu, from the mouse or the keyboard (no position): the
+  // list's own menu resource; a list without one lets its page's menu show.
+  void OnContextMenu(wxContextMenuEvent& e);
   void OnMButtonDown(wxMouseEvent& e);
   void OnMButtonUp(wxMouseEvent& e);
   void OnMouseMove(wxMouseEvent& e);
