@@ -578,3 +578,45 @@ CpMenuSnapshotPtr COstrelSvcPaneCmp::BuildCpEntries(const tagCpSettingsInfo& inf
   m_pLast = snap;
   return snap;
 }
+
+// ---- the appliers ---------------------------------------------------------------------------
+
+COstrelSvcPaneCmpApply COstrelSvcPaneCmp::GetApplier() const {
+  return COstrelSvcPaneCmpApply(GetCmpSettings(), int(GetSide()), m_pWnd ? m_pWnd->GetApplyView() : nullptr);
+}
+
+namespace {
+// A collect form needs the pane.
+template <class Fn>
+int32_t WithPane(IPaneOstrelCmp* pane, Fn fn) {
+  return pane ? fn(*pane) : -1;
+}
+}  // namespace
+
+int32_t COstrelSvcPaneCmp::ApplyCountUniqueDifCmd(int32_t chosenSub) {
+  return WithPane(m_pPaneCmp, [&](IPaneOstrelCmp& p) { return GetApplier().ApplyCountUniqueDifCmd(p, chosenSub); });
+}
+int32_t COstrelSvcPaneCmp::ApplyCpCmd(int32_t chosenSub, BoolCmd command, Pred state, bool key) {
+  return WithPane(m_pPaneCmp,
+                  [&](IPaneOstrelCmp& p) { return GetApplier().ApplyCpCmd(p, chosenSub, command, state, key); });
+}
+int32_t COstrelSvcPaneCmp::ApplyParseAsCmd(int32_t chosenSub, const char* code) {
+  return WithPane(m_pPaneCmp, [&](IPaneOstrelCmp& p) { return GetApplier().ApplyParseAsCmd(p, chosenSub, code); });
+}
+int32_t COstrelSvcPaneCmp::ApplyUnmatchCmd(int32_t chosenSub) {
+  return WithPane(m_pPaneCmp, [&](IPaneOstrelCmp& p) { return GetApplier().ApplyUnmatchCmd(p, chosenSub); });
+}
+int32_t COstrelSvcPaneCmp::ApplyHideCmd(int32_t chosenSub) {
+  return WithPane(m_pPaneCmp, [&](IPaneOstrelCmp& p) { return GetApplier().ApplyHideCmd(p, chosenSub); });
+}
+int32_t COstrelSvcPaneCmp::ApplyExtCmd(int32_t chosenSub, const char* ext) {
+  return WithPane(m_pPaneCmp, [&](IPaneOstrelCmp& p) { return GetApplier().ApplyExtCmd(p, chosenSub, ext); });
+}
+int32_t COstrelSvcPaneCmp::ApplyUpInitialValueCmd(int32_t chosenSub, const char* value) {
+  return WithPane(m_pPaneCmp,
+                  [&](IPaneOstrelCmp& p) { return GetApplier().ApplyUpInitialValueCmd(p, chosenSub, value); });
+}
+int32_t COstrelSvcPaneCmp::ApplyUpStateCmd(int32_t chosenSub, BoolCmd command, Pred state) {
+  return WithPane(m_pPaneCmp,
+                  [&](IPaneOstrelCmp& p) { return GetApplier().ApplyUpStateCmd(p, chosenSub, command, state); });
+}

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tlymcmpu/cmplist/cpmenumodel.h"
+#include "tlymcmpu/cmplist/ostrelsvcpanecmpapply.h"
 #include "tlymcmpu/cmplist/paneostrelcmp.h"
 #include "tlymmn/listctrl/ostrelsvcpane.h"
 
@@ -108,6 +109,22 @@ class COstrelSvcPaneCmp : public COstrelSvcPane {
   int32_t OnCpClearKey();
   int32_t OnCpMatchToAll();
   int32_t OnCpUnmatchAll();
+
+  // ---- the column-setting appliers over this pane's side and the view's refreshes
+  // (the view's IOstrelCmpApplyView): the collect forms over this pane; the
+  // given-lists forms are the applier's own. Each gives the settings
+  // command's status, or -1 when nothing was done.
+  using BoolCmd = COstrelSvcPaneCmpApply::BoolCmd;
+  using Pred = COstrelSvcPaneCmpApply::Pred;
+  COstrelSvcPaneCmpApply GetApplier() const;
+  int32_t ApplyCountUniqueDifCmd(int32_t chosenSub);
+  int32_t ApplyCpCmd(int32_t chosenSub, BoolCmd command, Pred state, bool key);
+  int32_t ApplyParseAsCmd(int32_t chosenSub, const char* code);
+  int32_t ApplyUnmatchCmd(int32_t chosenSub);
+  int32_t ApplyHideCmd(int32_t chosenSub);
+  int32_t ApplyExtCmd(int32_t chosenSub, const char* ext);
+  int32_t ApplyUpInitialValueCmd(int32_t chosenSub, const char* value);
+  int32_t ApplyUpStateCmd(int32_t chosenSub, BoolCmd command, Pred state);
 
   // ---- entries of a built popup: resolved against that popup's columns -------------------------
   int32_t OnCpMatchToItem(const tagCpMenuSnapshot& menu, int32_t command);

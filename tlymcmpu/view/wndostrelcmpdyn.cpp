@@ -9,6 +9,7 @@
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/engine/ostrelcmpobjancfcd.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
+#include "tlymcmpu/view/wndostrelcmpsettings.h"
 #include "tlymcmpu/view/wndostrelstatuscmp.h"
 #include "tlymcom/vocab/syncitemdata.h"
 #include "tlymmn/app/ostrelappfcd.h"
@@ -33,6 +34,8 @@ constexpr const char* kInlineKeyText =
 
 // ---- a comparison list as a display's side list ---------------------------------------
 
+CDisplayListCmp::CDisplayListCmp(CListCtrlOstrelCmpDyn* list) : m_pList(list), m_pDyn(list) {}
+
 wxWindow* CDisplayListCmp::GetListWnd() { return m_pList; }
 int64_t CDisplayListCmp::GetItemCount() const { return m_pList->GetItemCount(); }
 void CDisplayListCmp::SetItemCountEx(int64_t count, uint32_t flags) { m_pList->SetItemCountEx(int32_t(count), flags); }
@@ -50,7 +53,12 @@ void CDisplayListCmp::UpdateDisplay(uint32_t) { m_pList->OnUpdateDisplay(); }
 short CDisplayListCmp::GetColumnCount() const { return short(m_pList->GetSubItemCount()); }
 short CDisplayListCmp::GetFilteredColCount() const { return m_pList->GetFilteredColCount(); }
 short CDisplayListCmp::GetHiddenColCount() const { return m_pList->GetHiddenColCount(); }
-void CDisplayListCmp::SetUpDo(bool, bool) { m_pList->SetUpColumns(0); }
+void CDisplayListCmp::SetUpDo(bool resetRows, bool keepHScroll) {
+  if (m_pDyn)
+    m_pDyn->SetUpColumns(0);
+  else
+    m_pList->SetUpDo(resetRows, keepHScroll);
+}
 void CDisplayListCmp::OnPreRetrieve() { m_pList->OnPreRetrieve(); }
 void CDisplayListCmp::OnPostRetrieve() { m_pList->OnPostRetrieve(); }
 void CDisplayListCmp::OnRsChanged() { m_pList->OnRsChanged(); }
@@ -129,8 +137,9 @@ bool CWndOstrelCmpDyn::AskYes(const char* text, const char* caption) {
 // ---- commands ------------------------------------------------------------------------------
 
 void CWndOstrelCmpDyn::OnTaskCancel() {
-  if (m_pCmpDyn && !m_pCmpDyn->AllowSignalStop() && m_matchCol.GetState() != COstrelSvcCmpMatchCol::None) {
-    m_matchCol.OnKeyDownEscape();
+  COstrelSvcCmpMatchCol* tool = GetSvcMatchCol();
+  if (m_pCmpDyn && !m_pCmpDyn->AllowSignalStop() && tool && tool->IsActive()) {
+    tool->OnKeyDownEscape();
     return;
   }
   OnTaskStop();
@@ -138,7 +147,8 @@ void CWndOstrelCmpDyn::OnTaskCancel() {
 
 tagCmdUI CWndOstrelCmpDyn::OnUpdateTaskCancel(bool popup) const {
   tagCmdUI ui;
-  if (m_pCmpDyn && !m_pCmpDyn->AllowSignalStop() && m_matchCol.GetState() != COstrelSvcCmpMatchCol::None) {
+  const COstrelSvcCmpMatchCol* tool = const_cast<CWndOstrelCmpDyn*>(this)->GetSvcMatchCol();
+  if (m_pCmpDyn && !m_pCmpDyn->AllowSignalStop() && tool && tool->IsActive()) {
     ui.m_strText = LoadViewString(312);
     if (!popup) ui.m_strText += "\t" + LoadViewString(311);
     ui.m_bEnabled = true;
@@ -339,6 +349,8 @@ CWndOstrelCmpDBObj::CWndOstrelCmpDBObj(COstrelCmpDyn* cmp, COstrelCmpObjAncFcd* 
     : CWndOstrelCmpDyn(cmp), m_pTop(top) {}
 
 CWndOstrelCmpDBObj::~CWndOstrelCmpDBObj() {
+  // The settings window shows the given settings: it goes before they do.
+  SetWndCmpSettings(nullptr);
   // The lists are children of the window; the display only points at them.
   m_pDisplay.reset();
   if (m_pGivenSettings && m_pCmpDyn && m_pCmpDyn->GetSubjectSettings() == m_pGivenSettings)
@@ -350,6 +362,7 @@ void CWndOstrelCmpDBObj::AttachColSettings() {
   if (COstrelCmpSettings* settings = m_fnColSettings()) {
     m_pCmpDyn->SetSettingsCmp(settings);
     m_pGivenSettings = settings;
+    if (IsCreated()) CreateWndCmpSettings();
   }
 }
 

@@ -22,6 +22,7 @@
 class COstrelCmpDyn;
 class COstrelCmpObjAncFcd;
 class COstrelCmpSettings;
+class CListCtrlOstrelCmpBase;
 class CListCtrlOstrelCmpDyn;
 class CHeaderCtrlCmpBase;
 class CWndOstrelStatusCmpMain;
@@ -29,11 +30,13 @@ struct SAVEUPDATES_AS_RUN;
 class SYNCITEM_DATA;
 class wxIdleEvent;
 
-// A comparison list as a display's side list.
+// A comparison list as a display's side list: a data list sets its columns
+// up from the engine's column list, any other list as it sets itself up.
 class CDisplayListCmp : public IOstrelCmpDisplayList {
  public:
-  explicit CDisplayListCmp(CListCtrlOstrelCmpDyn* list) : m_pList(list) {}
-  CListCtrlOstrelCmpDyn* GetList() const { return m_pList; }
+  explicit CDisplayListCmp(CListCtrlOstrelCmpDyn* list);
+  explicit CDisplayListCmp(CListCtrlOstrelCmpBase* list) : m_pList(list) {}
+  CListCtrlOstrelCmpBase* GetList() const { return m_pList; }
   wxWindow* GetListWnd() override;
   int64_t GetItemCount() const override;
   void SetItemCountEx(int64_t count, uint32_t flags) override;
@@ -60,7 +63,8 @@ class CDisplayListCmp : public IOstrelCmpDisplayList {
   std::vector<unsigned> GetSearchColumns() const override;
 
  private:
-  CListCtrlOstrelCmpDyn* m_pList;
+  CListCtrlOstrelCmpBase* m_pList;
+  CListCtrlOstrelCmpDyn* m_pDyn = nullptr;
 };
 
 class CWndOstrelCmpDyn : public CWndOstrelCmp<TDOstrelCmpDyn>, public IOstrelDropTarget {
