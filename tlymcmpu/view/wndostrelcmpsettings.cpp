@@ -21,19 +21,18 @@ COstrelCmpDyn* DataCmpOf(const COstrelCmpSettings* s) {
   return s && s->GetSubject() ? s->GetSubject()->GetDataCmp() : nullptr;
 }
 
-// The list group that shows the columns of a switch.
-settingslist::GROUP GroupOfSwitch(const SETTINGSSHOWCOL& sw) {
-  using G = settingslist::GROUP;
-  if (sw == SETTINGSSHOWCOL::Match) return G::Match;
-  if (sw == SETTINGSSHOWCOL::data_type) return G::DataType;
-  if (sw == SETTINGSSHOWCOL::sql_data_type) return G::SQLDataType;
-  if (sw == SETTINGSSHOWCOL::column_size) return G::Size;
-  if (sw == SETTINGSSHOWCOL::decimal_digits) return G::Decimal;
-  if (sw == SETTINGSSHOWCOL::desc_unsigned) return G::Unsigned;
-  if (sw == SETTINGSSHOWCOL::col_id) return G::ID;
-  if (sw == SETTINGSSHOWCOL::Comparison) return G::Comparison;
-  if (sw == SETTINGSSHOWCOL::Update) return G::Update;
-  return G::Unique;
+// The settings column that a switch shows (each switch shows it among others).
+const char* ColumnOfSwitch(const SETTINGSSHOWCOL& sw) {
+  if (sw == SETTINGSSHOWCOL::Match) return "column_name_other";
+  if (sw == SETTINGSSHOWCOL::data_type) return "type_name";
+  if (sw == SETTINGSSHOWCOL::sql_data_type) return "data_type";
+  if (sw == SETTINGSSHOWCOL::column_size) return "column_size";
+  if (sw == SETTINGSSHOWCOL::decimal_digits) return "decimal_digits";
+  if (sw == SETTINGSSHOWCOL::desc_unsigned) return "desc_unsigned";
+  if (sw == SETTINGSSHOWCOL::col_id) return "ordinal_position";
+  if (sw == SETTINGSSHOWCOL::Comparison) return "cmp_ind";
+  if (sw == SETTINGSSHOWCOL::Update) return "upd_ind";
+  return "count_unique_dif_ind";
 }
 
 // The owning view as the settings lists ask it.
@@ -233,7 +232,7 @@ std::array<bool, 10> CWndOstrelCmpSettings::GetShownGroups() const {
                                                                                  : lists.front();
   if (!list) return shown;
   for (const SETTINGSSHOWCOL* sw : SETTINGSSHOWCOL::GetValues())
-    shown[uint32_t(*sw)] = !list->GetSubItems(GroupOfSwitch(*sw)).empty();
+    shown[uint32_t(*sw)] = list->GetSI(ColumnOfSwitch(*sw)) >= 0;
   return shown;
 }
 
