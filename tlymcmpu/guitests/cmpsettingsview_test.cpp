@@ -56,10 +56,8 @@ class DataView : public CWndOstrelCmpDBObj {
 class CmpSettingsViewTest : public samplecmp::SampleCmpTest, public ::testing::WithParamInterface<Pair> {
  protected:
   void SetUp() override {
-    SampleCmpTest::SetUp();
-    if (HasFatalFailure() || IsSkipped()) return;
-    Compare(GetParam(), "customer");
-    if (HasFatalFailure() || IsSkipped()) return;
+    // The customers compared, bound to a node and shown in the data view.
+    if (!SetUpCompared(GetParam(), "customer") || IsSkipped()) return;
     m_node = std::make_unique<cmpviewtest::BoundNode>(m_cmp.get());
     ASSERT_TRUE(m_data.Open(static_cast<COstrelCmpDyn*>(m_cmp.get()), wxSize(700, 300)));
   }
