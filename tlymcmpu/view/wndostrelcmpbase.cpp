@@ -905,23 +905,20 @@ intptr_t CWndOstrelCmpBase::OnMessage(const plt::Message& msg) {
     case kSaveUpdatesBegin:
       return OnSaveUpdatesBeginW(msg);
     case kSaveAsBegin:
-      if (WaitBegin(msg)) WaitDone(msg);
-      OnBusyBegin();
-      return 0;
+      return OnSaveAsBeginW(msg);
     case kSaveUpdatesEnd:
+      UpdateSettingsWndDisplay();
       OnSaveUpdatesEnd();
+      CQVMsg::Get().ProcessLastMessage("OnSaveUpdatesEnd", this);
       return 0;
     case kSaveAsEnd:
+      UpdateSettingsWndDisplay();
       OnSaveAsEnded(l);
       OnBusyEnd();
       return 0;
     case kSaveSideBegin0:
     case kSaveSideBegin1:
-      if (WaitBegin(msg)) {
-        OnSaveBegin(msg.message == kSaveSideBegin1 ? 1 : 0);
-        WaitDone(msg);
-      }
-      return 0;
+      return OnSaveBeginWx(msg, msg.message == kSaveSideBegin1 ? 1 : 0);
     case kSaveSideEnd0:
     case kSaveSideEnd1:
       OnSaveEnd(msg.message == kSaveSideEnd1 ? 1 : 0);
@@ -1137,6 +1134,23 @@ void CWndOstrelCmpBase::OnRowSortEnded(intptr_t) { OnBusyEnd(); }
 intptr_t CWndOstrelCmpBase::OnSaveUpdatesBeginW(const plt::Message& msg) {
   if (!WaitBegin(msg)) return 0;
   OnBusyBegin();
+  UpdateSettingsWndDisplay();
+  WaitDone(msg);
+  return 0;
+}
+
+intptr_t CWndOstrelCmpBase::OnSaveAsBeginW(const plt::Message& msg) {
+  UpdateSettingsWndDisplay();
+  // The worker goes on once the view is busy.
+  const bool waited = WaitBegin(msg);
+  OnBusyBegin();
+  if (waited) WaitDone(msg);
+  return 0;
+}
+
+intptr_t CWndOstrelCmpBase::OnSaveBeginWx(const plt::Message& msg, int side) {
+  if (!WaitBegin(msg)) return 0;
+  OnSaveBegin(side);
   WaitDone(msg);
   return 0;
 }

@@ -342,6 +342,10 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   // Saving pending updates begins (sent with a wait) and ends; items are
   // synchronized or taken off their queues; unique differences are counted.
   virtual intptr_t OnSaveUpdatesBeginW(const plt::Message& msg);
+  // A save-as or sync-script worker begins (sent with a wait); writing a
+  // side's pending updates begins (sent with a wait).
+  virtual intptr_t OnSaveAsBeginW(const plt::Message& msg);
+  intptr_t OnSaveBeginWx(const plt::Message& msg, int side);
   virtual void OnSaveUpdatesEnd() { OnBusyEnd(); }
   virtual void OnSyncItemsStart() { OnBusyBegin(); }
   virtual void OnSyncItemsEnd() { OnBusyEnd(); }

@@ -1,6 +1,7 @@
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 
 #include <wx/app.h>
+#include <wx/filedlg.h>
 
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvmsgtype.h"
@@ -11,7 +12,16 @@
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
 #include "tlymcmpu/view/wndostrelcmpsettings.h"
 #include "tlymcmpu/view/wndostrelstatuscmp.h"
+#include "qvcom/odbc/qvtr.h"
+#include "qvcomu/helpers/qvclipboard.h"
+#include "tlymcmp/saveas/ostrelcmpsaveas.h"
+#include "tlymcmp/saveas/ostrelsaveupdates.h"
+#include "tlymcmp/facade/iostrelresultset.h"
+#include "tlymcmpu/view/cmpsaveas.h"
 #include "tlymcom/vocab/syncitemdata.h"
+#include "tlymcom/vocab/syncvocab.h"
+#include "tlymcomu/types/logpanetype.h"
+#include "tlymmn/tabs/tabctrlostrellower.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelfcd.h"
@@ -93,8 +103,220 @@ std::vector<unsigned> CDisplayListCmp::GetSearchColumns() const {
 
 // ---- the data comparison view ---------------------------------------------------------------
 
+// ---- what save and copy as ask of the data view ------------------------------------------------
+
+namespace {
+
+class CCmpViewSaveHost : public IOstrelCmpSaveHost {
+ public:
+  explicit CCmpViewSaveHost(CWndOstrelCmpDyn& view) : m_view(view) {}
+  COstrelCmpBase* GetCmpBase() override { return m_view.GetCmpDynView(); }
+  int GetRequestSide(const tagSaveAsTextParam& request) override {
+    return m_view.GetID(request.m_pList) == 1 ? 1 : 0;
+  }
+  uint64_t GetItemID(int, int row) override {
+    COstrelCmpDyn* c = m_view.GetCmpDynView();
+    return c && row >= 0 ? c->GetItemID(uint64_t(row)) : uint64_t(-1);
+  }
+  int32_t GetResultSetCol(int side, int col) override {
+    auto* list = dynamic_cast<CListCtrlOstrelCmpBase*>(m_view.GetPaneWnd(unsigned(side & 1)));
+    return list ? list->GetResultSetCol(col) : -1;
+  }
+  IOstrelSaveAsText* GetTextWriter() override { return m_view.GetSaveAs(); }
+  IOstrelSaveAsJSON* GetJSONWriter() override { return m_view.GetSaveAs(); }
+  IOstrelSaveAsXML* GetXMLWriter() override { return m_view.GetSaveAs(); }
+  IOstrelSaveAsSQL* GetSQLWriter() override {
+    COstrelCmpDyn* c = m_view.GetCmpDynView();
+    if (!c) return nullptr;
+    // Statements in the dialect of the side whose rows they are.
+    const DBMSTYPE& dbms = c->GetDBMSType(m_nSide);
+    if (!m_pSql || m_pSqlDbms != &dbms) {
+      m_pSql.reset();
+      m_pSql = std::make_unique<COstrelCmpSaveUpdatesAs>(*c, SAVEUPDATES_SQL(UPDATESTYPE::SyncScript, dbms));
+      m_pSqlDbms = &dbms;
+    }
+    return m_pSql.get();
+  }
+  const DBMSTYPE& GetDBMSType(int side) override {
+    m_nSide = side & 1;
+    COstrelCmpDyn* c = m_view.GetCmpDynView();
+    return c ? c->GetDBMSType(side) : DBMSTYPE::GENERIC;
+  }
+  bool IsSchemaUsableInDML(int side) override {
+    const CQVTr* tr = Tr(side);
+    // SQL_SU_DML_STATEMENTS: schema names in data statements.
+    return tr && tr->GetSchemaTerm() && *tr->GetSchemaTerm() && (tr->GetSchemaUsage() & 1u) != 0;
+  }
+  bool CanQuoteIdentifiers(int side) override {
+    const CQVTr* tr = Tr(side);
+    const char* q = tr ? tr->GetIdentifierQuoteChar() : nullptr;
+    return q && *q && *q != ' ';
+  }
+  std::string GetSQLTableName(int side) override {
+    COstrelCmpDyn* c = m_view.GetCmpDynView();
+    IOstrelResultSet* rs = c ? c->GetResultSet(side) : nullptr;
+    return rs ? rs->GetSQLTableName() : std::string();
+  }
+  std::vector<uint32_t> GetWhereClauseCols(int side) override {
+    std::vector<uint32_t> out;
+    if (COstrelCmpDyn* c = m_view.GetCmpDynView()) c->GetSaveAsSQLWhereClauseCols(out, side, UPD_WCL_KEY::NONE);
+    return out;
+  }
+  void ClearLogTask() override {
+    if (CWndOstrelLogTask* log = m_view.GetWndLogTask(); log && log->GetLog()) log->GetLog()->ClearLogDisplay();
+  }
+  void CopyToClipboard(const std::string& text) override { CopyToClipboardA(text.c_str()); }
+  bool IsSettings() const override { return m_view.IsSettings(); }
+
+ private:
+  const CQVTr* Tr(int side) const {
+    COstrelCmpDyn* c = m_view.GetCmpDynView();
+    auto* d = c ? c->GetDo(side) : nullptr;
+    return d ? d->GetTransObject() : nullptr;
+  }
+  CWndOstrelCmpDyn& m_view;
+  int m_nSide = 0;
+  std::unique_ptr<COstrelCmpSaveUpdatesAs> m_pSql;
+  const DBMSTYPE* m_pSqlDbms = nullptr;
+};
+
+}  // namespace
+
 CWndOstrelCmpDyn::CWndOstrelCmpDyn(COstrelCmpDyn* cmp) : CWndOstrelCmp<TDOstrelCmpDyn>(cmp), m_pCmpDyn(cmp) {
+  if (cmp) m_pSaveHost = std::make_unique<CCmpViewSaveHost>(*this);
   Bind(wxEVT_IDLE, &CWndOstrelCmpDyn::OnIdleView, this);
+  Bind(TLYEVT_SAVE_AS_TEXT, &CWndOstrelCmpDyn::OnSaveAsTextEvent, this);
+  Bind(TLYEVT_SAVE_ITEM_DATA, &CWndOstrelCmpDyn::OnSaveItemDataEvent, this);
+}
+
+COstrelCmpSaveAs<TDOstrelCmpDyn>* CWndOstrelCmpDyn::GetSaveAs() {
+  if (!m_pSaveAs && m_pCmpDyn) {
+    CWndOstrelLogTask* log = GetWndLogTask();
+    m_pSaveAs = std::make_unique<COstrelCmpSaveAs<TDOstrelCmpDyn>>(*m_pCmpDyn, log ? log->GetLog() : nullptr);
+  }
+  return m_pSaveAs.get();
+}
+
+// ---- save and copy as ------------------------------------------------------------------------
+
+void CWndOstrelCmpDyn::OnSaveAsTextEvent(CSaveAsTextEvent& event) {
+  const tagSaveAsTextParam* request = event.GetParam();
+  if (request) SaveOrCopyTextAs(*request);
+}
+
+void CWndOstrelCmpDyn::OnSaveItemDataEvent(CSaveItemDataEvent& event) {
+  const tagSaveItemDataParam* request = event.GetParam();
+  if (request) OnSaveItemData(*request);
+}
+
+int32_t CWndOstrelCmpDyn::SaveOrCopyTextAs(const tagSaveAsTextParam& request) {
+  if (!m_pSaveHost) return -1;
+  return COstrelCmpViewSaveAs::SaveOrCopyTextAs(*m_pSaveHost, request);
+}
+
+int32_t CWndOstrelCmpDyn::OnSaveItemData(const tagSaveItemDataParam& request) {
+  COstrelCmpSaveAs<TDOstrelCmpDyn>* writer = m_pCmpDyn ? GetSaveAs() : nullptr;
+  if (!writer || !m_pSaveHost) return -1;
+  const int side = GetID(request.m_pList) == 1 ? 1 : 0;
+  std::vector<uint64_t> items;
+  for (int row : request.m_vRows) items.push_back(m_pSaveHost->GetItemID(side, row));
+  const int32_t col = m_pSaveHost->GetResultSetCol(side, request.m_nColumn);
+  if (items.empty() || col < 0) return -1;
+  const tagBoundColAttr* bca = writer->SaveItemDataGetResultSetBCA(uint32_t(side), uint32_t(col));
+  const std::string name = bca && bca->m_szName ? bca->m_szName : std::string();
+  m_pSaveHost->ClearLogTask();
+  SAVEITEMDATA options(std::move(items), uint32_t(col), name, SAVEAS_ANC::SAAF_DO[side]);
+  options.SetOutputFolder(request.m_strFileName);
+  return writer->SaveItemDataThread(options);
+}
+
+cmpview::tagCmdUI CWndOstrelCmpDyn::OnUpdateSaveCmprsnAs(bool popup) const {
+  cmpview::tagCmdUI ui;
+  ui.m_strText = COstrelCmpViewSaveAs::GetSaveCmprsnAsText(IsSettings());
+  if (popup) ui.m_strText = ui.m_strText.substr(0, ui.m_strText.find('\t'));
+  CDisplayOstrelCmpBase* d = GetDisplay();
+  ui.m_bEnabled = m_pCmpDyn && !m_pCmpDyn->IsSetNA() && !m_pCmpDyn->IsActive() && d && d->GetDisplayColCount() > 0;
+  return ui;
+}
+
+bool CWndOstrelCmpDyn::AskSaveFile(const std::string& title, const std::string& folder, const std::string& name,
+                                   std::string& file) {
+  wxFileDialog dlg(this, QVWx(title), QVWx(folder), QVWx(name),
+                   QVWx(std::string(COstrelCmpViewSaveAs::HTML_FILTER).substr(
+                       0, std::string(COstrelCmpViewSaveAs::HTML_FILTER).size() - 1)),
+                   wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  if (dlg.ShowModal() != wxID_OK) return false;
+  file = QVStr(dlg.GetPath());
+  return !file.empty();
+}
+
+void CWndOstrelCmpDyn::OnSaveCmprsnAs() {
+  COstrelCmpSaveAs<TDOstrelCmpDyn>* writer = OnUpdateSaveCmprsnAs(false).m_bEnabled ? GetSaveAs() : nullptr;
+  if (!writer) return;
+  std::string name;
+  if (NODE* node = m_pCmpDyn->GetNode()) {
+    node->GetDisplayName(name, 0);
+    writer->SetSaveAsHTMLName(name);
+  }
+  std::string dflt;
+  writer->SaveAsHTMLGetDfltFileName(dflt);
+  // The node's name is anybody's text: no folder, option or hidden name in it.
+  dflt = COstrelCmpViewSaveAs::MakeFileName(dflt);
+  if (!dflt.empty()) dflt += std::string(".") + COstrelCmpViewSaveAs::HTML_EXT;
+  std::string file;
+  if (!AskSaveFile(COstrelCmpViewSaveAs::GetSaveCmprsnAsTitle(IsSettings()), COstrelCmpViewSaveAs::GetFolder(), dflt,
+                   file))
+    return;
+  COstrelCmpViewSaveAs::RememberFolder(file);
+  if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->AddToRecentCreatedFiles(file);
+  tagCmpColFilterOption option;
+  SetColFilterOption(option);
+  m_pCmpDyn->CaptureState(option);
+  if (m_pSaveHost) m_pSaveHost->ClearLogTask();
+  writer->SaveAsHTMLThread(file, COstrelCmpViewSaveAs::MakeSaveAsHTML(file));
+}
+
+cmpview::tagCmdUI CWndOstrelCmpDyn::OnUpdateFileSave(bool popup) const {
+  cmpview::tagCmdUI ui;
+  ui.m_strText = popup ? "Save Updates" : "Save Updates\tCtrl+S";
+  const COstrelCmpDyn* c = m_pCmpDyn;
+  const bool pending = c && (c->GetPendingDeleteCount(0) + c->GetPendingDeleteCount(1) + c->GetPendingInsertCount(0) +
+                                 c->GetPendingInsertCount(1) + c->GetPendingUpdateCount() >
+                             0);
+  ui.m_bEnabled = pending && !c->IsSaveUpdatesRunning() && AllowRetrieve();
+  return ui;
+}
+
+int32_t CWndOstrelCmpDyn::SavePendingUpdates(bool confirm) {
+  if (!m_pCmpDyn || m_pCmpDyn->IsSaveUpdatesRunning()) return 0;
+  if (SaveSilentUpdates(0) < 0) return -1;
+  if (!m_pCmpDyn->IsSavePendingUpdatesCheckOK()) {
+    CQVMsg::Get().ProcessLastMessage("SavePendingUpdates", this);
+    return -1;
+  }
+  if (IsShownOnScreen())
+    if (CTabCtrlOstrelLower* lower = COstrelAppFcd::Exists() ? COstrelAppFcd::Get()->GetTabCtrlLower() : nullptr)
+      lower->Select(LOGPANE_TYPE::TASK);
+  if (m_pSaveHost) m_pSaveHost->ClearLogTask();
+  return m_pCmpDyn->SavePendingUpdates(confirm ? 1 : 0);
+}
+
+bool CWndOstrelCmpDyn::GetCmdUI(int id, bool popup, bool& enabled, bool& checked, std::string& text) const {
+  cmpview::tagCmdUI ui;
+  switch (id) {
+    case ID_SAVE_CMPRSN_AS:
+      ui = OnUpdateSaveCmprsnAs(popup);
+      break;
+    case ID_FILE_SAVE:
+      ui = OnUpdateFileSave(popup);
+      break;
+    default:
+      return CWndOstrelCmp<TDOstrelCmpDyn>::GetCmdUI(id, popup, enabled, checked, text);
+  }
+  enabled = ui.m_bEnabled;
+  checked = ui.m_bChecked;
+  text = ui.m_strText;
+  return true;
 }
 
 CWndOstrelCmpDyn::~CWndOstrelCmpDyn() {
@@ -169,6 +391,12 @@ bool CWndOstrelCmpDyn::OnCmd(int id) {
     case ID_CANCEL:
       OnTaskCancel();
       return true;
+    case ID_SAVE_CMPRSN_AS:
+      OnSaveCmprsnAs();
+      return true;
+    case ID_FILE_SAVE:
+      OnFileSave();
+      return true;
     default:
       return CWndOstrelCmp<TDOstrelCmpDyn>::OnCmd(id);
   }
@@ -183,6 +411,10 @@ bool CWndOstrelCmpDyn::OnUpdateCmd(int id) const {
       return OnUpdateTaskStop(text, true);
     case ID_CANCEL:
       return OnUpdateTaskCancel(true).m_bEnabled;
+    case ID_SAVE_CMPRSN_AS:
+      return OnUpdateSaveCmprsnAs(true).m_bEnabled;
+    case ID_FILE_SAVE:
+      return OnUpdateFileSave(true).m_bEnabled;
     default:
       return CWndOstrelCmp<TDOstrelCmpDyn>::OnUpdateCmd(id);
   }

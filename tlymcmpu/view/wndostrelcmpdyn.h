@@ -16,11 +16,15 @@
 #include "tlymcmpu/display/displaylistostrelcmp.h"
 #include "tlymcmpu/view/cmpviewrules.h"
 #include "tlymcmpu/view/wndostrelcmpbase.h"
+#include "tlymcomu/helpers/saveparams.h"
 #include "tlymmn/app/mainview.h"
 #include "tlymmn/tree/dragdata.h"
 
 class COstrelCmpDyn;
 class COstrelCmpObjAncFcd;
+template <class T>
+class COstrelCmpSaveAs;
+class IOstrelCmpSaveHost;
 class COstrelCmpSettings;
 class CListCtrlOstrelCmpBase;
 class CListCtrlOstrelCmpDyn;
@@ -113,6 +117,34 @@ class CWndOstrelCmpDyn : public CWndOstrelCmp<TDOstrelCmpDyn>, public IOstrelDro
   // The last refusal or question of a per-side command, for the tests and the log.
   const std::string& GetLastSideNote() const { return m_strSideNote; }
 
+  // ---- save and copy as
+  static constexpr int ID_SAVE_CMPRSN_AS = 1331;
+  // Save Comparison As: the whole comparison as an HTML page, in a file the
+  // user chooses.
+  void OnSaveCmprsnAs();
+  cmpview::tagCmdUI OnUpdateSaveCmprsnAs(bool popup) const;
+  // A pane's rows saved to a file or copied to the clipboard in its format:
+  // the writer's result, -1 when nothing was done.
+  int32_t SaveOrCopyTextAs(const tagSaveAsTextParam& request);
+  // The values of one column of a pane's rows, each saved to a file in the
+  // request's folder: the worker's start, -1 when nothing was started.
+  int32_t OnSaveItemData(const tagSaveItemDataParam& request);
+  // Save Updates: the pending updates written to the data sources.
+  void OnFileSave() { SavePendingUpdates(true); }
+  cmpview::tagCmdUI OnUpdateFileSave(bool popup) const;
+  // 0 when a save already runs, -1 when a silent edit or the check fails,
+  // else the engine's start of the save.
+  int32_t SavePendingUpdates(bool confirm);
+  // The file Save Comparison As writes, from the platform's save dialog
+  // (the tests answer it); false when cancelled.
+  virtual bool AskSaveFile(const std::string& title, const std::string& folder, const std::string& name,
+                           std::string& file);
+  // What the save helpers ask of this view (null without an engine).
+  IOstrelCmpSaveHost* GetSaveHost() const { return m_pSaveHost.get(); }
+  // The engine's writers of text, JSON, XML, HTML and item data, made at the first save.
+  COstrelCmpSaveAs<TDOstrelCmpDyn>* GetSaveAs();
+  bool GetCmdUI(int id, bool popup, bool& enabled, bool& checked, std::string& text) const override;
+
   // ---- a dropped tree node
   plt::WindowId GetDropWnd() const override { return GetSafeHwnd(); }
   bool AllowDrop(bool copy) override;
@@ -140,7 +172,12 @@ class CWndOstrelCmpDyn : public CWndOstrelCmp<TDOstrelCmpDyn>, public IOstrelDro
   // Asks a question with Yes and No; true for Yes.
   bool AskYes(const char* text, const char* caption);
 
+  void OnSaveAsTextEvent(CSaveAsTextEvent& event);
+  void OnSaveItemDataEvent(CSaveItemDataEvent& event);
+
   COstrelCmpDyn* m_pCmpDyn;
+  std::unique_ptr<COstrelCmpSaveAs<TDOstrelCmpDyn>> m_pSaveAs;
+  std::unique_ptr<IOstrelCmpSaveHost> m_pSaveHost;
   DragData m_drag;
   bool m_bDragging = false;
   bool m_bDropRegistered = false;
