@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "guiapp.h"
+#include "testsupport/doubles/propertiestoolbar.h"
 #include "testsupport/uitest.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
 #include "tlymcmpu/cmplist/ostrelsvcpanecmp.h"
+#include "tlymcmpu/grid/propertygridcmp.h"
 #include "tlymcmpu/tests/cmplist/samplecmp.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcmpu/view/wndostrelcmpsettings.h"
@@ -242,6 +244,70 @@ TEST_P(CmpSettingsViewTest, AnAppliedSettingRefreshesTheSettingsRowsOnceThroughT
   EXPECT_EQ(view->m_nDisplays[0], 1);
   EXPECT_EQ(view->m_nDisplays[1], 1);
   EXPECT_EQ(view->m_nItems[0], 1);
+}
+
+TEST_P(CmpSettingsViewTest, IgnoringEmailInTheSettingsViewAndRecomparingLeavesTheRowsThatDifferElsewhere) {
+  if (!Ready()) return;
+  RegisterPropertiesToolbar();
+  uitest::Frame side(wxSize(320, 520));
+  CWndOstrelPropertyPane* pane = CWndOstrelPropertyPane::Make(side.panel());
+  ASSERT_NE(pane, nullptr);
+  pane->SetSize(0, 0, 320, 520);
+  // The data view's main grid goes to the Properties pane and shows its counts.
+  m_data->SetPropertyPane(pane);
+  ASSERT_TRUE(m_data->CreateGrids());
+  CWndOstrelPropertyGridCmpMain* grid = m_data->GetGridCmpMain();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(pane->GetCurrent(), grid);
+  EXPECT_EQ(m_data->GetWndGridCmpMain(), grid);
+  const auto different = [&] { return grid->GetValueText(grid->GetRowsCategory(), "Different"); };
+  EXPECT_EQ(different(), "2");
+  SettingsView* view = OpenSettings(wxSize(900, 300), true);
+  ASSERT_TRUE(view);
+
+  // email's row of the settings list (side 0), its comparison columns shown.
+  const bool comparisonShown = view->IsShowColComparison();
+  view->ShowColComparison(true);
+  CListCtrlOstrelCmpSettings* list = view->GetList(0);
+  int32_t row = -1;
+  for (int32_t r = 0; r < list->GetItemCount() && row < 0; ++r) {
+    const char* name = m_settings->GetColumnName(0, m_settings->GetItemID(uint64_t(r)));
+    if (name && std::string(name) == "email") row = r;
+  }
+  ASSERT_GE(row, 0);
+  ASSERT_GE(list->GetSICpIgnore(), 0);
+  ASSERT_TRUE(list->IsEditable(uint32_t(row), list->GetSICpIgnore()));
+  // A click on email's name, then the list's Ignore command (its popup's).
+  list->EnsureVisible(row);
+  const wxRect cell = list->GetSubItemRect(row, list->GetSIColumnName());
+  for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+    wxMouseEvent click(type);
+    click.SetPosition(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
+    click.SetEventObject(list);
+    list->ProcessWindowEvent(click);
+  }
+  ASSERT_EQ(list->GetSelectionMark(), row);
+  COstrelSvcPaneCmp* svc = dynamic_cast<COstrelSvcPaneCmp*>(list->GetSvcPane());
+  ASSERT_NE(svc, nullptr);
+  ASSERT_GE(svc->OnCpIgnore(), 0);
+  ASSERT_EQ(svc->OnUpdateCpIgnore().m_nCheck, 1) << "email is ignored";
+  // The engine compares the column again; then the whole comparison is recompared.
+  ASSERT_TRUE(PumpUntil([&] { return plt::ProcessMessageQueue(), !m_cmp->IsRecompareColRunning() && !m_cmp->IsActive(); },
+                        30000));
+  ASSERT_TRUE(m_data->OnUpdateTaskRecompare());
+  m_data->OnTaskRecompare();
+  // Customer 3 differed only in email: one row still differs, and the grid says so.
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        plt::ProcessMessageQueue();
+        return !m_cmp->IsActive() && m_cmp->GetRowSameDifCount(0) == 1 && different() == "1";
+      },
+      30000))
+      << different();
+  EXPECT_EQ(grid->GetValueText(grid->GetColsCategory(), "Ignore"), "1");
+  view->ShowColComparison(comparisonShown);
+  m_data->DestroyGrids();
+  EXPECT_EQ(pane->GetCurrent(), pane->GetPlaceholder(PROPERTIES_TYPE::MAIN)) << "the placeholder is back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, CmpSettingsViewTest, ::testing::Values(Pair::Sqlite, Pair::PgMaria),

@@ -17,6 +17,7 @@
 #include "tlymcmp/saveas/ostrelcmpsaveas.h"
 #include "tlymcmp/saveas/ostrelsaveupdates.h"
 #include "tlymcmp/facade/iostrelresultset.h"
+#include "tlymcmpu/grid/propertygridcmp.h"
 #include "tlymcmpu/view/cmpsaveas.h"
 #include "tlymcom/vocab/syncitemdata.h"
 #include "tlymcom/vocab/syncvocab.h"
@@ -320,11 +321,93 @@ bool CWndOstrelCmpDyn::GetCmdUI(int id, bool popup, bool& enabled, bool& checked
 }
 
 CWndOstrelCmpDyn::~CWndOstrelCmpDyn() {
+  DestroyGrids();
   if (m_bDropRegistered && COstrelAppFcd::Exists()) COstrelAppFcd::Get()->RevokdeDropTarget(this);
+}
+
+// ---- the property grids ----------------------------------------------------------------------
+
+CWndOstrelPropertyPane* CWndOstrelCmpDyn::GetPropertyPane() const {
+  if (m_pGivenPane) return m_pGivenPane;
+  CWndOstrelProperty* page = COstrelAppFcd::Exists() ? COstrelAppFcd::Get()->GetWndProperty() : nullptr;
+  return dynamic_cast<CWndOstrelPropertyPane*>(page);
+}
+
+CWndOstrelPropertyGridCmpMain* CWndOstrelCmpDyn::GetGridCmpMain() const { return m_pGridMain.get(); }
+
+bool CWndOstrelCmpDyn::CreateGrids() {
+  if (m_pGridMain) return true;
+  CWndOstrelPropertyPane* pane = GetPropertyPane();
+  if (!pane || !m_pCmpDyn) return false;
+  auto* grid = new CWndOstrelPropertyGridCmpMain(pane, this);
+  wxRect rect;
+  pane->GetTabpgRect(rect);
+  if (!grid->CreateOnDemand(pane, rect)) {
+    delete grid;
+    return false;
+  }
+  m_pPane = pane;
+  m_pGridMain = grid;
+  SetWndPropertyGrid(0, grid);
+  pane->SetPageGrid(grid);
+  return true;
+}
+
+void CWndOstrelCmpDyn::DestroyGrids() {
+  CWndOstrelPropertyGridCmpMain* grid = m_pGridMain.get();
+  SetWndPropertyGrid(0, nullptr);
+  m_pGridMain = nullptr;
+  if (!grid) return;
+  if (CWndOstrelPropertyPane* pane = m_pPane.get()) pane->RemovePageGrid(grid);
+  m_pPane = nullptr;
+  grid->Destroy();
+}
+
+void CWndOstrelCmpDyn::OnShowTab() {
+  CWndOstrelCmp<TDOstrelCmpDyn>::OnShowTab();
+  // The shown page's grid is the pane's (made again after a detach).
+  if (!m_pGridMain) CreateGrids();
+  else if (CWndOstrelPropertyPane* pane = m_pPane.get()) pane->SetPageGrid(m_pGridMain.get());
+}
+
+void CWndOstrelCmpDyn::OnDetach() {
+  DestroyGrids();
+  CWndOstrelCmp<TDOstrelCmpDyn>::OnDetach();
+}
+
+void CWndOstrelCmpDyn::DestroyWindow() {
+  DestroyGrids();
+  CWndOstrelCmp<TDOstrelCmpDyn>::DestroyWindow();
+}
+
+void CWndOstrelCmpDyn::NotifyGrids(GRIDNOTICE notice, intptr_t arg) {
+  CWndOstrelPropertyGridCmpMain* g = m_pGridMain.get();
+  if (!g) return;
+  switch (notice) {
+    case GRIDNOTICE::CmprsnChanged: g->OnCmprnsOidChange(); break;
+    case GRIDNOTICE::DoChanged: g->OnDoChange(); break;
+    case GRIDNOTICE::NodeNameChanged: g->OnNodeNameChanged(int(arg)); break;
+    case GRIDNOTICE::MainCompareStarted: g->OnMainCompareStarted(); break;
+    case GRIDNOTICE::MainCompareEnded: g->OnMainCompareEnded(); break;
+    case GRIDNOTICE::RecompareEnd: g->OnRecompareEnd(); break;
+    case GRIDNOTICE::RsChanged: g->OnRsChanged(); break;
+    case GRIDNOTICE::RsPendingChange: g->OnRsPendingChange(); break;
+    case GRIDNOTICE::CpChanged: g->OnCpChanged(); break;
+    case GRIDNOTICE::UpChanged: g->OnUpChanged(); break;
+    case GRIDNOTICE::ComparisonKeyChanged: g->OnComparisonKeyChanged(); break;
+    case GRIDNOTICE::BusyBegin:
+    case GRIDNOTICE::BusyEnd:
+    case GRIDNOTICE::TaskBegin: break;
+    default:
+      // Filters, data resets, matches, shown columns and the rest: every count again.
+      g->UpdateInfo();
+      break;
+  }
 }
 
 void CWndOstrelCmpDyn::OnInitWnd() {
   CWndOstrelCmp<TDOstrelCmpDyn>::OnInitWnd();
+  CreateGrids();
   if (COstrelAppFcd::Exists()) m_bDropRegistered = COstrelAppFcd::Get()->RegisterDropTarget(this) >= 0;
   // Every child window shows the engine as it is now.
   OnDoChange(0, 0);

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include <wx/weakref.h>
+
 #include "tlymcmp/rowstore/tdostrelcmpdyn.h"
 #include "tlymcmpu/display/displaylistostrelcmp.h"
 #include "tlymcmpu/view/cmpviewrules.h"
@@ -25,6 +27,8 @@ class COstrelCmpObjAncFcd;
 template <class T>
 class COstrelCmpSaveAs;
 class IOstrelCmpSaveHost;
+class CWndOstrelPropertyPane;
+class CWndOstrelPropertyGridCmpMain;
 class COstrelCmpSettings;
 class CListCtrlOstrelCmpBase;
 class CListCtrlOstrelCmpDyn;
@@ -156,6 +160,21 @@ class CWndOstrelCmpDyn : public CWndOstrelCmp<TDOstrelCmpDyn>, public IOstrelDro
 
   void OnRecompareEnd() override;
   virtual void OnIdleUpdateCmdUI() {}
+
+  // ---- the property grids in the side tab's Properties pane
+  // The pane the grids go to: the program's, unless one is given (null: no grids).
+  CWndOstrelPropertyPane* GetPropertyPane() const;
+  void SetPropertyPane(CWndOstrelPropertyPane* pane) { m_pGivenPane = pane; }
+  // Makes the main grid in the pane and hands it over; true when it exists.
+  bool CreateGrids();
+  // Takes the grids back from the pane and destroys them.
+  void DestroyGrids();
+  CWndOstrelPropertyGridCmpMain* GetGridCmpMain() const;
+  // Passes the notice to the grid it concerns.
+  void NotifyGrids(GRIDNOTICE notice, intptr_t arg = 0) override;
+  void OnShowTab() override;
+  void OnDetach() override;
+  void DestroyWindow() override;
   // The advanced grid of the view, made on the property page (the grids'
   // own layer makes it; none here).
   virtual CWndOstrelPropertyGrid* CreateAdvancedGrid(CWndOstrelProperty* page) { (void)page; return nullptr; }
@@ -176,6 +195,10 @@ class CWndOstrelCmpDyn : public CWndOstrelCmp<TDOstrelCmpDyn>, public IOstrelDro
   void OnSaveItemDataEvent(CSaveItemDataEvent& event);
 
   COstrelCmpDyn* m_pCmpDyn;
+  CWndOstrelPropertyPane* m_pGivenPane = nullptr;
+  // The grid and its pane are windows of the side tab, which may go first.
+  wxWeakRef<CWndOstrelPropertyPane> m_pPane;
+  wxWeakRef<CWndOstrelPropertyGridCmpMain> m_pGridMain;
   std::unique_ptr<COstrelCmpSaveAs<TDOstrelCmpDyn>> m_pSaveAs;
   std::unique_ptr<IOstrelCmpSaveHost> m_pSaveHost;
   DragData m_drag;
