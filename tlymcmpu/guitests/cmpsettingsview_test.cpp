@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "guiapp.h"
+#include "platform/msgbox.h"
+#include "testsupport/doubles/apptest.h"
 #include "testsupport/doubles/propertiestoolbar.h"
 #include "testsupport/uitest.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
@@ -202,6 +204,17 @@ TEST_P(CmpSettingsViewTest, ClearSettingsAsksFirstWhileTheComparisonHoldsRows) {
   EXPECT_FALSE(enabled) << "no settings row is new on one side";
   const uint64_t rows = m_settings->GetItemCountBase();
   ASSERT_GT(rows, 0u);
+  // The settings are stored through the workspace: one that deletes them, and one that cannot.
+  struct RefusingFcd : mmntest::TestFcd {
+    int32_t ClearSettings(const CMPTYPE&, int32_t, int32_t) override { return -1; }
+  };
+  auto* refusing = new RefusingFcd;
+  m_settings.Node()->AcquireFcd(refusing);
+  std::vector<std::string> boxes;
+  plt::SetMessageBoxHandler([&](const plt::MessageBoxParams& box) {
+    boxes.push_back(box.text);
+    return qvmb::IDOK;
+  });
   // The data view keeps its rows (it does not fetch them only when asked).
   m_data->SetRetrieveOnDemand(false);
   // The comparison holds rows: declined, nothing is cleared.
@@ -209,10 +222,22 @@ TEST_P(CmpSettingsViewTest, ClearSettingsAsksFirstWhileTheComparisonHoldsRows) {
   ASSERT_EQ(view->m_vAsked.size(), 1u);
   EXPECT_EQ(view->m_vAsked[0], "Clear settings will clear comparison data.\nDo you want to continue?");
   EXPECT_EQ(m_settings->GetItemCountBase(), rows);
+  // Confirmed, but the stored settings cannot be deleted: said, and the rows stay.
   view->m_bYes = true;
+  EXPECT_FALSE(view->OnClearSettings());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "The column settings could not be cleared");
+  EXPECT_EQ(m_settings->GetItemCountBase(), rows);
+  // Deleted: the pair's stored settings, then the rows.
+  auto* fcd = new mmntest::TestFcd;
+  m_settings.Node()->AcquireFcd(fcd);
   EXPECT_TRUE(view->OnCmd(CWndOstrelCmpSettings::ID_CLEAR_SETTINGS));
-  EXPECT_EQ(view->m_vAsked.size(), 2u);
+  EXPECT_EQ(view->m_vAsked.size(), 3u);
+  ASSERT_EQ(fcd->m_vClearedSettings.size(), 1u);
+  EXPECT_EQ(fcd->m_vClearedSettings[0].substr(fcd->m_vClearedSettings[0].find(' ')), " 1 2") << "the pair's result sets";
   EXPECT_EQ(m_settings->GetItemCountBase(), 0u);
+  m_settings.Node()->ReleaseFcd();
+  plt::SetMessageBoxHandler(nullptr);
 }
 
 TEST_P(CmpSettingsViewTest, AnAppliedSettingRefreshesTheSettingsRowsOnceThroughTheDataView) {

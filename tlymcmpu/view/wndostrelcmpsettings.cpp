@@ -394,7 +394,9 @@ bool CWndOstrelCmpSettings::OnClearSettings() {
                                                    dyn->IsRetrieved()) &&
       !AskYes(COstrelCmpSettingsShow::CLEAR_SETTINGS_QUESTION, "OnClearSettings"))
     return false;
-  return m_pSettings->ClearComparison(0) > 0;
+  if (m_pSettings->ClearComparison(0) > 0) return true;
+  CQVMsg::Get().ProcessLastMessage("OnClearSettings", this);
+  return false;
 }
 
 bool CWndOstrelCmpSettings::GetCmdUI(int id, bool popup, bool& enabled, bool& checked, std::string& text) const {
