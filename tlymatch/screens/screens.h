@@ -100,7 +100,7 @@ wxWindow* SampleWorkspaceTree(wxWindow* host);
 void EndSampleMainWindow(wxWindow* made);
 // The same window with the sample's customer table open in its data view:
 // while it compares, compared, and filtered on the different rows.
-enum class CmpViewState { Comparing, Compared, Filtered };
+enum class CmpViewState { Comparing, Compared, Filtered, Settings, MatchTool };
 wxWindow* SampleCmpView(wxWindow* host, CmpViewState state);
 // The tab controls of the main view (screens_tlymmntabs.cpp).
 wxWindow* MainTabsEmpty(wxWindow* host);

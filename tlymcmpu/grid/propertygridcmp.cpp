@@ -7,7 +7,9 @@
 #include "tlymcmp/engine/cmptreeowner.h"
 #include "tlymcmpu/cmplist/wndostrelcmpbase.h"
 #include "tlymcmpu/grid/cmpmaingridrules.h"
+#include "tlymcom/options/inheritformat.h"
 #include "tlymcom/vocab/syncidanc.h"
+#include "tlymmn/workspace/node.h"
 
 using Rules = COstrelCmpMainGridRules;
 
@@ -303,4 +305,21 @@ std::vector<std::string> COstrelSvcGridCmpUpdates::GetShownRows(bool pending) co
   for (const tagItem& i : m_vItems[cat])
     if (m_pMain->IsShowItem(m_nCat[cat], i.m_nItem)) out.push_back(i.m_strLabel + "=" + i.m_pValue->GetLabel().utf8_string());
   return out;
+}
+
+COstrelFcd* CWndOstrelPropertyGridCmp::GetFcd() const { return m_pCmp ? m_pCmp->GetFcd() : nullptr; }
+
+const std::string& CWndOstrelPropertyGridCmp::GetItemName(int side, std::string& text, ImageInfo& image) const {
+  text.clear();
+  image = ImageInfo();
+  if (!m_pWnd) return text;
+  tagTitleInfo info;
+  m_pWnd->GetTitleInfo(unsigned(side & 1), info);
+  info.GetDisplayString(text);
+  const NODE* node = m_pCmp ? m_pCmp->GetNode() : nullptr;
+  if (node && node->IsCmpRootOpen() && info.m_nDBMSImage >= 0)
+    image = ImageInfo(uint32_t(info.m_nDBMSImage), 0);
+  else
+    image = info.m_image;
+  return text;
 }

@@ -339,3 +339,33 @@ INSTANTIATE_TEST_SUITE_P(Pairs, CmpSettingsViewTest, ::testing::Values(Pair::Sql
                          [](const auto& info) { return std::string(samplecmp::PairName(info.param)); });
 
 }  // namespace cmpsettingsviewguitest
+
+namespace cmpsettingsviewguitest {
+
+// A where-clause or query pane that says yes or no and counts what it hears.
+struct DualPane : IOstrelCmpDualPaneChange {
+  bool m_bAllow = true;
+  std::vector<std::string> m_vHeard;
+  bool AllowInlineCDChange() override { return m_bAllow; }
+  bool AllowOrderByClauseCDChange(int side) override { return m_bAllow || side == 1; }
+  void OnInlineCDPropertyChange() override { m_vHeard.push_back("inline"); }
+  void OnOrderByClauseCDChange(int side) override { m_vHeard.push_back("order by " + std::to_string(side)); }
+};
+
+TEST(CmpViewDualPanes, EitherPaneMayRefuseAnInlineOrOrderByChangeAndBothHearOfIt) {
+  CWndOstrelCmp<TDOstrelCmpDyn> view(nullptr);
+  EXPECT_TRUE(view.AllowInlineCDChange()) << "no pane to refuse";
+  DualPane wcl, query;
+  view.SetDualPane(CWndOstrelCmpBase::DualWcl, &wcl);
+  view.SetDualPane(CWndOstrelCmpBase::DualQuery, &query);
+  EXPECT_TRUE(view.AllowInlineCDChange());
+  query.m_bAllow = false;
+  EXPECT_FALSE(view.AllowInlineCDChange());
+  EXPECT_FALSE(view.AllowOrderByClauseCDChange(0));
+  EXPECT_TRUE(view.AllowOrderByClauseCDChange(1));
+  view.OnInlineCDPropertyChange();
+  view.OnOrderByClauseCDChange(1);
+  for (const DualPane* p : {&wcl, &query}) EXPECT_EQ(p->m_vHeard, (std::vector<std::string>{"inline", "order by 1"}));
+}
+
+}  // namespace cmpsettingsviewguitest

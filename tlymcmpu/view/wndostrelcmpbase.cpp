@@ -238,6 +238,38 @@ bool CWndOstrelCmpBase::CreateWndCmpSettings() {
   return true;
 }
 
+bool CWndOstrelCmpBase::AllowInlineCDChange() const {
+  for (IOstrelCmpDualPaneChange* p : m_pDual)
+    if (p && !p->AllowInlineCDChange()) return false;
+  return true;
+}
+
+bool CWndOstrelCmpBase::AllowOrderByClauseCDChange(int side) const {
+  for (IOstrelCmpDualPaneChange* p : m_pDual)
+    if (p && !p->AllowOrderByClauseCDChange(side)) return false;
+  return true;
+}
+
+void CWndOstrelCmpBase::OnInlineCDPropertyChange() {
+  for (IOstrelCmpDualPaneChange* p : m_pDual)
+    if (p) p->OnInlineCDPropertyChange();
+}
+
+void CWndOstrelCmpBase::OnOrderByClauseCDChange(int side) {
+  for (IOstrelCmpDualPaneChange* p : m_pDual)
+    if (p) p->OnOrderByClauseCDChange(side);
+}
+
+void CWndOstrelCmpBase::GetTitleInfo(unsigned side, tagTitleInfo& info) const {
+  info.clear();
+  if (CDisplayOstrelCmpBase* d = GetDisplay()) d->GetTitleInfo(side & 1, info);
+}
+
+void CWndOstrelCmpBase::OnPrevRetrieveCompare() {
+  OnMainCompareEnded(0, 0);
+  UpdateDisplay();
+}
+
 void CWndOstrelCmpBase::UpdateSettingsDisplay(unsigned side) {
   if (m_pSettingsWnd) m_pSettingsWnd->UpdateSettingsDisplay(side);
 }
@@ -924,8 +956,7 @@ intptr_t CWndOstrelCmpBase::OnMessage(const plt::Message& msg) {
       OnSaveEnd(msg.message == kSaveSideEnd1 ? 1 : 0);
       return 0;
     case kParentSet:
-      OnMainCompareEnded(0, 0);
-      UpdateDisplay();
+      OnPrevRetrieveCompare();
       return 0;
     case kSearchChanged:
       for (wxWindow* p = GetParent(); p; p = p->GetParent())

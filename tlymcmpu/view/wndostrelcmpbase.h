@@ -50,6 +50,17 @@ class COstrelSvcCmpRowSelect : public COstrelSvcRowSelect {
   void OnEndSelect(CListCtrlOstrelBase& list) override;
 };
 
+// What the view asks of its where-clause and query panes before an inline
+// or order-by setting changes, and tells them after.
+class IOstrelCmpDualPaneChange {
+ public:
+  virtual ~IOstrelCmpDualPaneChange() = default;
+  virtual bool AllowInlineCDChange() = 0;
+  virtual bool AllowOrderByClauseCDChange(int side) = 0;
+  virtual void OnInlineCDPropertyChange() = 0;
+  virtual void OnOrderByClauseCDChange(int side) = 0;
+};
+
 // The search state of a view changed: sent to each ancestor, the parent
 // first, so that the frame and the tab controls show it.
 struct CCmpSearchChangedMsg {
@@ -220,6 +231,18 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   }
   virtual void UpdateSettingsDisplay(unsigned side);
 
+  // ---- the where-clause and query panes (each may be missing)
+  enum DUALPANE : uint8_t { DualWcl = 0, DualQuery = 1 };
+  void SetDualPane(DUALPANE which, IOstrelCmpDualPaneChange* pane) { m_pDual[which & 1] = pane; }
+  // False when either pane refuses the change.
+  bool AllowInlineCDChange() const;
+  bool AllowOrderByClauseCDChange(int side) const;
+  // Both panes hear of the change.
+  void OnInlineCDPropertyChange();
+  void OnOrderByClauseCDChange(int side);
+  // The title of a side, as the display draws it (empty without a display).
+  void GetTitleInfo(unsigned side, tagTitleInfo& info) const;
+
   // ---- counts the counters, strips and grids read (data views answer them)
   virtual int32_t GetRetrievePercentDone(int side) const { (void)side; return -2; }
   virtual int64_t GetColDifCount(int side, uint32_t column) const { (void)side, (void)column; return -1; }
@@ -330,6 +353,8 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   virtual void OnPostRetrieve(NODE* node);
   virtual void OnPreRowFilter();
   virtual void OnPreDoChange() {}
+  // The engine was retrieved and compared before the view came: its results show at once.
+  virtual void OnPrevRetrieveCompare();
   virtual void OnMainCompareStarted();
   virtual void OnMainCompareEnded(uintptr_t wParam, intptr_t lParam);
   virtual void OnRecompareBegin() {}
@@ -411,6 +436,7 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   COstrelSvcCmpRowSelect m_rowSelect;
   std::unique_ptr<ICmpSettingsViewLink> m_pLink;
   std::unique_ptr<IOstrelCmpApplyView> m_pApply;
+  IOstrelCmpDualPaneChange* m_pDual[2] = {nullptr, nullptr};
   std::vector<CListCtrlOstrelCmpBase*> m_vLists;
   int m_nStatusBar = 0;
   uint64_t m_nLastTick = 0;

@@ -35,6 +35,18 @@ const char* ColumnOfSwitch(const SETTINGSSHOWCOL& sw) {
   return "count_unique_dif_ind";
 }
 
+// A settings list as the display's side list: the display splits stacked
+// lists by the height of their headers.
+class CDisplayListSettings : public CDisplayListCmp {
+ public:
+  explicit CDisplayListSettings(CListCtrlOstrelCmpSettings* list)
+      : CDisplayListCmp(static_cast<CListCtrlOstrelCmpBase*>(list)), m_pSettingsList(list) {}
+  int GetHeaderCy() const override { return m_pSettingsList->GetHeaderHeight(); }
+
+ private:
+  CListCtrlOstrelCmpSettings* m_pSettingsList;
+};
+
 // The owning view as the settings lists ask it.
 class COwnerSubject : public IWndCmpSubject {
  public:
@@ -170,7 +182,7 @@ bool CWndOstrelCmpSettings::OnCreate() {
     if (!list->Create(this, ID_LIST0 + s)) return false;
     list->SetHeaderCtrl(new CHeaderCtrlCmpSettings(*list));
     list->SetRowSelectSvc(&GetRowSelectSvc());
-    m_pAdapter[s] = std::make_unique<CDisplayListCmp>(static_cast<CListCtrlOstrelCmpBase*>(list));
+    m_pAdapter[s] = std::make_unique<CDisplayListSettings>(list);
     m_pDisplay->SetPane(m_pAdapter[s].get(), unsigned(s));
   }
   m_pList[0]->SetPaneOther(m_pList[1]);
