@@ -192,6 +192,19 @@ TEST_P(CmpSettingsViewTest, TheMatchToolPairsTwoClickedColumnsAndTheListsStartAt
   EXPECT_EQ(lists[0]->GetTopIndex(), lists[1]->GetTopIndex());
 }
 
+TEST_P(CmpSettingsViewTest, ASettingsViewThatGoesWithItsParentIsForgottenByItsDataView) {
+  if (!Ready()) return;
+  // The lower tab control may go before the data view (the program's end).
+  ASSERT_TRUE(OpenSettings(wxSize(900, 300), true));
+  ASSERT_NE(m_data->GetSvcMatchCol(), nullptr);
+  uitest::Frame::Destroy(m_frames.back());
+  m_frames.pop_back();
+  EXPECT_EQ(m_data->GetWndCmpSettings(), nullptr);
+  EXPECT_EQ(m_data->GetSvcMatchCol(), nullptr);
+  m_data->UpdateSettingsDisplay();
+  m_data->SetWndCmpSettings(nullptr);
+}
+
 TEST_P(CmpSettingsViewTest, ClearSettingsAsksFirstWhileTheComparisonHoldsRows) {
   if (!Ready()) return;
   SettingsView* view = OpenSettings(wxSize(900, 300), true);

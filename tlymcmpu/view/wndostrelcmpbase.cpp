@@ -201,7 +201,8 @@ void CWndOstrelCmpBase::SetStatus(CWndOstrelStatus* status) {
 }
 
 COstrelSvcCmpMatchCol* CWndOstrelCmpBase::GetSvcMatchCol() {
-  return m_pSettingsWnd ? m_pSettingsWnd->GetSvcMatchCol() : nullptr;
+  CWndOstrelCmpSettings* w = GetWndCmpSettings();
+  return w ? w->GetSvcMatchCol() : nullptr;
 }
 
 COstrelCmpSettings* CWndOstrelCmpBase::GetCmpSettings() const {
@@ -209,9 +210,10 @@ COstrelCmpSettings* CWndOstrelCmpBase::GetCmpSettings() const {
 }
 
 void CWndOstrelCmpBase::SetWndCmpSettings(CWndOstrelCmpSettings* wnd) {
-  if (m_pSettingsWnd == wnd) return;
-  CWndOstrelCmpSettings* old = m_pSettingsWnd;
+  CWndOstrelCmpSettings* old = GetWndCmpSettings();
+  if (old == wnd && m_pSettingsWnd == wnd) return;
   m_pSettingsWnd = wnd;
+  m_settingsGuard = wnd;
   if (!old) return;
   // The lower tab control forgets the window before it goes.
   if (CTabCtrlOstrelLower* lower = COstrelAppFcd::Exists() ? COstrelAppFcd::Get()->GetTabCtrlLower() : nullptr)
@@ -222,7 +224,7 @@ void CWndOstrelCmpBase::SetWndCmpSettings(CWndOstrelCmpSettings* wnd) {
 }
 
 bool CWndOstrelCmpBase::CreateWndCmpSettings() {
-  if (m_pSettingsWnd || m_bSettings) return true;
+  if (GetWndCmpSettings() || m_bSettings) return true;
   COstrelCmpSettings* settings = GetCmpSettings();
   CTabCtrlOstrelLower* lower = COstrelAppFcd::Exists() ? COstrelAppFcd::Get()->GetTabCtrlLower() : nullptr;
   if (!settings || !lower) return true;
@@ -234,6 +236,7 @@ bool CWndOstrelCmpBase::CreateWndCmpSettings() {
     return false;
   }
   m_pSettingsWnd = wnd;
+  m_settingsGuard = wnd;
   lower->InsertTab(wnd, tagViewType(VIEWID::SETTINGS, false), tagViewType(VIEWID::SETTINGS, false), -1, nullptr);
   return true;
 }
@@ -271,15 +274,15 @@ void CWndOstrelCmpBase::OnPrevRetrieveCompare() {
 }
 
 void CWndOstrelCmpBase::UpdateSettingsDisplay(unsigned side) {
-  if (m_pSettingsWnd) m_pSettingsWnd->UpdateSettingsDisplay(side);
+  if (CWndOstrelCmpSettings* w = GetWndCmpSettings()) w->UpdateSettingsDisplay(side);
 }
 
 void CWndOstrelCmpBase::UpdateSettingsItem(unsigned side, int64_t item) {
-  if (m_pSettingsWnd) m_pSettingsWnd->UpdateSettingsItem(side, item);
+  if (CWndOstrelCmpSettings* w = GetWndCmpSettings()) w->UpdateSettingsItem(side, item);
 }
 
 void CWndOstrelCmpBase::UpdatePropertiesStampDisplay(unsigned side, int64_t item) {
-  if (m_pSettingsWnd) m_pSettingsWnd->UpdatePropertiesStampDisplay(side, item);
+  if (CWndOstrelCmpSettings* w = GetWndCmpSettings()) w->UpdatePropertiesStampDisplay(side, item);
 }
 
 bool CWndOstrelCmpBase::IsShowStatusBar() const {

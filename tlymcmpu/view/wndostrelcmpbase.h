@@ -13,6 +13,8 @@
 #pragma once
 
 #include <wx/timer.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 #include <cstdint>
 #include <memory>
@@ -199,7 +201,8 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   void SetStatus(CWndOstrelStatus* status);
   // The settings window the view owns (it destroys the one it had).
   void SetWndCmpSettings(CWndOstrelCmpSettings* wnd);
-  CWndOstrelCmpSettings* GetWndCmpSettings() const override { return m_pSettingsWnd; }
+  // Null once its window went (with the lower tab control, at the program's end).
+  CWndOstrelCmpSettings* GetWndCmpSettings() const override { return m_settingsGuard ? m_pSettingsWnd : nullptr; }
   // Makes the settings window of the engine's column settings in the lower
   // tab control, once: false when its window cannot be made; true when it
   // exists or the engine has no settings or there is no lower tab control.
@@ -444,6 +447,7 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   std::vector<tagColPair> m_vDifColumns;
   CWndOstrelStatus* m_pStatus = nullptr;
   CWndOstrelCmpSettings* m_pSettingsWnd = nullptr;
+  wxWeakRef<wxWindow> m_settingsGuard;
   uint32_t m_nLastRetrieveFlags = 0;
   int m_nBusy = 0;
   wxWindow* m_pCreateParent = nullptr;
