@@ -21,6 +21,7 @@
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
 #include "tlymcmpu/cmplist/ostrelsvcpanecmp.h"
 #include "tlymcmpu/view/cmpviewrules.h"
+#include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcmpu/view/wndostrelcmpsettings.h"
@@ -181,6 +182,9 @@ wxWindow* SampleCmpView(wxWindow* host, CmpViewState state) {
         if (const char* n = s->GetColumnName(0, i); n && std::string(n) == "email") email = int64_t(i);
       uint32_t flags = 0;
       if (email < 0 || s->OnCpUnmatch(0, {uint64_t(email)}, true, flags) < 0) return Fail("email could not be unmatched");
+      // The data view compares the columns again as they now pair.
+      if (!PumpProgram([&] { return !view->GetCmpDyn()->IsRecompareColRunning() && !view->GetCmpBase()->IsActive(); }))
+        return Fail("the columns were not compared again");
       settings->UpdateColumnDisplay();
       settings->GetDisplay()->RefreshItemCount(0);
       int64_t left = -1;
