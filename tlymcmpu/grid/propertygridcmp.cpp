@@ -78,6 +78,7 @@ void CWndOstrelPropertyGridCmpMain::OnInitWnd() {
   AddRow(m_nCatCols, "Matched", false);
   AddRow(m_nCatCols, "Key", false);
   AddRow(m_nCatCols, "Non key", true);
+  AddRow(m_nCatCols, "Hidden", true);
   AddRow(m_nCatCols, "Exclude Sel", true);
   AddRow(m_nCatCols, "Exclude Upd", true);
   AddRow(m_nCatCols, "All", true);
@@ -131,6 +132,12 @@ void CWndOstrelPropertyGridCmpMain::RefreshExcludeUpdCounters() {
   ShowCountRow("Exclude Upd", dyn ? dyn->GetColExcludeUpdCount(0) : -1, dyn ? dyn->GetColExcludeUpdCount(1) : -1);
 }
 
+void CWndOstrelPropertyGridCmpMain::OnColHideChanged() {
+  if (!IsCreated()) return;
+  // The columns each side's pane hides, shown while either hides one.
+  ShowCountRow("Hidden", m_pWnd ? m_pWnd->GetHiddenColCount(0) : -1, m_pWnd ? m_pWnd->GetHiddenColCount(1) : -1);
+}
+
 void CWndOstrelPropertyGridCmpMain::RefreshIgnoreColCounters() {
   const auto* dyn = dynamic_cast<const COstrelCmpDyn*>(m_pCmp);
   if (!IsCreated()) return;
@@ -164,6 +171,7 @@ void CWndOstrelPropertyGridCmpMain::UpdateInfo() {
   RefreshIgnoreColCounters();
   RefreshExcludeSelCounters();
   RefreshExcludeUpdCounters();
+  OnColHideChanged();
   for (auto& section : m_pUpdates)
     if (section) section->UpdateInfo();
   UpdateDifColumns();

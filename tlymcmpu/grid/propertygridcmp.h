@@ -120,6 +120,8 @@ class CWndOstrelPropertyGridCmpMain : public CWndOstrelPropertyGridCmp {
   void RefreshExcludeSelCounters();
   void RefreshExcludeUpdCounters();
   void RefreshIgnoreColCounters();
+  // Columns were hidden or shown in the panes.
+  void OnColHideChanged();
   // The row and column comparison counts blank (no number), the
   // difference-column rows gone.
   void ResetCmpCounters();

@@ -284,7 +284,7 @@ TEST_P(CmpSettingsViewTest, AnAppliedSettingRefreshesTheSettingsRowsOnceThroughT
   EXPECT_EQ(view->m_nItems[0], 1);
 }
 
-TEST_P(CmpSettingsViewTest, IgnoringEmailInTheSettingsViewAndRecomparingLeavesTheRowsThatDifferElsewhere) {
+TEST_P(CmpSettingsViewTest, IgnoringAndHidingEmailInTheSettingsViewAreFollowedByTheDataViewAndItsGrid) {
   if (!Ready()) return;
   RegisterPropertiesToolbar();
   uitest::Frame side(wxSize(320, 520));
@@ -316,15 +316,18 @@ TEST_P(CmpSettingsViewTest, IgnoringEmailInTheSettingsViewAndRecomparingLeavesTh
   ASSERT_GE(list->GetSICpIgnore(), 0);
   ASSERT_TRUE(list->IsEditable(uint32_t(row), list->GetSICpIgnore()));
   // A click on email's name, then the list's Ignore command (its popup's).
-  list->EnsureVisible(row);
-  const wxRect cell = list->GetSubItemRect(row, list->GetSIColumnName());
-  for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-    wxMouseEvent click(type);
-    click.SetPosition(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
-    click.SetEventObject(list);
-    list->ProcessWindowEvent(click);
-  }
-  ASSERT_EQ(list->GetSelectionMark(), row);
+  const auto clickName = [&] {
+    list->EnsureVisible(row);
+    const wxRect cell = list->GetSubItemRect(row, list->GetSIColumnName());
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+      wxMouseEvent click(type);
+      click.SetPosition(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
+      click.SetEventObject(list);
+      list->ProcessWindowEvent(click);
+    }
+    return list->GetSelectionMark() == row;
+  };
+  ASSERT_TRUE(clickName());
   COstrelSvcPaneCmp* svc = dynamic_cast<COstrelSvcPaneCmp*>(list->GetSvcPane());
   ASSERT_NE(svc, nullptr);
   ASSERT_GE(svc->OnCpIgnore(), 0);
@@ -343,6 +346,15 @@ TEST_P(CmpSettingsViewTest, IgnoringEmailInTheSettingsViewAndRecomparingLeavesTh
       30000))
       << different();
   EXPECT_EQ(grid->GetValueText(grid->GetColsCategory(), "Ignore"), "1");
+  // Hiding email from the panes: the Hidden row shows while a side hides a column.
+  EXPECT_FALSE(grid->IsRowShown(grid->GetColsCategory(), "Hidden"));
+  ASSERT_TRUE(clickName());
+  ASSERT_TRUE(svc->OnUpdateCp(cpmenu::ID_HIDE, -1).m_bEnable);
+  ASSERT_GE(svc->OnSetHide(), 0);
+  EXPECT_TRUE(PumpUntil(
+      [&] { return plt::ProcessMessageQueue(), grid->IsRowShown(grid->GetColsCategory(), "Hidden"); }, 10000));
+  EXPECT_EQ(grid->GetValueText(grid->GetColsCategory(), "Hidden").substr(0, 1), "1");
+  EXPECT_EQ(m_data->GetHiddenColCount(0), 1);
   view->ShowColComparison(comparisonShown);
   m_data->DestroyGrids();
   EXPECT_EQ(pane->GetCurrent(), pane->GetPlaceholder(PROPERTIES_TYPE::MAIN)) << "the placeholder is back";

@@ -263,6 +263,11 @@ void CWndOstrelCmpBase::OnOrderByClauseCDChange(int side) {
     if (p) p->OnOrderByClauseCDChange(side);
 }
 
+int64_t CWndOstrelCmpBase::GetHiddenColCount(unsigned side) const {
+  CDisplayOstrelCmpBase* d = GetDisplay();
+  return d ? int64_t(d->GetHiddenColCount(side & 1)) : -1;
+}
+
 void CWndOstrelCmpBase::GetTitleInfo(unsigned side, tagTitleInfo& info) const {
   info.clear();
   if (CDisplayOstrelCmpBase* d = GetDisplay()) d->GetTitleInfo(side & 1, info);

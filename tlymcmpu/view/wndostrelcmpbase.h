@@ -243,6 +243,8 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   // Both panes hear of the change.
   void OnInlineCDPropertyChange();
   void OnOrderByClauseCDChange(int side);
+  // The columns a side's pane hides (-1 without a display).
+  int64_t GetHiddenColCount(unsigned side) const;
   // The title of a side, as the display draws it (empty without a display).
   void GetTitleInfo(unsigned side, tagTitleInfo& info) const;
 

@@ -395,6 +395,7 @@ void CWndOstrelCmpDyn::NotifyGrids(GRIDNOTICE notice, intptr_t arg) {
     case GRIDNOTICE::CpChanged: g->OnCpChanged(); break;
     case GRIDNOTICE::UpChanged: g->OnUpChanged(); break;
     case GRIDNOTICE::ComparisonKeyChanged: g->OnComparisonKeyChanged(); break;
+    case GRIDNOTICE::ColHideChanged: g->OnColHideChanged(); break;
     case GRIDNOTICE::BusyBegin:
     case GRIDNOTICE::BusyEnd:
     case GRIDNOTICE::TaskBegin: break;
