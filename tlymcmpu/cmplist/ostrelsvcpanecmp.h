@@ -134,6 +134,13 @@ class COstrelSvcPaneCmp : public COstrelSvcPane {
   int32_t OnCpMatchToItem(int32_t command) { return m_pLast ? OnCpMatchToItem(*m_pLast, command) : -1; }
   int32_t OnSetShowCol(int32_t command) { return m_pLast ? OnSetShowCol(*m_pLast, command) : -1; }
 
+  // A command of the column popup (a property, a numbered match or show
+  // entry, the settings filter) carried out on this service's columns;
+  // false when the id is none of them.
+  bool OnCpMenuCommand(int32_t id);
+  // The property commands the popup carries (each acts on the effective columns).
+  static const std::vector<int32_t>& GetCpPropertyCommands();
+
   // ---- settings view --------------------------------------------------------------------------
   bool OnFilterSettingsOnColumnName();
   tagCpState OnUpdateFilterSettingsOnColumnName();

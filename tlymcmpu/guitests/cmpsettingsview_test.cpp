@@ -1,8 +1,10 @@
 // The column settings view of the sample's customers on the test display:
 // its default columns and the switches every view of the owning kind
 // shares, the match-column tool pairing two columns and the lists starting
-// at the same row again, Clear Settings asking first, and the column-setting
-// appliers refreshing the settings rows through the data view.
+// at the same row again, Clear Settings asking first, the column-setting
+// appliers refreshing the settings rows through the data view, the data
+// view's grid following ignored and hidden columns, and a column counter's
+// settings menu acting on every column it counts.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +21,7 @@
 #include "tlymcmpu/cmplist/ostrelsvcpanecmp.h"
 #include "tlymcmpu/grid/propertygridcmp.h"
 #include "tlymcmpu/tests/cmplist/samplecmp.h"
+#include "tlymcmpu/view/wndcmpcounter.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcmpu/view/wndostrelcmpsettings.h"
 #include "tlymcom/options/ostreloption.h"
@@ -391,6 +394,37 @@ TEST(CmpViewDualPanes, EitherPaneMayRefuseAnInlineOrOrderByChangeAndBothHearOfIt
   view.OnInlineCDPropertyChange();
   view.OnOrderByClauseCDChange(1);
   for (const DualPane* p : {&wcl, &query}) EXPECT_EQ(p->m_vHeard, (std::vector<std::string>{"inline", "order by 1"}));
+}
+
+}  // namespace cmpsettingsviewguitest
+
+namespace cmpsettingsviewguitest {
+
+TEST_P(CmpSettingsViewTest, AColumnCountersSettingsMenuActsOnEveryColumnItCounts) {
+  if (!Ready()) return;
+  // A counter of the different columns (name, city and email) over the data view.
+  auto* counter = new CWndCmpColCounter(m_data.get(), COUNTER_TYPE_COL::DIF, 1);
+  ASSERT_TRUE(counter->Create(m_data.get(), wxID_ANY));
+  ASSERT_NE(counter->GetSvcPane(0), nullptr);
+  tagCpSettingsInfo info;
+  counter->GetSvcPane(0)->GetEffectiveItemSettingsInfo(info);
+  std::set<std::string> names;
+  for (int64_t id : info.m_vIDs) names.insert(m_settings->GetColumnName(0, uint64_t(id)));
+  EXPECT_EQ(names, (std::set<std::string>{"name", "city", "email"}));
+  // Its menu: the counter's entries, then a settings popup per side; Do
+  // not compare from side 0's ignores the three columns at once.
+  wxMenu menu;
+  counter->OnPrePopupMenu(&menu);
+  int sub1 = wxNOT_FOUND;
+  for (size_t i = 0; i < menu.GetMenuItemCount(); ++i)
+    if (menu.FindItemByPosition(i)->GetItemLabelText() == "Comparison Settings 1") sub1 = int(i);
+  ASSERT_NE(sub1, wxNOT_FOUND);
+  ASSERT_NE(menu.FindItemByPosition(size_t(sub1))->GetSubMenu()->FindItem(cpmenu::ID_IGNORE), nullptr);
+  EXPECT_TRUE(counter->OnCommand(cpmenu::ID_IGNORE));
+  EXPECT_EQ(counter->GetCurSide(), 0);
+  EXPECT_EQ(m_settings->GetRowIgnoreCount(), 3u);
+  EXPECT_FALSE(counter->OnCommand(12345)) << "not a command of the counter";
+  counter->Destroy();
 }
 
 }  // namespace cmpsettingsviewguitest
