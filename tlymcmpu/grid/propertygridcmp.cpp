@@ -262,6 +262,15 @@ COstrelSvcGridCmpUpdates::tagItem COstrelSvcGridCmpUpdates::AddItem(int cat, con
   return item;
 }
 
+void COstrelSvcGridCmpUpdates::DeleteUpdColumns(int cat) {
+  std::vector<tagItem>& items = m_vItems[cat];
+  for (size_t i = m_nFixed[cat]; i < items.size(); ++i) {
+    m_pMain->DeleteItem(m_nCat[cat], items[i].m_nItem, 1);
+    m_vPool.push_back(items[i].m_pValue);
+  }
+  items.resize(m_nFixed[cat]);
+}
+
 void COstrelSvcGridCmpUpdates::SetItem(int cat, tagItem& item, int64_t count) {
   item.m_pValue->SetLabel(std::to_string(count));
   m_pMain->ShowItem(m_nCat[cat], item.m_nItem, count != 0);
@@ -291,14 +300,10 @@ void COstrelSvcGridCmpUpdates::UpdateInfo() {
     else d->GetUpdatedColumns(cols);
     std::vector<tagItem>& items = m_vItems[cat];
     if (items.size() - m_nFixed[cat] != cols.size()) {
-      for (size_t i = m_nFixed[cat]; i < items.size(); ++i) {
-        m_pMain->DeleteItem(m_nCat[cat], items[i].m_nItem, 1);
-        m_vPool.push_back(items[i].m_pValue);
-      }
-      items.resize(m_nFixed[cat]);
+      DeleteUpdColumns(cat);
       for (uint32_t c : cols) {
         const char* name = d->GetResultSetColName(c);
-        items.push_back(AddItem(cat, name ? name : ""));
+        items.push_back(AllocUpdColItem(cat, name ? name : ""));
       }
     }
     for (size_t i = 0; i < cols.size(); ++i)

@@ -75,6 +75,10 @@ class COstrelSvcGridCmpUpdates : public COstrelSvcGridCmp {
     wxStaticText* m_pValue = nullptr;
   };
   tagItem AddItem(int cat, const std::string& label);
+  // A column row: a pooled value window or a new one.
+  tagItem AllocUpdColItem(int cat, const std::string& label) { return AddItem(cat, label); }
+  // Drops the category's column rows, their windows kept for the next ones.
+  void DeleteUpdColumns(int cat);
   void SetItem(int cat, tagItem& item, int64_t count);
 
   CWndOstrelPropertyGridCmpMain* m_pMain;
