@@ -107,6 +107,7 @@ fi
 # window.
 sample_bin="$(dirname "$program")/tlysample"
 sample_names=(workspace-tree main-window cmpview-comparing cmpview-compared cmpview-filtered sql-whereclause
+              cmpview-settings cmpview-matchtool
               dialog-saveupdatesas dialog-saveupdatesas-preview-deletes dialog-saveupdatesas-preview-inserts
               dialog-saveupdatesas-preview-updates)
 if (( ${#names[@]} > 0 )); then

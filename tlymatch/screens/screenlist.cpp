@@ -14,7 +14,8 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
   using S = screens_tlymmn::CmpViewState;
   for (auto [name, state] : {std::pair{"cmpview-comparing", S::Comparing}, std::pair{"cmpview-compared", S::Compared},
                              std::pair{"cmpview-filtered", S::Filtered},
-                             std::pair{"sql-whereclause", S::WhereClauses}})
+                             std::pair{"sql-whereclause", S::WhereClauses}, std::pair{"cmpview-settings", S::Settings},
+                             std::pair{"cmpview-matchtool", S::MatchTool}})
     screens.push_back({name, true, [state = state](wxWindow* host) { return screens_tlymmn::SampleCmpView(host, state); },
                        {}, screens_tlymmn::EndSampleMainWindow});
   screens.push_back({"dialog-saveupdatesas", true, screens_tlymmn::SampleSaveUpdatesAsGrid, {},

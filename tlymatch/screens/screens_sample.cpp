@@ -19,12 +19,18 @@
 #include "tlymatch/screens/screens.h"
 #include "tlymatch/windowsession.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
+#include "tlymcmpu/cmplist/ostrelsvcpanecmp.h"
 #include "tlymcmpu/view/cmpviewrules.h"
+#include "tlymcmp/engine/ostrelcmpdyn.h"
+#include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
+#include "tlymcmpu/view/wndostrelcmpsettings.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/mainframe/mainframe.h"
 #include "tlymmn/mainframe/mainframeparts.h"
+#include "tlymcom/options/ostreloption.h"
+#include "tlymmn/mainview/wostrellayout.h"
 #include "tlymmn/mainview/wostrelview.h"
 #include "tlymmn/tabs/tabctrlostrellower.h"
 #include "tlymmn/tabs/tabctrlostrelmain.h"
@@ -185,6 +191,40 @@ wxWindow* SampleCmpView(wxWindow* host, CmpViewState state) {
     left->ProcessWindowEvent(make);
     left->GetNameEditWnd()->SetValue("First customers");
     left->GetWndEdit()->SetTextA((left->GetPrefix() + "id < 4" + left->GetSuffix()).c_str());
+  } else if (state == CmpViewState::Settings || state == CmpViewState::MatchTool) {
+    // The customer table's column settings in the lower tab control, the
+    // lower pane raised as a user drags it to see both lists.
+    if (CWOstrelView* main = s_session->GetView()) {
+      COstrelOption::Get().SaveInt(OstrelMonitorSection(main), CWOstrelView::REG_PANE_LOWER_CY, 300);
+      main->InitPanesWidth(true);
+      main->RecalcView();
+    }
+    CWndOstrelCmpSettings* settings = view->GetWndCmpSettings();
+    if (!settings || !view->GetSettingsViewLink()->GoToSettingsItem(0, 0))
+      return Fail("the customer table's column settings did not show");
+    if (state == CmpViewState::MatchTool) {
+      // email taken apart, then the tool on with side 0's email chosen: it waits for its match.
+      COstrelCmpSettings* s = settings->GetCmpSettings();
+      int64_t email = -1;
+      for (uint64_t i = 0; s && i < s->GetItemCountBase() && email < 0; ++i)
+        if (const char* n = s->GetColumnName(0, i); n && std::string(n) == "email") email = int64_t(i);
+      uint32_t flags = 0;
+      if (email < 0 || s->OnCpUnmatch(0, {uint64_t(email)}, true, flags) < 0) return Fail("email could not be unmatched");
+      // The data view compares the columns again as they now pair.
+      if (!PumpProgram([&] { return !view->GetCmpDyn()->IsRecompareColRunning() && !view->GetCmpBase()->IsActive(); }))
+        return Fail("the columns were not compared again");
+      settings->UpdateColumnDisplay();
+      settings->GetDisplay()->RefreshItemCount(0);
+      int64_t left = -1;
+      for (uint64_t i = 0; i < s->GetItemCountBase() && left < 0; ++i)
+        if (const char* n = s->GetColumnName(0, i); n && std::string(n) == "email" && s->IsNewItemID(0, i))
+          left = int64_t(i);
+      COstrelSvcCmpMatchCol* tool = settings->GetSvcMatchCol();
+      tool->OnMatchColTool();
+      if (left < 0 || tool->OnClick(0, left, true) != 1 || !tool->IsActive())
+        return Fail("the match tool did not start");
+    }
+    PumpProgram([] { return true; });
   } else if (state == CmpViewState::Comparing) {
     // Compared afresh: the picture shows the run as it starts.
     view->OnTaskRestart();

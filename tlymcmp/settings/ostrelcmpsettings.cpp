@@ -8,7 +8,9 @@
 #include "qvcom/dialect/qvsqltypes.h"
 #include "qvcom/values/qvodbcdatatype.h"
 #include "tlymcom/datasource/ostreldsrepository.h"
+#include "qvcom/report/qvmsg.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
+#include "tlymmn/workspace/ostrelfcd.h"
 
 namespace {
 
@@ -601,4 +603,17 @@ bool COstrelCmpSettings::OrdinalPositionSort(const tagCmpResult& a, const tagCmp
   position(a, pa, sa);
   position(b, pb, sb);
   return pa != pb ? pa < pb : sa < sb;
+}
+
+// ---- Clear Settings ------------------------------------------------------------------------------
+
+int32_t COstrelCmpSettings::ClearComparison(uint32_t flags) {
+  COstrelFcd* fcd = GetFcd();
+  const int32_t rs0 = GetRsOid(0), rs1 = GetRsOid(1);
+  if (fcd && rs0 != -1 && rs1 != -1 && fcd->ClearSettings(GetCmpType(), rs0, rs1) < 0) {
+    CQVMsg::Get().SetLastDisplayMessage(MSGTYPE::ERR, "The column settings could not be cleared", 0,
+                                        "ClearComparison", -1);
+    return -1;
+  }
+  return COstrelCmpStat<TDOstrelCmpSettings>::ClearComparison(flags);
 }

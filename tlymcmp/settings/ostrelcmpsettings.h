@@ -56,6 +56,12 @@ class COstrelCmpSettings : public COstrelCmpStat<TDOstrelCmpSettings> {
   bool IsEffectivelySet(const NODE*) const override { return IsEffectivelySet(); }
   int32_t Set(NODE* node, uint32_t flags) override;
   int32_t Retrieve(NODE* node, uint32_t flags) override;
+  // Clear Settings: the stored settings of the two result sets go (the next
+  // retrieve pairs the columns again with their defaults), then the rows.
+  // 1 when cleared, 0 when flags ask to try and another clear runs, -1 when
+  // the stored settings could not be deleted (the hub holds the message;
+  // nothing is cleared).
+  int32_t ClearComparison(uint32_t flags);
   // Writes pending edits, then drops the rows.
   void OnSetNA();
   // Both row stores write through this connection (none: nothing).

@@ -6,6 +6,7 @@
 #include "qvcomu/helpers/qvresource.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmp.h"
+#include "tlymcmpu/view/wndostrelcmpsettings.h"
 
 CHeaderCtrlCmpBase::CHeaderCtrlCmpBase(CListCtrlOstrelCmpBase& list)
     : CHeaderCtrlDoBase(list), m_nSide(list.GetID()), m_listCmp(list) {}
@@ -125,7 +126,7 @@ int32_t CHeaderCtrlCmpDyn::OnHdnItemclick(int32_t col) {
 
 bool CHeaderCtrlCmpDyn::OnSetCursor(const wxPoint& pt) {
   COstrelSvcCmpMatchCol* tool = GetSvcMatchCol();
-  if (!tool || tool->GetState() == COstrelSvcCmpMatchCol::None || HitDivider(pt) >= 0) return false;
+  if (!tool || !tool->IsActive() || HitDivider(pt) >= 0) return false;
   SetCursor(wxCursor(wxCURSOR_HAND));
   return true;
 }

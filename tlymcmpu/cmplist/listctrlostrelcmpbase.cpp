@@ -19,6 +19,7 @@
 #include "tlymcmpu/cmplist/cmplistimages.h"
 #include "tlymcmpu/cmplist/headerctrlcmp.h"
 #include "tlymcmpu/cmplist/ostrelsvcpanecmp.h"
+#include "tlymcmpu/view/wndostrelcmpsettings.h"
 #include "tlymcom/options/ostreloption.h"
 #include "tlymcom/vocab/syncidanc.h"
 #include "tlymmn/app/ostrelappfcd.h"
@@ -35,6 +36,8 @@ QVCOLORREF SysColour(wxSystemColour c) { return FromColour(wxSystemSettings::Get
 CListCtrlOstrelCmpBase::CListCtrlOstrelCmpBase(CWndOstrelCmpBase* wnd, uint32_t side)
     : m_nSide(side & 1), m_pWnd(wnd), m_pCmp(wnd ? wnd->GetCmpBase() : nullptr) {
   m_pSvcPane = std::make_unique<COstrelSvcPaneCmp>(wnd, this);
+  // Matches, refreshed settings rows and the settings window's filter go through the view.
+  if (m_pWnd) m_pSvcPane->SetViewLink(m_pWnd->GetSettingsViewLink());
   if (m_pWnd) m_pWnd->AddList(this);
 }
 

@@ -65,7 +65,7 @@ class CListCtrlOstrelCmpBase : public MXDragSource<CListCtrlOstrelBase>,
   CWndOstrelCmpBase* GetWndCmpBase() override { return m_pWnd; }
   IPaneOstrelCmp* GetPaneOther() override { return m_pOther; }
   COstrelSvcPane* GetSvcPane() override;
-  COstrelSvcCmpMatchCol* GetSvcMatchCol() { return m_pWnd ? &m_pWnd->GetSvcMatchCol() : nullptr; }
+  COstrelSvcCmpMatchCol* GetSvcMatchCol() { return m_pWnd ? m_pWnd->GetSvcMatchCol() : nullptr; }
   COstrelCmpBase* GetCmpBase() const { return m_pCmp; }
   COstrelFcd* GetFcd() const;
   const DBMSTYPE& GetDBMSType() const;

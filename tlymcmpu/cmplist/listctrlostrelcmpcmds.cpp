@@ -193,22 +193,9 @@ void CListCtrlOstrelCmpBase::BindCpCommands() {
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { OnUpdateRowFilterUpdCol(e); }, cpmenu::ID_RF_UPD_COL0_FIRST,
        cpmenu::ID_RF_UPD_COL1_LAST);
   // The property commands act on the effective columns (no property column).
-  static const int props[] = {cpmenu::ID_KEY_ADD,    cpmenu::ID_KEY_REMOVE, cpmenu::ID_UNMATCH,    cpmenu::ID_IGNORE,
-                              cpmenu::ID_LTRIM,      cpmenu::ID_RTRIM,      cpmenu::ID_CASE,       cpmenu::ID_NILL,
-                              cpmenu::ID_EXCLUDE_SELECT, cpmenu::ID_HIDE,   cpmenu::ID_UP_EXCLUDE, cpmenu::ID_UP_STAMP,
-                              cpmenu::ID_PARSE_CLEAR, cpmenu::ID_PARSE_SQL, cpmenu::ID_PARSE_TEXT, cpmenu::ID_ZERO,
-                              cpmenu::ID_UP_RTRIM,   cpmenu::ID_UP_NILL,    cpmenu::ID_UP_ZERO,    cpmenu::ID_COUNT_UNIQUE,
-                              cpmenu::ID_CLEAR_KEY,  cpmenu::ID_MATCH_ALL,  cpmenu::ID_UNMATCH_ALL, cpmenu::ID_EXT_CLEAR};
-  for (int id : props) {
+  for (int id : COstrelSvcPaneCmp::GetCpPropertyCommands()) {
     Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
-      if (!m_pSvcPane) return;
-      switch (e.GetId()) {
-        case cpmenu::ID_CLEAR_KEY: m_pSvcPane->OnCpClearKey(); break;
-        case cpmenu::ID_MATCH_ALL: m_pSvcPane->OnCpMatchToAll(); break;
-        case cpmenu::ID_UNMATCH_ALL: m_pSvcPane->OnCpUnmatchAll(); break;
-        case cpmenu::ID_EXT_CLEAR: m_pSvcPane->OnSettingsClearExt(); break;
-        default: m_pSvcPane->OnCpCommand(e.GetId(), -1);
-      }
+      if (m_pSvcPane) m_pSvcPane->OnCpMenuCommand(e.GetId());
     }, id);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
       if (m_pSvcPane) ApplyCpState(e, m_pSvcPane->OnUpdateCp(e.GetId(), -1));

@@ -192,7 +192,7 @@ int32_t CListCtrlOstrelCmpSettings::OnEndEditExt(const std::string& text) {
 
 int32_t CListCtrlOstrelCmpSettings::OnSettingsToggle(int32_t row, const char* doCol, bool alt) {
   const COstrelSvcCmpMatchCol* tool = GetSvcMatchCol();
-  const bool toolActive = tool && tool->GetState() != COstrelSvcCmpMatchCol::None;
+  const bool toolActive = tool && tool->IsActive();
   const int32_t command = settingslist::ClickCommand(doCol);
   COstrelSvcPaneCmp* svc = dynamic_cast<COstrelSvcPaneCmp*>(GetSvcPane());
   if (!command || !svc || !settingslist::ClickToggles(row, alt, toolActive)) return -1;

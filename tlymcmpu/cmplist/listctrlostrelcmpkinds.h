@@ -19,6 +19,7 @@
 #include "tlymcmpu/cmplist/cpmenumodel.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmp.h"
 #include "tlymcmpu/cmplist/settingslistmodel.h"
+#include "tlymcmpu/view/wndostrelcmpsettings.h"
 
 class CQVComboBoxEdit;
 
@@ -65,63 +66,6 @@ class CHeaderCtrlCmpDBObj : public CHeaderCtrlCmpDyn {
 class CListCtrlOstrelCmpDBObj : public CListCtrlOstrelCmpDyn {
  public:
   using CListCtrlOstrelCmpDyn::CListCtrlOstrelCmpDyn;
-};
-
-// What the settings view asks of the data comparison's window behind it.
-class IWndCmpSubject {
- public:
-  virtual ~IWndCmpSubject() = default;
-  // The window fetches its rows only when asked to.
-  virtual bool IsRetrieveOnDemand() const = 0;
-  // Asks the current display to bring the side's column of that name into view.
-  virtual int32_t FindInDisplay(uint32_t side, const char* columnName, bool select) = 0;
-};
-
-// The window of a column-settings comparison: which column groups it shows.
-// Changing an option builds the columns of every list it knows again.
-class CWndOstrelCmpSettings : public CWndOstrelCmp<TDOstrelCmpSettings> {
- public:
-  explicit CWndOstrelCmpSettings(COstrelCmp<TDOstrelCmpSettings>* cmp) : CWndOstrelCmp<TDOstrelCmpSettings>(cmp) {
-    m_bSettings = true;
-  }
-  bool IsShowColumnMatch() const { return m_bShowColMatch; }
-  bool IsShowColID() const { return m_bShowColID; }
-  bool IsShowDataType() const { return m_bShowDataType; }
-  bool IsShowSQLDataType() const { return m_bShowSQLDataType; }
-  bool IsShowColumnSize() const { return m_bShowColumnSize; }
-  bool IsShowDecimalDigits() const { return m_bShowDecimalDigits; }
-  bool IsShowDescUnsigned() const { return m_bShowDescUnsigned; }
-  bool IsShowCountUniqueDif() const { return m_bShowCountUniqueDif; }
-  bool IsShowColComparison() const { return m_bShowColComparison; }
-  bool IsShowColUpdate() const { return m_bShowColUpdate; }
-  bool IsUpdatesApplicable() const { return m_bUpdatesApplicable; }
-  void ShowColMatch(bool on) { SetOption(m_bShowColMatch, on); }
-  void ShowColID(bool on) { SetOption(m_bShowColID, on); }
-  void ShowDataType(bool on) { SetOption(m_bShowDataType, on); }
-  void ShowSQLDataType(bool on) { SetOption(m_bShowSQLDataType, on); }
-  void ShowColumnSize(bool on) { SetOption(m_bShowColumnSize, on); }
-  void ShowDecimalDigits(bool on) { SetOption(m_bShowDecimalDigits, on); }
-  void ShowDescUnsigned(bool on) { SetOption(m_bShowDescUnsigned, on); }
-  void ShowCountUniqueDif(bool on) { SetOption(m_bShowCountUniqueDif, on); }
-  void ShowColComparison(bool on) { SetOption(m_bShowColComparison, on); }
-  void ShowColUpdate(bool on) { SetOption(m_bShowColUpdate, on); }
-  // The data comparison's window (null when the view stands alone).
-  IWndCmpSubject* GetWndCmpSubject() const { return m_pWndSubject; }
-  void SetWndCmpSubject(IWndCmpSubject* wnd) { m_pWndSubject = wnd; }
-  // Builds the columns of every list again.
-  void RebuildColumns();
-
-  bool m_bShowColMatch = true, m_bShowColID = false, m_bShowDataType = false, m_bShowSQLDataType = false,
-       m_bShowColumnSize = false, m_bShowDecimalDigits = false, m_bShowDescUnsigned = false,
-       m_bShowCountUniqueDif = false, m_bShowColComparison = true, m_bShowColUpdate = false,
-       m_bUpdatesApplicable = false;
-
- private:
-  void SetOption(bool& option, bool on) {
-    option = on;
-    RebuildColumns();
-  }
-  IWndCmpSubject* m_pWndSubject = nullptr;
 };
 
 // The column pairs of a comparison, each row with its image: one row per

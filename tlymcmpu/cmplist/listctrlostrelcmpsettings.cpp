@@ -67,11 +67,6 @@ settingslist::GROUP GroupOf(const settingslist::tagColumnDef& c) {
 
 }  // namespace
 
-void CWndOstrelCmpSettings::RebuildColumns() {
-  for (CListCtrlOstrelCmpBase* l : m_vLists)
-    if (l) l->SetUpDo(false, false);
-}
-
 CListCtrlOstrelCmpSettings::CListCtrlOstrelCmpSettings(CWndOstrelCmpSettings* wnd,
                                                        CDOstrelCmpStat<TDOstrelCmpSettings>* rowStore, uint32_t side)
     : CListCtrlOstrelCmpStat<TDOstrelCmpSettings>(wnd, rowStore, side), m_pWndSettings(wnd) {
@@ -138,7 +133,7 @@ void CListCtrlOstrelCmpSettings::BindSettingsCommands() {
   Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
     const tagCell cell = HitTest(e.GetPosition());
     const COstrelSvcCmpMatchCol* tool = GetSvcMatchCol();
-    const bool toolActive = tool && tool->GetState() != COstrelSvcCmpMatchCol::None;
+    const bool toolActive = tool && tool->IsActive();
     if (cell.IsValid() && cell == HitTest(m_ptPress) && !toolActive) {
       const bool alt = e.AltDown();
       CallAfter([this, cell, alt] { OnSubItemClick(cell.m_nRow, cell.m_nCol, alt); });
@@ -411,7 +406,7 @@ bool CListCtrlOstrelCmpSettings::IsEditable(uint32_t row, int32_t subItem) {
 
 bool CListCtrlOstrelCmpSettings::OnSubItemClick(int32_t row, int32_t subItem, bool alt) {
   const COstrelSvcCmpMatchCol* tool = GetSvcMatchCol();
-  const bool toolActive = tool && tool->GetState() != COstrelSvcCmpMatchCol::None;
+  const bool toolActive = tool && tool->IsActive();
   if (!settingslist::ClickToggles(row, alt, toolActive)) return false;
   auto it = m_mapClick.find(subItem);
   if (it == m_mapClick.end() || !it->second.first) return false;

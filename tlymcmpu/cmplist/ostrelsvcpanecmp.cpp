@@ -578,3 +578,82 @@ CpMenuSnapshotPtr COstrelSvcPaneCmp::BuildCpEntries(const tagCpSettingsInfo& inf
   m_pLast = snap;
   return snap;
 }
+
+// ---- the appliers ---------------------------------------------------------------------------
+
+COstrelSvcPaneCmpApply COstrelSvcPaneCmp::GetApplier() const {
+  return COstrelSvcPaneCmpApply(GetCmpSettings(), int(GetSide()), m_pWnd ? m_pWnd->GetApplyView() : nullptr);
+}
+
+namespace {
+// A collect form needs the pane.
+template <class Fn>
+int32_t WithPane(IPaneOstrelCmp* pane, Fn fn) {
+  return pane ? fn(*pane) : -1;
+}
+}  // namespace
+
+int32_t COstrelSvcPaneCmp::ApplyCountUniqueDifCmd(int32_t chosenSub) {
+  return WithPane(m_pPaneCmp, [&](IPaneOstrelCmp& p) { return GetApplier().ApplyCountUniqueDifCmd(p, chosenSub); });
+}
+int32_t COstrelSvcPaneCmp::ApplyCpCmd(int32_t chosenSub, BoolCmd command, Pred state, bool key) {
+  return WithPane(m_pPaneCmp,
+                  [&](IPaneOstrelCmp& p) { return GetApplier().ApplyCpCmd(p, chosenSub, command, state, key); });
+}
+int32_t COstrelSvcPaneCmp::ApplyParseAsCmd(int32_t chosenSub, const char* code) {
+  return WithPane(m_pPaneCmp, [&](IPaneOstrelCmp& p) { return GetApplier().ApplyParseAsCmd(p, chosenSub, code); });
+}
+int32_t COstrelSvcPaneCmp::ApplyUnmatchCmd(int32_t chosenSub) {
+  return WithPane(m_pPaneCmp, [&](IPaneOstrelCmp& p) { return GetApplier().ApplyUnmatchCmd(p, chosenSub); });
+}
+int32_t COstrelSvcPaneCmp::ApplyHideCmd(int32_t chosenSub) {
+  return WithPane(m_pPaneCmp, [&](IPaneOstrelCmp& p) { return GetApplier().ApplyHideCmd(p, chosenSub); });
+}
+int32_t COstrelSvcPaneCmp::ApplyExtCmd(int32_t chosenSub, const char* ext) {
+  return WithPane(m_pPaneCmp, [&](IPaneOstrelCmp& p) { return GetApplier().ApplyExtCmd(p, chosenSub, ext); });
+}
+int32_t COstrelSvcPaneCmp::ApplyUpInitialValueCmd(int32_t chosenSub, const char* value) {
+  return WithPane(m_pPaneCmp,
+                  [&](IPaneOstrelCmp& p) { return GetApplier().ApplyUpInitialValueCmd(p, chosenSub, value); });
+}
+int32_t COstrelSvcPaneCmp::ApplyUpStateCmd(int32_t chosenSub, BoolCmd command, Pred state) {
+  return WithPane(m_pPaneCmp,
+                  [&](IPaneOstrelCmp& p) { return GetApplier().ApplyUpStateCmd(p, chosenSub, command, state); });
+}
+
+// ---- the popup's commands ----------------------------------------------------------------------
+
+const std::vector<int32_t>& COstrelSvcPaneCmp::GetCpPropertyCommands() {
+  static const std::vector<int32_t> props = {
+      cpmenu::ID_KEY_ADD,     cpmenu::ID_KEY_REMOVE, cpmenu::ID_UNMATCH,    cpmenu::ID_IGNORE,     cpmenu::ID_LTRIM,
+      cpmenu::ID_RTRIM,       cpmenu::ID_CASE,       cpmenu::ID_NILL,       cpmenu::ID_EXCLUDE_SELECT, cpmenu::ID_HIDE,
+      cpmenu::ID_UP_EXCLUDE,  cpmenu::ID_UP_STAMP,   cpmenu::ID_PARSE_CLEAR, cpmenu::ID_PARSE_SQL, cpmenu::ID_PARSE_TEXT,
+      cpmenu::ID_ZERO,        cpmenu::ID_UP_RTRIM,   cpmenu::ID_UP_NILL,    cpmenu::ID_UP_ZERO,    cpmenu::ID_COUNT_UNIQUE,
+      cpmenu::ID_CLEAR_KEY,   cpmenu::ID_MATCH_ALL,  cpmenu::ID_UNMATCH_ALL, cpmenu::ID_EXT_CLEAR};
+  return props;
+}
+
+bool COstrelSvcPaneCmp::OnCpMenuCommand(int32_t id) {
+  if (id >= cpmenu::ID_MATCH_FIRST && id <= cpmenu::ID_MATCH_LAST) {
+    OnCpMatchToItem(id);
+    return true;
+  }
+  if (id >= cpmenu::ID_SHOW_FIRST && id <= cpmenu::ID_SHOW_LAST) {
+    OnSetShowCol(id);
+    return true;
+  }
+  if (id == cpmenu::ID_FILTER_SETTINGS) {
+    OnFilterSettingsOnColumnName();
+    return true;
+  }
+  const std::vector<int32_t>& props = GetCpPropertyCommands();
+  if (std::find(props.begin(), props.end(), id) == props.end()) return false;
+  switch (id) {
+    case cpmenu::ID_CLEAR_KEY: OnCpClearKey(); break;
+    case cpmenu::ID_MATCH_ALL: OnCpMatchToAll(); break;
+    case cpmenu::ID_UNMATCH_ALL: OnCpUnmatchAll(); break;
+    case cpmenu::ID_EXT_CLEAR: OnSettingsClearExt(); break;
+    default: OnCpCommand(id, -1);
+  }
+  return true;
+}

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tlymcmpu/cmplist/cpmenumodel.h"
+#include "tlymcmpu/cmplist/ostrelsvcpanecmpapply.h"
 #include "tlymcmpu/cmplist/paneostrelcmp.h"
 #include "tlymmn/listctrl/ostrelsvcpane.h"
 
@@ -109,6 +110,22 @@ class COstrelSvcPaneCmp : public COstrelSvcPane {
   int32_t OnCpMatchToAll();
   int32_t OnCpUnmatchAll();
 
+  // ---- the column-setting appliers over this pane's side and the view's refreshes
+  // (the view's IOstrelCmpApplyView): the collect forms over this pane; the
+  // given-lists forms are the applier's own. Each gives the settings
+  // command's status, or -1 when nothing was done.
+  using BoolCmd = COstrelSvcPaneCmpApply::BoolCmd;
+  using Pred = COstrelSvcPaneCmpApply::Pred;
+  COstrelSvcPaneCmpApply GetApplier() const;
+  int32_t ApplyCountUniqueDifCmd(int32_t chosenSub);
+  int32_t ApplyCpCmd(int32_t chosenSub, BoolCmd command, Pred state, bool key);
+  int32_t ApplyParseAsCmd(int32_t chosenSub, const char* code);
+  int32_t ApplyUnmatchCmd(int32_t chosenSub);
+  int32_t ApplyHideCmd(int32_t chosenSub);
+  int32_t ApplyExtCmd(int32_t chosenSub, const char* ext);
+  int32_t ApplyUpInitialValueCmd(int32_t chosenSub, const char* value);
+  int32_t ApplyUpStateCmd(int32_t chosenSub, BoolCmd command, Pred state);
+
   // ---- entries of a built popup: resolved against that popup's columns -------------------------
   int32_t OnCpMatchToItem(const tagCpMenuSnapshot& menu, int32_t command);
   int32_t OnSetShowCol(const tagCpMenuSnapshot& menu, int32_t command);
@@ -116,6 +133,13 @@ class COstrelSvcPaneCmp : public COstrelSvcPane {
   // The frame menu's form: the last popup this service built.
   int32_t OnCpMatchToItem(int32_t command) { return m_pLast ? OnCpMatchToItem(*m_pLast, command) : -1; }
   int32_t OnSetShowCol(int32_t command) { return m_pLast ? OnSetShowCol(*m_pLast, command) : -1; }
+
+  // A command of the column popup (a property, a numbered match or show
+  // entry, the settings filter) carried out on this service's columns;
+  // false when the id is none of them.
+  bool OnCpMenuCommand(int32_t id);
+  // The property commands the popup carries (each acts on the effective columns).
+  static const std::vector<int32_t>& GetCpPropertyCommands();
 
   // ---- settings view --------------------------------------------------------------------------
   bool OnFilterSettingsOnColumnName();

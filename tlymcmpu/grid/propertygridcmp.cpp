@@ -7,7 +7,9 @@
 #include "tlymcmp/engine/cmptreeowner.h"
 #include "tlymcmpu/cmplist/wndostrelcmpbase.h"
 #include "tlymcmpu/grid/cmpmaingridrules.h"
+#include "tlymcom/options/inheritformat.h"
 #include "tlymcom/vocab/syncidanc.h"
+#include "tlymmn/workspace/node.h"
 
 using Rules = COstrelCmpMainGridRules;
 
@@ -76,6 +78,7 @@ void CWndOstrelPropertyGridCmpMain::OnInitWnd() {
   AddRow(m_nCatCols, "Matched", false);
   AddRow(m_nCatCols, "Key", false);
   AddRow(m_nCatCols, "Non key", true);
+  AddRow(m_nCatCols, "Hidden", true);
   AddRow(m_nCatCols, "Exclude Sel", true);
   AddRow(m_nCatCols, "Exclude Upd", true);
   AddRow(m_nCatCols, "All", true);
@@ -129,6 +132,12 @@ void CWndOstrelPropertyGridCmpMain::RefreshExcludeUpdCounters() {
   ShowCountRow("Exclude Upd", dyn ? dyn->GetColExcludeUpdCount(0) : -1, dyn ? dyn->GetColExcludeUpdCount(1) : -1);
 }
 
+void CWndOstrelPropertyGridCmpMain::OnColHideChanged() {
+  if (!IsCreated()) return;
+  // The columns each side's pane hides, shown while either hides one.
+  ShowCountRow("Hidden", m_pWnd ? m_pWnd->GetHiddenColCount(0) : -1, m_pWnd ? m_pWnd->GetHiddenColCount(1) : -1);
+}
+
 void CWndOstrelPropertyGridCmpMain::RefreshIgnoreColCounters() {
   const auto* dyn = dynamic_cast<const COstrelCmpDyn*>(m_pCmp);
   if (!IsCreated()) return;
@@ -162,6 +171,7 @@ void CWndOstrelPropertyGridCmpMain::UpdateInfo() {
   RefreshIgnoreColCounters();
   RefreshExcludeSelCounters();
   RefreshExcludeUpdCounters();
+  OnColHideChanged();
   for (auto& section : m_pUpdates)
     if (section) section->UpdateInfo();
   UpdateDifColumns();
@@ -252,6 +262,15 @@ COstrelSvcGridCmpUpdates::tagItem COstrelSvcGridCmpUpdates::AddItem(int cat, con
   return item;
 }
 
+void COstrelSvcGridCmpUpdates::DeleteUpdColumns(int cat) {
+  std::vector<tagItem>& items = m_vItems[cat];
+  for (size_t i = m_nFixed[cat]; i < items.size(); ++i) {
+    m_pMain->DeleteItem(m_nCat[cat], items[i].m_nItem, 1);
+    m_vPool.push_back(items[i].m_pValue);
+  }
+  items.resize(m_nFixed[cat]);
+}
+
 void COstrelSvcGridCmpUpdates::SetItem(int cat, tagItem& item, int64_t count) {
   item.m_pValue->SetLabel(std::to_string(count));
   m_pMain->ShowItem(m_nCat[cat], item.m_nItem, count != 0);
@@ -281,14 +300,10 @@ void COstrelSvcGridCmpUpdates::UpdateInfo() {
     else d->GetUpdatedColumns(cols);
     std::vector<tagItem>& items = m_vItems[cat];
     if (items.size() - m_nFixed[cat] != cols.size()) {
-      for (size_t i = m_nFixed[cat]; i < items.size(); ++i) {
-        m_pMain->DeleteItem(m_nCat[cat], items[i].m_nItem, 1);
-        m_vPool.push_back(items[i].m_pValue);
-      }
-      items.resize(m_nFixed[cat]);
+      DeleteUpdColumns(cat);
       for (uint32_t c : cols) {
         const char* name = d->GetResultSetColName(c);
-        items.push_back(AddItem(cat, name ? name : ""));
+        items.push_back(AllocUpdColItem(cat, name ? name : ""));
       }
     }
     for (size_t i = 0; i < cols.size(); ++i)
@@ -303,4 +318,21 @@ std::vector<std::string> COstrelSvcGridCmpUpdates::GetShownRows(bool pending) co
   for (const tagItem& i : m_vItems[cat])
     if (m_pMain->IsShowItem(m_nCat[cat], i.m_nItem)) out.push_back(i.m_strLabel + "=" + i.m_pValue->GetLabel().utf8_string());
   return out;
+}
+
+COstrelFcd* CWndOstrelPropertyGridCmp::GetFcd() const { return m_pCmp ? m_pCmp->GetFcd() : nullptr; }
+
+const std::string& CWndOstrelPropertyGridCmp::GetItemName(int side, std::string& text, ImageInfo& image) const {
+  text.clear();
+  image = ImageInfo();
+  if (!m_pWnd) return text;
+  tagTitleInfo info;
+  m_pWnd->GetTitleInfo(unsigned(side & 1), info);
+  info.GetDisplayString(text);
+  const NODE* node = m_pCmp ? m_pCmp->GetNode() : nullptr;
+  if (node && node->IsCmpRootOpen() && info.m_nDBMSImage >= 0)
+    image = ImageInfo(uint32_t(info.m_nDBMSImage), 0);
+  else
+    image = info.m_image;
+  return text;
 }

@@ -12,6 +12,8 @@
 #include "tlymmn/tabs/wndostrelproperty.h"
 
 class COstrelCmpBase;
+class COstrelFcd;
+class ImageInfo;
 class CWndOstrelCmpBase;
 class wxStaticText;
 
@@ -23,6 +25,15 @@ class CWndOstrelPropertyGridCmp : public CWndOstrelPropertyGrid {
   CWndOstrelCmpBase* GetWndCmpBase() const { return m_pWnd; }
   // The code of the window's comparison kind; empty without a window.
   const char* GetClassType(std::string& out) const override;
+  // The workspace of the window's engine (null without one).
+  COstrelFcd* GetFcd() const;
+  // A side's title as the window shows it, and its picture: the side's
+  // dialect where the node is an open comparison root, else the title's.
+  const std::string& GetItemName(int side, std::string& text, ImageInfo& image) const;
+  const std::string& GetItemName0(std::string& text, ImageInfo& image) const { return GetItemName(0, text, image); }
+  const std::string& GetItemName1(std::string& text, ImageInfo& image) const { return GetItemName(1, text, image); }
+  // Refresh (784) stays off here; the grids that refresh turn it on.
+  virtual bool OnUpdateFileRefresh() const { return false; }
 
   // What the comparison window tells its grids.
   virtual void OnDoChange() {}
@@ -64,6 +75,10 @@ class COstrelSvcGridCmpUpdates : public COstrelSvcGridCmp {
     wxStaticText* m_pValue = nullptr;
   };
   tagItem AddItem(int cat, const std::string& label);
+  // A column row: a pooled value window or a new one.
+  tagItem AllocUpdColItem(int cat, const std::string& label) { return AddItem(cat, label); }
+  // Drops the category's column rows, their windows kept for the next ones.
+  void DeleteUpdColumns(int cat);
   void SetItem(int cat, tagItem& item, int64_t count);
 
   CWndOstrelPropertyGridCmpMain* m_pMain;
@@ -109,6 +124,8 @@ class CWndOstrelPropertyGridCmpMain : public CWndOstrelPropertyGridCmp {
   void RefreshExcludeSelCounters();
   void RefreshExcludeUpdCounters();
   void RefreshIgnoreColCounters();
+  // Columns were hidden or shown in the panes.
+  void OnColHideChanged();
   // The row and column comparison counts blank (no number), the
   // difference-column rows gone.
   void ResetCmpCounters();

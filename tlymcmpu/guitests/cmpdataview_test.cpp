@@ -7,18 +7,24 @@
 // on idle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <list>
 #include <vector>
 
 #include "guiapp.h"
 #include "platform/msgbox.h"
+#include "testsupport/tempfiles.h"
 #include "testsupport/uitest.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
 #include "tlymcmpu/tests/cmplist/samplecmp.h"
+#include "tlymcmpu/view/cmpsaveas.h"
 #include "tlymcmpu/view/cmpviewrules.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "qvcom/base/qvconst.h"
+#include "tlymcom/options/ostreloption.h"
 #include "tlymcom/vocab/nodetype.h"
+#include "tlymcom/vocab/saveasformat.h"
+#include "tlymcomu/helpers/saveparams.h"
 #include "tlymcom/vocab/syncitemdata.h"
 #include "tlymmn/workspace/node.h"
 #include "viewframe.h"
@@ -51,8 +57,17 @@ class DataView : public CWndOstrelCmpDBObj {
  public:
   explicit DataView(COstrelCmpDyn* cmp) : CWndOstrelCmpDBObj(cmp, nullptr) {}
   bool RunSyncItemDialog(SYNCITEM_DATA&) override { return ++m_nDialogs, m_bConfirm; }
+  // The file Save Comparison As asks for: the test's, or cancelled when empty.
+  bool AskSaveFile(const std::string& title, const std::string& folder, const std::string& name,
+                   std::string& file) override {
+    m_vAsked.push_back(title + "|" + folder + "|" + name);
+    file = m_strFile;
+    return !file.empty();
+  }
   bool m_bConfirm = true;
   int m_nDialogs = 0;
+  std::string m_strFile;
+  std::vector<std::string> m_vAsked;
 };
 
 class CmpDataViewTest : public samplecmp::SampleCmpTest, public ::testing::WithParamInterface<Pair> {
@@ -106,6 +121,58 @@ TEST_P(CmpDataViewTest, AViewOpenedOnACompareEngineShowsItsResultsAtOnce) {
   EXPECT_EQ(m_view->GetIdleRetrieves(), 0) << "nothing compared again";
   EXPECT_EQ(m_view->GetStatusMain()->GetRowCounter(0).GetValue(), 5);
   EXPECT_EQ(m_view->GetEmptyViewText(), "");
+}
+
+TEST_P(CmpDataViewTest, APaneSavesItsRowsThroughTheViewAndSaveComparisonAsWritesTheChosenFile) {
+  if (!Ready()) return;
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ListsShow(6));
+  tlytest::TempDir dir;
+  const auto saved = [&](const std::string& file) {
+    return PumpUntil(
+        [&] {
+          plt::ProcessMessageQueue();
+          return !m_cmp->IsSaveAsRunning() && !dir.Read(file).empty();
+        },
+        30000);
+  };
+  // The side 1 pane's first two rows and columns as CSV, through the pane's request to its view.
+  CListCtrlOstrelCmpDyn* list = m_view->GetList(1);
+  tagSaveAsTextParam request({0, 1}, {0, 1}, dir.File("rows.csv"), SAVEAS_FORMAT::CSV, true, list);
+  ASSERT_TRUE(SendSaveAsText(list, request));
+  ASSERT_TRUE(saved("rows.csv"));
+  const std::string csv = dir.Read("rows.csv");
+  // The rows as the pane shows them, its first two columns (id and name).
+  std::string name;
+  list->GetSubItemLabel(1, name);
+  EXPECT_EQ(name, "name");
+  EXPECT_EQ(csv.rfind("1,Ada Lovelace", 0), 0u) << csv;
+  EXPECT_NE(csv.find("2,Jurgen Muller"), std::string::npos) << csv;
+  EXPECT_EQ(csv.find("3,"), std::string::npos) << "only the two rows asked for";
+
+  // Save Comparison As: the dialog titled without dots and ampersands, in
+  // the folder remembered last, the name made of the node's; cancelled, nothing is written.
+  bool enabled = false, checked = false;
+  std::string text;
+  ASSERT_TRUE(m_view->GetCmdUI(CWndOstrelCmpDyn::ID_SAVE_CMPRSN_AS, false, enabled, checked, text));
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(text, COstrelCmpViewSaveAs::GetSaveCmprsnAsText(false));
+  COstrelOption::Get().SaveOption(RE_CMPRSN_SAVEAS_PATH, std::string("/nowhere"));
+  EXPECT_TRUE(m_view->OnCmd(CWndOstrelCmpDyn::ID_SAVE_CMPRSN_AS));
+  ASSERT_EQ(m_view->m_vAsked.size(), 1u);
+  EXPECT_EQ(m_view->m_vAsked[0].substr(0, m_view->m_vAsked[0].find('|')), "Save Comparison As");
+  EXPECT_NE(m_view->m_vAsked[0].find("|/nowhere|"), std::string::npos);
+  EXPECT_EQ(COstrelCmpViewSaveAs::GetFolder(), "/nowhere") << "cancelled: nothing remembered";
+  m_view->m_strFile = dir.File("cmp.html");
+  EXPECT_TRUE(m_view->OnCmd(CWndOstrelCmpDyn::ID_SAVE_CMPRSN_AS));
+  ASSERT_TRUE(saved("cmp.html"));
+  EXPECT_NE(dir.Read("cmp.html").find("<html"), std::string::npos);
+  EXPECT_EQ(COstrelCmpViewSaveAs::GetFolder(), dir.Path());
+
+  // Nothing pending: Save Updates is off, and choosing it starts nothing.
+  ASSERT_TRUE(m_view->GetCmdUI(CWndOstrelCmpDyn::ID_FILE_SAVE, false, enabled, checked, text));
+  EXPECT_FALSE(enabled);
+  EXPECT_EQ(text, "Save Updates\tCtrl+S");
 }
 
 TEST_P(CmpDataViewTest, AnEmptyViewSaysWhyNoColumnShows) {

@@ -6,6 +6,7 @@
 #include <wx/tooltip.h>
 #include <wx/uiaction.h>
 
+#include <array>
 #include <functional>
 #include <set>
 
@@ -24,6 +25,26 @@ using namespace samplecmp;
 using cmplists::PairedLists;
 
 namespace cmplist_test {
+
+// A settings window whose columns are the ones these tests lay out (match
+// and comparison columns, no types, identity or unique counts), put back
+// as they were when it goes; updates apply when the test says so.
+class SettingsWnd : public CWndOstrelCmpSettings {
+ public:
+  explicit SettingsWnd(COstrelCmpSettings* settings) : CWndOstrelCmpSettings(settings) {
+    for (const SETTINGSSHOWCOL* sw : SETTINGSSHOWCOL::GetValues()) m_saved[uint32_t(*sw)] = GetShow().IsShow(*sw);
+    for (const SETTINGSSHOWCOL* sw : SETTINGSSHOWCOL::GetValues())
+      ShowCol(*sw, *sw == SETTINGSSHOWCOL::Match || *sw == SETTINGSSHOWCOL::Comparison);
+  }
+  ~SettingsWnd() override {
+    for (const SETTINGSSHOWCOL* sw : SETTINGSSHOWCOL::GetValues()) ShowCol(*sw, m_saved[uint32_t(*sw)]);
+  }
+  bool IsUpdatesApplicable() const override { return m_bUpdatesApplicable; }
+  bool m_bUpdatesApplicable = false;
+
+ private:
+  std::array<bool, 10> m_saved{};
+};
 
 class CmpListWindowTest : public SampleCmpTest, public ::testing::WithParamInterface<Pair> {
  protected:
@@ -323,7 +344,7 @@ TEST_P(CmpListWindowTest, TheKindsOfListsAndTheirHeaders) {
   if (!Ready()) return;
   // The windows outlive the frame whose lists they know.
   CWndOstrelCmp<TDOstrelCmpDyn> wnd(m_cmp.get());
-  CWndOstrelCmpSettings settingsWnd(m_settings.get());
+  SettingsWnd settingsWnd(m_settings.get());
   uitest::Frame frame(wxSize(600, 400));
   // The data comparison's list takes its columns from the engine.
   auto* dyn = new CListCtrlOstrelCmpDyn(&wnd, 1);
@@ -361,7 +382,8 @@ TEST_P(CmpListWindowTest, TheKindsOfListsAndTheirHeaders) {
   settingsWnd.SetDisplayType(CWndOstrelCmpBase::Vertical);
   EXPECT_TRUE(settingsHeader->IsDrawItem());
   wxMenu menu;
-  settingsWnd.m_bUpdatesApplicable = settingsWnd.m_bShowColUpdate = true;
+  settingsWnd.m_bUpdatesApplicable = true;
+  settingsWnd.ShowColUpdate(true);
   settingsHeader->InsertSelectTextMenu(&menu);
   EXPECT_EQ(menu.GetMenuItemCount(), 2u) << "<Comparison> and <Update>";
   // Settings with a data comparison behind them are shown; a stored parse
@@ -539,7 +561,7 @@ struct SubjectWndDouble : IWndCmpSubject {
 
 TEST_P(CmpListWindowTest, SettingsColumnsFollowTheViewOptionsKeepTheirWidthsAndTakeClicksWhereEnabled) {
   if (!Ready()) return;
-  CWndOstrelCmpSettings wnd(m_settings.get());
+  SettingsWnd wnd(m_settings.get());
   SubjectWndDouble subjectWnd;
   wnd.SetWndCmpSubject(&subjectWnd);
   uitest::Frame frame(wxSize(1200, 400));
@@ -672,9 +694,11 @@ TEST_P(CmpListWindowTest, SettingsColumnsFollowTheViewOptionsKeepTheirWidthsAndT
     EXPECT_FALSE(list->IsEditable(uint32_t(lacking), list->GetSICpIgnore()));
     EXPECT_FALSE(list->OnSubItemClick(lacking, list->GetSICpIgnore(), false));
   }
-  wnd.GetSvcMatchCol().SetState(COstrelSvcCmpMatchCol::Choose);
+  wnd.GetSvcMatchCol()->OnMatchColTool();
+  ASSERT_TRUE(wnd.GetSvcMatchCol()->IsActive());
   EXPECT_FALSE(list->OnSubItemClick(present, list->GetSICpIgnore(), false)) << "the match tool is choosing";
-  wnd.GetSvcMatchCol().SetState(COstrelSvcCmpMatchCol::None);
+  wnd.GetSvcMatchCol()->OnMatchColTool();
+  ASSERT_FALSE(wnd.GetSvcMatchCol()->IsActive());
   // Enabled, the cell's toggle runs the column command for the row; the
   // engine then compares the column again.
   ASSERT_TRUE(list->IsEditable(uint32_t(present), list->GetSICpIgnore()));

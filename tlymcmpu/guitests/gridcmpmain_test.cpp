@@ -3,9 +3,11 @@
 // SQLite): its counts, the rows that show only above 0, the difference
 // columns; ignoring email and recomparing moves the counts.
 #include <gtest/gtest.h>
+#include <wx/stattext.h>
 
 #include <chrono>
 #include <memory>
+#include <set>
 
 #include "guiapp.h"
 #include "testsupport/doubles/testcmp.h"
@@ -112,6 +114,25 @@ TEST_F(GridCmpMainTest, IgnoringEmailShowsTheIgnoreRowAndLeavesOnlyTheRowsThatDi
   EXPECT_EQ(Cols("Ignore"), "1");
   EXPECT_EQ(Rows("Different"), "1");
   EXPECT_EQ(Rows("Same"), "3");
+  // Two difference columns are left; each value shows on its own row, and
+  // no window of a gone row shows anywhere.
+  EXPECT_EQ(m_grid->GetDifColLabels(), (std::vector<std::string>{"name", "city"}));
+  const CQVWndPropertyGrid::Category* difs = m_grid->GetCategory(m_grid->GetDifColsCategory());
+  std::set<const wxWindow*> rowWindows;
+  for (const CQVWndPropertyGrid::Item& item : difs->m_vItems) {
+    ASSERT_EQ(item.m_value.m_vWnd.size(), 1u);
+    const wxWindow* value = item.m_value.m_vWnd.front();
+    rowWindows.insert(value);
+    EXPECT_TRUE(value->IsShown()) << item.m_label.m_strText;
+    EXPECT_EQ(value->GetPosition().y, m_grid->CalcScrolledPosition(item.m_value.m_rect.GetPosition()).y)
+        << item.m_label.m_strText;
+    EXPECT_EQ(value->GetLabel().utf8_string(), "1") << item.m_label.m_strText;
+  }
+  for (const wxWindow* child : m_grid->GetChildren())
+    if (dynamic_cast<const wxStaticText*>(child) && child->IsShown() &&
+        child->GetPosition().y >= m_grid->CalcScrolledPosition(wxPoint(0, difs->m_nTop)).y)
+      EXPECT_TRUE(rowWindows.count(child) > 0) << "a shown value below the difference columns: "
+                                               << child->GetLabel().utf8_string();
   m_cmp->ClearNotifyWindow();
 }
 

@@ -7,6 +7,8 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcomu/helpers/qvwxstr.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
+#include "tlymcmpu/cmplist/ostrelsvcpanecmp.h"
+#include "tlymcmpu/cmplist/paneostrelcmp.h"
 #include "tlymcmpu/view/wndostrelcmpbase.h"
 
 using namespace cmpview;
@@ -107,9 +109,69 @@ int64_t CWndCmpRowCounter::GetCounterToolTipText(std::ostream& out, uint32_t max
 
 // ---- columns -----------------------------------------------------------------------------------
 
+// ---- the counters' column-property services ------------------------------------------------------
+
+void CCmpCounterSvcDeleter::operator()(COstrelSvcPaneCmp* svc) const { delete svc; }
+
+namespace {
+IPaneOstrelCmp* PaneOf(CWndOstrelCmpBase* view, int side) {
+  return view ? dynamic_cast<IPaneOstrelCmp*>(view->GetPaneWnd(unsigned(side))) : nullptr;
+}
+
+void CollectIds(const wxMenu& menu, std::set<int>& out) {
+  for (const wxMenuItem* item : menu.GetMenuItems()) {
+    if (item->IsSubMenu()) CollectIds(*item->GetSubMenu(), out);
+    else if (!item->IsSeparator()) out.insert(item->GetId());
+  }
+}
+}  // namespace
+
+namespace cmpcounter {
+
+void AppendSettingsMenus(wxMenu* menu, const CmpCounterSvcPtr (&svc)[2], std::set<int> (&ids)[2]) {
+  if (!menu) return;
+  menu->AppendSeparator();
+  for (int s : {0, 1}) {
+    ids[s].clear();
+    auto* sub = new wxMenu;
+    sub->Append(s ? cpmenu::ID_CP_SIDE1 : cpmenu::ID_CP_SIDE0, "Cmp Properties");
+    sub->AppendSeparator();
+    sub->Append(cpmenu::ID_FILTER_SETTINGS, "Filter Settings On Column Name");
+    if (svc[s]) {
+      svc[s]->BuildCpMenu(sub);
+      sub->Enable(cpmenu::ID_FILTER_SETTINGS, svc[s]->OnUpdateFilterSettingsOnColumnName().m_bEnable);
+    }
+    CollectIds(*sub, ids[s]);
+    menu->AppendSubMenu(sub, s ? "Comparison Settings 2" : "Comparison Settings 1");
+  }
+}
+
+int OnSettingsCommand(int id, const CmpCounterSvcPtr (&svc)[2], const std::set<int> (&ids)[2]) {
+  for (int s : {0, 1})
+    if (ids[s].count(id) && svc[s]) return svc[s]->OnCpMenuCommand(id) ? s : -1;
+  return -1;
+}
+
+}  // namespace cmpcounter
+
 CWndCmpColCounter::CWndCmpColCounter(CWndOstrelCmpBase* view, const COUNTER_TYPE_COL& kind, uint32_t flags)
     : MXWndCmpColCounter<CWndCmpCounter>(view, kind, flags), m_kindCol(kind) {
   SetMicroHelp(kFilterColumns);
+  // Each side's commands act on every column the counter counts there.
+  for (int s : {0, 1}) {
+    auto* svc = new COstrelSvcPaneCmpColCounter(view, PaneOf(view, s), kind);
+    svc->SetLister([view](uint32_t side, uint16_t mask) {
+      std::vector<uint64_t> ids;
+      COstrelCmpDyn* dyn = view ? view->GetCmpDyn() : nullptr;
+      std::vector<int64_t> indexes, columns;
+      COstrelCmpDyn::SettingsRow *row = nullptr, *other = nullptr;
+      bool missing = false;
+      const PlaceHolderType* placeHolder = nullptr;
+      if (dyn) dyn->GetSettingsColInfo(mask, int(side), indexes, ids, columns, row, other, missing, placeHolder);
+      return ids;
+    });
+    m_pSvc[s].reset(svc);
+  }
 }
 
 uint16_t CWndCmpColCounter::GetColMask() const { return m_kindCol.GetMask(); }
@@ -154,6 +216,13 @@ int64_t CWndCmpColCounter::GetCounterToolTipText(std::ostream& out, uint32_t max
 CWndCmpRowCounterDifCol::CWndCmpRowCounterDifCol(CWndOstrelCmpBase* view, const COUNTER_TYPE_ROW& kind)
     : MXWndCmpColCounter<CWndCmpRowCounter>(view, kind, 0u) {
   m_colPair.m_aCol[0] = m_colPair.m_aCol[1] = uint32_t(-1);
+  for (int s : {0, 1}) m_pSvc[s].reset(new COstrelSvcPaneCmpDifCol(view, PaneOf(view, s)));
+}
+
+void CWndCmpRowCounterDifCol::SetColPair(const tagColPair& pair) {
+  m_colPair = pair;
+  for (int s : {0, 1})
+    if (auto* svc = dynamic_cast<COstrelSvcPaneCmpDifCol*>(m_pSvc[s].get())) svc->SetColumn(int32_t(pair.m_aCol[s]));
 }
 
 void CWndCmpRowCounterDifCol::ProcessFilterClick(bool add) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -70,6 +71,23 @@ class CWndCmpRowCounter : public CWndCmpCounter {
 // What a column counter does with the column-property commands of its
 // popup: they go to the current side's pane, which applies them to its
 // columns; the "Do not compare" item names the side it stands for.
+class COstrelSvcPaneCmp;
+
+// The column-property service of one side of a counter (deleted where its type is known).
+struct CCmpCounterSvcDeleter {
+  void operator()(COstrelSvcPaneCmp* svc) const;
+};
+using CmpCounterSvcPtr = std::unique_ptr<COstrelSvcPaneCmp, CCmpCounterSvcDeleter>;
+
+namespace cmpcounter {
+// After a counter's own entries: "Comparison Settings 1" and 2, each the
+// column popup of its side's service; the ids each side's popup carries.
+void AppendSettingsMenus(wxMenu* menu, const CmpCounterSvcPtr (&svc)[2], std::set<int> (&ids)[2]);
+// A command of one side's popup, carried out by that side's service; the
+// side, or -1 when neither popup carries it.
+int OnSettingsCommand(int id, const CmpCounterSvcPtr (&svc)[2], const std::set<int> (&ids)[2]);
+}  // namespace cmpcounter
+
 template <class T>
 class MXWndCmpColCounter : public T {
  public:
@@ -88,9 +106,24 @@ class MXWndCmpColCounter : public T {
     return (id >= 176 && id <= 191) || (id >= 200 && id <= 231) || (id >= 850 && id <= 881) ||
            (id >= 1280 && id <= 1282) || id == 1701 || (id >= 1755 && id <= 1757) || id == 1764 || id == 2015;
   }
+  // The service of a side: its columns are the counter's.
+  COstrelSvcPaneCmp* GetSvcPane(int side) const { return m_pSvc[side & 1].get(); }
+  void OnPrePopupMenu(wxMenu* menu) override {
+    T::OnPrePopupMenu(menu);
+    cmpcounter::AppendSettingsMenus(menu, m_pSvc, m_setIds);
+  }
+  bool OnCommand(int id) override {
+    if (T::OnCommand(id)) return true;
+    const int side = cmpcounter::OnSettingsCommand(id, m_pSvc, m_setIds);
+    if (side < 0) return false;
+    m_nCurSide = side;
+    return true;
+  }
 
  protected:
   int m_nCurSide = 0;
+  CmpCounterSvcPtr m_pSvc[2];
+  std::set<int> m_setIds[2];
 };
 
 // Columns of one kind.
@@ -118,7 +151,8 @@ class CWndCmpColCounter : public MXWndCmpColCounter<CWndCmpCounter> {
 class CWndCmpRowCounterDifCol : public MXWndCmpColCounter<CWndCmpRowCounter> {
  public:
   CWndCmpRowCounterDifCol(CWndOstrelCmpBase* view, const COUNTER_TYPE_ROW& kind);
-  void SetColPair(const tagColPair& pair) { m_colPair = pair; }
+  // The pair counted; each side's service acts on its side's column.
+  void SetColPair(const tagColPair& pair);
   const tagColPair& GetColPair() const { return m_colPair; }
   void ProcessFilterClick(bool add) override;
   void OnAddRemoveFilter() override;

@@ -15,7 +15,11 @@
 #include "qvcomu/helpers/qvwxstr.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
+#include "tlymcmp/settings/cmpsettingsmsg.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpbase.h"
+#include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
+#include "tlymcmpu/cmplist/ostrelsvcpanecmp.h"
+#include "tlymcmpu/cmplist/ostrelsvcpanecmpapply.h"
 #include "tlymcmpu/display/displaylistostrelcmp.h"
 #include "tlymcmpu/view/cmpviewrules.h"
 #include "tlymcom/vocab/searchtext.h"
@@ -24,7 +28,9 @@
 #include "tlymcom/options/ostreloption.h"
 #include "tlymcom/vocab/workstatus.h"
 #include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/tabs/tabctrlostrellower.h"
 #include "tlymmn/tabs/wndostrelstatus.h"
+#include "tlymcmpu/view/wndostrelcmpsettings.h"
 
 using namespace cmpview;
 
@@ -44,15 +50,89 @@ void COstrelSvcCmpRowSelect::OnEndSelect(CListCtrlOstrelBase& list) {
   list.Refresh();
 }
 
-bool COstrelSvcCmpMatchCol::OnClick(uint32_t side, int64_t settingsItemID, bool) {
-  if (m_nState == None) return false;
-  m_vClicks.emplace_back(side, settingsItemID);
-  return true;
+// ---- what the side lists' services and the appliers ask of the view ------------------
+
+namespace {
+
+// The view's settings window, or the view when it is one.
+CWndOstrelCmpSettings* SettingsWndOf(CWndOstrelCmpBase& view) {
+  if (CWndOstrelCmpSettings* w = view.GetWndCmpSettings()) return w;
+  return view.IsSettings() ? dynamic_cast<CWndOstrelCmpSettings*>(&view) : nullptr;
 }
+
+// The settings window as the column services reach it.
+class CCmpViewSettingsLink : public ICmpSettingsViewLink {
+ public:
+  explicit CCmpViewSettingsLink(CWndOstrelCmpBase& view) : m_view(view) {}
+  void OnMatchUnmatch(uint32_t side, int64_t rowID, int mode) override {
+    // The settings window passes it to this view first, then aligns its lists.
+    if (CWndOstrelCmpSettings* w = SettingsWndOf(m_view))
+      w->OnMatchUnmatch(int(side), rowID, uint32_t(mode));
+    else
+      m_view.OnMatchUnmatch(int(side), rowID, uint32_t(mode));
+  }
+  void UpdateSettingsItem(int32_t item) override {
+    m_view.UpdateSettingsItem(0, item);
+    m_view.UpdateSettingsItem(1, item);
+  }
+  bool FilterSettings(const std::string& text) override {
+    CWndOstrelCmpSettings* w = SettingsWndOf(m_view);
+    if (!w || IsSetActive()) return false;
+    w->SetRowFilter(SEARCHTARGET::ResultSet, text, 0);
+    return ShowSettings(*w);
+  }
+  bool GoToSettingsItem(uint32_t side, int32_t item) override {
+    CWndOstrelCmpSettings* w = SettingsWndOf(m_view);
+    if (!w || IsSetActive() || item < 0) return false;
+    if (!ShowSettings(*w)) return false;
+    if (CListCtrlOstrelCmpSettings* list = w->GetList(int(side))) {
+      list->GoToItem(item);
+      list->SetFocus();
+    }
+    return true;
+  }
+  bool IsSetActive() const override { return m_view.GetCmpBase() && m_view.GetCmpBase()->IsSetActive(); }
+
+ private:
+  // The settings window becomes the shown page of the lower tab control's settings tab.
+  static bool ShowSettings(CWndOstrelCmpSettings& w) {
+    CTabCtrlOstrelLower* lower = COstrelAppFcd::Exists() ? COstrelAppFcd::Get()->GetTabCtrlLower() : nullptr;
+    if (!lower) return w.IsCreated();
+    const tagViewType kind(VIEWID::SETTINGS, false);
+    const int32_t index = lower->GetItem(kind, &w, true);
+    if (index < 0) return false;
+    const tagTabItem* item = lower->GetTabItem(index);
+    if (item && item->m_pPage != &w) {
+      lower->DetachTabOnly(index, &w);
+      lower->AttachTab(kind, &w, true);
+    }
+    lower->SelectTab(index);
+    return true;
+  }
+  CWndOstrelCmpBase& m_view;
+};
+
+// The view as the column-setting appliers refresh it.
+class CCmpViewApply : public IOstrelCmpApplyView {
+ public:
+  explicit CCmpViewApply(CWndOstrelCmpBase& view) : m_view(view) {}
+  void OnRsPendingChange(int side) override { m_view.OnRsPendingChange(side); }
+  void UpdateSettingsDisplay() override { m_view.UpdateSettingsDisplay(); }
+  void UpdateSettingsItem(int side, int32_t number) override { m_view.UpdateSettingsItem(unsigned(side & 1), number); }
+
+ private:
+  CWndOstrelCmpBase& m_view;
+};
+
+}  // namespace
 
 // ---- construction -----------------------------------------------------------------
 
-CWndOstrelCmpBase::CWndOstrelCmpBase(COstrelCmpBase* cmp) : CWndOstrelBase(cmp, nullptr), m_pCmp(cmp) {
+CWndOstrelCmpBase::CWndOstrelCmpBase(COstrelCmpBase* cmp)
+    : CWndOstrelBase(cmp, nullptr),
+      m_pCmp(cmp),
+      m_pLink(std::make_unique<CCmpViewSettingsLink>(*this)),
+      m_pApply(std::make_unique<CCmpViewApply>(*this)) {
   RegisterViewStrings();
   // The engine reaches the view from the start: the side lists may be
   // shown before the tab page has its window.
@@ -67,6 +147,7 @@ CWndOstrelCmpBase::CWndOstrelCmpBase(COstrelCmpBase* cmp) : CWndOstrelBase(cmp, 
 
 CWndOstrelCmpBase::~CWndOstrelCmpBase() {
   m_timer.Stop();
+  SetWndCmpSettings(nullptr);
   if (m_pCmp && m_pCmp->GetNotifyWindow() == static_cast<plt::Window*>(this)) m_pCmp->ClearNotifyWindow();
   // The strip is a child of the view: it goes with the view's window.
   m_pStatus = nullptr;
@@ -74,14 +155,26 @@ CWndOstrelCmpBase::~CWndOstrelCmpBase() {
 }
 
 bool CWndOstrelCmpBase::Create() {
-  if (!m_pCreateParent) return CWndOstrelBase::Create();
-  if (IsCreated()) return true;
-  Hide();
-  return CreateOnDemand(m_pCreateParent, wxRect());
+  bool made = IsCreated();
+  if (!made && !m_pCreateParent) {
+    made = CWndOstrelBase::Create();
+  } else if (!made) {
+    Hide();
+    made = CreateOnDemand(m_pCreateParent, wxRect());
+  }
+  if (!made) return false;
+  // The settings window of the engine's column settings goes in the lower
+  // tab control; without it the view is not made.
+  if (!CreateWndCmpSettings()) {
+    DestroyWindow();
+    return false;
+  }
+  return true;
 }
 
 void CWndOstrelCmpBase::DestroyWindow() {
   m_timer.Stop();
+  SetWndCmpSettings(nullptr);
   // The children go with the window, the strip among them.
   m_pStatus = nullptr;
   CWndOstrelBase::DestroyWindow();
@@ -105,6 +198,96 @@ void CWndOstrelCmpBase::RemoveList(CListCtrlOstrelCmpBase* list) {
 void CWndOstrelCmpBase::SetStatus(CWndOstrelStatus* status) {
   m_pStatus = status;
   if (status) m_nStatusBar = 1;
+}
+
+COstrelSvcCmpMatchCol* CWndOstrelCmpBase::GetSvcMatchCol() {
+  CWndOstrelCmpSettings* w = GetWndCmpSettings();
+  return w ? w->GetSvcMatchCol() : nullptr;
+}
+
+COstrelCmpSettings* CWndOstrelCmpBase::GetCmpSettings() const {
+  return m_pCmp ? m_pCmp->GetSubjectSettings() : nullptr;
+}
+
+void CWndOstrelCmpBase::SetWndCmpSettings(CWndOstrelCmpSettings* wnd) {
+  CWndOstrelCmpSettings* old = GetWndCmpSettings();
+  if (old == wnd && m_pSettingsWnd == wnd) return;
+  m_pSettingsWnd = wnd;
+  m_settingsGuard = wnd;
+  if (!old) return;
+  // The lower tab control forgets the window before it goes.
+  if (CTabCtrlOstrelLower* lower = COstrelAppFcd::Exists() ? COstrelAppFcd::Get()->GetTabCtrlLower() : nullptr)
+    for (int32_t i = lower->GetItem(old, true); i >= 0; i = lower->GetItem(old, true))
+      if (lower->DetachTabOnly(i, old) < 0) break;
+  old->DestroyWindow();
+  delete old;
+}
+
+bool CWndOstrelCmpBase::CreateWndCmpSettings() {
+  if (GetWndCmpSettings() || m_bSettings) return true;
+  COstrelCmpSettings* settings = GetCmpSettings();
+  CTabCtrlOstrelLower* lower = COstrelAppFcd::Exists() ? COstrelAppFcd::Get()->GetTabCtrlLower() : nullptr;
+  if (!settings || !lower) return true;
+  auto* wnd = new CWndOstrelCmpSettings(settings, this);
+  wnd->SetCreateParent(lower);
+  if (!wnd->Create()) {
+    wnd->DestroyWindow();
+    delete wnd;
+    return false;
+  }
+  m_pSettingsWnd = wnd;
+  m_settingsGuard = wnd;
+  lower->InsertTab(wnd, tagViewType(VIEWID::SETTINGS, false), tagViewType(VIEWID::SETTINGS, false), -1, nullptr);
+  return true;
+}
+
+bool CWndOstrelCmpBase::AllowInlineCDChange() const {
+  for (IOstrelCmpDualPaneChange* p : m_pDual)
+    if (p && !p->AllowInlineCDChange()) return false;
+  return true;
+}
+
+bool CWndOstrelCmpBase::AllowOrderByClauseCDChange(int side) const {
+  for (IOstrelCmpDualPaneChange* p : m_pDual)
+    if (p && !p->AllowOrderByClauseCDChange(side)) return false;
+  return true;
+}
+
+void CWndOstrelCmpBase::OnInlineCDPropertyChange() {
+  for (IOstrelCmpDualPaneChange* p : m_pDual)
+    if (p) p->OnInlineCDPropertyChange();
+}
+
+void CWndOstrelCmpBase::OnOrderByClauseCDChange(int side) {
+  for (IOstrelCmpDualPaneChange* p : m_pDual)
+    if (p) p->OnOrderByClauseCDChange(side);
+}
+
+int64_t CWndOstrelCmpBase::GetHiddenColCount(unsigned side) const {
+  CDisplayOstrelCmpBase* d = GetDisplay();
+  return d ? int64_t(d->GetHiddenColCount(side & 1)) : -1;
+}
+
+void CWndOstrelCmpBase::GetTitleInfo(unsigned side, tagTitleInfo& info) const {
+  info.clear();
+  if (CDisplayOstrelCmpBase* d = GetDisplay()) d->GetTitleInfo(side & 1, info);
+}
+
+void CWndOstrelCmpBase::OnPrevRetrieveCompare() {
+  OnMainCompareEnded(0, 0);
+  UpdateDisplay();
+}
+
+void CWndOstrelCmpBase::UpdateSettingsDisplay(unsigned side) {
+  if (CWndOstrelCmpSettings* w = GetWndCmpSettings()) w->UpdateSettingsDisplay(side);
+}
+
+void CWndOstrelCmpBase::UpdateSettingsItem(unsigned side, int64_t item) {
+  if (CWndOstrelCmpSettings* w = GetWndCmpSettings()) w->UpdateSettingsItem(side, item);
+}
+
+void CWndOstrelCmpBase::UpdatePropertiesStampDisplay(unsigned side, int64_t item) {
+  if (CWndOstrelCmpSettings* w = GetWndCmpSettings()) w->UpdatePropertiesStampDisplay(side, item);
 }
 
 bool CWndOstrelCmpBase::IsShowStatusBar() const {
@@ -152,7 +335,8 @@ const std::string& CWndOstrelCmpBase::GetRowSelectInfo(std::string& text) const 
 }
 
 const std::string& CWndOstrelCmpBase::GetPointerToolText(std::string& text) const {
-  text = m_matchCol.GetState() != COstrelSvcCmpMatchCol::None ? "Click a column to match" : "";
+  const COstrelSvcCmpMatchCol* tool = const_cast<CWndOstrelCmpBase*>(this)->GetSvcMatchCol();
+  text = tool ? tool->GetStatus() : std::string();
   return text;
 }
 
@@ -316,6 +500,13 @@ bool CWndOstrelCmpBase::GetCmdUI(int id, bool popup, bool& enabled, bool& checke
       enabled = true;
       checked = m_nDisplayType == Horizontal;
       return true;
+    case ID_MATCH_COL_TOOL: {
+      COstrelSvcCmpMatchCol* tool = const_cast<CWndOstrelCmpBase*>(this)->GetSvcMatchCol();
+      enabled = false;
+      if (tool) tool->OnUpdateMatchColTool(enabled, checked);
+      text = popup ? "&Match Column Tool" : "&Match Column Tool\tCtrl+M";
+      return true;
+    }
     case ID_TITLE_SIDE_BY_SIDE: {
       CDisplayOstrelCmpBase* d = GetDisplay();
       enabled = AllowShowTitle() && m_nDisplayType == Horizontal;
@@ -390,6 +581,9 @@ bool CWndOstrelCmpBase::OnCmd(int id) {
       return true;
     case ID_VIEW_HORIZONTAL:
       OnViewHorizontal();
+      return true;
+    case ID_MATCH_COL_TOOL:
+      if (COstrelSvcCmpMatchCol* tool = GetSvcMatchCol()) tool->OnMatchColTool();
       return true;
     case ID_TITLE_SIDE_BY_SIDE:
       OnTitleSideBySide();
@@ -751,30 +945,26 @@ intptr_t CWndOstrelCmpBase::OnMessage(const plt::Message& msg) {
     case kSaveUpdatesBegin:
       return OnSaveUpdatesBeginW(msg);
     case kSaveAsBegin:
-      if (WaitBegin(msg)) WaitDone(msg);
-      OnBusyBegin();
-      return 0;
+      return OnSaveAsBeginW(msg);
     case kSaveUpdatesEnd:
+      UpdateSettingsWndDisplay();
       OnSaveUpdatesEnd();
+      CQVMsg::Get().ProcessLastMessage("OnSaveUpdatesEnd", this);
       return 0;
     case kSaveAsEnd:
+      UpdateSettingsWndDisplay();
       OnSaveAsEnded(l);
       OnBusyEnd();
       return 0;
     case kSaveSideBegin0:
     case kSaveSideBegin1:
-      if (WaitBegin(msg)) {
-        OnSaveBegin(msg.message == kSaveSideBegin1 ? 1 : 0);
-        WaitDone(msg);
-      }
-      return 0;
+      return OnSaveBeginWx(msg, msg.message == kSaveSideBegin1 ? 1 : 0);
     case kSaveSideEnd0:
     case kSaveSideEnd1:
       OnSaveEnd(msg.message == kSaveSideEnd1 ? 1 : 0);
       return 0;
     case kParentSet:
-      OnMainCompareEnded(0, 0);
-      UpdateDisplay();
+      OnPrevRetrieveCompare();
       return 0;
     case kSearchChanged:
       for (wxWindow* p = GetParent(); p; p = p->GetParent())
@@ -819,20 +1009,31 @@ intptr_t CWndOstrelCmpBase::OnMessage(const plt::Message& msg) {
     case kScriptAsXMLEnd:
       OnBusyEnd();
       return 0;
-    case kUniqueDifSetting:
-      if (w == 0) OnBusyBegin();
+    // The settings commands' notices carry their status (typed), the
+    // engine's own the status in wParam.
+    case kUniqueDifSetting: {
+      const auto* a = plt::ArgsOf<CCmpUniqueDifChangedMsg>(msg);
+      if ((a ? a->status : int32_t(w)) == 0) OnBusyBegin();
+      UpdateSettingsDisplay();
+      UpdateCmpGridDisplay();
       return 0;
-    case kCpChanged:
+    }
+    case kCpChanged: {
+      const auto* a = plt::ArgsOf<CCmpPropertyChangedMsg>(msg);
       NotifyGrids(GRIDNOTICE::CpChanged);
-      if (w == 0) OnBusyBegin();
+      if (!a && w == 0) OnBusyBegin();
+      if (a) UpdateSettingsDisplay();
       return 0;
+    }
     case kUpChanged:
       UpdateDisplay();
       NotifyGrids(GRIDNOTICE::UpChanged);
+      if (plt::ArgsOf<CCmpUpdateSettingChangedMsg>(msg)) UpdateSettingsDisplay();
       return 0;
     case kColHideChanged:
       if (d) d->OnColVisibleChanged();
       NotifyGrids(GRIDNOTICE::ColHideChanged);
+      if (plt::ArgsOf<CCmpColumnsShownChangedMsg>(msg)) UpdateSettingsDisplay();
       return 0;
     case kExcludeUpdCount:
       if (w > 1) return -1;
@@ -972,6 +1173,23 @@ void CWndOstrelCmpBase::OnRowSortEnded(intptr_t) { OnBusyEnd(); }
 intptr_t CWndOstrelCmpBase::OnSaveUpdatesBeginW(const plt::Message& msg) {
   if (!WaitBegin(msg)) return 0;
   OnBusyBegin();
+  UpdateSettingsWndDisplay();
+  WaitDone(msg);
+  return 0;
+}
+
+intptr_t CWndOstrelCmpBase::OnSaveAsBeginW(const plt::Message& msg) {
+  UpdateSettingsWndDisplay();
+  // The worker goes on once the view is busy.
+  const bool waited = WaitBegin(msg);
+  OnBusyBegin();
+  if (waited) WaitDone(msg);
+  return 0;
+}
+
+intptr_t CWndOstrelCmpBase::OnSaveBeginWx(const plt::Message& msg, int side) {
+  if (!WaitBegin(msg)) return 0;
+  OnSaveBegin(side);
   WaitDone(msg);
   return 0;
 }

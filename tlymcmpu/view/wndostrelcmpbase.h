@@ -13,8 +13,11 @@
 #pragma once
 
 #include <wx/timer.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,10 @@
 
 class COstrelCmpBase;
 class COstrelCmpDyn;
+class COstrelCmpSettings;
+class COstrelSvcCmpMatchCol;
+class ICmpSettingsViewLink;
+class IOstrelCmpApplyView;
 class CListCtrlOstrelCmpBase;
 class CWndOstrelPropertyGrid;
 class SEARCHTARGET;
@@ -45,20 +52,15 @@ class COstrelSvcCmpRowSelect : public COstrelSvcRowSelect {
   void OnEndSelect(CListCtrlOstrelBase& list) override;
 };
 
-// The tool that pairs a column with another by clicking it; none is in
-// progress until a view starts one.
-class COstrelSvcCmpMatchCol {
+// What the view asks of its where-clause and query panes before an inline
+// or order-by setting changes, and tells them after.
+class IOstrelCmpDualPaneChange {
  public:
-  enum STATE : uint8_t { None = 0, Choose = 1 };
-  STATE GetState() const { return m_nState; }
-  void SetState(STATE s) { m_nState = s; }
-  // Takes a click on a column (true) while it chooses.
-  bool OnClick(uint32_t side, int64_t settingsItemID, bool settingsView);
-  // Escape: the tool stops choosing.
-  void OnKeyDownEscape() { m_nState = None; }
-
-  STATE m_nState = None;
-  std::vector<std::pair<uint32_t, int64_t>> m_vClicks;
+  virtual ~IOstrelCmpDualPaneChange() = default;
+  virtual bool AllowInlineCDChange() = 0;
+  virtual bool AllowOrderByClauseCDChange(int side) = 0;
+  virtual void OnInlineCDPropertyChange() = 0;
+  virtual void OnOrderByClauseCDChange(int side) = 0;
 };
 
 // The search state of a view changed: sent to each ancestor, the parent
@@ -178,7 +180,14 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   DISPLAYTYPE GetDisplayType() const { return m_nDisplayType; }
   void SetDisplayType(DISPLAYTYPE t) { m_nDisplayType = t; }
   COstrelSvcCmpRowSelect& GetRowSelectSvc() { return m_rowSelect; }
-  COstrelSvcCmpMatchCol& GetSvcMatchCol() { return m_matchCol; }
+  // The match-column tool of the settings window (null without one).
+  virtual COstrelSvcCmpMatchCol* GetSvcMatchCol();
+  // The engine's column settings (null for a kind without them).
+  COstrelCmpSettings* GetCmpSettings() const;
+  // What the side lists' column services and the setting appliers ask of
+  // the view: its settings window and its refreshes.
+  ICmpSettingsViewLink* GetSettingsViewLink() const { return m_pLink.get(); }
+  IOstrelCmpApplyView* GetApplyView() const { return m_pApply.get(); }
   // The lists to show the engine's rows again in (each side list adds
   // itself when it is made and goes when it goes).
   void AddList(CListCtrlOstrelCmpBase* list);
@@ -190,8 +199,14 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   virtual CDisplayOstrelCmpBase* GetDisplay() const { return nullptr; }
   CWndOstrelStatus* GetWndStatus() const override { return m_pStatus; }
   void SetStatus(CWndOstrelStatus* status);
-  void SetWndCmpSettings(CWndOstrelCmpSettings* wnd) { m_pSettingsWnd = wnd; }
-  CWndOstrelCmpSettings* GetWndCmpSettings() const override { return m_pSettingsWnd; }
+  // The settings window the view owns (it destroys the one it had).
+  void SetWndCmpSettings(CWndOstrelCmpSettings* wnd);
+  // Null once its window went (with the lower tab control, at the program's end).
+  CWndOstrelCmpSettings* GetWndCmpSettings() const override { return m_settingsGuard ? m_pSettingsWnd : nullptr; }
+  // Makes the settings window of the engine's column settings in the lower
+  // tab control, once: false when its window cannot be made; true when it
+  // exists or the engine has no settings or there is no lower tab control.
+  bool CreateWndCmpSettings();
   int GetStatusBarShown() const { return m_nStatusBar; }
   virtual bool AllowHideStatusBar() const { return false; }
 
@@ -212,12 +227,26 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   // Tells the grids; nothing here (the grids' own layer overrides it).
   virtual void NotifyGrids(GRIDNOTICE notice, intptr_t arg = 0) { (void)notice, (void)arg; }
   // The settings window's display shows the engine again; nothing without one.
-  virtual void UpdateSettingsWndDisplay() {}
+  virtual void UpdateSettingsWndDisplay() { UpdateSettingsDisplay(); }
   void UpdateSettingsDisplay() {
     UpdateSettingsDisplay(0);
     UpdateSettingsDisplay(1);
   }
-  virtual void UpdateSettingsDisplay(unsigned side) { (void)side; }
+  virtual void UpdateSettingsDisplay(unsigned side);
+
+  // ---- the where-clause and query panes (each may be missing)
+  enum DUALPANE : uint8_t { DualWcl = 0, DualQuery = 1 };
+  void SetDualPane(DUALPANE which, IOstrelCmpDualPaneChange* pane) { m_pDual[which & 1] = pane; }
+  // False when either pane refuses the change.
+  bool AllowInlineCDChange() const;
+  bool AllowOrderByClauseCDChange(int side) const;
+  // Both panes hear of the change.
+  void OnInlineCDPropertyChange();
+  void OnOrderByClauseCDChange(int side);
+  // The columns a side's pane hides (-1 without a display).
+  int64_t GetHiddenColCount(unsigned side) const;
+  // The title of a side, as the display draws it (empty without a display).
+  void GetTitleInfo(unsigned side, tagTitleInfo& info) const;
 
   // ---- counts the counters, strips and grids read (data views answer them)
   virtual int32_t GetRetrievePercentDone(int side) const { (void)side; return -2; }
@@ -277,7 +306,8 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   bool OnCmd(int id) override;
   bool OnUpdateCmd(int id) const override;
   // Enabled, checked and text of a command the view knows; false when unknown.
-  bool GetCmdUI(int id, bool popup, bool& enabled, bool& checked, std::string& text) const;
+  virtual bool GetCmdUI(int id, bool popup, bool& enabled, bool& checked, std::string& text) const;
+  static constexpr int ID_MATCH_COL_TOOL = 1773;
 
   // ---- column filter
   uint16_t GetColFilter() const { return m_nColFilter; }
@@ -328,6 +358,8 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   virtual void OnPostRetrieve(NODE* node);
   virtual void OnPreRowFilter();
   virtual void OnPreDoChange() {}
+  // The engine was retrieved and compared before the view came: its results show at once.
+  virtual void OnPrevRetrieveCompare();
   virtual void OnMainCompareStarted();
   virtual void OnMainCompareEnded(uintptr_t wParam, intptr_t lParam);
   virtual void OnRecompareBegin() {}
@@ -340,6 +372,10 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   // Saving pending updates begins (sent with a wait) and ends; items are
   // synchronized or taken off their queues; unique differences are counted.
   virtual intptr_t OnSaveUpdatesBeginW(const plt::Message& msg);
+  // A save-as or sync-script worker begins (sent with a wait); writing a
+  // side's pending updates begins (sent with a wait).
+  virtual intptr_t OnSaveAsBeginW(const plt::Message& msg);
+  intptr_t OnSaveBeginWx(const plt::Message& msg, int side);
   virtual void OnSaveUpdatesEnd() { OnBusyEnd(); }
   virtual void OnSyncItemsStart() { OnBusyBegin(); }
   virtual void OnSyncItemsEnd() { OnBusyEnd(); }
@@ -351,8 +387,8 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   // The main grid shows the comparison's information again.
   void UpdateCmpGridDisplay() { NotifyGrids(GRIDNOTICE::RefreshInfo); }
   // The settings window shows one item, or one item's stamp, again (nothing without one).
-  virtual void UpdateSettingsItem(unsigned side, int64_t item) { (void)side, (void)item; }
-  virtual void UpdatePropertiesStampDisplay(unsigned side, int64_t item) { (void)side, (void)item; }
+  virtual void UpdateSettingsItem(unsigned side, int64_t item);
+  virtual void UpdatePropertiesStampDisplay(unsigned side, int64_t item);
   // "Pending Updates n", the side counted from 1.
   const std::string& GetUpdatesItemDisplayName(std::string& text, int side) const;
   // The Status Bar command: enabled when the strip may hide, checked while it shows.
@@ -403,7 +439,9 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   bool m_bSettings = false;
   DISPLAYTYPE m_nDisplayType = Horizontal;
   COstrelSvcCmpRowSelect m_rowSelect;
-  COstrelSvcCmpMatchCol m_matchCol;
+  std::unique_ptr<ICmpSettingsViewLink> m_pLink;
+  std::unique_ptr<IOstrelCmpApplyView> m_pApply;
+  IOstrelCmpDualPaneChange* m_pDual[2] = {nullptr, nullptr};
   std::vector<CListCtrlOstrelCmpBase*> m_vLists;
   int m_nStatusBar = 0;
   uint64_t m_nLastTick = 0;
@@ -411,6 +449,7 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   std::vector<tagColPair> m_vDifColumns;
   CWndOstrelStatus* m_pStatus = nullptr;
   CWndOstrelCmpSettings* m_pSettingsWnd = nullptr;
+  wxWeakRef<wxWindow> m_settingsGuard;
   uint32_t m_nLastRetrieveFlags = 0;
   int m_nBusy = 0;
   wxWindow* m_pCreateParent = nullptr;

@@ -1,6 +1,7 @@
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 
 #include <wx/app.h>
+#include <wx/filedlg.h>
 
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvmsgtype.h"
@@ -9,8 +10,19 @@
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/engine/ostrelcmpobjancfcd.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
+#include "tlymcmpu/view/wndostrelcmpsettings.h"
 #include "tlymcmpu/view/wndostrelstatuscmp.h"
+#include "qvcom/odbc/qvtr.h"
+#include "qvcomu/helpers/qvclipboard.h"
+#include "tlymcmp/saveas/ostrelcmpsaveas.h"
+#include "tlymcmp/saveas/ostrelsaveupdates.h"
+#include "tlymcmp/facade/iostrelresultset.h"
+#include "tlymcmpu/grid/propertygridcmp.h"
+#include "tlymcmpu/view/cmpsaveas.h"
 #include "tlymcom/vocab/syncitemdata.h"
+#include "tlymcom/vocab/syncvocab.h"
+#include "tlymcomu/types/logpanetype.h"
+#include "tlymmn/tabs/tabctrlostrellower.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelfcd.h"
@@ -33,6 +45,8 @@ constexpr const char* kInlineKeyText =
 
 // ---- a comparison list as a display's side list ---------------------------------------
 
+CDisplayListCmp::CDisplayListCmp(CListCtrlOstrelCmpDyn* list) : m_pList(list), m_pDyn(list) {}
+
 wxWindow* CDisplayListCmp::GetListWnd() { return m_pList; }
 int64_t CDisplayListCmp::GetItemCount() const { return m_pList->GetItemCount(); }
 void CDisplayListCmp::SetItemCountEx(int64_t count, uint32_t flags) { m_pList->SetItemCountEx(int32_t(count), flags); }
@@ -50,7 +64,12 @@ void CDisplayListCmp::UpdateDisplay(uint32_t) { m_pList->OnUpdateDisplay(); }
 short CDisplayListCmp::GetColumnCount() const { return short(m_pList->GetSubItemCount()); }
 short CDisplayListCmp::GetFilteredColCount() const { return m_pList->GetFilteredColCount(); }
 short CDisplayListCmp::GetHiddenColCount() const { return m_pList->GetHiddenColCount(); }
-void CDisplayListCmp::SetUpDo(bool, bool) { m_pList->SetUpColumns(0); }
+void CDisplayListCmp::SetUpDo(bool resetRows, bool keepHScroll) {
+  if (m_pDyn)
+    m_pDyn->SetUpColumns(0);
+  else
+    m_pList->SetUpDo(resetRows, keepHScroll);
+}
 void CDisplayListCmp::OnPreRetrieve() { m_pList->OnPreRetrieve(); }
 void CDisplayListCmp::OnPostRetrieve() { m_pList->OnPostRetrieve(); }
 void CDisplayListCmp::OnRsChanged() { m_pList->OnRsChanged(); }
@@ -85,18 +104,313 @@ std::vector<unsigned> CDisplayListCmp::GetSearchColumns() const {
 
 // ---- the data comparison view ---------------------------------------------------------------
 
+// ---- what save and copy as ask of the data view ------------------------------------------------
+
+namespace {
+
+class CCmpViewSaveHost : public IOstrelCmpSaveHost {
+ public:
+  explicit CCmpViewSaveHost(CWndOstrelCmpDyn& view) : m_view(view) {}
+  COstrelCmpBase* GetCmpBase() override { return m_view.GetCmpDynView(); }
+  int GetRequestSide(const tagSaveAsTextParam& request) override {
+    return m_view.GetID(request.m_pList) == 1 ? 1 : 0;
+  }
+  uint64_t GetItemID(int, int row) override {
+    COstrelCmpDyn* c = m_view.GetCmpDynView();
+    return c && row >= 0 ? c->GetItemID(uint64_t(row)) : uint64_t(-1);
+  }
+  int32_t GetResultSetCol(int side, int col) override {
+    auto* list = dynamic_cast<CListCtrlOstrelCmpBase*>(m_view.GetPaneWnd(unsigned(side & 1)));
+    return list ? list->GetResultSetCol(col) : -1;
+  }
+  IOstrelSaveAsText* GetTextWriter() override { return m_view.GetSaveAs(); }
+  IOstrelSaveAsJSON* GetJSONWriter() override { return m_view.GetSaveAs(); }
+  IOstrelSaveAsXML* GetXMLWriter() override { return m_view.GetSaveAs(); }
+  IOstrelSaveAsSQL* GetSQLWriter() override {
+    COstrelCmpDyn* c = m_view.GetCmpDynView();
+    if (!c) return nullptr;
+    // Statements in the dialect of the side whose rows they are.
+    const DBMSTYPE& dbms = c->GetDBMSType(m_nSide);
+    if (!m_pSql || m_pSqlDbms != &dbms) {
+      m_pSql.reset();
+      m_pSql = std::make_unique<COstrelCmpSaveUpdatesAs>(*c, SAVEUPDATES_SQL(UPDATESTYPE::SyncScript, dbms));
+      m_pSqlDbms = &dbms;
+    }
+    return m_pSql.get();
+  }
+  const DBMSTYPE& GetDBMSType(int side) override {
+    m_nSide = side & 1;
+    COstrelCmpDyn* c = m_view.GetCmpDynView();
+    return c ? c->GetDBMSType(side) : DBMSTYPE::GENERIC;
+  }
+  bool IsSchemaUsableInDML(int side) override {
+    const CQVTr* tr = Tr(side);
+    // SQL_SU_DML_STATEMENTS: schema names in data statements.
+    return tr && tr->GetSchemaTerm() && *tr->GetSchemaTerm() && (tr->GetSchemaUsage() & 1u) != 0;
+  }
+  bool CanQuoteIdentifiers(int side) override {
+    const CQVTr* tr = Tr(side);
+    const char* q = tr ? tr->GetIdentifierQuoteChar() : nullptr;
+    return q && *q && *q != ' ';
+  }
+  std::string GetSQLTableName(int side) override {
+    COstrelCmpDyn* c = m_view.GetCmpDynView();
+    IOstrelResultSet* rs = c ? c->GetResultSet(side) : nullptr;
+    return rs ? rs->GetSQLTableName() : std::string();
+  }
+  std::vector<uint32_t> GetWhereClauseCols(int side) override {
+    std::vector<uint32_t> out;
+    if (COstrelCmpDyn* c = m_view.GetCmpDynView()) c->GetSaveAsSQLWhereClauseCols(out, side, UPD_WCL_KEY::NONE);
+    return out;
+  }
+  void ClearLogTask() override {
+    if (CWndOstrelLogTask* log = m_view.GetWndLogTask(); log && log->GetLog()) log->GetLog()->ClearLogDisplay();
+  }
+  void CopyToClipboard(const std::string& text) override { CopyToClipboardA(text.c_str()); }
+  bool IsSettings() const override { return m_view.IsSettings(); }
+
+ private:
+  const CQVTr* Tr(int side) const {
+    COstrelCmpDyn* c = m_view.GetCmpDynView();
+    auto* d = c ? c->GetDo(side) : nullptr;
+    return d ? d->GetTransObject() : nullptr;
+  }
+  CWndOstrelCmpDyn& m_view;
+  int m_nSide = 0;
+  std::unique_ptr<COstrelCmpSaveUpdatesAs> m_pSql;
+  const DBMSTYPE* m_pSqlDbms = nullptr;
+};
+
+}  // namespace
+
 CWndOstrelCmpDyn::CWndOstrelCmpDyn(COstrelCmpDyn* cmp) : CWndOstrelCmp<TDOstrelCmpDyn>(cmp), m_pCmpDyn(cmp) {
+  if (cmp) m_pSaveHost = std::make_unique<CCmpViewSaveHost>(*this);
   Bind(wxEVT_IDLE, &CWndOstrelCmpDyn::OnIdleView, this);
+  Bind(TLYEVT_SAVE_AS_TEXT, &CWndOstrelCmpDyn::OnSaveAsTextEvent, this);
+  Bind(TLYEVT_SAVE_ITEM_DATA, &CWndOstrelCmpDyn::OnSaveItemDataEvent, this);
+}
+
+COstrelCmpSaveAs<TDOstrelCmpDyn>* CWndOstrelCmpDyn::GetSaveAs() {
+  if (!m_pSaveAs && m_pCmpDyn) {
+    CWndOstrelLogTask* log = GetWndLogTask();
+    m_pSaveAs = std::make_unique<COstrelCmpSaveAs<TDOstrelCmpDyn>>(*m_pCmpDyn, log ? log->GetLog() : nullptr);
+  }
+  return m_pSaveAs.get();
+}
+
+// ---- save and copy as ------------------------------------------------------------------------
+
+void CWndOstrelCmpDyn::OnSaveAsTextEvent(CSaveAsTextEvent& event) {
+  const tagSaveAsTextParam* request = event.GetParam();
+  if (request) SaveOrCopyTextAs(*request);
+}
+
+void CWndOstrelCmpDyn::OnSaveItemDataEvent(CSaveItemDataEvent& event) {
+  const tagSaveItemDataParam* request = event.GetParam();
+  if (request) OnSaveItemData(*request);
+}
+
+int32_t CWndOstrelCmpDyn::SaveOrCopyTextAs(const tagSaveAsTextParam& request) {
+  if (!m_pSaveHost) return -1;
+  return COstrelCmpViewSaveAs::SaveOrCopyTextAs(*m_pSaveHost, request);
+}
+
+int32_t CWndOstrelCmpDyn::OnSaveItemData(const tagSaveItemDataParam& request) {
+  COstrelCmpSaveAs<TDOstrelCmpDyn>* writer = m_pCmpDyn ? GetSaveAs() : nullptr;
+  if (!writer || !m_pSaveHost) return -1;
+  const int side = GetID(request.m_pList) == 1 ? 1 : 0;
+  std::vector<uint64_t> items;
+  for (int row : request.m_vRows) items.push_back(m_pSaveHost->GetItemID(side, row));
+  const int32_t col = m_pSaveHost->GetResultSetCol(side, request.m_nColumn);
+  if (items.empty() || col < 0) return -1;
+  const tagBoundColAttr* bca = writer->SaveItemDataGetResultSetBCA(uint32_t(side), uint32_t(col));
+  const std::string name = bca && bca->m_szName ? bca->m_szName : std::string();
+  m_pSaveHost->ClearLogTask();
+  SAVEITEMDATA options(std::move(items), uint32_t(col), name, SAVEAS_ANC::SAAF_DO[side]);
+  options.SetOutputFolder(request.m_strFileName);
+  return writer->SaveItemDataThread(options);
+}
+
+cmpview::tagCmdUI CWndOstrelCmpDyn::OnUpdateSaveCmprsnAs(bool popup) const {
+  cmpview::tagCmdUI ui;
+  ui.m_strText = COstrelCmpViewSaveAs::GetSaveCmprsnAsText(IsSettings());
+  if (popup) ui.m_strText = ui.m_strText.substr(0, ui.m_strText.find('\t'));
+  CDisplayOstrelCmpBase* d = GetDisplay();
+  ui.m_bEnabled = m_pCmpDyn && !m_pCmpDyn->IsSetNA() && !m_pCmpDyn->IsActive() && d && d->GetDisplayColCount() > 0;
+  return ui;
+}
+
+bool CWndOstrelCmpDyn::AskSaveFile(const std::string& title, const std::string& folder, const std::string& name,
+                                   std::string& file) {
+  wxFileDialog dlg(this, QVWx(title), QVWx(folder), QVWx(name),
+                   QVWx(std::string(COstrelCmpViewSaveAs::HTML_FILTER).substr(
+                       0, std::string(COstrelCmpViewSaveAs::HTML_FILTER).size() - 1)),
+                   wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  if (dlg.ShowModal() != wxID_OK) return false;
+  file = QVStr(dlg.GetPath());
+  return !file.empty();
+}
+
+void CWndOstrelCmpDyn::OnSaveCmprsnAs() {
+  COstrelCmpSaveAs<TDOstrelCmpDyn>* writer = OnUpdateSaveCmprsnAs(false).m_bEnabled ? GetSaveAs() : nullptr;
+  if (!writer) return;
+  std::string name;
+  if (NODE* node = m_pCmpDyn->GetNode()) {
+    node->GetDisplayName(name, 0);
+    writer->SetSaveAsHTMLName(name);
+  }
+  std::string dflt;
+  writer->SaveAsHTMLGetDfltFileName(dflt);
+  // The node's name is anybody's text: no folder, option or hidden name in it.
+  dflt = COstrelCmpViewSaveAs::MakeFileName(dflt);
+  if (!dflt.empty()) dflt += std::string(".") + COstrelCmpViewSaveAs::HTML_EXT;
+  std::string file;
+  if (!AskSaveFile(COstrelCmpViewSaveAs::GetSaveCmprsnAsTitle(IsSettings()), COstrelCmpViewSaveAs::GetFolder(), dflt,
+                   file))
+    return;
+  COstrelCmpViewSaveAs::RememberFolder(file);
+  if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->AddToRecentCreatedFiles(file);
+  tagCmpColFilterOption option;
+  SetColFilterOption(option);
+  m_pCmpDyn->CaptureState(option);
+  if (m_pSaveHost) m_pSaveHost->ClearLogTask();
+  writer->SaveAsHTMLThread(file, COstrelCmpViewSaveAs::MakeSaveAsHTML(file));
+}
+
+cmpview::tagCmdUI CWndOstrelCmpDyn::OnUpdateFileSave(bool popup) const {
+  cmpview::tagCmdUI ui;
+  ui.m_strText = popup ? "Save Updates" : "Save Updates\tCtrl+S";
+  const COstrelCmpDyn* c = m_pCmpDyn;
+  const bool pending = c && (c->GetPendingDeleteCount(0) + c->GetPendingDeleteCount(1) + c->GetPendingInsertCount(0) +
+                                 c->GetPendingInsertCount(1) + c->GetPendingUpdateCount() >
+                             0);
+  ui.m_bEnabled = pending && !c->IsSaveUpdatesRunning() && AllowRetrieve();
+  return ui;
+}
+
+int32_t CWndOstrelCmpDyn::SavePendingUpdates(bool confirm) {
+  if (!m_pCmpDyn || m_pCmpDyn->IsSaveUpdatesRunning()) return 0;
+  if (SaveSilentUpdates(0) < 0) return -1;
+  if (!m_pCmpDyn->IsSavePendingUpdatesCheckOK()) {
+    CQVMsg::Get().ProcessLastMessage("SavePendingUpdates", this);
+    return -1;
+  }
+  if (IsShownOnScreen())
+    if (CTabCtrlOstrelLower* lower = COstrelAppFcd::Exists() ? COstrelAppFcd::Get()->GetTabCtrlLower() : nullptr)
+      lower->Select(LOGPANE_TYPE::TASK);
+  if (m_pSaveHost) m_pSaveHost->ClearLogTask();
+  return m_pCmpDyn->SavePendingUpdates(confirm ? 1 : 0);
+}
+
+bool CWndOstrelCmpDyn::GetCmdUI(int id, bool popup, bool& enabled, bool& checked, std::string& text) const {
+  cmpview::tagCmdUI ui;
+  switch (id) {
+    case ID_SAVE_CMPRSN_AS:
+      ui = OnUpdateSaveCmprsnAs(popup);
+      break;
+    case ID_FILE_SAVE:
+      ui = OnUpdateFileSave(popup);
+      break;
+    default:
+      return CWndOstrelCmp<TDOstrelCmpDyn>::GetCmdUI(id, popup, enabled, checked, text);
+  }
+  enabled = ui.m_bEnabled;
+  checked = ui.m_bChecked;
+  text = ui.m_strText;
+  return true;
 }
 
 CWndOstrelCmpDyn::~CWndOstrelCmpDyn() {
   // A sync script still being written goes through this view's writer.
   if (m_pSaveUpdatesAsWriter && m_pCmpDyn && m_pCmpDyn->IsActive()) m_pCmpDyn->StopRetrieveThreadsWait();
+  DestroyGrids();
   if (m_bDropRegistered && COstrelAppFcd::Exists()) COstrelAppFcd::Get()->RevokdeDropTarget(this);
+}
+
+// ---- the property grids ----------------------------------------------------------------------
+
+CWndOstrelPropertyPane* CWndOstrelCmpDyn::GetPropertyPane() const {
+  if (m_pGivenPane) return m_pGivenPane;
+  CWndOstrelProperty* page = COstrelAppFcd::Exists() ? COstrelAppFcd::Get()->GetWndProperty() : nullptr;
+  return dynamic_cast<CWndOstrelPropertyPane*>(page);
+}
+
+CWndOstrelPropertyGridCmpMain* CWndOstrelCmpDyn::GetGridCmpMain() const { return m_pGridMain.get(); }
+
+bool CWndOstrelCmpDyn::CreateGrids() {
+  if (m_pGridMain) return true;
+  CWndOstrelPropertyPane* pane = GetPropertyPane();
+  if (!pane || !m_pCmpDyn) return false;
+  auto* grid = new CWndOstrelPropertyGridCmpMain(pane, this);
+  wxRect rect;
+  pane->GetTabpgRect(rect);
+  if (!grid->CreateOnDemand(pane, rect)) {
+    delete grid;
+    return false;
+  }
+  m_pPane = pane;
+  m_pGridMain = grid;
+  SetWndPropertyGrid(0, grid);
+  pane->SetPageGrid(grid);
+  return true;
+}
+
+void CWndOstrelCmpDyn::DestroyGrids() {
+  CWndOstrelPropertyGridCmpMain* grid = m_pGridMain.get();
+  SetWndPropertyGrid(0, nullptr);
+  m_pGridMain = nullptr;
+  if (!grid) return;
+  if (CWndOstrelPropertyPane* pane = m_pPane.get()) pane->RemovePageGrid(grid);
+  m_pPane = nullptr;
+  grid->Destroy();
+}
+
+void CWndOstrelCmpDyn::OnShowTab() {
+  CWndOstrelCmp<TDOstrelCmpDyn>::OnShowTab();
+  // The shown page's grid is the pane's (made again after a detach).
+  if (!m_pGridMain) CreateGrids();
+  else if (CWndOstrelPropertyPane* pane = m_pPane.get()) pane->SetPageGrid(m_pGridMain.get());
+}
+
+void CWndOstrelCmpDyn::OnDetach() {
+  DestroyGrids();
+  CWndOstrelCmp<TDOstrelCmpDyn>::OnDetach();
+}
+
+void CWndOstrelCmpDyn::DestroyWindow() {
+  DestroyGrids();
+  CWndOstrelCmp<TDOstrelCmpDyn>::DestroyWindow();
+}
+
+void CWndOstrelCmpDyn::NotifyGrids(GRIDNOTICE notice, intptr_t arg) {
+  CWndOstrelPropertyGridCmpMain* g = m_pGridMain.get();
+  if (!g) return;
+  switch (notice) {
+    case GRIDNOTICE::CmprsnChanged: g->OnCmprnsOidChange(); break;
+    case GRIDNOTICE::DoChanged: g->OnDoChange(); break;
+    case GRIDNOTICE::NodeNameChanged: g->OnNodeNameChanged(int(arg)); break;
+    case GRIDNOTICE::MainCompareStarted: g->OnMainCompareStarted(); break;
+    case GRIDNOTICE::MainCompareEnded: g->OnMainCompareEnded(); break;
+    case GRIDNOTICE::RecompareEnd: g->OnRecompareEnd(); break;
+    case GRIDNOTICE::RsChanged: g->OnRsChanged(); break;
+    case GRIDNOTICE::RsPendingChange: g->OnRsPendingChange(); break;
+    case GRIDNOTICE::CpChanged: g->OnCpChanged(); break;
+    case GRIDNOTICE::UpChanged: g->OnUpChanged(); break;
+    case GRIDNOTICE::ComparisonKeyChanged: g->OnComparisonKeyChanged(); break;
+    case GRIDNOTICE::ColHideChanged: g->OnColHideChanged(); break;
+    case GRIDNOTICE::BusyBegin:
+    case GRIDNOTICE::BusyEnd:
+    case GRIDNOTICE::TaskBegin: break;
+    default:
+      // Filters, data resets, matches, shown columns and the rest: every count again.
+      g->UpdateInfo();
+      break;
+  }
 }
 
 void CWndOstrelCmpDyn::OnInitWnd() {
   CWndOstrelCmp<TDOstrelCmpDyn>::OnInitWnd();
+  CreateGrids();
   if (COstrelAppFcd::Exists()) m_bDropRegistered = COstrelAppFcd::Get()->RegisterDropTarget(this) >= 0;
   // Every child window shows the engine as it is now.
   OnDoChange(0, 0);
@@ -131,8 +445,9 @@ bool CWndOstrelCmpDyn::AskYes(const char* text, const char* caption) {
 // ---- commands ------------------------------------------------------------------------------
 
 void CWndOstrelCmpDyn::OnTaskCancel() {
-  if (m_pCmpDyn && !m_pCmpDyn->AllowSignalStop() && m_matchCol.GetState() != COstrelSvcCmpMatchCol::None) {
-    m_matchCol.OnKeyDownEscape();
+  COstrelSvcCmpMatchCol* tool = GetSvcMatchCol();
+  if (m_pCmpDyn && !m_pCmpDyn->AllowSignalStop() && tool && tool->IsActive()) {
+    tool->OnKeyDownEscape();
     return;
   }
   OnTaskStop();
@@ -140,7 +455,8 @@ void CWndOstrelCmpDyn::OnTaskCancel() {
 
 tagCmdUI CWndOstrelCmpDyn::OnUpdateTaskCancel(bool popup) const {
   tagCmdUI ui;
-  if (m_pCmpDyn && !m_pCmpDyn->AllowSignalStop() && m_matchCol.GetState() != COstrelSvcCmpMatchCol::None) {
+  const COstrelSvcCmpMatchCol* tool = const_cast<CWndOstrelCmpDyn*>(this)->GetSvcMatchCol();
+  if (m_pCmpDyn && !m_pCmpDyn->AllowSignalStop() && tool && tool->IsActive()) {
     ui.m_strText = LoadViewString(312);
     if (!popup) ui.m_strText += "\t" + LoadViewString(311);
     ui.m_bEnabled = true;
@@ -161,6 +477,12 @@ bool CWndOstrelCmpDyn::OnCmd(int id) {
     case ID_CANCEL:
       OnTaskCancel();
       return true;
+    case ID_SAVE_CMPRSN_AS:
+      OnSaveCmprsnAs();
+      return true;
+    case ID_FILE_SAVE:
+      OnFileSave();
+      return true;
     default:
       return CWndOstrelCmp<TDOstrelCmpDyn>::OnCmd(id);
   }
@@ -175,6 +497,10 @@ bool CWndOstrelCmpDyn::OnUpdateCmd(int id) const {
       return OnUpdateTaskStop(text, true);
     case ID_CANCEL:
       return OnUpdateTaskCancel(true).m_bEnabled;
+    case ID_SAVE_CMPRSN_AS:
+      return OnUpdateSaveCmprsnAs(true).m_bEnabled;
+    case ID_FILE_SAVE:
+      return OnUpdateFileSave(true).m_bEnabled;
     default:
       return CWndOstrelCmp<TDOstrelCmpDyn>::OnUpdateCmd(id);
   }
@@ -349,6 +675,8 @@ CWndOstrelCmpDBObj::CWndOstrelCmpDBObj(COstrelCmpDyn* cmp, COstrelCmpObjAncFcd* 
 
 CWndOstrelCmpDBObj::~CWndOstrelCmpDBObj() {
   if (CWndOstrelDual* dual = m_pDual.get()) delete dual;
+  // The settings window shows the given settings: it goes before they do.
+  SetWndCmpSettings(nullptr);
   // The lists are children of the window; the display only points at them.
   m_pDisplay.reset();
   if (m_pGivenSettings && m_pCmpDyn && m_pCmpDyn->GetSubjectSettings() == m_pGivenSettings)
@@ -360,6 +688,7 @@ void CWndOstrelCmpDBObj::AttachColSettings() {
   if (COstrelCmpSettings* settings = m_fnColSettings()) {
     m_pCmpDyn->SetSettingsCmp(settings);
     m_pGivenSettings = settings;
+    if (IsCreated()) CreateWndCmpSettings();
   }
 }
 

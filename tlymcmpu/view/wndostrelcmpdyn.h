@@ -18,13 +18,20 @@
 #include "tlymcmpu/display/displaylistostrelcmp.h"
 #include "tlymcmpu/view/cmpviewrules.h"
 #include "tlymcmpu/view/wndostrelcmpbase.h"
+#include "tlymcomu/helpers/saveparams.h"
 #include "tlymmn/app/mainview.h"
 #include "tlymmn/tree/dragdata.h"
 #include "tlymmn/tabs/wndostreldual.h"
 
 class COstrelCmpDyn;
 class COstrelCmpObjAncFcd;
+template <class T>
+class COstrelCmpSaveAs;
+class IOstrelCmpSaveHost;
+class CWndOstrelPropertyPane;
+class CWndOstrelPropertyGridCmpMain;
 class COstrelCmpSettings;
+class CListCtrlOstrelCmpBase;
 class CListCtrlOstrelCmpDyn;
 class CHeaderCtrlCmpBase;
 class CWndOstrelStatusCmpMain;
@@ -34,11 +41,13 @@ class IOstrelSaveUpdatesAs;
 class SYNCITEM_DATA;
 class wxIdleEvent;
 
-// A comparison list as a display's side list.
+// A comparison list as a display's side list: a data list sets its columns
+// up from the engine's column list, any other list as it sets itself up.
 class CDisplayListCmp : public IOstrelCmpDisplayList {
  public:
-  explicit CDisplayListCmp(CListCtrlOstrelCmpDyn* list) : m_pList(list) {}
-  CListCtrlOstrelCmpDyn* GetList() const { return m_pList; }
+  explicit CDisplayListCmp(CListCtrlOstrelCmpDyn* list);
+  explicit CDisplayListCmp(CListCtrlOstrelCmpBase* list) : m_pList(list) {}
+  CListCtrlOstrelCmpBase* GetList() const { return m_pList; }
   wxWindow* GetListWnd() override;
   int64_t GetItemCount() const override;
   void SetItemCountEx(int64_t count, uint32_t flags) override;
@@ -65,7 +74,8 @@ class CDisplayListCmp : public IOstrelCmpDisplayList {
   std::vector<unsigned> GetSearchColumns() const override;
 
  private:
-  CListCtrlOstrelCmpDyn* m_pList;
+  CListCtrlOstrelCmpBase* m_pList;
+  CListCtrlOstrelCmpDyn* m_pDyn = nullptr;
 };
 
 class CWndOstrelCmpDyn : public CWndOstrelCmp<TDOstrelCmpDyn>, public IOstrelDropTarget {
@@ -117,6 +127,34 @@ class CWndOstrelCmpDyn : public CWndOstrelCmp<TDOstrelCmpDyn>, public IOstrelDro
   // The last refusal or question of a per-side command, for the tests and the log.
   const std::string& GetLastSideNote() const { return m_strSideNote; }
 
+  // ---- save and copy as
+  static constexpr int ID_SAVE_CMPRSN_AS = 1331;
+  // Save Comparison As: the whole comparison as an HTML page, in a file the
+  // user chooses.
+  void OnSaveCmprsnAs();
+  cmpview::tagCmdUI OnUpdateSaveCmprsnAs(bool popup) const;
+  // A pane's rows saved to a file or copied to the clipboard in its format:
+  // the writer's result, -1 when nothing was done.
+  int32_t SaveOrCopyTextAs(const tagSaveAsTextParam& request);
+  // The values of one column of a pane's rows, each saved to a file in the
+  // request's folder: the worker's start, -1 when nothing was started.
+  int32_t OnSaveItemData(const tagSaveItemDataParam& request);
+  // Save Updates: the pending updates written to the data sources.
+  void OnFileSave() { SavePendingUpdates(true); }
+  cmpview::tagCmdUI OnUpdateFileSave(bool popup) const;
+  // 0 when a save already runs, -1 when a silent edit or the check fails,
+  // else the engine's start of the save.
+  int32_t SavePendingUpdates(bool confirm);
+  // The file Save Comparison As writes, from the platform's save dialog
+  // (the tests answer it); false when cancelled.
+  virtual bool AskSaveFile(const std::string& title, const std::string& folder, const std::string& name,
+                           std::string& file);
+  // What the save helpers ask of this view (null without an engine).
+  IOstrelCmpSaveHost* GetSaveHost() const { return m_pSaveHost.get(); }
+  // The engine's writers of text, JSON, XML, HTML and item data, made at the first save.
+  COstrelCmpSaveAs<TDOstrelCmpDyn>* GetSaveAs();
+  bool GetCmdUI(int id, bool popup, bool& enabled, bool& checked, std::string& text) const override;
+
   // ---- a dropped tree node
   plt::WindowId GetDropWnd() const override { return GetSafeHwnd(); }
   bool AllowDrop(bool copy) override;
@@ -128,6 +166,21 @@ class CWndOstrelCmpDyn : public CWndOstrelCmp<TDOstrelCmpDyn>, public IOstrelDro
 
   void OnRecompareEnd() override;
   virtual void OnIdleUpdateCmdUI() {}
+
+  // ---- the property grids in the side tab's Properties pane
+  // The pane the grids go to: the program's, unless one is given (null: no grids).
+  CWndOstrelPropertyPane* GetPropertyPane() const;
+  void SetPropertyPane(CWndOstrelPropertyPane* pane) { m_pGivenPane = pane; }
+  // Makes the main grid in the pane and hands it over; true when it exists.
+  bool CreateGrids();
+  // Takes the grids back from the pane and destroys them.
+  void DestroyGrids();
+  CWndOstrelPropertyGridCmpMain* GetGridCmpMain() const;
+  // Passes the notice to the grid it concerns.
+  void NotifyGrids(GRIDNOTICE notice, intptr_t arg = 0) override;
+  void OnShowTab() override;
+  void OnDetach() override;
+  void DestroyWindow() override;
   // The advanced grid of the view, made on the property page (the grids'
   // own layer makes it; none here).
   virtual CWndOstrelPropertyGrid* CreateAdvancedGrid(CWndOstrelProperty* page) { (void)page; return nullptr; }
@@ -145,7 +198,16 @@ class CWndOstrelCmpDyn : public CWndOstrelCmp<TDOstrelCmpDyn>, public IOstrelDro
   // Asks a question with Yes and No; true for Yes.
   bool AskYes(const char* text, const char* caption);
 
+  void OnSaveAsTextEvent(CSaveAsTextEvent& event);
+  void OnSaveItemDataEvent(CSaveItemDataEvent& event);
+
   COstrelCmpDyn* m_pCmpDyn;
+  CWndOstrelPropertyPane* m_pGivenPane = nullptr;
+  // The grid and its pane are windows of the side tab, which may go first.
+  wxWeakRef<CWndOstrelPropertyPane> m_pPane;
+  wxWeakRef<CWndOstrelPropertyGridCmpMain> m_pGridMain;
+  std::unique_ptr<COstrelCmpSaveAs<TDOstrelCmpDyn>> m_pSaveAs;
+  std::unique_ptr<IOstrelCmpSaveHost> m_pSaveHost;
   DragData m_drag;
   bool m_bDragging = false;
   bool m_bDropRegistered = false;

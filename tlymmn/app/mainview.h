@@ -12,6 +12,7 @@
 class COstrelBase;
 class CQVLog;
 class CTabCtrlOstrelLower;
+class CWndOstrelProperty;
 class CWndOstrelMsg;
 class NODE;
 class SYNCID;
@@ -75,6 +76,8 @@ class CWOstrel {
   // The lower tab control, its message pane host and the window of the
   // host's Application log; null while missing.
   virtual CTabCtrlOstrelLower* GetTabCtrlLower() { return nullptr; }
+  // The side tab control's Properties pane; null while missing.
+  virtual CWndOstrelProperty* GetWndProperty() { return nullptr; }
   virtual CWndOstrelMsg* GetWndMsg() { return nullptr; }
   virtual wxWindow* GetWndLogApp() { return nullptr; }
   // The host's Scheduling and Tool Windows logs, and the Application log

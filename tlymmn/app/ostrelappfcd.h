@@ -40,6 +40,7 @@ class NODE;
 class COstrelBase;
 class IOstrelItemWnd;
 class CTabCtrlOstrelLower;
+class CWndOstrelProperty;
 class CWndOstrelMsg;
 class wxWindow;
 struct VirtualNodePtrLess;
@@ -333,6 +334,8 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal>, public
   // The main view's lower tab control, that control's message pane host and
   // the host's Application log pane; null without a main view.
   CTabCtrlOstrelLower* GetTabCtrlLower() const;
+  // The Properties pane of the side tab control; null while missing.
+  CWndOstrelProperty* GetWndProperty() const;
   CWndOstrelMsg* GetWndMsg() const;
   wxWindow* GetWndLogApp() const;
   wxWindow* GetWndLogScheduling() const;

@@ -100,6 +100,11 @@ CTabCtrlOstrelLower* COstrelAppFcd::GetTabCtrlLower() const {
   return view ? view->GetTabCtrlLower() : nullptr;
 }
 
+CWndOstrelProperty* COstrelAppFcd::GetWndProperty() const {
+  CWOstrel* view = GetWnd();
+  return view ? view->GetWndProperty() : nullptr;
+}
+
 CWndOstrelMsg* COstrelAppFcd::GetWndMsg() const {
   CWOstrel* view = GetWnd();
   return view ? view->GetWndMsg() : nullptr;

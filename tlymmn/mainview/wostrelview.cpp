@@ -620,6 +620,8 @@ CWndOstrelSQL* CWOstrelView::CreateWndSQL(wxWindow* parent) {
 IOstrelTabpg* CWOstrelView::CreateCmpSettings(wxWindow* parent) {
   return m_pServices ? m_pServices->CreateCmpSettings(parent) : nullptr;
 }
+CWndOstrelProperty* CWOstrelView::GetWndProperty() { return m_pTabSide ? m_pTabSide->GetWndProperty() : nullptr; }
+
 CWndOstrelProperty* CWOstrelView::CreateWndProperty(wxWindow* parent) {
   return m_pServices ? m_pServices->CreateWndProperty(parent) : CWndOstrelPropertyPane::Make(parent);
 }

@@ -146,6 +146,7 @@ class CWOstrelView : public MXQVWnd<wxPanel>,
   CTreeCtrlOstrel* GetTreeCtrl() const { return m_pTree; }
   CTabCtrlOstrelMain* GetTabCtrlMain() override { return m_pTabMain; }
   CTabCtrlOstrelLower* GetTabCtrlLower() override { return m_pTabLower; }
+  CWndOstrelProperty* GetWndProperty() override;
   CTabCtrlOstrelSide* GetTabCtrlSide() const { return m_pTabSide; }
   CQVSplitterBar* GetStartBar() const { return m_pBarStart; }
   CQVSplitterBar* GetEndBar() const { return m_pBarEnd; }

@@ -93,7 +93,8 @@ class CWndCounter : public CQVWnd {
   std::string GetToolTipText(const wxPoint& point);
   // Enabled state and text of the menu commands; false when unknown.
   bool OnUpdateCommand(int id, bool& enabled, std::string& text) const;
-  bool OnCommand(int id);
+  // A command of the counter's menu; false when it is not the counter's.
+  virtual bool OnCommand(int id);
   // The colour of the value text now.
   wxColour GetValueColor() const;
 
