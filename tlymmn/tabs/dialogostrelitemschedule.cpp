@@ -93,6 +93,12 @@ bool CDialogOstrelItemSchedule::OnInitDialog() {
   const uint64_t row = s && m_nSchedOid >= 0 ? s->GetRowID(m_nSchedOid) : COstrelScheduler::NO_ROW;
   m_pane.SetCurItem(row == COstrelScheduler::NO_ROW ? -1 : int64_t(row), 0);
   if (wxSize want; GetPreferredSize(want)) {
+    // Room for the whole form below the item bar, besides the toolbar and
+    // the buttons.
+    const wxSize form = m_pane.GetDetailDialog().GetBestSize();
+    const wxSize around = GetSize() - m_pane.GetSize();
+    const int bar = m_pane.GetComboBox() ? m_pane.GetComboBox()->GetSize().y : 0;
+    want.IncTo(wxSize(around.x + form.x + FromDIP(8), around.y + bar + form.y + FromDIP(12)));
     const int index = wxDisplay::GetFromWindow(this);
     want.DecTo(wxDisplay(unsigned(index == wxNOT_FOUND ? 0 : index)).GetClientArea().GetSize());
     const wxSize size = GetSize();

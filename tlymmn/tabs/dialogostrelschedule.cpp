@@ -443,6 +443,7 @@ void CDialogOstrelSchedule::UpdateControls() {
   if (m_pOnGroup->IsShown() != weekly) {
     m_pOnGroup->Show(weekly);
     for (wxCheckBox* day : m_pDays) day->Show(weekly);
+    Layout();
   }
   for (wxCheckBox* day : m_pDays) day->Enable(valid);
 
