@@ -32,9 +32,7 @@ class SchedulerCmds : public IOstrelSchedules {
   void Run(int32_t oid) override { S()->RunTask(oid); }
   bool AllowStop(int32_t oid) override { return S()->AllowStopTask(oid); }
   void Stop(int32_t oid) override { S()->StopTask(oid); }
-  bool AllowSuspend(int32_t oid) override {
-    return S()->GetRowID(oid) != COstrelScheduler::NO_ROW && !S()->IsExpired(oid);
-  }
+  bool AllowSuspend(int32_t oid) override { return S()->AllowSuspendResume(oid); }
   void SuspendResume(int32_t oid) override { S()->SuspendResume(oid); }
   bool IsSuspended(int32_t oid) override { return S()->IsSuspended(oid); }
   std::string GetName(int32_t oid) override { return S()->GetSchedName(oid); }
