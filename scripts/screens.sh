@@ -79,7 +79,7 @@ fi
 take() {
   # The data views are taken on the sample only.
   local plain=() n
-  for n in "${names[@]}"; do [[ $n == cmpview-* ]] || plain+=("$n"); done
+  for n in "${names[@]}"; do [[ " ${sample_names[*]} " == *" $n "* ]] || plain+=("$n"); done
   if (( ${#names[@]} == 0 || ${#plain[@]} > 0 )); then
     GDK_SCALE=1 "$program" "$out" "${plain[@]}"
     GDK_SCALE=2 "$program" "$out" "${plain[@]}"
@@ -106,7 +106,7 @@ fi
 # made with the tlysample next to the program, its repository read by the
 # window.
 sample_bin="$(dirname "$program")/tlysample"
-sample_names=(workspace-tree main-window cmpview-comparing cmpview-compared cmpview-filtered)
+sample_names=(workspace-tree main-window cmpview-comparing cmpview-compared cmpview-filtered sql-whereclause)
 if (( ${#names[@]} > 0 )); then
   asked=()
   for n in "${names[@]}"; do [[ " ${sample_names[*]} " == *" $n "* ]] && asked+=("$n"); done

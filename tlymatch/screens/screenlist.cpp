@@ -13,7 +13,8 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
   if (!screens_tlymmn::HasSample()) return screens;
   using S = screens_tlymmn::CmpViewState;
   for (auto [name, state] : {std::pair{"cmpview-comparing", S::Comparing}, std::pair{"cmpview-compared", S::Compared},
-                             std::pair{"cmpview-filtered", S::Filtered}})
+                             std::pair{"cmpview-filtered", S::Filtered},
+                             std::pair{"sql-whereclause", S::WhereClauses}})
     screens.push_back({name, true, [state = state](wxWindow* host) { return screens_tlymmn::SampleCmpView(host, state); },
                        {}, screens_tlymmn::EndSampleMainWindow});
   return screens;
@@ -77,6 +78,7 @@ const std::vector<tagScreen>& GetScreens() {
       {"tabs-main-filled", true, screens_tlymmn::MainTabsFilled},
       {"tabs-lower", true, screens_tlymmn::LowerTabs},
       {"tabs-lower-filteron", true, screens_tlymmn::LowerTabsFilterOn},
+      {"sql-query-na", true, screens_tlymmn::SqlQueryPane},
       {"tabs-side", true, screens_tlymmn::SideTabs},
       {"msgpane-application", true, screens_tlymmn::MsgApplication},
       {"msgpane-task", true, screens_tlymmn::MsgTask},

@@ -100,13 +100,17 @@ wxWindow* SampleWorkspaceTree(wxWindow* host);
 void EndSampleMainWindow(wxWindow* made);
 // The same window with the sample's customer table open in its data view:
 // while it compares, compared, and filtered on the different rows.
-enum class CmpViewState { Comparing, Compared, Filtered };
+// WhereClauses: compared, with the SQL tab showing the view's where clauses
+// and a new one being written on the left.
+enum class CmpViewState { Comparing, Compared, Filtered, WhereClauses };
 wxWindow* SampleCmpView(wxWindow* host, CmpViewState state);
 // The tab controls of the main view (screens_tlymmntabs.cpp).
 wxWindow* MainTabsEmpty(wxWindow* host);
 wxWindow* MainTabsFilled(wxWindow* host);
 wxWindow* LowerTabs(wxWindow* host);
 wxWindow* LowerTabsFilterOn(wxWindow* host);
+// The SQL tab's two query editors where the shown view compares no queries.
+wxWindow* SqlQueryPane(wxWindow* host);
 wxWindow* SideTabs(wxWindow* host);
 // The message pane host (screens_tlymmnmsg.cpp): each output filled, the
 // Application output filtered to its errors, and one cut at its size limit.

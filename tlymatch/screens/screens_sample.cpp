@@ -26,7 +26,10 @@
 #include "tlymmn/mainframe/mainframe.h"
 #include "tlymmn/mainframe/mainframeparts.h"
 #include "tlymmn/mainview/wostrelview.h"
+#include "tlymmn/tabs/tabctrlostrellower.h"
 #include "tlymmn/tabs/tabctrlostrelmain.h"
+#include "tlymmn/tabs/wndostrelitemdyn.h"
+#include "tlymcomu/types/itemtype.h"
 #include "tlymmn/tree/treectrlostrel.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/workspaceui.h"
@@ -128,9 +131,11 @@ wxWindow* SampleCmpView(wxWindow* host, CmpViewState state) {
   CTreeCtrlOstrel* tree = s_session->GetView() ? s_session->GetView()->GetTreeCtrl() : nullptr;
   std::vector<NODE*> children;
   ws->GetChildren(root, children);
+  // Where clauses are the stored comparisons' (the listed tables have none).
+  const char* folder = state == CmpViewState::WhereClauses ? "My Comparisons" : "Tables";
   NODE* tables = nullptr;
   for (NODE* child : children)
-    if (child->GetName() == "Tables") tables = child;
+    if (child->GetName() == folder) tables = child;
   if (!tables || !tree) return Fail("the sample's comparison shows no tables");
   // The customer table as the user finds it below Tables, opened in its data view.
   tree->Expand(CTreeCtrlOstrel::ItemOf(tables));
@@ -157,6 +162,27 @@ wxWindow* SampleCmpView(wxWindow* host, CmpViewState state) {
     view->SetRowFilter(4u, 0u);
     if (!PumpProgram([&] { return !view->GetCmpBase()->IsRowFilterRunning() && view->GetList(0)->GetItemCount() == 2; }))
       return Fail("the filter on Different did not end");
+  } else if (state == CmpViewState::WhereClauses) {
+    // The SQL tab shows the view's two where-clause editors; on the left a
+    // new clause is written under the generated select.
+    CWOstrelView* main = s_session->GetView();
+    if (!main) return Fail("the main window has no view");
+    main->ViewResultsetSQL();
+    CTabCtrlOstrelLower* lower = main->GetTabCtrlLower();
+    CWndOstrelDualWhereClause* dual = view->GetWndDualWcl();
+    if (!dual || !lower || !PumpProgram([&] { return dual->IsShownOnScreen() && lower->GetSQLTypeWnd(SQL_TYPE::RESULTSET) == dual; }))
+      return Fail("the SQL tab does not show the customer table's where clauses");
+    CWndOstrelItemWhereClause* left = dual->GetWndItemWhereClause(0);
+    // Both sides follow the node bound after the panes were made, at idle.
+    if (!PumpProgram([&] {
+          return left->OnUpdateCmd(CWndOstrelItem::ID_FILE_NEW) && !left->GetPrefix().empty() &&
+                 !dual->GetWndItemWhereClause(1)->GetPrefix().empty();
+        }))
+      return Fail("the customer comparison offers no new where clause");
+    wxCommandEvent make(wxEVT_MENU, CWndOstrelItem::ID_FILE_NEW);
+    left->ProcessWindowEvent(make);
+    left->GetNameEditWnd()->SetValue("First customers");
+    left->GetWndEdit()->SetTextA((left->GetPrefix() + "id < 4" + left->GetSuffix()).c_str());
   } else if (state == CmpViewState::Comparing) {
     // Compared afresh: the picture shows the run as it starts.
     view->OnTaskRestart();

@@ -18,6 +18,8 @@
 #include "tlymmn/tabs/tabctrlostrelmain.h"
 #include "tlymmn/tabs/tabctrlostrelside.h"
 #include "tlymmn/tabs/tabhost.h"
+#include "tlymmn/tabs/wndostreldual.h"
+#include "tlymmn/tabs/wndostrelitemdyn.h"
 #include "tlymmn/workspace/node.h"
 
 namespace {
@@ -148,6 +150,14 @@ wxWindow* SideTabs(wxWindow* host) {
   auto* tabs = new CTabCtrlOstrelSide(&TheHost());
   tabs->Create(host, wxID_ANY, wxPoint(0, 0), host->FromDIP(wxSize(240, 220)));
   return tabs;
+}
+
+wxWindow* SqlQueryPane(wxWindow* host) {
+  // The pane is a child of the host, which the toolkit deletes it with.
+  auto* dual = new CWndOstrelDualQuery(nullptr, nullptr);
+  if (!dual->CreateOnDemand(host, wxRect(wxPoint(0, 0), host->FromDIP(wxSize(640, 200))))) return nullptr;
+  for (int s : {0, 1}) dual->GetWndItemQuery(s)->SetNA();
+  return dual;
 }
 
 }  // namespace screens_tlymmn

@@ -339,6 +339,7 @@ CWndOstrelCmpDBObj::CWndOstrelCmpDBObj(COstrelCmpDyn* cmp, COstrelCmpObjAncFcd* 
     : CWndOstrelCmpDyn(cmp), m_pTop(top) {}
 
 CWndOstrelCmpDBObj::~CWndOstrelCmpDBObj() {
+  if (CWndOstrelDual* dual = m_pDual.get()) delete dual;
   // The lists are children of the window; the display only points at them.
   m_pDisplay.reset();
   if (m_pGivenSettings && m_pCmpDyn && m_pCmpDyn->GetSubjectSettings() == m_pGivenSettings)
@@ -392,6 +393,24 @@ bool CWndOstrelCmpDBObj::CreatePanes() {
 }
 
 void CWndOstrelCmpDBObj::OnCloseScriptDialog(int side) { (void)side; }
+
+CWndOstrelDualQuery* CWndOstrelCmpDBObj::GetWndDualQuery() const {
+  if (!m_pDual && !m_bDualMade) {
+    m_bDualMade = true;
+    m_pDual = CWndOstrelDualDyn::MakeFor(const_cast<CWndOstrelCmpDBObj*>(this), m_pCmpDyn);
+  }
+  return dynamic_cast<CWndOstrelDualQuery*>(m_pDual.get());
+}
+
+CWndOstrelDualWhereClause* CWndOstrelCmpDBObj::GetWndDualWcl() const {
+  GetWndDualQuery();
+  return dynamic_cast<CWndOstrelDualWhereClause*>(m_pDual.get());
+}
+
+void CWndOstrelCmpDBObj::OnNodeChanged(NODE* node) {
+  CWndOstrelCmpDyn::OnNodeChanged(node);
+  if (CWndOstrelDual* dual = m_pDual.get()) dual->OnNodeChanged(node);
+}
 
 int32_t CWndOstrelCmpDBObj::Set(NODE* node) {
   if (!m_pTop) return CWndOstrelCmpDyn::Set(node);

@@ -12,12 +12,15 @@
 #include <memory>
 #include <string>
 
+#include <wx/weakref.h>
+
 #include "tlymcmp/rowstore/tdostrelcmpdyn.h"
 #include "tlymcmpu/display/displaylistostrelcmp.h"
 #include "tlymcmpu/view/cmpviewrules.h"
 #include "tlymcmpu/view/wndostrelcmpbase.h"
 #include "tlymmn/app/mainview.h"
 #include "tlymmn/tree/dragdata.h"
+#include "tlymmn/tabs/wndostreldual.h"
 
 class COstrelCmpDyn;
 class COstrelCmpObjAncFcd;
@@ -172,6 +175,12 @@ class CWndOstrelCmpDBObj : public CWndOstrelCmpDyn {
   void SetColSettingsSource(std::function<COstrelCmpSettings*()> source) { m_fnColSettings = std::move(source); }
   void OnPostRetrieve(NODE* node) override;
   void OnMainCompareEnded(uintptr_t wParam, intptr_t lParam) override;
+  // The two query editors of a query comparison, the two where-clause
+  // editors of a table's: made when first asked for, shown in the SQL tab
+  // while this view's tab is, and gone with the view.
+  CWndOstrelDualQuery* GetWndDualQuery() const override;
+  CWndOstrelDualWhereClause* GetWndDualWcl() const override;
+  void OnNodeChanged(NODE* node) override;
 
  protected:
   void OnInitWnd() override;
@@ -188,5 +197,9 @@ class CWndOstrelCmpDBObj : public CWndOstrelCmpDyn {
   int m_nIdleRetrieves = 0;
   std::function<COstrelCmpSettings*()> m_fnColSettings;
   COstrelCmpSettings* m_pGivenSettings = nullptr;
+  // The SQL tab's window is the parent once shown: when it goes first, it
+  // takes the pane with it, and the reference empties.
+  mutable wxWeakRef<CWndOstrelDual> m_pDual;
+  mutable bool m_bDualMade = false;
   void AttachColSettings();
 };

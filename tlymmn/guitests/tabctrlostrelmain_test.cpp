@@ -14,6 +14,7 @@
 #include "qvcomu/helpers/qvresource.h"
 #include "tlymcom/options/ostreloption.h"
 #include "tabdoubles.h"
+#include "tlymmn/tabs/wndostreldual.h"
 #include "testsupport/uitest.h"
 
 namespace {
@@ -661,6 +662,37 @@ TEST_F(MainTabsTest, DeletingTheCurrentTabHandsTheMessagePaneOn) {
   m_tabs->DeleteItem(0, 0);
   EXPECT_EQ(m_host.m_pMsg->m_pLogTask, nullptr);
   EXPECT_TRUE(m_host.m_pMsg->IsCurSel(LOGPANE_TYPE::TASK)) << "back to the Task log";
+  m_host.m_pLower = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A data view's page: its two-sided where-clause pane.
+class DualPage : public CWndOstrelTabpg {
+ public:
+  explicit DualPage(wxWindow* parent) : CWndOstrelTabpg(parent) {
+    Create(parent, wxID_ANY, wxPoint(0, 0), wxSize(10, 10));
+  }
+  uint32_t GetItemTypeID() const override { return 0; }
+  CWndOstrelDualWhereClause* GetWndDualWcl() const override { return m_pDual.get(); }
+  std::unique_ptr<CWndOstrelDualWhereClause> m_pDual = std::make_unique<CWndOstrelDualWhereClause>(nullptr, nullptr);
+};
+
+TEST_F(MainTabsTest, TheShownViewsTwoSidedPaneIsTheSQLTabsResultSetAndNoneBringsItsOwnBack) {
+  auto* lower = new CTabCtrlOstrelLower(&m_host);
+  ASSERT_TRUE(lower->Create(m_frame->panel(), wxID_ANY, wxPoint(0, 260), wxSize(880, 40)));
+  m_host.m_pLower = lower;
+  auto* view = new DualPage(m_tabs);
+  m_tabs->InsertTab(view, tagViewType(VIEWID::DETAIL, false), false, -1, MakeNode("view"));
+  AddItem("plain");
+  m_tabs->SelectTab(0);
+  EXPECT_EQ(m_host.m_pSql->m_pDual, view->m_pDual.get());
+  m_tabs->SelectTab(1);
+  EXPECT_EQ(m_host.m_pSql->m_pDual, nullptr) << "a page without one: the SQL pane's own";
+  m_tabs->SelectTab(0);
+  EXPECT_EQ(m_host.m_pSql->m_pDual, view->m_pDual.get());
   m_host.m_pLower = nullptr;
 }
 

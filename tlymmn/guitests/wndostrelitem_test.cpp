@@ -229,6 +229,13 @@ TEST_F(ItemPaneTest, TheListIsSortedBehindAnEmptyEntryThatIsNeverAnItem) {
   EXPECT_TRUE(p->OnUpdateCmd(CWndOstrelItem::ID_FILE_DELETE));
   EXPECT_EQ(p->GetItemName(name), std::string("beta"));
   EXPECT_TRUE(m_boxes.empty());
+  // The item list's tip is the kind's label.
+  CWndOstrelItem::tagToolInfo tool;
+  EXPECT_EQ(p->OnToolHitTest(p->GetComboBox()->GetRect().GetPosition() + wxPoint(2, 2), tool),
+            CWndOstrelItem::ID_ITEM_LIST);
+  EXPECT_EQ(tool.m_nFlags, CWndOstrelItem::TTF_IDISHWND | CWndOstrelItem::TTF_TRANSPARENT);
+  EXPECT_EQ(p->GetComboBox()->GetToolTipText(), "Item");
+  EXPECT_EQ(p->OnToolHitTest(wxPoint(2, p->GetClientSize().y - 3), tool), -1);
 }
 
 TEST_F(ItemPaneTest, CommandTextsCarryTheLabelAndTheirShortcutOnlyOutsideContextMenus) {

@@ -27,6 +27,7 @@
 #include "tlymmn/tabs/tabctrlostrelside.h"
 #include "tlymmn/tabs/tabresources.h"
 #include "tlymmn/tabs/wndostrelproperty.h"
+#include "tlymmn/tabs/wndostrelsql.h"
 #include "tlymmn/tree/treectrlostrel.h"
 #include "tlymmn/tree/treectrlostrelws.h"
 
@@ -614,7 +615,7 @@ bool CWOstrelView::FlushLogPanes() {
   return more;
 }
 CWndOstrelSQL* CWOstrelView::CreateWndSQL(wxWindow* parent) {
-  return m_pServices ? m_pServices->CreateWndSQL(parent) : nullptr;
+  return m_pServices ? m_pServices->CreateWndSQL(parent) : CWndOstrelSQLPane::Make(parent);
 }
 IOstrelTabpg* CWOstrelView::CreateCmpSettings(wxWindow* parent) {
   return m_pServices ? m_pServices->CreateCmpSettings(parent) : nullptr;

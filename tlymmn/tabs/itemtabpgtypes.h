@@ -39,5 +39,4 @@ struct TITEMTABPAGEItems {
   static bool RequiresAttention(const PAGE*) { return false; }
 };
 
-struct TITEMTABPAGESQL : TITEMTABPAGEItems<SQL_TYPE, TOOLBARTYPE_SQL> {};
 struct TITEMTABPAGECmpObjAncFcd : TITEMTABPAGEItems<MAIN_VIEW, TOOLBARTYPE_CMP> {};

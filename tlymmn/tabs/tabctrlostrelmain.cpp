@@ -16,6 +16,7 @@
 #include "tlymmn/tabs/tabctrlostrellower.h"
 #include "tlymmn/tabs/tabhost.h"
 #include "tlymmn/tabs/tabresources.h"
+#include "tlymmn/tabs/wndostreldual.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelfcd.h"
 
@@ -364,6 +365,16 @@ void CTabCtrlOstrelMain::OnShowTab(IOstrelTabpg* old, IOstrelTabpg* page, bool b
       page->SelectItemType(*type);
   }
   if (page) page->OnShowTab();
+  // The shown view's two-sided query pane, else its where-clause pane, is
+  // the SQL pane's result set; without one the SQL pane shows its own.
+  if (CTabCtrlOstrelLower* lower = m_pHost ? m_pHost->GetTabCtrlLower() : nullptr) {
+    CWndOstrelDual* dual = nullptr;
+    if (auto* tabpg = dynamic_cast<CWndOstrelTabpg*>(page)) {
+      dual = tabpg->GetWndDualQuery();
+      if (!dual) dual = tabpg->GetWndDualWcl();
+    }
+    lower->SetSQLWnd(dual);
+  }
 }
 
 // ---- the tab list and the history menus

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "qvcom/report/qvlog.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/ui/qvdpi.h"
 #include "qvcomu/helpers/qvuimenu.h"
@@ -57,7 +58,8 @@ int CWndOstrelItem::OnCreate() {
     return -1;
   }
   m_pItems->SetPopupMaxHeight(comboCy * 10);
-  m_pItems->SetToolTip(QVWx(GetToolTipText()));
+  std::string tip;
+  if (OnTTNeedText(ID_ITEM_LIST, tip)) m_pItems->SetToolTip(QVWx(tip));
   m_pItems->Bind(wxEVT_COMBOBOX, &CWndOstrelItem::OnComboSel, this);
   m_pName = new CQVEdit;
   if (!m_pName->Create(this, ID_NAME_EDIT, "name", wxPoint(0, 0), wxSize(GetClientSize().x, -1),
@@ -275,6 +277,10 @@ bool CWndOstrelItem::IsEnableFileRefresh() {
 long CWndOstrelItem::Validate(uint32_t flags) {
   if (!IsValid()) return 0;
   const bool quiet = (flags & VALIDATE_QUIET) != 0;
+  // What this check reports shows in the page's task log by itself.
+  if (!quiet && IsClearLogDisplayOnValidate())
+    if (CWndOstrelLogTask* task = GetWndLogTask())
+      if (CQVLog* log = task->GetLog()) log->ClearLogDisplay();
   std::string name;
   if (!m_bNameEdit) {
     if (m_pItems && m_nRemembered >= 0) name = m_pItems->GetItemText(m_nRemembered);
@@ -503,17 +509,20 @@ bool CWndOstrelItem::OnCmd(int id) {
 
 bool CWndOstrelItem::OnUpdateCmd(int id) const {
   wxUpdateUIEvent event(id);
-  auto* self = const_cast<CWndOstrelItem*>(this);
-  switch (id) {
-    case ID_ITEM_BAR: self->OnUpdateItemBar(event); break;
-    case ID_FILE_NEW: self->OnUpdateFileNew(event); break;
-    case ID_FILE_DELETE: self->OnUpdateFileDelete(event); break;
-    case ID_FILE_RENAME: self->OnUpdateFileRename(event); break;
-    case ID_FILE_REFRESH: self->OnUpdateFileRefresh(event); break;
-    case ID_REFRESH_ALL: self->OnUpdateRefreshAll(event); break;
-    default: return CWndOstrelTabpg::OnUpdateCmd(id);
-  }
+  if (!const_cast<CWndOstrelItem*>(this)->UpdateCmd(event)) return CWndOstrelTabpg::OnUpdateCmd(id);
   return event.GetEnabled();
+}
+
+bool CWndOstrelItem::UpdateCmd(wxUpdateUIEvent& event) {
+  switch (event.GetId()) {
+    case ID_ITEM_BAR: OnUpdateItemBar(event); return true;
+    case ID_FILE_NEW: OnUpdateFileNew(event); return true;
+    case ID_FILE_DELETE: OnUpdateFileDelete(event); return true;
+    case ID_FILE_RENAME: OnUpdateFileRename(event); return true;
+    case ID_FILE_REFRESH: OnUpdateFileRefresh(event); return true;
+    case ID_REFRESH_ALL: OnUpdateRefreshAll(event); return true;
+    default: return false;
+  }
 }
 
 void CWndOstrelItem::OnMenu(wxCommandEvent& event) {
@@ -521,15 +530,7 @@ void CWndOstrelItem::OnMenu(wxCommandEvent& event) {
 }
 
 void CWndOstrelItem::OnUpdate(wxUpdateUIEvent& event) {
-  switch (event.GetId()) {
-    case ID_ITEM_BAR: OnUpdateItemBar(event); break;
-    case ID_FILE_NEW: OnUpdateFileNew(event); break;
-    case ID_FILE_DELETE: OnUpdateFileDelete(event); break;
-    case ID_FILE_RENAME: OnUpdateFileRename(event); break;
-    case ID_FILE_REFRESH: OnUpdateFileRefresh(event); break;
-    case ID_REFRESH_ALL: OnUpdateRefreshAll(event); break;
-    default: event.Skip();
-  }
+  if (!UpdateCmd(event)) event.Skip();
 }
 
 void CWndOstrelItem::OnPrePopupMenu(wxMenu* menu, const wxPoint& point) {
@@ -543,6 +544,21 @@ void CWndOstrelItem::OnPrePopupMenu(wxMenu* menu, const wxPoint& point) {
   }
   for (int id : {ID_START, ID_STOP})
     if (wxMenuItem* item = menu->FindChildItem(id)) menu->Destroy(item);
+}
+
+int CWndOstrelItem::OnToolHitTest(const wxPoint& point, tagToolInfo& info) const {
+  info = tagToolInfo();
+  if (!m_pItems || !m_pItems->IsShown() || !m_pItems->GetRect().Contains(point)) return -1;
+  info.m_nID = ID_ITEM_LIST;
+  info.m_rect = m_pItems->GetRect();
+  info.m_nFlags = TTF_IDISHWND | TTF_TRANSPARENT;
+  return info.m_nID;
+}
+
+bool CWndOstrelItem::OnTTNeedText(int id, std::string& text) const {
+  if (id != ID_ITEM_LIST) return false;
+  text = GetItemLabel();
+  return true;
 }
 
 // ---- the tab page ------------------------------------------------------------------

@@ -195,11 +195,21 @@ class CWndOstrelItem : public CWndOstrelTabpg, public IQVItem, public IQVItemTas
   // Selects the item: its index, or negative when refused or not found.
   int SetCurItem(int64_t rowID, uint32_t flags);
   void CalcView(const wxRect& client, tagCalcView& out);
-  // The item list's tip.
-  std::string GetToolTipText() const { return GetItemLabel(); }
+  // Tips: the tool under a point of the client area (the item list), and
+  // the text of a tool; the other tools are the tab page's.
+  static constexpr uint32_t TTF_IDISHWND = 0x1, TTF_TRANSPARENT = 0x100;
+  struct tagToolInfo {
+    int m_nID = -1;
+    wxRect m_rect;
+    uint32_t m_nFlags = 0;
+  };
+  int OnToolHitTest(const wxPoint& point, tagToolInfo& info) const;
+  bool OnTTNeedText(int id, std::string& text) const;
 
  protected:
   void SetWndDetail(IOstrelItemDetail* detail) { m_pDetail = detail; }
+  void SetNew(bool isNew) { m_bNew = isNew; }
+  void SetNameEdit(bool shown) { m_bNameEdit = shown; }
   // Shows the name edit in place of the list, or the list again.
   void ShowNameEdit(bool show);
   // Shows the hub's last message for the routine.
@@ -214,6 +224,8 @@ class CWndOstrelItem : public CWndOstrelTabpg, public IQVItem, public IQVItemTas
   bool IsFocusInList() const;
   // Clears the name edit's modify flag.
   void ResetNameModified();
+  // Runs the update handler of the pane's command: false for another command.
+  virtual bool UpdateCmd(wxUpdateUIEvent& event);
   // Selects the entry and makes it the current item, without telling anyone.
   void SelectRemembered(int index);
 

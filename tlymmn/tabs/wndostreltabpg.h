@@ -154,11 +154,8 @@ class CWndOstrelMsg : public IOstrelTabpg {
   virtual CQVLog* GetAppLog() const { return nullptr; }
 };
 
-// A two-sided pane (the SQL of both sides).
-class CWndOstrelDual {
- public:
-  virtual ~CWndOstrelDual() = default;
-};
+// A two-sided pane (the SQL of both sides), wndostreldual.h.
+class CWndOstrelDual;
 
 // The SQL pane of the lower tab control.
 class CWndOstrelSQL : public IOstrelTabpg {
@@ -186,7 +183,7 @@ class CWndOstrelProperty : public IOstrelTabpg {
 class CTabCtrlOstrel;
 class CWndOstrelPropertyGrid;
 class CWndOstrelDualQuery;
-class CWndOstrelDualWcl;
+class CWndOstrelDualWhereClause;
 class CWndOstrelCmpSettings;
 class wxDC;
 class wxMenu;
@@ -239,7 +236,7 @@ class CWndOstrelTabpg : public CWndOstrel,
   virtual int32_t SaveSilentUpdates(uint32_t flags) { return 0; }
   virtual wxWindow* GetDefaultFocus() { return nullptr; }
   virtual CWndOstrelDualQuery* GetWndDualQuery() const { return nullptr; }
-  virtual CWndOstrelDualWcl* GetWndDualWcl() const { return nullptr; }
+  virtual CWndOstrelDualWhereClause* GetWndDualWcl() const { return nullptr; }
   virtual CWndOstrelCmpSettings* GetWndCmpSettings() const { return nullptr; }
   virtual uint32_t GetItemTypeID() const = 0;
   // The comparison kind's caption and " - " and the name, for a node below the root.
