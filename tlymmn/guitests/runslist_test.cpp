@@ -153,6 +153,7 @@ TEST_P(RunsListTest, TheRunsPaneShowsTheRunsOfItsItem) {
   EXPECT_EQ(pane->GetList()->GetId(), CWndOstrelRuns::ID_LIST);
   EXPECT_EQ(pane->GetDefaultFocus(), pane->GetList());
   EXPECT_EQ(pane->GetListDo(), pane->GetList());
+  EXPECT_EQ(pane->GetListT(), pane->GetList());
   EXPECT_EQ(pane->GetList()->GetItemCount(), 2);
   EXPECT_EQ(pane->GetBase(), &item);
   delete pane;

@@ -2,15 +2,11 @@
 
 #include "tlymcom/vocab/syncidanc.h"
 
-template <class T>
-const SYNCID_ANC& CWndOstrelDoStat<T>::GetSyncID() {
-  return SYNCID_ANC::None;
-}
-
-template class CWndOstrelDoStat<tagTDOstrelRunsBuf>;
+// The run history is no comparison of two sides.
+const SYNCID_ANC& CWndOstrelRuns::GetSyncID() { return SYNCID_ANC::None; }
 
 CWndOstrelRuns::CWndOstrelRuns(COstrelRuns* runs)
-    : CWndOstrelDoStat<tagTDOstrelRunsBuf>(runs),
+    : CWndOstrelDoStat<CListCtrlOstrelRuns>(runs),
       m_pRuns(runs),
       m_pList(new CListCtrlOstrelRuns(this, runs ? runs->GetRuns() : nullptr)) {
   SetCreateOnDemandID(CREATE_ON_DEMAND_ID);
@@ -27,7 +23,7 @@ CWndOstrelRuns::~CWndOstrelRuns() {
 wxWindow* CWndOstrelRuns::GetDefaultFocus() { return m_pList && m_pList->GetHandle() ? m_pList : nullptr; }
 
 bool CWndOstrelRuns::CreateOnDemand(wxWindow* parent, const wxRect& rect) {
-  if (!CWndOstrelDoStat<tagTDOstrelRunsBuf>::CreateOnDemand(parent, rect)) return false;
+  if (!CWndOstrelDoStat<CListCtrlOstrelRuns>::CreateOnDemand(parent, rect)) return false;
   return CreateList();
 }
 

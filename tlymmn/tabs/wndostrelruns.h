@@ -10,35 +10,11 @@
 #include "tlymcom/vocab/mainview.h"
 #include "tlymmn/listctrl/listctrlostrelruns.h"
 #include "tlymmn/scheduler/ostrelruns.h"
-#include "tlymmn/tabs/wndostrelbase.h"
+#include "tlymmn/tabs/wndostreldual.h"
 
-// A pane over one data object of the row kind T, shown by a list the
-// derived pane makes; both list pointers name the same list.
-template <class T>
-class CWndOstrelDoStat : public CWndOstrelBase, public IOstrelDoPaneHost {
- public:
-  explicit CWndOstrelDoStat(COstrelBase* item) : CWndOstrelBase(item, nullptr) {}
-
-  COstrelBase* GetBase() override { return CWndOstrelBase::GetBase(); }
-  const SYNCID_ANC& GetSyncID() override;
-  using CWndOstrelBase::GetSyncID;
-  CListCtrlOstrelDoBase* GetListDo() const { return m_pListDo; }
-  CListCtrlOstrelDoStat<TDOstrelRun>* GetListDoStat() const { return m_pListDoStat; }
-  void OnRowFilterChanged() override {}
-  void OnRowSortChanged() override {}
-
- protected:
-  void SetList(CListCtrlOstrelDoStat<TDOstrelRun>* list) {
-    m_pListDo = list;
-    m_pListDoStat = list;
-  }
-
- private:
-  CListCtrlOstrelDoBase* m_pListDo = nullptr;
-  CListCtrlOstrelDoStat<TDOstrelRun>* m_pListDoStat = nullptr;
-};
-
-class CWndOstrelRuns : public CWndOstrelDoStat<tagTDOstrelRunsBuf> {
+// Over the data-object pane of its list; it answers the list's questions
+// of its pane itself.
+class CWndOstrelRuns : public CWndOstrelDoStat<CListCtrlOstrelRuns>, public IOstrelDoPaneHost {
  public:
   static constexpr int CREATE_ON_DEMAND_ID = 809;
   static constexpr int ID_LIST = 1090;
@@ -47,6 +23,12 @@ class CWndOstrelRuns : public CWndOstrelDoStat<tagTDOstrelRunsBuf> {
   ~CWndOstrelRuns() override;
 
   COstrelRuns* GetRuns() const { return m_pRuns; }
+  COstrelBase* GetBase() override { return CWndOstrelBase::GetBase(); }
+  const SYNCID_ANC& GetSyncID() override;
+  using CWndOstrelBase::GetSyncID;
+  CListCtrlOstrelDoBase* GetListDo() const { return GetList(); }
+  void OnRowFilterChanged() override {}
+  void OnRowSortChanged() override {}
   CListCtrlOstrelRuns* GetList() const { return m_pList; }
   wxWindow* GetDefaultFocus() override;
   const MAIN_VIEW& GetItemType() const override { return MAIN_VIEW::Items; }
