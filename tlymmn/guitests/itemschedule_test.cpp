@@ -12,6 +12,7 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/timectrl.h>
+#include <wx/timer.h>
 
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/msgbox.h"
 #include "qvcom/report/qvmsgtype.h"
 #include "testsupport/uitest.h"
+#include "tlymmn/mainview/svcnodeschedule.h"
 #include "tlymmn/scheduler/ostrelschedtiming.h"
 #include "tlymmn/tabs/dialogostrelitemschedule.h"
 #include "tlymmn/tabs/wndostrelitemschedule.h"
@@ -397,6 +399,58 @@ TEST_P(ItemScheduleTest, CancelReturnsMinusTwoAndOKTheChosenSchedule) {
     EXPECT_EQ(dlg.GetTitle().utf8_string(), "Schedule - Nightly");
   }
   EXPECT_TRUE(m_boxes.empty()) << ::testing::PrintToString(m_boxes);
+}
+
+// Names stand as typed, whatever they hold; a name taken by another
+// schedule, whatever its case, is refused.
+TEST_P(ItemScheduleTest, HostileNamesAreStoredAsTypedAndTakenNamesRefused) {
+  P* p = Make();
+  const std::string names[] = {"It's; drop table ostrel_schedule --", "\"quoted\"", "Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    New(p, name.c_str());
+    Command(p, P::ID_FILE_SAVE);
+    EXPECT_TRUE(m_boxes.empty()) << ::testing::PrintToString(m_boxes);
+    EXPECT_FALSE(p->IsNew());
+    EXPECT_NE(Scheduler()->GetRowID(name), COstrelScheduler::NO_ROW);
+  }
+  EXPECT_EQ(Scalar("select count(*) from ostrel_schedule"), "3");
+  New(p, "CAF\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC");
+  EXPECT_FALSE(p->IsUniqueItemName("it's; DROP table ostrel_schedule --"));
+  EXPECT_TRUE(p->IsUniqueItemName("Nightly"));
+  p->ResetItem();
+}
+
+// Open from a schedule's menu shows that schedule alone, its list disabled.
+TEST_P(ItemScheduleTest, OpenFromAScheduleMenuShowsThatScheduleAlone) {
+  const int32_t id = AddSchedule(schedtest::Spec("Nightly", m_clock.Now()));
+  AddSchedule(schedtest::Spec("Hourly", m_clock.Now()));
+  IOstrelSchedules* program = IOstrelSchedules::Program();
+  ASSERT_NE(program, nullptr);
+  std::string title;
+  std::vector<std::string> entries;
+  bool listEnabled = true;
+  wxTimer driver;
+  driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    for (wxWindow* w : wxTopLevelWindows) {
+      auto* dlg = dynamic_cast<CDialogOstrelItemSchedule*>(w);
+      if (!dlg || !dlg->IsShown()) continue;
+      driver.Stop();
+      title = dlg->GetTitle().utf8_string();
+      entries = Entries(&dlg->GetPane());
+      dlg->GetPane().UpdateWindowUI(wxUPDATE_UI_RECURSE);
+      listEnabled = dlg->GetPane().GetComboBox()->IsEnabled();
+      wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+      cancel.SetEventObject(dlg->GetCancelButton());
+      dlg->GetCancelButton()->ProcessWindowEvent(cancel);
+      return;
+    }
+  });
+  driver.Start(20);
+  program->Open(id, m_frame);
+  EXPECT_EQ(title, "Schedule - Nightly");
+  EXPECT_EQ(entries, (std::vector<std::string>{"", "Nightly"}));
+  EXPECT_FALSE(listEnabled);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ItemScheduleTest, ::testing::ValuesIn(tlytest::ServerKinds()),
