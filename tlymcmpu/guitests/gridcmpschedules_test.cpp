@@ -1,5 +1,5 @@
 // The Schedules page of a data comparison window over the sample's
-// customer tables (the repository on SQLite): only the compare row under
+// customer tables (the repository on SQLite, and PostgreSQL): only the compare row under
 // "Item"; the cell's menu greyed while no schedule is attached; a schedule
 // chosen in the Schedules dialog is linked and handed to the scheduler,
 // Suspend reads Resume while it is suspended, and Detach unlinks it and
@@ -49,8 +49,9 @@ class WhenDialogShown : public wxTimer {
   std::function<void(CDialogOstrelItemSchedule&)> m_step;
 };
 
-class GridCmpSchedulesTest : public samplecmp::SampleCmpTest {
+class GridCmpSchedulesTest : public samplecmp::SampleCmpTest, public ::testing::WithParamInterface<tlytest::ServerKind> {
  protected:
+  tlytest::ServerKind RepositoryKind() const override { return GetParam(); }
   void SetUp() override {
     if (!SetUpCompared(samplecmp::Pair::Sqlite, "customer")) return;
     RegisterPropertiesToolbar();
@@ -87,7 +88,7 @@ class GridCmpSchedulesTest : public samplecmp::SampleCmpTest {
   CWndOstrelPropertyGridCmpSchedules1* m_grid = nullptr;
 };
 
-TEST_F(GridCmpSchedulesTest, APlainDataComparisonHasOnlyItsCompareRowAndAGreyedMenu) {
+TEST_P(GridCmpSchedulesTest, APlainDataComparisonHasOnlyItsCompareRowAndAGreyedMenu) {
   ASSERT_NE(m_grid->GetCompareRow(), nullptr);
   E* cell = m_grid->GetCompareRow()->GetEditor();
   ASSERT_NE(cell, nullptr);
@@ -114,7 +115,7 @@ TEST_F(GridCmpSchedulesTest, APlainDataComparisonHasOnlyItsCompareRowAndAGreyedM
                                                "", "&Copy", "Co&py Run Command To", "Select &All", "", "Re&fresh"}));
 }
 
-TEST_F(GridCmpSchedulesTest, AttachingAndDetachingLinkTheScheduleAndTellTheScheduler) {
+TEST_P(GridCmpSchedulesTest, AttachingAndDetachingLinkTheScheduleAndTellTheScheduler) {
   tlytest::OdbcConn db;
   ASSERT_TRUE(db.Connect(m_rep->ConnString()));
   ASSERT_TRUE(db.Exec("insert into ostrel_node (cmp_oid, node_name, node_type_cd) values (7, 'customer', 'TBL')"))
@@ -178,5 +179,10 @@ TEST_F(GridCmpSchedulesTest, AttachingAndDetachingLinkTheScheduleAndTellTheSched
   node->Release(0);
   db.Disconnect();
 }
+
+// The repository on SQLite and on PostgreSQL; the compared sides on SQLite.
+INSTANTIATE_TEST_SUITE_P(Repositories, GridCmpSchedulesTest,
+                         ::testing::Values(tlytest::ServerKind::SQLite, tlytest::ServerKind::PostgreSQL),
+                         [](const auto& i) { return i.param == tlytest::ServerKind::SQLite ? "SQLite" : "PostgreSQL"; });
 
 }  // namespace
