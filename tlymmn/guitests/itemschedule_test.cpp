@@ -20,6 +20,7 @@
 #include "guiapp.h"
 #include "platform/msgbox.h"
 #include "qvcom/report/qvmsgtype.h"
+#include "testsupport/doubles/apptest.h"
 #include "testsupport/uitest.h"
 #include "tlymmn/mainview/svcnodeschedule.h"
 #include "tlymmn/scheduler/ostrelschedtiming.h"
@@ -47,13 +48,10 @@ class ItemScheduleTest : public schedtest::SchedulerTest {
     ASSERT_TRUE(m_owner->Create(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(540, 620)));
     m_frame->Show();
     ASSERT_TRUE(PumpUntil([&] { return m_frame->IsShownOnScreen(); }, kWait));
-    plt::SetMessageBoxHandler([this](const plt::MessageBoxParams& box) {
-      m_boxes.push_back(box.caption + ": " + box.text);
-      return m_nAnswer;
-    });
+    // What the repository's connection said belongs to the set-up.
+    m_boxes.clear();
   }
   void TearDown() override {
-    plt::SetMessageBoxHandler(nullptr);
     for (P* p : m_panes) delete p;
     m_panes.clear();
     if (m_frame) m_frame->Destroy();
@@ -115,8 +113,10 @@ class ItemScheduleTest : public schedtest::SchedulerTest {
   wxFrame* m_frame = nullptr;
   Owner* m_owner = nullptr;
   std::vector<P*> m_panes;
-  std::vector<std::string> m_boxes;
-  int m_nAnswer = qvmb::IDOK;
+  // Every box the test meets, answered as the test says.
+  mmntest::BoxRecorder m_recorder;
+  std::vector<std::string>& m_boxes = m_recorder.m_vBoxes;
+  int& m_nAnswer = m_recorder.m_nAnswer;
 };
 
 TEST_P(ItemScheduleTest, ANewScheduleShowsItsDefaultsAndTheItemGroupStaysEmpty) {
