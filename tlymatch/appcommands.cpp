@@ -6,15 +6,15 @@
 #include "tlymmn/dsdialogs/dialogostreldslist.h"
 #include "tlymmn/mainframe/mainframe.h"
 #include "tlymmn/scheduler/ostrelscheduler.h"
+#include "tlymmn/tabs/dialogostrelitemschedule.h"
 
 namespace tlyapp {
 
 CAppCommands::CAppCommands(CMainFrame& frame) : m_frame(frame) {
-  for (int id : {ID_ABOUT, ID_DATA_SOURCES, ID_SCHEDULING}) {
+  for (int id : {ID_ABOUT, ID_DATA_SOURCES, ID_SCHEDULING, ID_SCHEDULES}) {
     Bind(wxEVT_MENU, &CAppCommands::OnCommand, this, id);
     Bind(wxEVT_UPDATE_UI, &CAppCommands::OnUpdate, this, id);
   }
-  Bind(wxEVT_UPDATE_UI, &CAppCommands::OnUpdate, this, ID_SCHEDULES);
 }
 
 std::string CAppCommands::GetSchedulingText(bool& enabled) {
@@ -45,6 +45,13 @@ void CAppCommands::OnCommand(wxCommandEvent& event) {
       m_frame.SetRepositoryPanes();
       break;
     }
+    case ID_SCHEDULES: {
+      // Every schedule, none chosen first.
+      if (!COstrelScheduler::Exists()) break;
+      CDialogOstrelItemSchedule dlg(&m_frame, tagOpenDialogParam{"Schedules", "", 900, 1}, -1, 0);
+      dlg.ShowModal();
+      break;
+    }
     case ID_SCHEDULING: {
       bool enabled = false;
       GetSchedulingText(enabled);
@@ -62,7 +69,7 @@ void CAppCommands::OnCommand(wxCommandEvent& event) {
 
 void CAppCommands::OnUpdate(wxUpdateUIEvent& event) {
   if (event.GetId() == ID_SCHEDULES) {
-    event.Enable(false);
+    event.Enable(COstrelScheduler::Exists());
     return;
   }
   if (event.GetId() != ID_SCHEDULING) {

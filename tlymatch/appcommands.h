@@ -1,5 +1,5 @@
 // The application's own commands in the main window: the About box, the
-// Data Sources dialog, and shutting scheduling down or starting it up
+// Data Sources and Schedules dialogs, and shutting scheduling down or starting it up
 // again. The frame routes a command here once no window and not the frame
 // itself took it.
 #pragma once
@@ -17,8 +17,7 @@ class CAppCommands : public wxEvtHandler {
   static constexpr int ID_ABOUT = 57664;
   static constexpr int ID_DATA_SOURCES = 134;
   static constexpr int ID_SCHEDULING = 1735;
-  // Tools > Schedules: the schedules dialog is not part of the program yet,
-  // so its item shows disabled rather than doing nothing.
+  // Tools > Schedules: the Schedules dialog over every schedule.
   static constexpr int ID_SCHEDULES = 1718;
 
   explicit CAppCommands(CMainFrame& frame);

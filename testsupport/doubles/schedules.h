@@ -18,7 +18,10 @@ class RecordingSchedules : public IOstrelSchedules {
   bool AllowStop(int32_t oid) override { return m_setRunning.count(oid) != 0; }
   void Stop(int32_t oid) override { Did("stop", oid), m_setRunning.erase(oid); }
   bool AllowSuspend(int32_t oid) override { return oid != m_nExpired; }
-  void SuspendResume(int32_t oid) override { Did("suspend", oid); }
+  void SuspendResume(int32_t oid) override {
+    Did("suspend", oid);
+    if (!m_setSuspended.erase(oid)) m_setSuspended.insert(oid);
+  }
   std::string GetName(int32_t oid) override {
     for (const tagScheduleEntry& e : m_vList)
       if (e.m_nOid == oid) return e.m_strName;
@@ -28,11 +31,13 @@ class RecordingSchedules : public IOstrelSchedules {
   std::string GetRunCommand(int32_t oid) override {
     return oid == m_nExpired ? std::string() : "tallymatch -r \"" + GetName(oid) + "\"";
   }
-  void Open(int32_t oid) override { Did("open", oid); }
+  void Open(int32_t oid, wxWindow*) override { Did("open", oid); }
+  bool IsSuspended(int32_t oid) override { return m_setSuspended.count(oid) != 0; }
   void Did(const char* what, int32_t oid) { m_vDone.push_back(std::string(what) + " " + std::to_string(oid)); }
 
   std::vector<tagScheduleEntry> m_vList{{11, "Nightly"}, {12, "Hourly; drop table x"}};
   std::set<int32_t> m_setRunning;
+  std::set<int32_t> m_setSuspended;
   int32_t m_nExpired = -1;
   std::vector<std::string> m_vDone;
 };

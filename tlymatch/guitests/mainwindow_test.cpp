@@ -58,6 +58,7 @@
 #include "tlymmn/scheduler/ostrelscheduler.h"
 #include "tlymmn/scheduler/schedstatus.h"
 #include "tlymmn/tabs/tabctrlostrelmain.h"
+#include "tlymmn/tabs/dialogostrelitemschedule.h"
 #include "tlymmn/tabs/tabhost.h"
 #include "tlymmn/tree/treectrlostrel.h"
 #include "tlymmn/tree/treectrlostrelws.h"
@@ -647,12 +648,25 @@ TEST_F(MainWindowTest, TheEditorsFindAndTheRecentFilesOfTheMenuWorkInTheWindow) 
     EXPECT_EQ(items, f.items);
     EXPECT_EQ(entry->IsEnabled(), f.enabled);
   }
-  // Tools > Schedules waits for the schedules dialog: shown, never enabled,
-  // so that it is not a command that does nothing.
+  // Tools > Schedules opens the Schedules dialog over every schedule, none
+  // chosen; Cancel closes it.
   wxUpdateUIEvent schedules(1718);
   Frame()->GetEventHandler()->ProcessEvent(schedules);
   EXPECT_TRUE(schedules.GetSetEnabled());
-  EXPECT_FALSE(schedules.GetEnabled());
+  ASSERT_TRUE(COstrelScheduler::Exists());
+  EXPECT_TRUE(schedules.GetEnabled());
+  std::string title;
+  long chosen = 0;
+  WhenShown<CDialogOstrelItemSchedule> cancel([&](CDialogOstrelItemSchedule& dlg) {
+    title = dlg.GetTitle().utf8_string();
+    chosen = dlg.GetPane().GetItemOid();
+    EXPECT_TRUE(ClickId(&dlg, wxID_CANCEL));
+  });
+  wxCommandEvent open(wxEVT_MENU, 1718);
+  Frame()->GetEventHandler()->ProcessEvent(open);
+  EXPECT_TRUE(cancel.Ran());
+  EXPECT_EQ(title, "Schedules");
+  EXPECT_EQ(chosen, -1);
   ExitProgram();
   EXPECT_TRUE(m_boxes.empty()) << ::testing::PrintToString(m_boxes);
 }

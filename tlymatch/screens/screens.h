@@ -143,6 +143,12 @@ void ShowOptions(wxWindow* made);
 // one column with counters and a key column, row numbers, and a range of
 // cells selected (screens_tlymmnlist.cpp).
 wxWindow* RowList(wxWindow* host);
+// The Schedules dialog and its schedule pane with a weekly schedule being
+// made, and a schedule's runs pane (screens_tlymmnsched.cpp).
+wxWindow* SchedulesDialog(wxWindow* host);
+void FillSchedulesDialog(wxWindow* made);
+wxWindow* SchedulePane(wxWindow* host);
+wxWindow* RunsPane(wxWindow* host);
 }  // namespace screens_tlymmn
 
 // A comparison's display over the sample's customers, one above the other

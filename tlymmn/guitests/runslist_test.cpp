@@ -16,6 +16,7 @@
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/vocab/syncidanc.h"
 #include "tlymmn/listctrl/listctrlostrelruns.h"
+#include "tlymmn/tabs/wndostrelruns.h"
 
 namespace runslist_test {
 
@@ -123,6 +124,40 @@ TEST_P(RunsListTest, AListWithoutAWindowFreesItsHeader) {
   auto* list = new CListCtrlOstrelRuns(&m_host, &runs);
   EXPECT_NE(list->GetHeaderRuns(), nullptr);
   delete list;
+}
+
+// The runs pane over a run-history item: its list is its default focus and
+// shows the schedule's runs once read; a pane that never got its window
+// still frees its list.
+TEST_P(RunsListTest, TheRunsPaneShowsTheRunsOfItsItem) {
+  AddRun(7, "COMPLETE", "2026-01-02 03:04:05");
+  AddRun(7, "CANCELED", "2026-01-03 03:04:05");
+  AddRun(8, "COMPLETE", "2026-01-04 03:04:05");
+  COstrelRuns item(nullptr, 7);
+  {
+    CWndOstrelRuns unmade(&item);
+    EXPECT_EQ(unmade.GetRuns(), &item);
+    EXPECT_EQ(unmade.GetDefaultFocus(), nullptr) << "no window yet";
+  }
+  uint64_t count = 0;
+  ASSERT_FALSE(QVSqlFailed(item.RetrieveRuns(m_tr, count)));
+  EXPECT_EQ(item.GetItemCountBase(), 2u);
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "runs pane", wxPoint(60, 60), wxSize(700, 300));
+  auto* pane = new CWndOstrelRuns(&item);
+  EXPECT_EQ(pane->GetCreateOnDemandID(), 809);
+  EXPECT_TRUE(pane->GetItemType() == MAIN_VIEW::Items);
+  ASSERT_TRUE(pane->CreateOnDemand(frame, wxRect(0, 0, 700, 300)));
+  pane->Show();
+  frame->Show();
+  ASSERT_TRUE(PumpUntil([&] { return pane->GetList()->IsShownOnScreen(); }, uitest::kWait));
+  EXPECT_EQ(pane->GetList()->GetId(), CWndOstrelRuns::ID_LIST);
+  EXPECT_EQ(pane->GetDefaultFocus(), pane->GetList());
+  EXPECT_EQ(pane->GetListDo(), pane->GetList());
+  EXPECT_EQ(pane->GetListT(), pane->GetList());
+  EXPECT_EQ(pane->GetList()->GetItemCount(), 2);
+  EXPECT_EQ(pane->GetBase(), &item);
+  delete pane;
+  uitest::Frame::Destroy(frame);
 }
 
 INSTANTIATE_TEST_SUITE_P(Repositories, RunsListTest,

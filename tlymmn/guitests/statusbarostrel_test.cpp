@@ -221,7 +221,8 @@ TEST_F(StatusBarTest, TheMenusOfferTheirCommandsAndTheSchedules) {
   m_bar->PopupMenuAt(int32_t(SB::IDR_SCHEDULING_MENU), wxPoint(2, 2));
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0], (std::vector<std::string>{"Status Bar", "Repository Info"}));
-  EXPECT_EQ(shown[1], (std::vector<std::string>{"Shut Down Scheduling", "Nightly", "Hourly; drop table x"}));
+  // The workspace's schedules are the bar's own: one group, no "All".
+  EXPECT_EQ(shown[1], (std::vector<std::string>{"Shut Down Scheduling", "Schedules (2)"}));
   // Without a scheduler the menu has only its own command.
   m_host.m_pSchedules = nullptr;
   m_bar->PopupMenuAt(int32_t(SB::IDR_SCHEDULING_MENU), wxPoint(2, 2));
@@ -258,7 +259,12 @@ TEST_F(StatusBarTest, AScheduleCommandActsOnTheScheduleOfItsSubmenu) {
   std::vector<std::map<int, bool>> states;
   auto choose = [&](Choice c) {
     SB::SetMenuChoiceForTests([&, c](wxMenu* menu) {
-      wxMenu* sub = menu->FindItemByPosition(1 + c.schedule)->GetSubMenu();
+      // The group lists the schedules by name.
+      wxMenu* group = menu->FindItemByPosition(1)->GetSubMenu();
+      if (!group) return 0;
+      wxMenu* sub = nullptr;
+      for (wxMenuItem* item : group->GetMenuItems())
+        if (item->GetItemLabelText().utf8_string() == sched.m_vList[c.schedule].m_strName) sub = item->GetSubMenu();
       if (!sub) return 0;
       states.push_back(States(m_bar, sub));
       sub->SendEvent(c.id);
@@ -276,18 +282,17 @@ TEST_F(StatusBarTest, AScheduleCommandActsOnTheScheduleOfItsSubmenu) {
   // A running schedule can be stopped, not started; an expired one can be
   // neither suspended nor run from the command line.
   ASSERT_GE(states.size(), 2u);
-  // In menu order: open, run, stop, suspend, detach, copy name, copy run
-  // command to the clipboard, to the messages.
-  const int order[] = {Svc::ID_OPEN_SCHEDULE,     Svc::ID_RUN_SCHEDULE,        Svc::ID_STOP_SCHEDULE,
-                       Svc::ID_SUSPEND_SCHEDULE,  Svc::ID_DETACH_SCHEDULE,     Svc::ID_COPY_SCHEDULE_NAME,
-                       Svc::ID_COPY_RUN_CMD_CLIPBOARD, Svc::ID_COPY_RUN_CMD_MESSAGES};
+  // In menu order: open, run, stop, suspend, copy name, and the item that
+  // opens "Copy Run command To" (clipboard, messages).
+  const int order[] = {Svc::ID_OPEN_SCHEDULE,    Svc::ID_RUN_SCHEDULE,       Svc::ID_STOP_SCHEDULE,
+                       Svc::ID_SUSPEND_SCHEDULE, Svc::ID_COPY_SCHEDULE_NAME, Svc::ID_COPY_RUN_CMD_CLIPBOARD};
   auto enabled = [&](const std::map<int, bool>& state) {
     std::vector<bool> out;
     for (int id : order) out.push_back(state.count(id) && state.at(id));
     return out;
   };
-  EXPECT_EQ(enabled(states[0]), (std::vector<bool>{true, true, false, true, true, true, true, true}));
-  EXPECT_EQ(enabled(states[1]), (std::vector<bool>{true, false, true, false, true, true, false, true}));
+  EXPECT_EQ(enabled(states[0]), (std::vector<bool>{true, true, false, true, true, true}));
+  EXPECT_EQ(enabled(states[1]), (std::vector<bool>{true, false, true, false, true, false}));
   EXPECT_EQ(states[0].size(), std::size(order));
 
   // The name and the run command go to the clipboard as they stand.

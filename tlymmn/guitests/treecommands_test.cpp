@@ -1064,17 +1064,21 @@ TEST_P(TreeCommandsTest, ScheduleCommandsActOnTheScheduleOfTheirSubmenu) {
   auto items = Items(*menu);
   const int refresh = Find(items, CTreeCtrlOstrel::ID_REFRESH);
   ASSERT_GE(refresh, 0);
-  // Refresh, a separator, one submenu per schedule, then the menu's own
-  // separator.
-  ASSERT_GT(items.size(), size_t(refresh + 4));
+  // Refresh, a separator, the group of the node's schedules (the same as
+  // all of them: no "All" group), then the menu's own separator.
+  ASSERT_GT(items.size(), size_t(refresh + 3));
   EXPECT_EQ(items[size_t(refresh + 1)].first, 0);
   EXPECT_EQ(items[size_t(refresh + 2)].first, -1);
-  EXPECT_EQ(items[size_t(refresh + 3)].first, -1);
-  EXPECT_EQ(items[size_t(refresh + 4)].first, 0);
+  EXPECT_EQ(items[size_t(refresh + 3)].first, 0);
+  EXPECT_EQ(menu->FindItemByPosition(size_t(refresh + 2))->GetItemLabel().utf8_string(), "&Schedules (2)");
   EXPECT_EQ(svc.m_vAsked, std::vector<NODE*>{NodeOf(folder)});
-  wxMenu* hourly = menu->FindItemByPosition(size_t(refresh + 3))->GetSubMenu();
+  // In the group by name: the second schedule comes first.
+  auto schedule = [&](wxMenu* m, size_t i) {
+    return m->FindItemByPosition(size_t(refresh + 2))->GetSubMenu()->FindItemByPosition(i);
+  };
+  wxMenu* hourly = schedule(menu.get(), 0)->GetSubMenu();
   ASSERT_NE(hourly, nullptr);
-  EXPECT_EQ(menu->FindItemByPosition(size_t(refresh + 3))->GetItemLabelText(), "Hourly; drop table x");
+  EXPECT_EQ(schedule(menu.get(), 0)->GetItemLabelText(), "Hourly; drop table x");
   // The updates read the submenu's schedule: nothing runs yet.
   EXPECT_TRUE(hourly->IsEnabled(CTreeCtrlOstrel::ID_SCHED_RUN));
   EXPECT_FALSE(hourly->IsEnabled(CTreeCtrlOstrel::ID_SCHED_STOP));
@@ -1090,8 +1094,8 @@ TEST_P(TreeCommandsTest, ScheduleCommandsActOnTheScheduleOfTheirSubmenu) {
   EXPECT_EQ(svc.m_schedules.m_vDone, (V{"run 12", "open 12"}));
   // Opened again, the running schedule may stop, the other one not.
   menu = m_tree->CreateItemMenu(NodeOf(folder));
-  EXPECT_TRUE(menu->FindItemByPosition(size_t(refresh + 3))->GetSubMenu()->IsEnabled(CTreeCtrlOstrel::ID_SCHED_STOP));
-  EXPECT_FALSE(menu->FindItemByPosition(size_t(refresh + 2))->GetSubMenu()->IsEnabled(CTreeCtrlOstrel::ID_SCHED_STOP));
+  EXPECT_TRUE(schedule(menu.get(), 0)->GetSubMenu()->IsEnabled(CTreeCtrlOstrel::ID_SCHED_STOP));
+  EXPECT_FALSE(schedule(menu.get(), 1)->GetSubMenu()->IsEnabled(CTreeCtrlOstrel::ID_SCHED_STOP));
   // Without schedules the menu keeps a single separator after Refresh.
   svc.m_schedules.m_vList.clear();
   items = Items(*m_tree->CreateItemMenu(NodeOf(folder)));
@@ -1127,8 +1131,9 @@ class ArmedScheduler {
 };
 
 // The item menus of the program: each node lists the schedules stored for
-// it and for the nodes below it, one submenu per schedule, and a command
-// chosen in a submenu changes that schedule's stored row only.
+// it and for the nodes below it, and all of the workspace's when they are
+// more, one submenu per schedule, and a command chosen in a submenu changes
+// that schedule's stored row only.
 TEST_P(TreeCommandsTest, AStoredNodesSchedulesAreItsSubmenusAndACommandActsOnItsOwn) {
   const wxTreeItemId parent = Folder(Item(m_root), "Parent");
   const wxTreeItemId twice = Folder(parent, "Twice");
@@ -1161,44 +1166,42 @@ TEST_P(TreeCommandsTest, AStoredNodesSchedulesAreItsSubmenusAndACommandActsOnIts
   ASSERT_TRUE(PumpUntil([&] { return COstrelScheduler::Get()->GetIds(COstrelScheduler::PLACE_ARMED) == all; },
                         4 * kCmdWait));
 
-  // The schedule submenus after Refresh and its separator, by label.
-  auto submenus = [&](const wxTreeItemId& item, std::unique_ptr<wxMenu>& menu) {
+  // The schedule groups after Refresh and its separator: each group's
+  // title and its schedules by name.
+  auto groups = [&](const wxTreeItemId& item, std::unique_ptr<wxMenu>& menu) {
     menu = m_tree->CreateItemMenu(NodeOf(item));
     V labels;
     const int refresh = Find(Items(*menu), CTreeCtrlOstrel::ID_REFRESH);
     EXPECT_GE(refresh, 0);
     for (size_t i = size_t(refresh + 2); refresh >= 0 && i < menu->GetMenuItemCount(); ++i) {
-      const wxMenuItem* entry = menu->FindItemByPosition(i);
-      if (!entry->IsSubMenu() || !entry->GetSubMenu()->FindItem(CTreeCtrlOstrel::ID_SCHED_SUSPEND)) break;
-      labels.push_back(entry->GetItemLabelText().utf8_string());
+      const wxMenuItem* group = menu->FindItemByPosition(i);
+      if (!group->IsSubMenu()) break;
+      std::string text = group->GetItemLabelText().utf8_string() + ":";
+      for (const wxMenuItem* entry : group->GetSubMenu()->GetMenuItems())
+        if (entry->IsSubMenu() && entry->GetSubMenu()->FindItem(CTreeCtrlOstrel::ID_SCHED_SUSPEND))
+          text += " " + entry->GetItemLabelText().utf8_string() + ";";
+      labels.push_back(text);
     }
     return labels;
   };
   std::unique_ptr<wxMenu> menu;
+  const std::string everyOne = "All Schedules (3): Monthly; Nightly; " + weekly + ";";
   const struct {
     wxTreeItemId item;
     V want;
   } cases[] = {
-      {twice, {"Nightly", weekly}},
-      {parent, {"Nightly", weekly}},  // the schedules of the nodes below
-      {other, {"Monthly"}},
-      {none, {}},
+      {twice, {"Schedules (2): Nightly; " + weekly + ";", everyOne}},
+      {parent, {"Schedules (2): Nightly; " + weekly + ";", everyOne}},  // the schedules of the nodes below
+      {other, {"Schedules (1): Monthly;", everyOne}},
+      {none, {everyOne}},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(submenus(c.item, menu), c.want) << m_tree->GetItemText(c.item);
-    if (c.want.empty()) {
-      // No schedule: Refresh keeps a single separator after it.
-      auto items = Items(*menu);
-      const int refresh = Find(items, CTreeCtrlOstrel::ID_REFRESH);
-      ASSERT_GE(refresh, 0);
-      EXPECT_NE(items[size_t(refresh + 2)].first, 0);
-    }
-  }
+  for (const auto& c : cases) EXPECT_EQ(groups(c.item, menu), c.want) << m_tree->GetItemText(c.item);
 
-  // Suspend in the second submenu: only that schedule's row changes.
-  ASSERT_EQ(submenus(twice, menu).size(), 2u);
+  // Suspend in the node group's second submenu: only that schedule's row
+  // changes.
+  ASSERT_EQ(groups(twice, menu).size(), 2u);
   const int refresh = Find(Items(*menu), CTreeCtrlOstrel::ID_REFRESH);
-  wxMenu* second = menu->FindItemByPosition(size_t(refresh + 3))->GetSubMenu();
+  wxMenu* second = menu->FindItemByPosition(size_t(refresh + 2))->GetSubMenu()->FindItemByPosition(1)->GetSubMenu();
   ASSERT_NE(second, nullptr);
   EXPECT_TRUE(second->IsEnabled(CTreeCtrlOstrel::ID_SCHED_SUSPEND));
   wxCommandEvent chosen(wxEVT_MENU, CTreeCtrlOstrel::ID_SCHED_SUSPEND);

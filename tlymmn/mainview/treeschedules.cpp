@@ -17,7 +17,8 @@ void COstrelTreeSchedules::GetNodeSchedules(NODE* node, std::vector<tagScheduleE
   std::set<int32_t> listed;
   for (const ScheduleInfoList* list : {&own, &all})
     for (const tagScheduleInfo& info : *list)
-      if (listed.insert(info.schedOid).second) out.push_back({info.schedOid, info.name});
+      if (listed.insert(info.schedOid).second)
+        out.push_back({info.schedOid, info.name, info.status == SCHED_STATUS::Active});
 }
 
 bool COstrelTreeSchedules::InsertSchedulesMenu(NODE* node, wxMenu* menu, int pos) {
@@ -27,5 +28,8 @@ bool COstrelTreeSchedules::InsertSchedulesMenu(NODE* node, wxMenu* menu, int pos
     return false;
   }
   GetNodeSchedules(node, m_list.m_vList);
-  return m_svc.InsertSchedulesMenu(menu, pos, &m_list);
+  // Every schedule of the workspace, for the "All" group.
+  std::vector<tagScheduleEntry> all;
+  m_list.m_pTarget->GetAllSchedules(all);
+  return m_svc.InsertSchedulesMenu(menu, pos, m_list.m_vList, all, &m_list);
 }

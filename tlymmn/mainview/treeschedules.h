@@ -37,9 +37,10 @@ class COstrelTreeSchedules : public IOstrelTreeScheduleSvc {
     void Stop(int32_t oid) override { m_pTarget->Stop(oid); }
     bool AllowSuspend(int32_t oid) override { return m_pTarget->AllowSuspend(oid); }
     void SuspendResume(int32_t oid) override { m_pTarget->SuspendResume(oid); }
+    bool IsSuspended(int32_t oid) override { return m_pTarget->IsSuspended(oid); }
     std::string GetName(int32_t oid) override { return m_pTarget->GetName(oid); }
     std::string GetRunCommand(int32_t oid) override { return m_pTarget->GetRunCommand(oid); }
-    void Open(int32_t oid) override { m_pTarget->Open(oid); }
+    void Open(int32_t oid, wxWindow* owner) override { m_pTarget->Open(oid, owner); }
   };
 
   COstrelSvcNodeSchedule m_svc;

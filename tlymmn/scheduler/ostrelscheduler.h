@@ -78,6 +78,8 @@ class COstrelScheduler : public IOstrelScheduler {
   void StopTask(int32_t id);
   bool AllowStopTask(int32_t id) { return IsActiveTask(id); }
   int32_t SuspendResume(int32_t id);
+  // A stored schedule that has not ended may be suspended or resumed.
+  bool AllowSuspendResume(int32_t id) { return GetRowID(id) != NO_ROW && !IsExpired(id); }
   void ShutDown();
   void StartScheduling();
   bool IsShutDown();

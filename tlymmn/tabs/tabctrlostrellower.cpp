@@ -1,5 +1,7 @@
 #include "tlymmn/tabs/tabctrlostrellower.h"
 
+#include "tlymmn/tabs/wndostrelruns.h"
+
 #include "qvcomu/helpers/qvwndscale.h"
 #include "tlymcomu/types/itemtype.h"
 #include "tlymcomu/types/logpanetype.h"

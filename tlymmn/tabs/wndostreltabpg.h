@@ -167,8 +167,8 @@ class CWndOstrelSQL : public IOstrelTabpg {
   virtual void SetSQLWnd(CWndOstrelDual* wnd) = 0;
 };
 
-// The run-history pane.
-class CWndOstrelRuns : public IOstrelTabpg {};
+// The run-history pane (tabs/wndostrelruns.h).
+class CWndOstrelRuns;
 
 // The Properties pane of the side tab control.
 class CWndOstrelProperty : public IOstrelTabpg {
