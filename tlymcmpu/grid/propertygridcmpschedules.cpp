@@ -417,9 +417,9 @@ IOstrelSchedule* CWndOstrelPropertyGridCmpSchedules1::GetGenSyncSchedule(int sid
   return cmp ? cmp->GetGenSyncSchedule(side) : nullptr;
 }
 
-void CWndOstrelPropertyGridCmpSchedules1::GetTitleInfo(int, tagTitleInfo& info) const {
+void CWndOstrelPropertyGridCmpSchedules1::GetTitleInfo(int side, tagTitleInfo& info) const {
   info.clear();
-  if (m_pWndCmp) m_pWndCmp->GetTitleInfo(info);
+  if (m_pWndCmp) m_pWndCmp->GetTitleInfo(unsigned(side & 1), info);
 }
 
 CWndOstrelPropertyGridCmpSchedules2::CWndOstrelPropertyGridCmpSchedules2(CWndOstrelPropertyPane* pane,
