@@ -9,6 +9,7 @@
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/engine/ostrelcmpobjancfcd.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
+#include "tlymcmpu/dialogs/dialogostrelsyncitemdata.h"
 #include "tlymcmpu/view/wndostrelstatuscmp.h"
 #include "tlymcom/vocab/syncitemdata.h"
 #include "tlymmn/app/ostrelappfcd.h"
@@ -236,6 +237,11 @@ void CWndOstrelCmpDyn::OnSynchronize(int side) {
   if (CWndOstrelLogTask* log = GetWndLogTask(); log && log->GetLog()) log->GetLog()->ClearLogDisplay();
   m_pCmpDyn->SynchronizeItem(data);
   CQVMsg::Get().ProcessLastMessage("OnSynchronize", this);
+}
+
+bool CWndOstrelCmpDyn::RunSyncItemDialog(SYNCITEM_DATA& data) {
+  CDialogOstrelSyncItemData dlg(this, &data);
+  return dlg.ShowModal() == wxID_OK;
 }
 
 tagCmdUI CWndOstrelCmpDyn::OnUpdateGenerateSyncScript(int side, bool popup) const {

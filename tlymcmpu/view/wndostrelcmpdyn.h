@@ -101,10 +101,10 @@ class CWndOstrelCmpDyn : public CWndOstrelCmp<TDOstrelCmpDyn>, public IOstrelDro
   void OnSaveUpdatesAs(int side);
   cmpview::tagCmdUI OnUpdateSaveUpdatesAs(int side, bool popup) const;
 
-  // ---- where the dialogs plug in (their own layer overrides these): the
-  // synchronize item dialog and the save-updates-as dialog; true when the
-  // user confirmed. Nothing is shown here, and nothing confirmed.
-  virtual bool RunSyncItemDialog(SYNCITEM_DATA& data) { (void)data; return false; }
+  // ---- the dialogs of the per-side commands: the synchronize item dialog
+  // (shown modally) and the save-updates-as dialog (nothing shown or
+  // confirmed here yet); true when the user confirmed.
+  virtual bool RunSyncItemDialog(SYNCITEM_DATA& data);
   virtual bool RunSaveUpdatesAsDialog(SAVEUPDATES_AS_RUN& options, int side) { (void)options, (void)side; return false; }
   // The last refusal or question of a per-side command, for the tests and the log.
   const std::string& GetLastSideNote() const { return m_strSideNote; }

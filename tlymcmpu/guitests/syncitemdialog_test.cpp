@@ -1,0 +1,329 @@
+// The synchronize dialog of a data comparison over the sample's customer
+// tables (SampleA against SampleB on SQLite, PostgreSQL against MariaDB),
+// the pair's update properties stored in the test's repository: the lists
+// the side's settings show, the numbers typed, OK and Apply, and a run made
+// from the dialog's record that leaves the tables equal.
+#include <gtest/gtest.h>
+#include <wx/uiaction.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialogclick.h"
+#include "guiapp.h"
+#include "platform/msgbox.h"
+#include "qvcom/base/qvcounter.h"
+#include "qvcom/report/qvmsg.h"
+#include "qvcomu/controls/qvcomboboxvariants.h"
+#include "testsupport/logcapture.h"
+#include "testsupport/odbcconn.h"
+#include "testsupport/uitest.h"
+#include "tlymcmpu/dialogs/dialogostrelsyncitemdata.h"
+#include "tlymcmpu/grid/editellipsisupdatescript.h"
+#include "tlymcmpu/grid/ostrelsvcgridupdate.h"
+#include "tlymcmpu/tests/cmplist/samplecmp.h"
+#include "tlymcmpu/view/wndostrelcmpdyn.h"
+#include "tlymcom/options/ostreloption.h"
+#include "tlymcom/vocab/syncitemdata.h"
+#include "viewframe.h"
+
+namespace syncitemdialogtest {
+
+using samplecmp::Pair;
+
+// The sample's comparison, which can lose every key the test asks it to.
+class SyncCmp : public datacmp::DataCmp {
+ public:
+  bool IsPrimaryKeyAvailable(int side) const override { return !m_bNoKey && DataCmp::IsPrimaryKeyAvailable(side); }
+  bool HasRsKey(int side) const override { return !m_bNoKey && DataCmp::HasRsKey(side); }
+  void DropKeys() {
+    m_bNoKey = true;
+    SetComparisonKey({});
+  }
+  bool m_bNoKey = false;
+};
+
+class SyncView : public CWndOstrelCmpDBObj {
+ public:
+  explicit SyncView(COstrelCmpDyn* cmp) : CWndOstrelCmpDBObj(cmp, nullptr) {}
+};
+
+// The fixture's comparison, retrieved, bound to a node of result sets 1
+// and 2 whose pair rows the test writes into the repository.
+class SyncItemDialogTest : public samplecmp::SampleCmpTest, public ::testing::WithParamInterface<Pair> {
+ protected:
+  void SetUp() override {
+    SampleCmpTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    UseCmp(std::make_unique<SyncCmp>());
+    Compare(GetParam(), "customer");
+    if (HasFatalFailure() || IsSkipped()) return;
+    ASSERT_TRUE(m_rdb.Connect(m_rep->ConnString()));
+    ASSERT_TRUE(m_rdb.Exec("insert into ostrel_comparison (cmprsn_oid, buffers_inherit, buffer_size_inherit, "
+                           "keep_row_limit_dif_inherit, keep_row_limit_same_inherit, ts_prec_decimals_inherit) "
+                           "values (10, 1, 1, 1, 1, 1)"));
+    for (auto [a, b] : {std::pair{1, 2}, std::pair{2, 1}})
+      ASSERT_TRUE(m_rdb.Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid, upd_ind, "
+                             "upd_wcl_key_cd, sync_item_delete_ind, sync_item_insert_ind, sync_item_update_ind) "
+                             "values (" + std::to_string(a) + ", " + std::to_string(b) + ", 10, 1, 'CMPKEY', 1, 1, 1)"));
+    m_node = std::make_unique<cmpviewtest::BoundNode>(m_cmp.get());
+    m_node->get()->SetNodeName("customer");
+    ASSERT_EQ(m_cmp->OnCmprsnChanging(), 0);
+    ASSERT_TRUE(m_cmp->IsValidCmprsn());
+    plt::SetMessageBoxHandler([this](const plt::MessageBoxParams& box) {
+      m_boxes.push_back(box.text);
+      return m_answer;
+    });
+    // A side's own connection (its transaction support shows Commit
+    // Interval); the connection's information is the test's, not the dialog's.
+    for (int s : {0, 1}) m_fcd.m_pTr[s] = m_fcd.AcquireConnection(s, 0);
+    CQVMsg::Get().ProcessLastMessage("SetUp", nullptr);
+    m_boxes.clear();
+    ASSERT_TRUE(m_view.Open(static_cast<COstrelCmpDyn*>(m_cmp.get()), wxSize(800, 500)));
+  }
+  void TearDown() override {
+    plt::SetMessageBoxHandler(nullptr);
+    if (m_dlg) uitest::Frame::Destroy(m_dlg);
+    m_dlg = nullptr;
+    m_view.Close();
+    for (int s : {0, 1})
+      if (m_fcd.m_pTr[s]) m_fcd.ReleaseConnection(s, m_fcd.m_pTr[s], 0);
+    m_node.reset();
+    m_rdb.Disconnect();
+    SampleCmpTest::TearDown();
+  }
+  bool Ready() const { return m_node != nullptr && !HasFatalFailure() && !IsSkipped(); }
+  // The dialog for side 1, shown without a loop of its own.
+  void OpenDialog() {
+    m_item = std::make_unique<SYNCITEM_DATA>(SYNCITEM_DATA::SIDF_DO[1]);
+    m_dlg = new CDialogOstrelSyncItemData(m_view.get(), m_item.get());
+    m_dlg->Show();
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsShownOnScreen(); }, uitest::kWait));
+  }
+  COstrelSvcGridUpdate& Svc() { return *m_dlg->GetSyncGrid()->GetSvc(); }
+  // The entries of a list, "*" marking the selected one.
+  static std::string Inherit(const char* value) {
+    std::string out;
+    return FormatInherit(out, value);
+  }
+  static std::vector<std::string> Entries(CQVComboBoxGrid* box) {
+    std::vector<std::string> out;
+    for (int i = 0; i < int(box->GetCount()); ++i)
+      out.push_back((i == box->GetSelection() ? "*" : "") + box->GetItemText(i));
+    return out;
+  }
+  static void Choose(CQVComboBoxGrid* box, const std::string& text) {
+    for (int i = 0; i < int(box->GetCount()); ++i)
+      if (box->GetItemText(i) == text) {
+        box->SetCurSelAndNotify(i);
+        return;
+      }
+    ADD_FAILURE() << "no entry " << text;
+  }
+  void Click(int id) { dialogtest::Click(m_dlg, id); }
+  // Types into a number list's edit as the user would, then ends the edit.
+  long Type(CQVComboBoxGrid* box, const std::string& text) {
+    box->GetTextCtrl()->SetFocus();
+    PumpUntil([&] { return wxWindow::FindFocus() == box->GetTextCtrl(); }, uitest::kWait);
+    box->GetTextCtrl()->SelectAll();
+    wxUIActionSimulator sim;
+    if (text.empty()) sim.Char(WXK_DELETE);
+    else sim.Text(text.c_str());
+    EXPECT_TRUE(PumpUntil([&] { return box->GetValue().utf8_string() == text; }, uitest::kWait))
+        << "typed " << text << ", shows " << box->GetValue().utf8_string();
+    return m_dlg->GetSyncGrid()->OnEditEnd(box, 0);
+  }
+  bool ButtonEnabled(int id) {
+    m_dlg->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    return m_dlg->FindWindow(id)->IsEnabled();
+  }
+  std::string Xref(const std::string& column) {
+    std::string v = tlytest::Scalar(m_rdb, "select " + column + " from ostrel_resultset_xref where rs_oid = 2");
+    while (!v.empty() && v.back() == ' ') v.pop_back();
+    return v;
+  }
+
+  tlytest::OdbcConn m_rdb;
+  std::unique_ptr<cmpviewtest::BoundNode> m_node;
+  cmpviewtest::ViewFrame<SyncView> m_view;
+  std::unique_ptr<SYNCITEM_DATA> m_item;
+  CDialogOstrelSyncItemData* m_dlg = nullptr;
+  std::vector<std::string> m_boxes;
+  int m_answer = qvmb::IDNO;
+};
+
+TEST_P(SyncItemDialogTest, TheDialogShowsTheSidesStoredSettingsAndCannotChangeAllowUpdates) {
+  if (!Ready()) return;
+  OpenDialog();
+  EXPECT_EQ(m_dlg->GetId(), 1496);
+  EXPECT_EQ(m_dlg->GetSyncGrid()->GetId(), 1497);
+  EXPECT_EQ(m_dlg->GetSyncGrid()->GetID(), 1u) << "the side";
+  EXPECT_EQ(m_dlg->GetOKButton()->GetLabel(), "Synchronize");
+  std::string key;
+  EXPECT_EQ(std::string(m_dlg->GetClassKey(key)), "SyncItemData1");
+  EXPECT_EQ(m_dlg->GetTitle().utf8_string().rfind("Synchronize ", 0), 0u);
+  // The pair inherits: the inherited value first, the stored own value chosen.
+  EXPECT_EQ(Entries(Svc().GetAllowUpdatesBox()), (std::vector<std::string>{Inherit("No"), "*Yes", "No"}));
+  EXPECT_FALSE(Svc().GetAllowUpdatesBox()->IsEnabled()) << "shown, never changed here";
+  // "PK/AK if available" is never a choice of one item.
+  const std::vector<std::string> keys = Entries(Svc().GetWclKeyBox());
+  ASSERT_FALSE(keys.empty());
+  EXPECT_EQ(keys[0], "*Comparison Key");
+  for (const std::string& k : keys) EXPECT_EQ(k.find("if available"), std::string::npos);
+  for (const SYNCITEM_UPDTYPE* t : {&SYNCITEM_UPDTYPE::Del, &SYNCITEM_UPDTYPE::Ins, &SYNCITEM_UPDTYPE::Upd})
+    EXPECT_EQ(Entries(Svc().GetFilterBox(*t)), (std::vector<std::string>{Inherit("No"), "*Yes", "No"}))
+        << t->GetLabel();
+  EXPECT_EQ(Entries(Svc().GetErrorLimitBox())[0], "*" + Inherit("No Limit")) << "no own limit: inherited";
+  EXPECT_TRUE(m_dlg->GetSyncGrid()->IsShowItem(Svc().GetCategory(2), Svc().GetCommitIntervalItem()));
+  // A plain data comparison has no result set, so no scripts to open.
+  m_cmp->SetResultSet(1, nullptr);
+  EXPECT_EQ(Svc().GetScriptEdit(SYNCITEM_SCRIPTTYPE::Pre)->OpenScript(), -2);
+  for (const std::string& box : m_boxes) EXPECT_EQ(box.find("script"), std::string::npos) << "no script dialog";
+  m_cmp->SetResultSet(1, m_rs[1].get());
+}
+
+TEST_P(SyncItemDialogTest, TypedNumbersAreGroupedBlankIsTheDefaultAndALetterIsRefused) {
+  if (!Ready()) return;
+  OpenDialog();
+  const char sep = CQVCounterOptions::GetCounterPunct().sep;
+  const std::string thousand = std::string("1") + (sep ? std::string(1, sep) : "") + "000";
+  // Blank is the data source's default (-1 as typed): the "Default" entry,
+  // which the record carries as that default.
+  const int64_t dflt = int64_t(m_cmp->GetDBMSType(1).GetDefaultCommitInterval());
+  struct Case {
+    const char* text;
+    long result;
+    int64_t interval;  // in the record; -9 when refused
+  } cases[] = {{thousand.c_str(), 0, 1000}, {"", 0, dflt}, {"x", -1, -9}, {"x7", -1, -9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    m_boxes.clear();
+    EXPECT_EQ(Type(Svc().GetCommitIntervalBox(), c.text), c.result);
+    if (c.result < 0) {
+      ASSERT_EQ(m_boxes.size(), 1u);
+      EXPECT_NE(m_boxes[0].find("Please enter a valid number for commit interval"), std::string::npos) << m_boxes[0];
+      EXPECT_NE(m_boxes[0].find("The following characters are not valid: x"), std::string::npos) << m_boxes[0];
+      continue;
+    }
+    EXPECT_TRUE(m_boxes.empty());
+    if (!*c.text)
+      EXPECT_EQ(Svc().GetCommitIntervalBox()->GetItemText(Svc().GetCommitIntervalBox()->GetSelection()),
+                "Default (" + std::to_string(dflt) + ")");
+    SYNCITEM_DATA item(SYNCITEM_DATA::SIDF_DO[1]);
+    ASSERT_EQ(m_dlg->GetSyncGrid()->AcceptInfo(item), 0);
+    EXPECT_EQ(item.m_nCommitInterval, c.interval);
+  }
+  // Nothing typed is stored while the dialog is open.
+  EXPECT_EQ(Xref("commit_interval"), "<null>");
+  m_boxes.clear();
+}
+
+TEST_P(SyncItemDialogTest, OkNeedsAKindOfChangeAndAKeyForDeletesAndUpdates) {
+  if (!Ready()) return;
+  OpenDialog();
+  EXPECT_TRUE(ButtonEnabled(wxID_OK));
+  for (const SYNCITEM_UPDTYPE* t : {&SYNCITEM_UPDTYPE::Del, &SYNCITEM_UPDTYPE::Ins, &SYNCITEM_UPDTYPE::Upd})
+    Choose(Svc().GetFilterBox(*t), "No");
+  EXPECT_FALSE(ButtonEnabled(wxID_OK)) << "every kind off";
+  Choose(Svc().GetFilterBox(SYNCITEM_UPDTYPE::Ins), "Yes");
+  EXPECT_TRUE(ButtonEnabled(wxID_OK)) << "inserts only";
+  EXPECT_TRUE(ButtonEnabled(wxID_APPLY)) << "the filters differ from the stored ones";
+  // Without any usable key deletes and updates offer only "No (no key)".
+  static_cast<SyncCmp&>(*m_cmp).DropKeys();
+  Svc().RefreshWclKeyAndFilters();
+  for (const SYNCITEM_UPDTYPE* t : {&SYNCITEM_UPDTYPE::Del, &SYNCITEM_UPDTYPE::Upd}) {
+    EXPECT_EQ(Entries(Svc().GetFilterBox(*t)), std::vector<std::string>{"*No (no key)"});
+    EXPECT_FALSE(m_dlg->GetSyncGrid()->IsItemEnabled(Svc().GetCategory(1), Svc().GetFilterItem(*t)));
+  }
+  EXPECT_EQ(Entries(Svc().GetFilterBox(SYNCITEM_UPDTYPE::Ins)), (std::vector<std::string>{Inherit("No"), "*Yes", "No"}));
+  EXPECT_TRUE(ButtonEnabled(wxID_OK)) << "inserts need no key";
+}
+
+TEST_P(SyncItemDialogTest, ApplyStoresTheChangedSettingsAndSaysSo) {
+  if (!Ready()) return;
+  OpenDialog();
+  EXPECT_FALSE(ButtonEnabled(wxID_APPLY)) << "nothing differs yet";
+  EXPECT_FALSE(Svc().IsPendingApply());
+  Choose(Svc().GetFilterBox(SYNCITEM_UPDTYPE::Del), "No");
+  Choose(Svc().GetErrorLimitBox(), "10");
+  EXPECT_EQ(Xref("sync_item_delete_ind"), "1") << "a choice alone stores nothing";
+  EXPECT_TRUE(ButtonEnabled(wxID_APPLY));
+  tlytest::HubCapture log;
+  Click(wxID_APPLY);
+  EXPECT_TRUE(m_dlg->IsShown()) << "Apply keeps the dialog open";
+  EXPECT_EQ(Xref("sync_item_delete_ind"), "0");
+  EXPECT_EQ(Xref("error_limit"), "10");
+  EXPECT_EQ(Xref("error_limit_inherit"), "0");
+  EXPECT_TRUE(log.Has("Updates properties for")) << ::testing::PrintToString(log.Texts());
+  EXPECT_TRUE(log.Has("successfully updated"));
+  EXPECT_FALSE(ButtonEnabled(wxID_APPLY));
+}
+
+TEST_P(SyncItemDialogTest, ARightTrimChoiceIsStoredAtOnce) {
+  if (!Ready()) return;
+  OpenDialog();
+  Choose(Svc().GetRTrimBox(), "All");
+  EXPECT_EQ(Xref("upd_sql_char_rtrim_cd"), "RTRIMALL");
+  EXPECT_FALSE(ButtonEnabled(wxID_APPLY)) << "nothing else differs";
+}
+
+TEST_P(SyncItemDialogTest, AReadOnlySideShowsOnlyThatItIsReadOnly) {
+  if (!Ready()) return;
+  m_fcd.m_bReadOnly[1] = true;
+  OpenDialog();
+  EXPECT_EQ(Entries(Svc().GetAllowUpdatesBox()), std::vector<std::string>{"*No (Read-only)"});
+  EXPECT_FALSE(ButtonEnabled(wxID_OK));
+  m_fcd.m_bReadOnly[1] = false;
+}
+
+TEST_P(SyncItemDialogTest, AStoredKeyThatIsNoLongerOfferedShowsAsNotValid) {
+  if (!Ready()) return;
+  ASSERT_TRUE(m_rdb.Exec("update ostrel_resultset_xref set upd_wcl_key_cd = 'GONE' where rs_oid = 2"));
+  ASSERT_EQ(m_cmp->OnCmprsnChanging(), 0);
+  OpenDialog();
+  const std::vector<std::string> keys = Entries(Svc().GetWclKeyBox());
+  ASSERT_FALSE(keys.empty());
+  EXPECT_EQ(keys.back(), "*GONE (not valid)");
+}
+
+// Synchronize from the view's command: the dialog (modal) chooses a commit
+// interval and an error limit, the run writes side 2, and comparing again
+// finds nothing to do.
+TEST_P(SyncItemDialogTest, SynchronizeFromTheDialogLeavesBothSidesEqual) {
+  if (!Ready()) return;
+  ASSERT_GT(m_cmp->GetRowNewCount(0) + m_cmp->GetRowNewCount(1) + m_cmp->GetRowSameDifCount(false), 0);
+  SYNCITEM_DATA seen(SYNCITEM_DATA::SIDF_DO[1]);
+  bool shown = false;
+  m_view->CallAfter([&] {
+    CDialogOstrelSyncItemData* dlg = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* d = dynamic_cast<CDialogOstrelSyncItemData*>(w)) dlg = d;
+    ASSERT_NE(dlg, nullptr);
+    shown = true;
+    COstrelSvcGridUpdate& svc = *dlg->GetSyncGrid()->GetSvc();
+    Choose(svc.GetCommitIntervalBox(), "All");
+    Choose(svc.GetErrorLimitBox(), "100");
+    wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+    click.SetEventObject(dlg->GetOKButton());
+    dlg->GetOKButton()->GetEventHandler()->ProcessEvent(click);
+  });
+  m_view->OnSynchronize(1);
+  ASSERT_TRUE(shown);
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        plt::ProcessMessageQueue();
+        return m_cmp->GetSaveThread() && !m_cmp->GetSaveThread()->IsRunning() && !m_cmp->IsSaveUpdatesRunning();
+      },
+      60000));
+  EXPECT_EQ(Xref("error_limit"), "100") << "Synchronize stores what differs";
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  EXPECT_EQ(m_cmp->GetRowNewCount(0), 0);
+  EXPECT_EQ(m_cmp->GetRowNewCount(1), 0);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(false), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, SyncItemDialogTest, ::testing::Values(Pair::Sqlite, Pair::PgMaria),
+                         [](const auto& info) { return std::string(samplecmp::PairName(info.param)); });
+
+}  // namespace syncitemdialogtest
