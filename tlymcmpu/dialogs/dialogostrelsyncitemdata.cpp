@@ -70,8 +70,8 @@ long CWndOstrelGridSyncItemData::OnEditEnd(wxWindow* combo, int) {
 
 void CWndOstrelGridSyncItemData::OnComboBox(wxCommandEvent& event) {
   // Both sides' ids reach the one service.
-  const int id = event.GetId() - int(m_nSide);
-  switch (id) {
+  int side = 0;
+  switch (Svc::GetBaseID(event.GetId(), side)) {
     case Svc::ID_ALLOW_UPDATES: OnAllowUpdatesChange(); break;
     case Svc::ID_WCL_KEY: OnUpdWclKeyChange(); break;
     case Svc::ID_RTRIM: OnUpdSQLCharRTrimCDChange(); break;
@@ -110,7 +110,8 @@ long CWndOstrelGridSyncItemData::OnCommitIntervalEditEnd() { return m_pSvc->OnCo
 long CWndOstrelGridSyncItemData::OnErrorLimitEditEnd() { return m_pSvc->OnErrorLimitEditEnd(); }
 
 int32_t CWndOstrelGridSyncItemData::OnOpenScript(int controlId) {
-  const int id = controlId - int(m_nSide);
+  int side = 0;
+  const int id = Svc::GetBaseID(controlId, side);
   if (id == Svc::ID_PRE_SCRIPT) m_pSvc->OnOpenScript(SYNCITEM_SCRIPTTYPE::Pre);
   else if (id == Svc::ID_POST_SCRIPT) m_pSvc->OnOpenScript(SYNCITEM_SCRIPTTYPE::Post);
   return 0;

@@ -108,6 +108,22 @@ CEditEllipsisOstrelUpdateScript* COstrelSvcGridUpdate::GetScriptEdit(const SYNCI
 
 uint32_t COstrelSvcGridUpdate::GetFilterItem(const SYNCITEM_UPDTYPE& type) const { return m_aItemFilter[type.GetID()]; }
 
+int COstrelSvcGridUpdate::GetBaseID(int id, int& side) {
+  static constexpr int kBase[] = {ID_ALLOW_UPDATES,  ID_WCL_KEY,       ID_RTRIM,           ID_COMMIT_INTERVAL,
+                                  ID_ERROR_LIMIT,    ID_FILTER_DELETE, ID_FILTER_INSERT,   ID_FILTER_UPDATE,
+                                  ID_EXISTING_ROWS,  ID_PRE_SCRIPT,    ID_POST_SCRIPT,     ID_INLINE_UPD_MASK,
+                                  ID_FK_CONSTRAINT,  ID_IDENTITY_COL,  ID_IDENT_COLUMN,    ID_IDENT_SEQ_SCHEM,
+                                  ID_IDENT_SEQ_NAME};
+  for (int base : kBase)
+    for (int s : {0, 1})
+      if (id == base + s) {
+        side = s;
+        return base;
+      }
+  side = -1;
+  return -1;
+}
+
 // ---- creation -------------------------------------------------------------------------------------
 
 int COstrelSvcGridUpdate::CreateItems() {
@@ -213,6 +229,8 @@ bool COstrelSvcGridUpdate::IsTxnCapable() const {
 }
 
 bool COstrelSvcGridUpdate::IsForeignKeysSupported() const {
+  // The side's open connection answers without opening another.
+  if (CQVTr* tr = GetSideTr()) return tr->IsFunctionSupported(60);
   COstrelFcd* fcd = m_pCmp ? m_pCmp->GetFcd() : nullptr;
   COstrelDsPoolList* pool = fcd ? fcd->GetDsPoolList(int(m_nSide)) : nullptr;
   return pool && pool->IsFunctionSupported(60);

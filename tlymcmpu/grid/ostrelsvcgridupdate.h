@@ -96,6 +96,10 @@ class COstrelSvcGridUpdate : public COstrelSvcGridCmp {
     L_COUNT
   };
 
+  // The side-0 id of a control id of either side, and the side; -1 for an
+  // id that is none of the service's.
+  static int GetBaseID(int id, int& side);
+
   // tree: the tree engine of a comparison that runs as a tree, or null.
   COstrelSvcGridUpdate(CQVWndPropertyGrid* grid, CWndOstrelCmpBase* view, COstrelCmpTree* tree, uint32_t side,
                        bool detached);

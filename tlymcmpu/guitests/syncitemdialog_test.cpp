@@ -22,6 +22,7 @@
 #include "tlymcmpu/dialogs/dialogostrelsyncitemdata.h"
 #include "tlymcmpu/grid/editellipsisupdatescript.h"
 #include "tlymcmpu/grid/ostrelsvcgridupdate.h"
+#include "tlymcmpu/grid/propertygridcmpupd.h"
 #include "tlymcmpu/tests/cmplist/samplecmp.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcom/options/ostreloption.h"
@@ -37,6 +38,8 @@ class SyncCmp : public datacmp::DataCmp {
  public:
   bool IsPrimaryKeyAvailable(int side) const override { return !m_bNoKey && DataCmp::IsPrimaryKeyAvailable(side); }
   bool HasRsKey(int side) const override { return !m_bNoKey && DataCmp::HasRsKey(side); }
+  bool IsActive() const override { return m_bActive || DataCmp::IsActive(); }
+  bool m_bActive = false;
   void DropKeys() {
     m_bNoKey = true;
     SetComparisonKey({});
@@ -122,8 +125,9 @@ class SyncItemDialogTest : public samplecmp::SampleCmpTest, public ::testing::Wi
     ADD_FAILURE() << "no entry " << text;
   }
   void Click(int id) { dialogtest::Click(m_dlg, id); }
+  long Type(CQVComboBoxGrid* box, const std::string& text) { return TypeInto(m_dlg->GetSyncGrid(), box, text); }
   // Types into a number list's edit as the user would, then ends the edit.
-  long Type(CQVComboBoxGrid* box, const std::string& text) {
+  static long TypeInto(CQVWndPropertyGrid* grid, CQVComboBoxGrid* box, const std::string& text) {
     box->GetTextCtrl()->SetFocus();
     PumpUntil([&] { return wxWindow::FindFocus() == box->GetTextCtrl(); }, uitest::kWait);
     box->GetTextCtrl()->SelectAll();
@@ -132,7 +136,7 @@ class SyncItemDialogTest : public samplecmp::SampleCmpTest, public ::testing::Wi
     else sim.Text(text.c_str());
     EXPECT_TRUE(PumpUntil([&] { return box->GetValue().utf8_string() == text; }, uitest::kWait))
         << "typed " << text << ", shows " << box->GetValue().utf8_string();
-    return m_dlg->GetSyncGrid()->OnEditEnd(box, 0);
+    return grid->OnEditEnd(box, 0);
   }
   bool ButtonEnabled(int id) {
     m_dlg->UpdateWindowUI(wxUPDATE_UI_RECURSE);
@@ -322,6 +326,84 @@ TEST_P(SyncItemDialogTest, SynchronizeFromTheDialogLeavesBothSidesEqual) {
   EXPECT_EQ(m_cmp->GetRowNewCount(1), 0);
   EXPECT_EQ(m_cmp->GetRowSameDifCount(false), 0);
 }
+
+// The Updates page of the Properties pane: the same lists in direct mode,
+// both sides, every choice stored at once.
+class UpdGridTest : public SyncItemDialogTest {
+ protected:
+  void MakeGrid() {
+    m_frame = std::make_unique<uitest::Frame>(wxSize(360, 700));
+    m_grid = new CWndOstrelPropertyGridCmpUpd(nullptr, m_view.get(), nullptr);
+    ASSERT_TRUE(m_grid->Create(m_frame->panel(), wxRect(0, 0, 360, 700)));
+    ASSERT_EQ(m_grid->GetId(), 795);
+  }
+  void TearDown() override {
+    if (m_grid) m_grid->Destroy();
+    m_grid = nullptr;
+    m_frame.reset();
+    SyncItemDialogTest::TearDown();
+  }
+  std::unique_ptr<uitest::Frame> m_frame;
+  CWndOstrelPropertyGridCmpUpd* m_grid = nullptr;
+};
+
+TEST_P(UpdGridTest, EveryChoiceIsStoredAtOnceForItsOwnSide) {
+  if (!Ready()) return;
+  MakeGrid();
+  COstrelSvcGridUpdate& side1 = *m_grid->GetSvc(1);
+  EXPECT_FALSE(side1.IsDetached());
+  EXPECT_TRUE(side1.GetAllowUpdatesBox()->IsEnabled()) << "editable here";
+  EXPECT_EQ(side1.GetFilterBox(SYNCITEM_UPDTYPE::Del)->GetId(), 1131);
+  Choose(side1.GetFilterBox(SYNCITEM_UPDTYPE::Del), "No");
+  EXPECT_EQ(Xref("sync_item_delete_ind"), "0");
+  EXPECT_EQ(tlytest::Scalar(m_rdb, "select sync_item_delete_ind from ostrel_resultset_xref where rs_oid = 1"), "1")
+      << "side 1's choice leaves side 0's row";
+  Choose(side1.GetErrorLimitBox(), Inherit("No Limit"));
+  EXPECT_EQ(Xref("error_limit_inherit"), "1");
+  Choose(side1.GetErrorLimitBox(), "500");
+  EXPECT_EQ(Xref("error_limit"), "500");
+  EXPECT_EQ(Xref("error_limit_inherit"), "0");
+  // Disallowing updates hides the rest of the side.
+  Choose(side1.GetAllowUpdatesBox(), "No");
+  EXPECT_EQ(Xref("upd_ind"), "0");
+  EXPECT_FALSE(m_grid->GetCategory(side1.GetCategory(1))->m_bShow);
+  EXPECT_TRUE(m_grid->GetCategory(m_grid->GetSvc(0)->GetCategory(1))->m_bShow) << "side 0 unchanged";
+}
+
+TEST_P(UpdGridTest, ATypedIntervalIsStoredAndABadOneIsRefused) {
+  if (!Ready()) return;
+  MakeGrid();
+  CQVComboBoxGrid* box = m_grid->GetSvc(1)->GetCommitIntervalBox();
+  EXPECT_EQ(TypeInto(m_grid, box, "250"), 0);
+  EXPECT_EQ(Xref("commit_interval"), "250");
+  EXPECT_EQ(TypeInto(m_grid, box, "q"), -1);
+  ASSERT_EQ(m_boxes.size(), 1u) << ::testing::PrintToString(m_boxes);
+  EXPECT_NE(m_boxes[0].find("The following characters are not valid: q"), std::string::npos);
+  EXPECT_EQ(Xref("commit_interval"), "250");
+}
+
+TEST_P(UpdGridTest, RefreshIsGreyedWhileTheComparisonRunsAndAMarkWaitsForIdle) {
+  if (!Ready()) return;
+  MakeGrid();
+  EXPECT_TRUE(m_grid->OnUpdateFileRefresh());
+  static_cast<SyncCmp&>(*m_cmp).m_bActive = true;
+  EXPECT_FALSE(m_grid->OnUpdateFileRefresh());
+  static_cast<SyncCmp&>(*m_cmp).m_bActive = false;
+  // A stored change made elsewhere shows after the mark's idle pass.
+  ASSERT_TRUE(m_rdb.Exec("update ostrel_resultset_xref set error_limit = 7, error_limit_inherit = 0 where rs_oid = 2"));
+  ASSERT_EQ(m_cmp->OnCmprsnChanging(), 0);
+  m_grid->RefreshUpdatePropertiesDisplay(1);
+  EXPECT_TRUE(m_grid->GetSvc(1)->IsPendingUpdateInfo());
+  EXPECT_FALSE(m_grid->GetSvc(0)->IsPendingUpdateInfo());
+  EXPECT_NE(m_grid->GetSvc(1)->GetErrorLimitBox()->GetItemText(m_grid->GetSvc(1)->GetErrorLimitBox()->GetSelection()),
+            "7");
+  m_grid->OnIdleUpdateUI(0);
+  EXPECT_FALSE(m_grid->GetSvc(1)->IsPendingUpdateInfo());
+  EXPECT_EQ(m_grid->GetSvc(1)->GetErrorLimitBox()->GetValue(), "7");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, UpdGridTest, ::testing::Values(Pair::Sqlite),
+                         [](const auto& info) { return std::string(samplecmp::PairName(info.param)); });
 
 INSTANTIATE_TEST_SUITE_P(Pairs, SyncItemDialogTest, ::testing::Values(Pair::Sqlite, Pair::PgMaria),
                          [](const auto& info) { return std::string(samplecmp::PairName(info.param)); });
