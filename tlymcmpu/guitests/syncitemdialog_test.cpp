@@ -22,6 +22,7 @@
 #include "tlymcmpu/dialogs/dialogostrelsyncitemdata.h"
 #include "tlymcmpu/grid/editellipsisupdatescript.h"
 #include "tlymcmpu/grid/ostrelsvcgridupdate.h"
+#include "tlymcmpu/grid/propertygridcmpadvanced.h"
 #include "tlymcmpu/grid/propertygridcmpupd.h"
 #include "tlymcmpu/tests/cmplist/samplecmp.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
@@ -39,7 +40,9 @@ class SyncCmp : public datacmp::DataCmp {
   bool IsPrimaryKeyAvailable(int side) const override { return !m_bNoKey && DataCmp::IsPrimaryKeyAvailable(side); }
   bool HasRsKey(int side) const override { return !m_bNoKey && DataCmp::HasRsKey(side); }
   bool IsActive() const override { return m_bActive || DataCmp::IsActive(); }
+  size_t GetCharComparisonKeyCount() const override { return m_nCharKeys; }
   bool m_bActive = false;
+  size_t m_nCharKeys = 0;
   void DropKeys() {
     m_bNoKey = true;
     SetComparisonKey({});
@@ -403,6 +406,120 @@ TEST_P(UpdGridTest, RefreshIsGreyedWhileTheComparisonRunsAndAMarkWaitsForIdle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, UpdGridTest, ::testing::Values(Pair::Sqlite),
+                         [](const auto& info) { return std::string(samplecmp::PairName(info.param)); });
+
+// The Advanced page: how the comparison fetches and compares, each choice
+// stored in the comparison's row (or the side's pair row) at once.
+class AdvGridTest : public SyncItemDialogTest {
+ protected:
+  void MakeGrid() {
+    m_frame = std::make_unique<uitest::Frame>(wxSize(360, 700));
+    m_grid = new CWndOstrelPropertyGridCmpAdvanced1(nullptr, m_view.get());
+    ASSERT_TRUE(m_grid->Create(m_frame->panel(), wxRect(0, 0, 360, 700)));
+    ASSERT_NE(m_grid->GetInline(), nullptr);
+  }
+  void TearDown() override {
+    if (m_grid) m_grid->Destroy();
+    m_grid = nullptr;
+    m_frame.reset();
+    SyncItemDialogTest::TearDown();
+  }
+  CQVComboBoxGrid* Box(COstrelSvcGridCmprsnInline::BOX b) { return m_grid->GetInline()->GetBoxWnd(b); }
+  std::string Cmprsn(const std::string& column) {
+    std::string v = tlytest::Scalar(m_rdb, "select " + column + " from ostrel_comparison where cmprsn_oid = 10");
+    while (!v.empty() && v.back() == ' ') v.pop_back();
+    return v;
+  }
+  bool Shown(uint32_t cat, uint32_t item) {
+    m_grid->OnIdleUpdateUI(0);
+    // The row's own flag: its category also needs an open workspace node.
+    return m_grid->GetItem(cat, item).m_bShow;
+  }
+  std::unique_ptr<uitest::Frame> m_frame;
+  CWndOstrelPropertyGridCmpAdvanced1* m_grid = nullptr;
+};
+
+TEST_P(AdvGridTest, ChoicesRoundTripThroughTheRepositoryWithInheritance) {
+  if (!Ready()) return;
+  MakeGrid();
+  using I = COstrelSvcGridCmprsnInline;
+  EXPECT_EQ(m_grid->GetShared(), nullptr) << "a data comparison has no shared settings";
+  EXPECT_EQ(m_grid->GetId(), 1373);
+  struct Case {
+    I::BOX box;
+    std::string choice;
+    const char* column;
+    const char* stored;
+  } cases[] = {
+      {I::B_INLINE, "Yes", "inline_cd", "ILYES"},
+      {I::B_BUFFERS, "8", "buffers", "8"},
+      {I::B_BUFFERS, Inherit("Auto"), "buffers_inherit", "1"},
+      {I::B_DECIMALS, "3", "ts_prec_decimals", "3"},
+      {I::B_MATH, "Truncate", "ts_prec_decimals_math_cd", "TRUNC"},
+      {I::B_DIF, "None", "keep_row_limit_dif", "0"},
+      {I::B_SAME, "All", "keep_row_limit_same_inherit", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice);
+    Choose(Box(c.box), c.choice);
+    EXPECT_EQ(Cmprsn(c.column), c.stored);
+  }
+  Choose(Box(I::B_RTRIM1), "All");
+  EXPECT_EQ(Xref("sql_char_rtrim_cd"), "RTRIMALL");
+  // Read back by a comparison that loads the rows afresh.
+  ASSERT_EQ(m_cmp->OnCmprsnChanging(), 0);
+  m_grid->UpdateInfo();
+  EXPECT_EQ(Box(I::B_DECIMALS)->GetItemText(Box(I::B_DECIMALS)->GetSelection()), "3");
+  EXPECT_EQ(Entries(Box(I::B_BUFFERS))[0], "*" + Inherit("Auto")) << "inherited again";
+  EXPECT_EQ(Box(I::B_MATH)->GetItemText(Box(I::B_MATH)->GetSelection()), "Truncate");
+  EXPECT_TRUE(m_boxes.empty()) << ::testing::PrintToString(m_boxes);
+}
+
+TEST_P(AdvGridTest, TypedLimitsAndBuffersFollowTheirRules) {
+  if (!Ready()) return;
+  MakeGrid();
+  using I = COstrelSvcGridCmprsnInline;
+  Choose(Box(I::B_INLINE), "Yes");
+  EXPECT_EQ(TypeInto(m_grid, Box(I::B_DIF), "0"), 0);
+  EXPECT_EQ(Cmprsn("keep_row_limit_dif"), "0");
+  EXPECT_EQ(Box(I::B_DIF)->GetItemText(Box(I::B_DIF)->GetSelection()), "None");
+  EXPECT_EQ(TypeInto(m_grid, Box(I::B_SAME), "50"), 0);
+  EXPECT_EQ(Cmprsn("keep_row_limit_same"), "50");
+  EXPECT_EQ(TypeInto(m_grid, Box(I::B_SAME), ""), 0);
+  EXPECT_EQ(Cmprsn("keep_row_limit_same") + "/" + Cmprsn("keep_row_limit_same_inherit"), "<null>/0");
+  EXPECT_EQ(Box(I::B_SAME)->GetItemText(Box(I::B_SAME)->GetSelection()), "All");
+  m_boxes.clear();
+  EXPECT_EQ(TypeInto(m_grid, Box(I::B_BUFFERS), "0"), -1);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0], "Please enter a number greater than zero for number of buffers or leave blank to use default");
+  EXPECT_EQ(Cmprsn("buffers"), "<null>") << "nothing stored";
+}
+
+TEST_P(AdvGridTest, InlineYesWarnsOncePerNodeOfACharacterKeyAndShowsTheBufferRows) {
+  if (!Ready()) return;
+  static_cast<SyncCmp&>(*m_cmp).m_nCharKeys = 1;
+  MakeGrid();
+  using I = COstrelSvcGridCmprsnInline;
+  COstrelSvcGridCmprsnInline& in = *m_grid->GetInline();
+  Choose(Box(I::B_INLINE), "No");
+  EXPECT_FALSE(Shown(m_grid->GetInlineCategory(), in.GetItem(I::B_BUFFERS)));
+  EXPECT_FALSE(m_grid->GetCategory(in.GetKeepCategory())->m_bShow);
+  m_boxes.clear();
+  Choose(Box(I::B_INLINE), "Yes");
+  EXPECT_TRUE(Shown(m_grid->GetInlineCategory(), in.GetItem(I::B_BUFFERS)));
+  EXPECT_TRUE(m_grid->GetCategory(in.GetKeepCategory())->m_bShow);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_NE(m_boxes[0].find("character comparison key columns"), std::string::npos);
+  Choose(Box(I::B_INLINE), "Safe");
+  Choose(Box(I::B_INLINE), "Yes");
+  EXPECT_EQ(m_boxes.size(), 1u) << "once for the node";
+  m_grid->OnNodeChanged(m_node->get());
+  Choose(Box(I::B_INLINE), "No");
+  Choose(Box(I::B_INLINE), "Yes");
+  EXPECT_EQ(m_boxes.size(), 2u) << "again after the node changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, AdvGridTest, ::testing::Values(Pair::Sqlite),
                          [](const auto& info) { return std::string(samplecmp::PairName(info.param)); });
 
 INSTANTIATE_TEST_SUITE_P(Pairs, SyncItemDialogTest, ::testing::Values(Pair::Sqlite, Pair::PgMaria),
