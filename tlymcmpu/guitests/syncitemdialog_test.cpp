@@ -23,6 +23,7 @@
 #include "tlymcmpu/grid/editellipsisupdatescript.h"
 #include "tlymcmpu/grid/ostrelsvcgridupdate.h"
 #include "tlymcmpu/grid/propertygridcmpadvanced.h"
+#include "tlymcmpu/grid/propertygridcmprows.h"
 #include "tlymcmpu/grid/propertygridcmpupd.h"
 #include "tlymcmpu/tests/cmplist/samplecmp.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
@@ -330,15 +331,15 @@ TEST_P(SyncItemDialogTest, SynchronizeFromTheDialogLeavesBothSidesEqual) {
   EXPECT_EQ(m_cmp->GetRowSameDifCount(false), 0);
 }
 
-// The Updates page of the Properties pane: the same lists in direct mode,
-// both sides, every choice stored at once.
-class UpdGridTest : public SyncItemDialogTest {
+// A Properties grid of the view, made in a frame of the test's own.
+template <class G>
+class GridTest : public SyncItemDialogTest {
  protected:
-  void MakeGrid() {
+  template <class... A>
+  void MakeGrid(A... args) {
     m_frame = std::make_unique<uitest::Frame>(wxSize(360, 700));
-    m_grid = new CWndOstrelPropertyGridCmpUpd(nullptr, m_view.get(), nullptr);
+    m_grid = new G(nullptr, m_view.get(), args...);
     ASSERT_TRUE(m_grid->Create(m_frame->panel(), wxRect(0, 0, 360, 700)));
-    ASSERT_EQ(m_grid->GetId(), 795);
   }
   void TearDown() override {
     if (m_grid) m_grid->Destroy();
@@ -347,7 +348,17 @@ class UpdGridTest : public SyncItemDialogTest {
     SyncItemDialogTest::TearDown();
   }
   std::unique_ptr<uitest::Frame> m_frame;
-  CWndOstrelPropertyGridCmpUpd* m_grid = nullptr;
+  G* m_grid = nullptr;
+};
+
+// The Updates page of the Properties pane: the same lists in direct mode,
+// both sides, every choice stored at once.
+class UpdGridTest : public GridTest<CWndOstrelPropertyGridCmpUpd> {
+ protected:
+  void MakeGrid() {
+    GridTest::MakeGrid(static_cast<COstrelCmpTree*>(nullptr));
+    ASSERT_EQ(m_grid->GetId(), 795);
+  }
 };
 
 TEST_P(UpdGridTest, EveryChoiceIsStoredAtOnceForItsOwnSide) {
@@ -410,19 +421,11 @@ INSTANTIATE_TEST_SUITE_P(Pairs, UpdGridTest, ::testing::Values(Pair::Sqlite),
 
 // The Advanced page: how the comparison fetches and compares, each choice
 // stored in the comparison's row (or the side's pair row) at once.
-class AdvGridTest : public SyncItemDialogTest {
+class AdvGridTest : public GridTest<CWndOstrelPropertyGridCmpAdvanced1> {
  protected:
   void MakeGrid() {
-    m_frame = std::make_unique<uitest::Frame>(wxSize(360, 700));
-    m_grid = new CWndOstrelPropertyGridCmpAdvanced1(nullptr, m_view.get());
-    ASSERT_TRUE(m_grid->Create(m_frame->panel(), wxRect(0, 0, 360, 700)));
+    GridTest::MakeGrid();
     ASSERT_NE(m_grid->GetInline(), nullptr);
-  }
-  void TearDown() override {
-    if (m_grid) m_grid->Destroy();
-    m_grid = nullptr;
-    m_frame.reset();
-    SyncItemDialogTest::TearDown();
   }
   CQVComboBoxGrid* Box(COstrelSvcGridCmprsnInline::BOX b) { return m_grid->GetInline()->GetBoxWnd(b); }
   std::string Cmprsn(const std::string& column) {
@@ -435,8 +438,6 @@ class AdvGridTest : public SyncItemDialogTest {
     // The row's own flag: its category also needs an open workspace node.
     return m_grid->GetItem(cat, item).m_bShow;
   }
-  std::unique_ptr<uitest::Frame> m_frame;
-  CWndOstrelPropertyGridCmpAdvanced1* m_grid = nullptr;
 };
 
 TEST_P(AdvGridTest, ChoicesRoundTripThroughTheRepositoryWithInheritance) {
@@ -520,6 +521,50 @@ TEST_P(AdvGridTest, InlineYesWarnsOncePerNodeOfACharacterKeyAndShowsTheBufferRow
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, AdvGridTest, ::testing::Values(Pair::Sqlite),
+                         [](const auto& info) { return std::string(samplecmp::PairName(info.param)); });
+
+// The Rows page: the side whose columns sort the result rows, and those
+// columns, stored with the comparison.
+class RowsGridTest : public GridTest<CWndOstrelPropertyGridCmpRows> {
+ protected:
+  void MakeGrid() {
+    GridTest::MakeGrid();
+    ASSERT_NE(m_grid->GetSvc(), nullptr);
+  }
+  std::string EngineSort() {
+    std::string out = std::to_string(m_cmp->GetSortSide()) + ":";
+    for (const tagSortBy& s : m_cmp->GetSortBy()) out += " " + s.m_strColumnName + (s.m_bAscending ? "+" : "-");
+    return out;
+  }
+};
+
+TEST_P(RowsGridTest, ChoosingASideSortsTheRowsByItsStoredColumns) {
+  if (!Ready()) return;
+  MakeGrid();
+  COstrelSvcGridCmprsnSort& svc = *m_grid->GetSvc();
+  EXPECT_EQ(Entries(svc.GetSideWnd()), (std::vector<std::string>{"*", "1", "2"}));
+  EXPECT_TRUE(m_grid->GetCategory(svc.GetSortByCategory())->m_vItems.empty()) << "no side: no sort rows";
+  Choose(svc.GetSideWnd(), "2");
+  ASSERT_EQ(svc.GetRows().GetRows().size(), 1u) << "the entry row";
+  Choose(svc.GetColumnBox(0), "name");
+  ASSERT_TRUE(PumpUntil([&] { return svc.GetRows().GetRows().size() == 2; }, uitest::kWait));
+  Choose(svc.GetDirectionBox(0), "Desc");
+  EXPECT_EQ(EngineSort(), "1: name-");
+  // No side stores none and leaves the rows as they are; side 2 again sorts
+  // by what side 2 keeps.
+  Choose(svc.GetSideWnd(), "");
+  EXPECT_EQ(m_cmp->GetPropertiesSortSide(), uint32_t(-1));
+  EXPECT_TRUE(m_grid->GetCategory(svc.GetSortByCategory())->m_vItems.empty());
+  m_cmp->SetRowSort(-1, {});
+  EXPECT_EQ(EngineSort(), "-1:");
+  Choose(svc.GetSideWnd(), "2");
+  EXPECT_EQ(EngineSort(), "1: name-");
+  ASSERT_EQ(svc.GetRows().GetRows().size(), 2u);
+  EXPECT_EQ(svc.GetColumnBox(0)->GetItemText(svc.GetColumnBox(0)->GetSelection()), "name");
+  EXPECT_TRUE(m_boxes.empty()) << ::testing::PrintToString(m_boxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, RowsGridTest, ::testing::Values(Pair::Sqlite),
                          [](const auto& info) { return std::string(samplecmp::PairName(info.param)); });
 
 INSTANTIATE_TEST_SUITE_P(Pairs, SyncItemDialogTest, ::testing::Values(Pair::Sqlite, Pair::PgMaria),
