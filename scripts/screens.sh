@@ -106,7 +106,8 @@ fi
 # made with the tlysample next to the program, its repository read by the
 # window.
 sample_bin="$(dirname "$program")/tlysample"
-sample_names=(workspace-tree main-window cmpview-comparing cmpview-compared cmpview-filtered)
+sample_names=(workspace-tree main-window cmpview-comparing cmpview-compared cmpview-filtered cmpview-syncitem-side1
+              cmpview-syncitem-side2 cmpview-properties-updates cmpview-properties-advanced cmpview-properties-rows)
 if (( ${#names[@]} > 0 )); then
   asked=()
   for n in "${names[@]}"; do [[ " ${sample_names[*]} " == *" $n "* ]] && asked+=("$n"); done

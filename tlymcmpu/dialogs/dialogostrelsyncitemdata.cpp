@@ -54,12 +54,14 @@ void CWndOstrelGridSyncItemData::UpdateInfo() { m_pSvc->UpdateInfo(); }
 
 void CWndOstrelGridSyncItemData::OnIdleUpdateUI(uint32_t flags) {
   CQVWndPropertyGrid::OnIdleUpdateUI(flags);
+  const std::vector<bool> before = Svc::GetShowState(*this);
   m_pSvc->OnIdleUpdateUI(flags);
+  if (IsCreated() && Svc::GetShowState(*this) != before) Recalc(0, 0, true);
 }
 
 void CWndOstrelGridSyncItemData::OnIdleUpdateCmdUI() {
   CQVWndPropertyGrid::OnIdleUpdateCmdUI();
-  m_pSvc->OnIdleUpdateUI(0);
+  OnIdleUpdateUI(0);
 }
 
 long CWndOstrelGridSyncItemData::OnEditEnd(wxWindow* combo, int) {

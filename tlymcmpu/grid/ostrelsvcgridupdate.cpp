@@ -218,6 +218,16 @@ void COstrelSvcGridUpdate::GetSideTitle(const CWndOstrelCmpBase* view, int side,
   if (second.empty() && node) second = node->GetName(side);
 }
 
+std::vector<bool> COstrelSvcGridUpdate::GetShowState(const CQVWndPropertyGrid& grid) {
+  std::vector<bool> out;
+  for (uint32_t c = 0; c < grid.GetCategoryCount(); ++c)
+    if (const CQVWndPropertyGrid::Category* cat = grid.GetCategory(c)) {
+      out.push_back(cat->m_bShow);
+      for (const CQVWndPropertyGrid::Item& item : cat->m_vItems) out.push_back(item.m_bShow);
+    }
+  return out;
+}
+
 CQVTr* COstrelSvcGridUpdate::GetSideTr() const {
   COstrelFcd* fcd = m_pCmp ? m_pCmp->GetFcd() : nullptr;
   return fcd ? fcd->GetTr(int(m_nSide)) : nullptr;
@@ -505,13 +515,14 @@ void COstrelSvcGridUpdate::FillCommitInterval() {
 }
 
 void COstrelSvcGridUpdate::SelectNumber(CQVComboBoxGrid& box, int64_t stored, bool inherited) {
-  if (inherited) {
-    box.SetCurSel(0);
+  const int at = inherited ? 0 : box.FindItemDataPtr(AsData(intptr_t(stored)));
+  if (at < 0) {
+    box.SetEditText(Grouped(stored).c_str());
     return;
   }
-  const int at = box.FindItemDataPtr(AsData(intptr_t(stored)));
-  if (at >= 0) box.SetCurSel(at);
-  else box.SetEditText(Grouped(stored).c_str());
+  box.SetCurSel(at);
+  // The edit part shows the chosen entry's text.
+  box.SetEditText(box.GetItemText(at).c_str());
 }
 
 void COstrelSvcGridUpdate::FillErrorLimit() {

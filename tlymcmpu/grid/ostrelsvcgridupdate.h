@@ -165,6 +165,9 @@ class COstrelSvcGridUpdate : public COstrelSvcGridCmp {
   uint32_t GetAllowUpdatesItem() const { return m_nItemAllowUpdates; }
   uint32_t GetFilterItem(const SYNCITEM_UPDTYPE& type) const;
   uint32_t GetCommitIntervalItem() const { return m_nItemCommitInterval; }
+  // Which categories and items of the grid are shown, in order: a grid
+  // whose state changed over an idle pass is laid out again from the top.
+  static std::vector<bool> GetShowState(const CQVWndPropertyGrid& grid);
   // The side's title texts: the data source and the item.
   static void GetSideTitle(const CWndOstrelCmpBase* view, int side, std::string& first, std::string& second);
 

@@ -332,12 +332,19 @@ bool COstrelSvcGridCmprsnInline::Allowed(BOX box) const {
     case B_RTRIM1: return !dyn || dyn->AllowSQLCharRTrimPropertyChange();
     case B_DECIMALS:
     case B_MATH: return !dyn || dyn->AllowTSPrecPropertyChange();
-    // Inline and the order of a side are not changed under a running comparison.
-    case B_INLINE:
+    case B_INLINE: return AllowInlineCDChange();
     case B_ORDERBY0:
-    case B_ORDERBY1: return !m_pCmp->IsActive();
+    case B_ORDERBY1: return AllowOrderByClauseCDChange(box == B_ORDERBY1);
     default: return true;
   }
+}
+
+bool COstrelSvcGridCmprsnInline::AllowInlineCDChange() const { return m_pCmp && !m_pCmp->IsActive(); }
+
+bool COstrelSvcGridCmprsnInline::AllowOrderByClauseCDChange(int) const { return m_pCmp && !m_pCmp->IsActive(); }
+
+void COstrelSvcGridCmprsnInline::OnInlineCDPropertyChange() {
+  if (m_pWnd) m_pWnd->NotifyGrids(CWndOstrelCmpBase::GRIDNOTICE::InlineRefreshed);
 }
 
 const char* COstrelSvcGridCmprsnInline::Routine(BOX box, bool typed) const {
@@ -407,6 +414,7 @@ void COstrelSvcGridCmprsnInline::OnChoice(BOX box) {
   const COstrelSvcGridCmp::OUTCOME outcome = COstrelSvcGridCmp::GetOutcome(rc);
   if (outcome == COstrelSvcGridCmp::OUTCOME::Changed) Changed(box);
   if (box == B_INLINE) {
+    if (rc >= 0) OnInlineCDPropertyChange();
     RefreshInline();
     const INLINETYPE& mode =
         value.m_bInherit ? m_pCmp->GetInheritedPropertyInline() : INLINETYPE::GetFromCD(value.m_strCode.c_str());

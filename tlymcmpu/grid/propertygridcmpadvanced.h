@@ -63,6 +63,12 @@ class COstrelSvcGridCmprsnInline : public COstrelSvcGrid {
   static BOX GetBox(int id);
   void OnCommand(int id);
 
+  // Whether the comparison takes a new inline mode or ORDER BY now: not
+  // while it runs.
+  bool AllowInlineCDChange() const;
+  bool AllowOrderByClauseCDChange(int side) const;
+  // An inline mode taken: the comparison window's grids show it again.
+  void OnInlineCDPropertyChange();
   void RefreshInline();
   void RefreshSQLCharRTrim(int side);
   void RefreshTSPrec();
@@ -140,6 +146,16 @@ class CWndOstrelPropertyGridCmpAdvanced : public CWndOstrelPropertyGridCmp {
   void UpdateInfo() override;
   void OnDoChange() override;
   void OnNodeChanged(const NODE* node) override;
+  // The boxes' choices, the per-side ones by side.
+  void OnInlineCDChange() { if (m_pInline) m_pInline->OnInlineCDChange(); }
+  void OnOrderByClauseCDChange0() { if (m_pInline) m_pInline->OnOrderByClauseCDChange(0); }
+  void OnOrderByClauseCDChange1() { if (m_pInline) m_pInline->OnOrderByClauseCDChange(1); }
+  void OnKeepNewChange0() { if (m_pInline) m_pInline->OnKeepNewChange(0); }
+  void OnKeepNewChange1() { if (m_pInline) m_pInline->OnKeepNewChange(1); }
+  void OnKeepSameDifChange0() { if (m_pInline) m_pInline->OnKeepSameDifChange(0); }
+  void OnKeepSameDifChange1() { if (m_pInline) m_pInline->OnKeepSameDifChange(1); }
+  void OnSQLCharRTrimCDChange0() { if (m_pInline) m_pInline->OnSQLCharRTrimCDChange(0); }
+  void OnSQLCharRTrimCDChange1() { if (m_pInline) m_pInline->OnSQLCharRTrimCDChange(1); }
   void RefreshInlinePropertiesDisplay();
   void RefreshSQLCharRTrimPropertyDisplay(int side);
   void RefreshTSPrecPropertiesDisplay();

@@ -84,17 +84,20 @@ void CWndOstrelPropertyGridCmpUpd::OnComboBox(wxCommandEvent& event) {
 
 void CWndOstrelPropertyGridCmpUpd::OnIdleUpdateUI(uint32_t flags) {
   CWndOstrelPropertyGridCmpBaseUpd::OnIdleUpdateUI(flags);
+  const std::vector<bool> before = Svc::GetShowState(*this);
   for (auto& svc : m_pSvc) svc->OnIdleUpdateUI(flags);
+  if (IsCreated() && Svc::GetShowState(*this) != before) Recalc(0, 0, true);
 }
 
 void CWndOstrelPropertyGridCmpUpd::OnIdleUpdateCmdUI() {
   CWndOstrelPropertyGridCmpBaseUpd::OnIdleUpdateCmdUI();
-  for (auto& svc : m_pSvc) svc->OnIdleUpdateUI(0);
+  OnIdleUpdateUI(0);
 }
 
 void CWndOstrelPropertyGridCmpUpd::OnShowWindow(bool show) {
-  CWndOstrelPropertyGridCmpBaseUpd::OnShowWindow(show);
+  // The services first: the base's idle pass then hides what does not apply.
   for (auto& svc : m_pSvc) svc->OnShow(show);
+  CWndOstrelPropertyGridCmpBaseUpd::OnShowWindow(show);
 }
 
 void CWndOstrelPropertyGridCmpUpd::UpdateInfo() {
