@@ -140,11 +140,11 @@ int COstrelSvcGridUpdate::CreateItems() {
     return -1;
   for (size_t i = 0; i < L_COUNT; ++i)
     if (!make(*m_aList[i], kListIds[i], list)) return -1;
-  // The number lists take digits (and the group separator) only, ten at most.
-  for (CQVComboBoxGrid* box : {m_pCommitInterval.get(), m_pErrorLimit.get()}) {
-    box->SetEditPenAttr(Pen(true, false));
-    if (wxTextCtrl* edit = box->GetTextCtrl()) edit->SetMaxLength(10);
-  }
+  // The number lists' edit parts are not cut to ten characters: the toolkit
+  // would then refuse to show a longer entry ("Inherit (No Limit)"). A typed
+  // number is checked when the edit ends, and the engine refuses one that
+  // does not fit its column.
+  for (CQVComboBoxGrid* box : {m_pCommitInterval.get(), m_pErrorLimit.get()}) box->SetEditPenAttr(Pen(true, false));
   for (int k = 0; k < 2; ++k)
     if (!m_pScript[k]->CreateEdit(m_pGrid, (k == 0 ? ID_PRE_SCRIPT : ID_POST_SCRIPT) + side)) return -1;
 
@@ -1044,10 +1044,17 @@ void COstrelSvcGridUpdate::OnInlineUpdMaskChange() {
 long COstrelSvcGridUpdate::NumberEditEnd(CQVComboBoxGrid& box, bool commit) {
   wxTextCtrl* edit = box.GetTextCtrl();
   if (!edit || !edit->IsModified()) return 0;
+  // The text of the chosen entry is a choice, not a typed number.
+  if (const int sel = box.GetSelection(); sel >= 0 && box.GetItemText(sel) == box.GetValue().utf8_string()) {
+    edit->DiscardEdits();
+    return 0;
+  }
   long value = -1;
   const bool ok = commit ? box.CheckGroupDigit(value, nullptr, kCommitBadChars, kCommitNotNumber, nullptr, 0)
                          : box.CheckGroupDigit(value, nullptr, kErrorBadChars, kErrorNotNumber, nullptr, 0);
   if (!ok) return -1;
+  // What the box shows now is the checked number or the entry it chose.
+  edit->DiscardEdits();
   if (m_bDetached) return 0;
   const int side = int(m_nSide);
   const char* routine = commit ? "OnCommitIntervalEditEnd" : "OnErrorLimitEditEnd";

@@ -168,8 +168,9 @@ int COstrelSvcGridCmprsnInline::OnCreate(uint32_t category, bool orderBy) {
   for (const Make& m : makes) {
     if (!orderBy && (m.box == B_ORDERBY0 || m.box == B_ORDERBY1)) continue;
     if (!m_aBox[m.box]->Create(m_pGrid, m.id, wxDefaultPosition, wxSize(20, 300), m.style)) return -1;
-    if (m.limit > 0)
-      if (wxTextCtrl* text = m_aBox[m.box]->GetTextCtrl()) text->SetMaxLength(m.limit);
+    // No length limit on the edit part: the toolkit would then refuse to
+    // show a longer entry; typed numbers are checked when the edit ends.
+    (void)m.limit;
   }
   const uint32_t show = CQVWndPropertyGrid::IIF_SHOW;
   m_nItemInline = InsertItem(category, "Inline", *m_aBox[B_INLINE], show);
@@ -435,6 +436,11 @@ long COstrelSvcGridCmprsnInline::TypedEnd(BOX box) {
   CQVComboBoxGrid& wnd = *m_aBox[box];
   wxTextCtrl* edit = wnd.GetTextCtrl();
   if (!m_pCmp || !edit || !edit->IsModified()) return 0;
+  // The text of the chosen entry is a choice, not a typed number.
+  if (const int sel = wnd.GetSelection(); sel >= 0 && wnd.GetItemText(sel) == wnd.GetValue().utf8_string()) {
+    edit->DiscardEdits();
+    return 0;
+  }
   const tagTypedText& t = box == B_BUFFERS ? kBuffersText : box == B_BUFSIZE ? kBufSizeText : kKeepText;
   long n = -1;
   if (!wnd.CheckGroupDigit(n, t.caption, t.invalidChars, t.notNumber, t.zero, 0)) return -1;

@@ -183,6 +183,7 @@ TEST_P(SyncItemDialogTest, TheDialogShowsTheSidesStoredSettingsAndCannotChangeAl
     EXPECT_EQ(Entries(Svc().GetFilterBox(*t)), (std::vector<std::string>{Inherit("No"), "*Yes", "No"}))
         << t->GetLabel();
   EXPECT_EQ(Entries(Svc().GetErrorLimitBox())[0], "*" + Inherit("No Limit")) << "no own limit: inherited";
+  EXPECT_EQ(Svc().GetErrorLimitBox()->GetValue().utf8_string(), Inherit("No Limit")) << "the edit part shows it";
   EXPECT_TRUE(m_dlg->GetSyncGrid()->IsShowItem(Svc().GetCategory(2), Svc().GetCommitIntervalItem()));
   // A plain data comparison has no result set, so no scripts to open.
   m_cmp->SetResultSet(1, nullptr);
