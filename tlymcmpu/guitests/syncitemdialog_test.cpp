@@ -385,6 +385,46 @@ TEST_P(UpdGridTest, EveryChoiceIsStoredAtOnceForItsOwnSide) {
   EXPECT_TRUE(m_grid->GetCategory(m_grid->GetSvc(0)->GetCategory(1))->m_bShow) << "side 0 unchanged";
 }
 
+TEST_P(UpdGridTest, DisallowingUpdatesAsksBeforeClearingPendingOnes) {
+  if (!Ready()) return;
+  MakeGrid();
+  QueueInsert(uint64_t(ItemOf(5)), 1);
+  ASSERT_EQ(m_cmp->GetPendingInsertCount(1), 1u);
+  CQVComboBoxGrid* allow = m_grid->GetSvc(1)->GetAllowUpdatesBox();
+  struct Case {
+    int answer;
+    const char* stored;
+    uint64_t pending;
+  } cases[] = {{qvmb::IDNO, "1", 1}, {qvmb::IDYES, "<null>", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer == qvmb::IDYES ? "yes" : "no");
+    m_boxes.clear();
+    m_answer = c.answer;
+    // The inherited entry resolves to No here.
+    Choose(allow, Inherit("No"));
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], "Disallowing updates will reset pending updates.\n\nDo you want to continue?");
+    EXPECT_EQ(Xref("upd_ind"), c.stored);
+    EXPECT_EQ(m_cmp->GetPendingInsertCount(1), c.pending);
+  }
+  EXPECT_EQ(allow->GetItemText(allow->GetSelection()), Inherit("No"));
+}
+
+TEST_P(UpdGridTest, ShownAgainTheGridStillHidesWhatDoesNotApply) {
+  if (!Ready()) return;
+  m_fcd.m_bReadOnly[1] = true;
+  MakeGrid();
+  COstrelSvcGridUpdate& side1 = *m_grid->GetSvc(1);
+  m_grid->OnIdleUpdateUI(0);
+  EXPECT_FALSE(m_grid->GetCategory(side1.GetCategory(1))->m_bShow) << "a read-only side has no filters";
+  m_grid->OnShowWindow(false);
+  m_grid->OnShowWindow(true);
+  EXPECT_FALSE(m_grid->GetCategory(side1.GetCategory(1))->m_bShow) << "still none once shown again";
+  EXPECT_TRUE(m_grid->GetCategory(side1.GetCategory(0))->m_bShow);
+  EXPECT_TRUE(m_grid->GetCategory(m_grid->GetSvc(0)->GetCategory(1))->m_bShow);
+  m_fcd.m_bReadOnly[1] = false;
+}
+
 TEST_P(UpdGridTest, ATypedIntervalIsStoredAndABadOneIsRefused) {
   if (!Ready()) return;
   MakeGrid();
