@@ -109,7 +109,8 @@ sample_bin="$(dirname "$program")/tlysample"
 sample_names=(workspace-tree main-window cmpview-comparing cmpview-compared cmpview-filtered sql-whereclause
               cmpview-settings cmpview-matchtool
               dialog-saveupdatesas dialog-saveupdatesas-preview-deletes dialog-saveupdatesas-preview-inserts
-              dialog-saveupdatesas-preview-updates)
+              dialog-saveupdatesas-preview-updates cmpview-syncitem-side1 cmpview-syncitem-side2
+              cmpview-properties-updates cmpview-properties-advanced cmpview-properties-rows)
 if (( ${#names[@]} > 0 )); then
   asked=()
   for n in "${names[@]}"; do [[ " ${sample_names[*]} " == *" $n "* ]] && asked+=("$n"); done

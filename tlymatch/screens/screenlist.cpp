@@ -26,6 +26,15 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
     screens.push_back({name, true,
                        [kind = kind](wxWindow* host) { return screens_tlymmn::SampleSaveUpdatesAsPreview(host, kind); },
                        {}, screens_tlymmn::EndSampleMainWindow});
+  // The synchronize dialog and the settings pages over the customer view.
+  screens.push_back({"cmpview-syncitem-side1", true, [](wxWindow* host) { return screens_tlymcmpu::SyncItemDialog(host, 0); },
+                     {}, screens_tlymcmpu::EndOverSample});
+  screens.push_back({"cmpview-syncitem-side2", true, [](wxWindow* host) { return screens_tlymcmpu::SyncItemDialog(host, 1); },
+                     {}, screens_tlymcmpu::EndOverSample});
+  screens.push_back({"cmpview-properties-updates", true, screens_tlymcmpu::PropertiesUpdates, {}, screens_tlymcmpu::EndOverSample});
+  screens.push_back(
+      {"cmpview-properties-advanced", true, screens_tlymcmpu::PropertiesAdvanced, {}, screens_tlymcmpu::EndOverSample});
+  screens.push_back({"cmpview-properties-rows", true, screens_tlymcmpu::PropertiesRowsCmp, {}, screens_tlymcmpu::EndOverSample});
   return screens;
 }
 }  // namespace
@@ -40,7 +49,7 @@ const std::vector<tagScreen>& GetScreens() {
       {"qvwndlink", true, Link},
       {"qvwndlink-hover", true, Link, Hover},
       {"qvstatic", true, Static},
-      {"qvdialog-gridparent", true, GridParentDialog},
+      {"qvdialog-gridparent", true, screens_tlymcmpu::GridParentDialog},
       {"qvdialog-resize", true, screens_qvdialogs::ResizeDialogMaker},
       {"qvdialog-wizard", true, screens_qvdialogs::WizardMaker},
       {"qvdialog-prompt", true, screens_qvdialogs::PromptMaker},

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class CWndOstrelCmpDBObj;
 class wxWindow;
 class CWndOstrelCmpDBObj;
 
@@ -41,7 +42,6 @@ wxWindow* Splitter(wxWindow* host);
 void DragSplitter(wxWindow* made);
 wxWindow* Link(wxWindow* host);
 wxWindow* Static(wxWindow* host);
-wxWindow* GridParentDialog(wxWindow* host);
 wxWindow* EditorSql(wxWindow* host);
 wxWindow* EditorXml(wxWindow* host);
 }  // namespace screens_qvcomu
@@ -112,6 +112,9 @@ CWndOstrelCmpDBObj* SampleCmpViewShown();
 // update (an UPDTYPE id).
 wxWindow* SampleSaveUpdatesAsGrid(wxWindow* host);
 wxWindow* SampleSaveUpdatesAsPreview(wxWindow* host, int kind);
+// The customer table's data view in that window, compared; null (the reason
+// said) when it did not show.
+CWndOstrelCmpDBObj* SampleCustomerView(wxWindow* host, const char* folder = "Tables");
 // The tab controls of the main view (screens_tlymmntabs.cpp).
 wxWindow* MainTabsEmpty(wxWindow* host);
 wxWindow* MainTabsFilled(wxWindow* host);
@@ -158,4 +161,14 @@ wxWindow* CmpDisplay(wxWindow* host, bool sideBySide);
 wxWindow* PropertiesRowsNA(wxWindow* host);
 wxWindow* PropertiesRows(wxWindow* host);
 wxWindow* PropertiesMain(wxWindow* host);
+// Over the sample's customer view (screens_tlymcmpusync.cpp): the
+// synchronize dialog toward each side, and the Updates, Advanced and Rows
+// pages; the end closes the dialog or frame, then the program's session.
+wxWindow* SyncItemDialog(wxWindow* host, int side);
+wxWindow* PropertiesUpdates(wxWindow* host);
+wxWindow* PropertiesAdvanced(wxWindow* host);
+wxWindow* PropertiesRowsCmp(wxWindow* host);
+void EndOverSample(wxWindow* made);
+// The dialog that hosts a settings grid, over a grid of two rows.
+wxWindow* GridParentDialog(wxWindow* host);
 }  // namespace screens_tlymcmpu

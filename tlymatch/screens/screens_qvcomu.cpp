@@ -84,8 +84,6 @@ wxWindow* Static(wxWindow* host) {
   return label;
 }
 
-wxWindow* GridParentDialog(wxWindow*) { return new CQVDialog(nullptr); }
-
 namespace {
 
 CQVWndEdit* Editor(wxWindow* host, const LEXER& lexer, const char* text) {

@@ -130,20 +130,22 @@ wxWindow* SampleWorkspaceTree(wxWindow* host) {
   return tree;
 }
 
-wxWindow* SampleCmpView(wxWindow* host, CmpViewState state) {
+CWndOstrelCmpDBObj* SampleCustomerView(wxWindow* host, const char* folder) {
   wxWindow* frame = SampleMainWindow(host);
   if (!frame) return nullptr;
+  auto fail = [](const char* what) -> CWndOstrelCmpDBObj* {
+    Fail(what);
+    return nullptr;
+  };
   NODE* root = Roots().front();
   IOstrelTree* ws = COstrelAppFcd::Get()->GetTree();
   CTreeCtrlOstrel* tree = s_session->GetView() ? s_session->GetView()->GetTreeCtrl() : nullptr;
   std::vector<NODE*> children;
   ws->GetChildren(root, children);
-  // Where clauses are the stored comparisons' (the listed tables have none).
-  const char* folder = state == CmpViewState::WhereClauses ? "My Comparisons" : "Tables";
   NODE* tables = nullptr;
   for (NODE* child : children)
     if (child->GetName() == folder) tables = child;
-  if (!tables || !tree) return Fail("the sample's comparison shows no tables");
+  if (!tables || !tree) return fail("the sample's comparison shows no tables");
   // The customer table as the user finds it below Tables, opened in its data view.
   tree->Expand(CTreeCtrlOstrel::ItemOf(tables));
   NODE* customer = nullptr;
@@ -154,16 +156,25 @@ wxWindow* SampleCmpView(wxWindow* host, CmpViewState state) {
           if (tree->GetItemText(c).utf8_string() == "customer") customer = tree->GetNode(c);
         return customer != nullptr;
       }))
-    return Fail("the sample's customer table is not listed");
-  if (COstrelAppFcd::Get()->Explore(customer) < 0) return Fail("the customer table could not be opened");
+    return fail("the sample's customer table is not listed");
+  if (COstrelAppFcd::Get()->Explore(customer) < 0) return fail("the customer table could not be opened");
   CWndOstrelCmpDBObj* view = nullptr;
   if (!PumpProgram([&] {
         CTabCtrlOstrelMain* tabs = s_session->GetView() ? s_session->GetView()->GetTabCtrlMain() : nullptr;
         view = tabs ? dynamic_cast<CWndOstrelCmpDBObj*>(tabs->GetTabpg()) : nullptr;
         return view && view->GetList(0) && view->GetList(0)->GetItemCount() > 0 && !view->GetCmpBase()->IsActive();
       }))
-    return Fail("the customer table's rows did not show");
+    return fail("the customer table's rows did not show");
   s_pView = view;
+  return view;
+}
+
+wxWindow* SampleCmpView(wxWindow* host, CmpViewState state) {
+  // Where clauses are the stored comparisons' (the listed tables have none).
+  CWndOstrelCmpDBObj* view =
+      SampleCustomerView(host, state == CmpViewState::WhereClauses ? "My Comparisons" : "Tables");
+  if (!view) return nullptr;
+  wxWindow* frame = wxGetTopLevelParent(view);
   if (state == CmpViewState::Filtered) {
     // The different customers, in their differing columns.
     view->SetColFilter(cmpview::kColDif, 0);

@@ -425,6 +425,23 @@ int32_t COstrelCmpDyn::SaveUpdatesEx(SYNCITEM_DATA* data[2]) {
   const int s = data[1] && data[1]->IsValid() ? 1 : 0;
   SYNCITEM_DATA& item = *data[s];
   COstrel* owner = GetParent();
+  // Each side with rows to write is checked again on the save thread, under
+  // the run's locks: whatever was allowed when the run was asked for,
+  // nothing is written to a side that is read-only now or whose updates are
+  // no longer allowed.
+  for (int side : {0, 1}) {
+    const CDOstrelCmpDyn* d = GetDoDyn(side);
+    if (!data[side] || !d || !d->IsUpdatesPending()) continue;
+    if (!IsReadOnly(side) && GetEffectivePropertyAllowUpdate(side)) continue;
+    CQVMsg::Get().SetLastMessage(MSGTYPE::WARNING,
+                                 QVFormatMessage("Updates are not allowed on side %1!d!", {side + 1}).c_str(),
+                                 "Synchronize Data", 0, "SaveUpdatesEx");
+    if (owner) {
+      owner->OnSaveBegin(this, GetNode(), CQVThread::GetWorkerThread());
+      owner->OnSaveEnding(this, CQVThread::GetWorkerThread(), -1);
+    }
+    return -1;
+  }
   const int32_t pre = item.m_aScriptID[SYNCITEM_SCRIPTTYPE::Pre.GetID()];
   const int32_t post = item.m_aScriptID[SYNCITEM_SCRIPTTYPE::Post.GetID()];
   if (pre != -1) ExecuteScript(SYNCITEM_SCRIPTTYPE::Pre, pre, s, 0, item.GetOp(), -1);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogclick.h"
 #include "guiapp.h"
 #include "qvcomu/controls/qvcombobox.h"
 #include "testsupport/uitest.h"
@@ -63,13 +64,7 @@ class DialogGridParentTest : public ::testing::Test {
     ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsShownOnScreen(); }, uitest::kWait));
   }
   void TearDown() override { uitest::Frame::Destroy(m_dlg); }
-  void Click(int id) {
-    wxWindow* button = m_dlg->FindWindow(id);
-    ASSERT_NE(button, nullptr);
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-  }
+  void Click(int id) { dialogtest::Click(m_dlg, id); }
 
   OkGrid* m_grid = nullptr;
   GridDialog* m_dlg = nullptr;

@@ -116,11 +116,11 @@ class CWndOstrelCmpDyn : public CWndOstrelCmp<TDOstrelCmpDyn>, public IOstrelDro
   void OnSaveUpdatesAs(int side);
   cmpview::tagCmdUI OnUpdateSaveUpdatesAs(int side, bool popup) const;
 
-  // ---- where the dialogs plug in: the synchronize item dialog (its own
-  // layer overrides it; nothing is shown or confirmed here) and the
-  // save-updates-as dialog of the side; true when the user confirmed, the
-  // options then carrying the writer of the files chosen.
-  virtual bool RunSyncItemDialog(SYNCITEM_DATA& data) { (void)data; return false; }
+  // ---- the dialogs of the per-side commands: the synchronize item dialog
+  // (shown modally) and the save-updates-as dialog of the side; true when
+  // the user confirmed, the options then carrying the writer of the files
+  // chosen.
+  virtual bool RunSyncItemDialog(SYNCITEM_DATA& data);
   virtual bool RunSaveUpdatesAsDialog(SAVEUPDATES_AS_RUN& options, int side);
   // The save-updates-as dialog while it runs; null otherwise.
   CDialogOstrelSaveUpdatesAs* GetSaveUpdatesAsDialog() const { return m_pSaveUpdatesAsDlg; }

@@ -80,13 +80,13 @@ void CWndOstrelPropertyGridRows::OnRowSortChanged() {
   ShowRows();
 }
 
-CWndOstrelPropertyGridRows::tagBoxes& CWndOstrelPropertyGridRows::Boxes(int colID) {
+COstrelSortRowBoxes::tagBoxes& COstrelSortRowBoxes::Boxes(CQVWndPropertyGrid* grid, int colID) {
   tagBoxes& b = m_mapBoxes[colID];
   if (!b.m_pCol) {
     b.m_pCol = new CQVComboBoxGrid;
-    b.m_pCol->Create(this, colID, wxDefaultPosition, wxDefaultSize, wxCB_READONLY);
+    b.m_pCol->Create(grid, colID, wxDefaultPosition, wxDefaultSize, wxCB_READONLY);
     b.m_pDir = new CQVComboBoxGrid;
-    b.m_pDir->Create(this, colID - COstrelSortRows::ID_COL_FIRST + COstrelSortRows::ID_DIR_FIRST, wxDefaultPosition,
+    b.m_pDir->Create(grid, colID - COstrelSortRows::ID_COL_FIRST + COstrelSortRows::ID_DIR_FIRST, wxDefaultPosition,
                      wxDefaultSize, wxCB_READONLY);
     b.m_pDir->AddItem("Asc", nullptr);
     b.m_pDir->AddItem("Desc", nullptr);
@@ -94,14 +94,16 @@ CWndOstrelPropertyGridRows::tagBoxes& CWndOstrelPropertyGridRows::Boxes(int colI
   return b;
 }
 
-void CWndOstrelPropertyGridRows::ShowRows() {
-  m_bShowing = true;
-  DeleteItem(m_nCategory);
-  const COstrelSortRows& rows = m_pSvc->GetRows();
+void COstrelSortRowBoxes::HideAll() {
   for (auto& [id, b] : m_mapBoxes) b.m_pCol->Hide(), b.m_pDir->Hide();
-  wxWindow* previous = nullptr;
+}
+
+void COstrelSortRowBoxes::Show(CQVWndPropertyGrid* grid, uint32_t category, const COstrelSortRows& rows,
+                               wxWindow* previous) {
+  grid->DeleteItem(category);
+  HideAll();
   for (const COstrelSortRows::tagRow& r : rows.GetRows()) {
-    tagBoxes& b = Boxes(r.m_nColID);
+    tagBoxes& b = Boxes(grid, r.m_nColID);
     b.m_pCol->Clear();
     int at = -1;
     for (const std::string& c : rows.GetColumns()) {
@@ -114,22 +116,35 @@ void CWndOstrelPropertyGridRows::ShowRows() {
     if (previous) b.m_pCol->MoveAfterInTabOrder(previous);
     b.m_pDir->MoveAfterInTabOrder(b.m_pCol);
     previous = b.m_pDir;
-    InsertItem(m_nCategory, b.m_pCol, b.m_pDir);
+    grid->InsertItem(category, b.m_pCol, b.m_pDir);
   }
+}
+
+CQVComboBoxGrid* COstrelSortRowBoxes::GetColumnBox(const COstrelSortRows& rows, size_t row) const {
+  if (row >= rows.GetRows().size()) return nullptr;
+  auto it = m_mapBoxes.find(rows.GetRows()[row].m_nColID);
+  return it == m_mapBoxes.end() ? nullptr : it->second.m_pCol;
+}
+
+CQVComboBoxGrid* COstrelSortRowBoxes::GetDirectionBox(const COstrelSortRows& rows, size_t row) const {
+  if (row >= rows.GetRows().size()) return nullptr;
+  auto it = m_mapBoxes.find(rows.GetRows()[row].m_nColID);
+  return it == m_mapBoxes.end() ? nullptr : it->second.m_pDir;
+}
+
+void CWndOstrelPropertyGridRows::ShowRows() {
+  m_bShowing = true;
+  m_boxes.Show(this, m_nCategory, m_pSvc->GetRows(), nullptr);
   ShowCategory(m_nCategory, true);
   m_bShowing = false;
 }
 
 CQVComboBoxGrid* CWndOstrelPropertyGridRows::GetColumnBox(size_t row) const {
-  if (!m_pSvc || row >= m_pSvc->GetRows().GetRows().size()) return nullptr;
-  auto it = m_mapBoxes.find(m_pSvc->GetRows().GetRows()[row].m_nColID);
-  return it == m_mapBoxes.end() ? nullptr : it->second.m_pCol;
+  return m_pSvc ? m_boxes.GetColumnBox(m_pSvc->GetRows(), row) : nullptr;
 }
 
 CQVComboBoxGrid* CWndOstrelPropertyGridRows::GetDirectionBox(size_t row) const {
-  if (!m_pSvc || row >= m_pSvc->GetRows().GetRows().size()) return nullptr;
-  auto it = m_mapBoxes.find(m_pSvc->GetRows().GetRows()[row].m_nColID);
-  return it == m_mapBoxes.end() ? nullptr : it->second.m_pDir;
+  return m_pSvc ? m_boxes.GetDirectionBox(m_pSvc->GetRows(), row) : nullptr;
 }
 
 int CWndOstrelPropertyGridRows::FocusedRow() const {

@@ -90,6 +90,27 @@ class CWndOstrelPropertyGridNAAdvanced : public CWndOstrelPropertyGridNA {
       : CWndOstrelPropertyGridNA(p, PROPERTIES_TYPE::Advanced, "AdvNA", 1373) {}
 };
 
+// The boxes of a grid's sort rows: a column box and a direction box per
+// row, made once per column-box id and kept (children of the grid).
+class COstrelSortRowBoxes {
+ public:
+  struct tagBoxes {
+    CQVComboBoxGrid* m_pCol = nullptr;
+    CQVComboBoxGrid* m_pDir = nullptr;
+  };
+  tagBoxes& Boxes(CQVWndPropertyGrid* grid, int colID);
+  // Empties the category and shows one item per row, each box filled from
+  // the rows; the keyboard goes from `previous` through the rows in order.
+  void Show(CQVWndPropertyGrid* grid, uint32_t category, const COstrelSortRows& rows, wxWindow* previous);
+  void HideAll();
+  // The boxes of row n (null past the last row).
+  CQVComboBoxGrid* GetColumnBox(const COstrelSortRows& rows, size_t row) const;
+  CQVComboBoxGrid* GetDirectionBox(const COstrelSortRows& rows, size_t row) const;
+
+ private:
+  std::map<int, tagBoxes> m_mapBoxes;
+};
+
 // The rows grid a tab page makes for its node's row sort: a "Sort"
 // category of sort-by rows, each a column box and a direction box; every
 // change is stored as the node's sort. Without a node sort it does nothing.
@@ -128,21 +149,15 @@ class CWndOstrelPropertyGridRows : public CWndOstrelPropertyGrid {
   void OnEditInsert();
 
  private:
-  struct tagBoxes {
-    CQVComboBoxGrid* m_pCol = nullptr;
-    CQVComboBoxGrid* m_pDir = nullptr;
-  };
   // The boxes and the category's items as the service's rows stand now.
   void ShowRows();
-  tagBoxes& Boxes(int colID);
   int FocusedRow() const;
   void OnComboSelect(wxCommandEvent& event);
 
   std::unique_ptr<COstrelSvcGridNodeSort> m_pSvc;
   std::string m_strClassType;
   uint32_t m_nCategory = CQVWndPropertyGrid::NONE;
-  // The boxes by their column box's id, made once per id and kept.
-  std::map<int, tagBoxes> m_mapBoxes;
+  COstrelSortRowBoxes m_boxes;
   bool m_bShowing = false;
 };
 

@@ -469,6 +469,33 @@ TEST_F(SaveRunSqliteTest, SynchronizeItemRefusesASideThatMayNotBeWritten) {
   cmp.m_bAllowUpdate[1] = true;
 }
 
+// The save thread of a synchronise checks the target side again before it
+// writes: a side made read-only, or whose updates were disallowed, after
+// the run was asked for keeps its rows, and the run fails.
+TEST_F(SaveRunSqliteTest, TheSynchronizeSaveRefusesASideThatMayNotBeWritten) {
+  auto& cmp = static_cast<SaveRunCmp&>(*m_cmp);
+  MakeTables("k integer, v integer", "(1, 1), (2, 2)", "(1, 5)");
+  for (uint64_t i = 0; i < m_cmp->GetItemCountBase(); ++i) {
+    m_cmp->GetCmpResultW(i)->m_cSync[1] = tagCmpResult::SyncQueued;
+    if (m_cmp->GetCmpResult(i)->IsMissing(1)) Side(1).AddPendingInsert(i);
+    else Side(1).AddPendingUpdate(i);
+  }
+  for (int c = 0; c < 2; ++c) {
+    SCOPED_TRACE(c ? "updates not allowed" : "read-only");
+    m_fcd.m_bReadOnly[1] = c == 0;
+    cmp.m_bAllowUpdate[1] = c != 0 ? false : true;
+    tlytest::HubCapture hub;
+    SYNCITEM_DATA item = AllTypes(1), other(SYNCITEM_DATA::SIDF_DO[0]);
+    SYNCITEM_DATA* pair[2] = {&other, &item};
+    EXPECT_EQ(m_cmp->SaveUpdatesEx(pair), -1);
+    EXPECT_TRUE(hub.Has("Updates are not allowed on side 2")) << ::testing::PrintToString(hub.Texts());
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select group_concat(k || ':' || v, ' ') from (select * from r order by k)"),
+              "1:5");
+    m_fcd.m_bReadOnly[1] = false;
+    cmp.m_bAllowUpdate[1] = true;
+  }
+}
+
 // A synchronise of an item before any comparison compares first; once
 // compared with nothing eligible it logs why and starts nothing.
 TEST_F(SaveRunSqliteTest, SynchronizeItemComparesFirstAndSaysWhenNothingIsEligible) {
