@@ -1,0 +1,327 @@
+// The script-as engine on a real side: the foreign keys of a child table
+// that points to a synchronized table are dropped before the write and made
+// again after it through the product's templates in the repository, a
+// restore that cannot run whole fails and names the keys it left dropped,
+// and an identity table's counter is moved past the rows written.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testsupport/facadefixture.h"
+#include "testsupport/logcapture.h"
+#include "tlymcom/vocab/syncvocab.h"
+#include "tlymmn/script/ostrelscriptasengine.h"
+
+namespace {
+
+using fcdtest::FacadeTest;
+using tlytest::ServerKind;
+
+// The product's templates, as a repository would hold them: each reads the
+// names of the XML as identifiers the producer already wrote for the side.
+const char* kHead =
+    "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+    "<xsl:output method=\"text\"/><xsl:param name=\"stmtsep\"/>"
+    "<xsl:template name=\"qualified\"><xsl:param name=\"schem\"/><xsl:param name=\"name\"/>"
+    "<xsl:if test=\"string($schem)\"><xsl:value-of select=\"$schem\"/>.</xsl:if><xsl:value-of select=\"$name\"/>"
+    "</xsl:template>";
+const char* kTail = "</xsl:stylesheet>";
+
+std::string DropTemplate(bool maria) {
+  return std::string(kHead) +
+         "<xsl:template match=\"/\"><xsl:for-each select=\"//constraint\">alter table "
+         "<xsl:call-template name=\"qualified\"><xsl:with-param name=\"schem\" select=\"table_schem\"/>"
+         "<xsl:with-param name=\"name\" select=\"table_name\"/></xsl:call-template>" +
+         (maria ? " drop foreign key " : " drop constraint ") +
+         "<xsl:value-of select=\"constraint_name\"/><xsl:value-of select=\"$stmtsep\"/><xsl:text>&#10;</xsl:text>"
+         "</xsl:for-each></xsl:template>" +
+         kTail;
+}
+
+std::string AddTemplate() {
+  return std::string(kHead) +
+         "<xsl:template match=\"/\"><xsl:for-each select=\"//constraint\">alter table "
+         "<xsl:call-template name=\"qualified\"><xsl:with-param name=\"schem\" select=\"table_schem\"/>"
+         "<xsl:with-param name=\"name\" select=\"table_name\"/></xsl:call-template>"
+         " add constraint <xsl:value-of select=\"constraint_name\"/> foreign key ("
+         "<xsl:for-each select=\"column\"><xsl:if test=\"position() &gt; 1\">, </xsl:if>"
+         "<xsl:value-of select=\"col_name\"/></xsl:for-each>) references "
+         "<xsl:call-template name=\"qualified\"><xsl:with-param name=\"schem\" select=\"ref_table_schem\"/>"
+         "<xsl:with-param name=\"name\" select=\"ref_table_name\"/></xsl:call-template> ("
+         "<xsl:for-each select=\"column\"><xsl:if test=\"position() &gt; 1\">, </xsl:if>"
+         "<xsl:value-of select=\"ref_col_name\"/></xsl:for-each>)"
+         "<xsl:value-of select=\"$stmtsep\"/><xsl:text>&#10;</xsl:text></xsl:for-each></xsl:template>" +
+         kTail;
+}
+
+// A template that writes nothing for any object.
+std::string EmptyTemplate() {
+  return std::string(kHead) + "<xsl:template match=\"/\"/>" + kTail;
+}
+
+// MariaDB: InnoDB takes a counter under the largest key as that key plus
+// one. PostgreSQL: the column's sequence is set from the largest key; the
+// table's name goes into a text literal, its quotes doubled.
+std::string ReseedTemplate(bool maria) {
+  if (maria)
+    return std::string(kHead) +
+           "<xsl:template match=\"/\">alter table <xsl:value-of select=\"//table_name\"/> auto_increment = 1"
+           "<xsl:value-of select=\"$stmtsep\"/></xsl:template>" +
+           kTail;
+  return std::string(kHead) +
+         "<xsl:template name=\"lit\"><xsl:param name=\"s\"/><xsl:choose>"
+         "<xsl:when test=\"contains($s, &quot;'&quot;)\"><xsl:value-of select=\"substring-before($s, &quot;'&quot;)\"/>"
+         "''<xsl:call-template name=\"lit\"><xsl:with-param name=\"s\" select=\"substring-after($s, &quot;'&quot;)\"/>"
+         "</xsl:call-template></xsl:when><xsl:otherwise><xsl:value-of select=\"$s\"/></xsl:otherwise></xsl:choose>"
+         "</xsl:template>"
+         "<xsl:template match=\"/\"><xsl:variable name=\"t\" select=\"//table_name\"/>"
+         "<xsl:variable name=\"c\" select=\"//column[identity]/col_name\"/>"
+         "select setval(pg_get_serial_sequence('<xsl:call-template name=\"lit\"><xsl:with-param name=\"s\" "
+         "select=\"$t\"/></xsl:call-template>', '<xsl:call-template name=\"lit\"><xsl:with-param name=\"s\" "
+         "select=\"translate($c, '&quot;', '')\"/></xsl:call-template>'), coalesce(max(<xsl:value-of select=\"$c\"/>), 0) + 1,"
+         " false) from <xsl:value-of select=\"$t\"/><xsl:value-of select=\"$stmtsep\"/></xsl:template>" +
+         kTail;
+}
+
+std::string Escape(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
+  }
+  return out;
+}
+
+class ScriptAsEngineTest : public FacadeTest {
+ protected:
+  void SetUp() override {
+    FacadeTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    m_fcd = NewFcd();
+    m_tr = m_fcd->GetTr(1);
+    ASSERT_NE(m_tr, nullptr);
+    m_dbms = m_tr->GetDBMSType().GetCD();
+  }
+  void TearDown() override {
+    for (auto it = m_drops.rbegin(); it != m_drops.rend(); ++it) m_db.Exec(*it);
+    FacadeTest::TearDown();
+  }
+  bool IsMaria() const { return RepositoryKind() == ServerKind::MariaDB; }
+  void Template(const OBJECTTYPE& kind, const char* sqlType, const std::string& xslt) {
+    m_db.Exec("delete from ostrel_dbms_object where dbms_cd = '" + m_dbms + "' and object_type_cd = '" +
+              kind.GetCD() + "' and sql_type_cd = '" + sqlType + "'");
+    std::string quoted;
+    for (char c : xslt) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    ASSERT_TRUE(m_db.Exec("insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_script) "
+                          "values ('" +
+                          m_dbms + "', '" + kind.GetCD() + "', '" + sqlType + "', '" + quoted + "')"));
+  }
+  // The identifier as the producers write it for the side.
+  std::string Id(const std::string& name) const {
+    std::string out;
+    m_tr->GetIdentifierName(out, name.c_str(), QUOTEIDENTIFIER::IfNecessary, IDENTIFIERCASE::Original);
+    return out;
+  }
+  void Make(const std::string& sql, const std::string& drop = {}) {
+    ASSERT_TRUE(m_db.Exec(sql)) << sql;
+    if (!drop.empty()) m_drops.push_back(drop);
+  }
+  // A parent keyed by id and a child whose key `fk` points to it, with one
+  // row each; the XML of the child's key as the foreign-key producer writes it.
+  std::string ParentAndChild(const std::string& parent, const std::string& child, const std::string& fk) {
+    Make("create table " + Id(parent) + " (id int primary key)", "drop table " + Id(parent));
+    Make("create table " + Id(child) + " (id int primary key, pid int, constraint " + Id(fk) +
+             " foreign key (pid) references " + Id(parent) + " (id))",
+         "drop table " + Id(child));
+    Make("insert into " + Id(parent) + " values (1)");
+    Make("insert into " + Id(child) + " values (10, 1)");
+    return ConstraintXML(child, fk, parent);
+  }
+  static std::string Element(const std::string& tag, const std::string& value) {
+    return "<" + tag + ">" + Escape(value) + "</" + tag + ">";
+  }
+  std::string ConstraintXML(const std::string& child, const std::string& fk, const std::string& parent) const {
+    return "<constraint>" + Element("constraint_name", Id(fk)) + Element("table_name", Id(child)) +
+           Element("ref_table_name", Id(parent)) + "<column>" + Element("key_seq", "1") +
+           Element("col_name", Id("pid")) + Element("ref_col_name", Id("id")) + "</column></constraint>";
+  }
+  std::unique_ptr<COstrelScriptAsEngine> Engine(const OBJECTTYPE& kind, const std::string& xml) {
+    auto engine = std::make_unique<COstrelScriptAsEngine>(m_fcd, kind, SCRIPTAS_TYPE::XML, 1);
+    engine->GetXMLStream() << xml;
+    engine->SetScriptedXML(true);
+    engine->AddLog(&m_log);
+    return engine;
+  }
+  static std::unique_ptr<COstrelScriptAsEngine> FKEngine(ScriptAsEngineTest& t, const std::string& items) {
+    return t.Engine(OBJECTTYPE::FK, "<fk_constraints>" + items + "</fk_constraints>");
+  }
+  bool HasConstraint(const std::string& table, const std::string& name) {
+    return Scalar("select count(*) from information_schema.table_constraints where constraint_type = 'FOREIGN KEY' "
+                  "and table_name = '" + Quote(table) + "' and constraint_name = '" + Quote(name) + "'") == "1";
+  }
+  static std::string Quote(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+      out += c;
+      if (c == '\'') out += '\'';
+      if (c == '\\') out += '\\';
+    }
+    return out;
+  }
+  SCRIPTAS_OPTION Options() const { return SCRIPTAS_OPTION(m_tr->GetDBMSType(), 0); }
+  int32_t Run(COstrelScriptAsEngine& e, const SCRIPTAS_TYPE& kind, int64_t& executed, int64_t& errors) {
+    // 2: made before with the same options.
+    const int32_t rc = e.ScriptAs(kind, Options(), COstrelScriptAsEngine::SCRIPT_SYNC);
+    EXPECT_TRUE(rc == 0 || rc == 2) << rc << m_hub->Dump();
+    return e.ExecuteScript(kind, BREAKFKTYPE::SelfReference, nullptr, executed, errors, 0, SYNCDATAOP::None, -1);
+  }
+
+  CQVTr* m_tr = nullptr;
+  fcdtest::CountingFcd* m_fcd = nullptr;
+  std::string m_dbms;
+  std::vector<std::string> m_drops;
+  tlytest::LogCapture m_log;
+  tlytest::HubCapture m_hub;
+};
+
+// Hostile names: quotes of both products, a statement separator, blanks,
+// a name that looks quoted already, a keyword.
+TEST_P(ScriptAsEngineTest, ChildKeysAreDroppedForTheWriteAndRestoredAfterItWhateverTheirNames) {
+  Template(OBJECTTYPE::FK, "DROP", DropTemplate(IsMaria()));
+  Template(OBJECTTYPE::FK, "ADD", AddTemplate());
+  const struct {
+    const char* parent;
+    const char* child;
+    const char* fk;
+  } cases[] = {
+      {"se_p", "se_c", "se_fk"},
+      {"se p\"q", "se c`q", "se'fk\""},
+      {"se;p", "se;c", "se;fk; drop table se_p"},
+      {"\"se_lq\"", "`se_lc`", "\"se_lfk\""},
+      {"order", "select", "where"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.child);
+    const std::string xml = ParentAndChild(c.parent, c.child, c.fk);
+    if (HasFatalFailure()) return;
+    auto engine = FKEngine(*this, xml);
+    int64_t executed = -1, errors = -1;
+    ASSERT_EQ(Run(*engine, SCRIPTAS_TYPE::Drop, executed, errors), 0) << m_hub->Dump() << engine->GetScriptText(SCRIPTAS_TYPE::Drop);
+    EXPECT_EQ(executed, 1);
+    EXPECT_EQ(errors, 0);
+    EXPECT_FALSE(HasConstraint(c.child, c.fk));
+    // The write the key would refuse: the referenced row goes and comes back.
+    Make("delete from " + Id(c.parent));
+    Make("insert into " + Id(c.parent) + " values (1)");
+    ASSERT_EQ(Run(*engine, SCRIPTAS_TYPE::Add, executed, errors), 0) << m_hub->Dump() << engine->GetScriptText(SCRIPTAS_TYPE::Add);
+    EXPECT_EQ(executed, 1);
+    EXPECT_TRUE(HasConstraint(c.child, c.fk));
+    EXPECT_TRUE(engine->GetConstraintsLeftDropped().empty());
+    // No other object was touched by a name.
+    EXPECT_EQ(Scalar("select count(*) from " + Id(c.parent)), "1");
+  }
+  EXPECT_TRUE(m_log.Has("Drop self-reference foreign key constraint(s)")) << m_log.Dump();
+  EXPECT_TRUE(m_log.Has("Restore self-reference foreign key constraint(s) - 1 command(s) executed, 0 error(s)"))
+      << m_log.Dump();
+}
+
+TEST_P(ScriptAsEngineTest, ARestoreThatCannotRunWholeFailsAndNamesEachKeyLeftDropped) {
+  Template(OBJECTTYPE::FK, "DROP", DropTemplate(IsMaria()));
+  Template(OBJECTTYPE::FK, "ADD", AddTemplate());
+  std::string xml = ParentAndChild("sf_p", "sf_c1", "sf_fk1");
+  Make("create table sf_c2 (id int primary key, pid int, constraint sf_fk2 foreign key (pid) references sf_p (id))",
+       "drop table sf_c2");
+  xml += ConstraintXML("sf_c2", "sf_fk2", "sf_p");
+  auto engine = FKEngine(*this, xml);
+  int64_t executed = 0, errors = 0;
+  ASSERT_EQ(Run(*engine, SCRIPTAS_TYPE::Drop, executed, errors), 0) << m_hub->Dump();
+  EXPECT_EQ(executed, 2);
+  // A row the first key refuses: that key cannot come back, the second can.
+  Make("insert into sf_c1 values (11, 99)");
+  EXPECT_LT(Run(*engine, SCRIPTAS_TYPE::Add, executed, errors), 0);
+  EXPECT_EQ(errors, 1);
+  EXPECT_FALSE(HasConstraint("sf_c1", "sf_fk1"));
+  EXPECT_TRUE(HasConstraint("sf_c2", "sf_fk2"));
+  EXPECT_EQ(engine->GetConstraintsLeftDropped(), std::vector<std::string>{"sf_c1.sf_fk1"});
+  EXPECT_TRUE(m_hub->HasMsg("foreign key constraint(s) left dropped: sf_c1.sf_fk1")) << m_hub->Dump();
+}
+
+TEST_P(ScriptAsEngineTest, ARestoreWithNoStatementFailsAndLeavesEveryKeyNamed) {
+  // The repository keeps a template once read: this one writes nothing.
+  Template(OBJECTTYPE::FK, "DROP", DropTemplate(IsMaria()));
+  Template(OBJECTTYPE::FK, "ADD", EmptyTemplate());
+  std::string xml = ParentAndChild("se0_p", "se0_c1", "se0_fk1") + ConstraintXML("se0_c2", "se0_fk2", "se0_p");
+  Make("create table se0_c2 (id int primary key, pid int, constraint se0_fk2 foreign key (pid) references se0_p (id))",
+       "drop table se0_c2");
+  auto engine = FKEngine(*this, xml);
+  int64_t executed = 0, errors = 0;
+  ASSERT_EQ(Run(*engine, SCRIPTAS_TYPE::Drop, executed, errors), 0) << m_hub->Dump();
+  EXPECT_EQ(Run(*engine, SCRIPTAS_TYPE::Add, executed, errors), -1);
+  EXPECT_EQ(executed, 0);
+  EXPECT_TRUE(m_hub->HasMsg("Script must have at least one statement")) << m_hub->Dump();
+  EXPECT_EQ(engine->GetConstraintsLeftDropped(), (std::vector<std::string>{"se0_c1.se0_fk1", "se0_c2.se0_fk2"}));
+  EXPECT_TRUE(m_hub->HasMsg("left dropped: se0_c1.se0_fk1, se0_c2.se0_fk2")) << m_hub->Dump();
+}
+
+TEST_P(ScriptAsEngineTest, ADropWithNothingToRunWarnsAndSucceeds) {
+  Template(OBJECTTYPE::FK, "DROP", EmptyTemplate());
+  auto engine = FKEngine(*this, "");
+  int64_t executed = -1, errors = -1;
+  EXPECT_EQ(Run(*engine, SCRIPTAS_TYPE::Drop, executed, errors), 0);
+  EXPECT_EQ(executed, 0);
+  EXPECT_TRUE(m_hub->HasMsg("Script must have at least one statement")) << m_hub->Dump();
+}
+
+TEST_P(ScriptAsEngineTest, AfterRowsWrittenWithTheirKeysTheNextPlainInsertGetsTheNextKey) {
+  Template(OBJECTTYPE::TABLE, "RESEED", ReseedTemplate(IsMaria()));
+  for (const std::string name : {"si_t", "si t'q"}) {
+    SCOPED_TRACE(name);
+    const std::string key = IsMaria() ? "int auto_increment" : "integer generated by default as identity";
+    Make("create table " + Id(name) + " (id " + key + " primary key, v varchar(10))", "drop table " + Id(name));
+    const char* given = IsMaria() ? "" : " overriding system value";
+    for (int id = 1; id <= 5; ++id) Make("insert into " + Id(name) + " (id, v)" + given + " values (" + std::to_string(id) + ", 'r')");
+    Make("delete from " + Id(name) + " where id > 3");
+    auto engine = Engine(OBJECTTYPE::TABLE, "<tables><table>" + Element("table_name", Id(name)) + "<columns><column>" +
+                                                Element("col_name", Id("id")) + "<identity>1</identity></column>" +
+                                                "</columns></table></tables>");
+    const SCRIPTAS_TYPE& kind = IDENTITYCOL::Reseed.GetScriptAsType();
+    ASSERT_EQ(engine->ScriptAs(kind, Options(), COstrelScriptAsEngine::SCRIPT_SYNC), 0) << m_hub->Dump();
+    EXPECT_GE(engine->ExecuteScript(kind, IDENTITYCOL::Reseed, nullptr, 0, SYNCDATAOP::None, -1), 0)
+        << m_hub->Dump() << engine->GetScriptText(kind);
+    Make("insert into " + Id(name) + " (v) values ('next')");
+    EXPECT_EQ(Scalar("select id from " + Id(name) + " where v = 'next'"), "4");
+    EXPECT_TRUE(m_log.Has("Reseed Identity - 1 command(s) executed, 0 error(s)")) << m_log.Dump();
+  }
+}
+
+TEST_P(ScriptAsEngineTest, KindsAreOfferedByTemplateAndMadeOncePerOptions) {
+  Template(OBJECTTYPE::FK, "DROP", DropTemplate(IsMaria()));
+  Template(OBJECTTYPE::FK, "ADD", AddTemplate());
+  COstrelScriptAsEngine bare(m_fcd, OBJECTTYPE::FK, SCRIPTAS_TYPE::XML, 1, {SCRIPTAS_TYPE::Add.GetID()});
+  std::vector<std::string> offered;
+  for (const SCRIPTAS_TYPE* t : bare.GetScriptAsTypes()) offered.push_back(t->GetCD());
+  // Add is excluded by the creator; kinds without a template are not offered.
+  EXPECT_EQ(offered, (std::vector<std::string>{SCRIPTAS_TYPE::Drop.GetCD(), SCRIPTAS_TYPE::XML.GetCD()}));
+  // Nothing is scripted before the XML form exists.
+  EXPECT_EQ(bare.ScriptAs(SCRIPTAS_TYPE::Drop, Options(), COstrelScriptAsEngine::SCRIPT_SYNC), -1);
+
+  auto engine = FKEngine(*this, ConstraintXML("so_c", "so_fk", "so_p"));
+  ASSERT_EQ(engine->ScriptAs(SCRIPTAS_TYPE::Drop, Options(), COstrelScriptAsEngine::SCRIPT_SYNC), 0);
+  EXPECT_EQ(engine->ScriptAs(SCRIPTAS_TYPE::Drop, Options(), COstrelScriptAsEngine::SCRIPT_SYNC), 2);
+  SCRIPTAS_OPTION other = Options();
+  other.m_pStmtSep = &STMTSEP::GO;
+  EXPECT_EQ(engine->ScriptAs(SCRIPTAS_TYPE::Drop, other, COstrelScriptAsEngine::SCRIPT_SYNC), 0);
+  EXPECT_NE(engine->GetScriptText(SCRIPTAS_TYPE::Drop).find("so_fk"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ScriptAsEngineTest, ::testing::Values(ServerKind::PostgreSQL, ServerKind::MariaDB),
+                         tlytest::ServerParamName);
+
+}  // namespace
