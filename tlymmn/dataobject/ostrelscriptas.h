@@ -33,6 +33,9 @@ class COstrelScriptAs {
   // releases the caller too); null once nobody waits.
   virtual void SetScriptAsXMLEvent(plt::Event* event) { (void)event; }
 
+  // Whether the engine runs its scripts itself (ExecuteScript); one that
+  // does not only hands out their text.
+  virtual bool CanExecuteScript() const { return false; }
   // Flag of ExecuteScript: the run goes to its end even when the calling
   // worker is told to stop.
   static constexpr uint32_t EXECUTE_NO_STOP = 0x4;

@@ -11,7 +11,7 @@
 #include "testsupport/facadefixture.h"
 #include "testsupport/logcapture.h"
 #include "tlymcom/vocab/syncvocab.h"
-#include "tlymmn/script/ostrelscriptasengine.h"
+#include "tlymmn/scriptas/ostrelscriptasengine.h"
 
 namespace {
 

@@ -52,6 +52,10 @@ class COstrelScriptAsEngine : public COstrelScriptAs, public IOstrelScriptAsXMLD
   explicit COstrelScriptAsEngine(const COstrelScriptAsEngine& other);
   COstrelScriptAsEngine(const COstrelScriptAsEngine& other, const OBJECTTYPE& kind);
   COstrelScriptAsEngine& operator=(const COstrelScriptAsEngine&) = delete;
+  // The maker the program gives the comparisons (an engine of the side
+  // showing `as` first).
+  static std::unique_ptr<COstrelScriptAs> Make(COstrelFcd* fcd, int side, const OBJECTTYPE& kind,
+                                               const SCRIPTAS_TYPE& as);
   ~COstrelScriptAsEngine() override;
 
   // ---- scripting
@@ -96,6 +100,7 @@ class COstrelScriptAsEngine : public COstrelScriptAs, public IOstrelScriptAsXMLD
 
   // ---- execution (see COstrelScriptAs)
   using COstrelScriptAs::ExecuteScript;
+  bool CanExecuteScript() const override { return true; }
   int32_t ExecuteScript(const SCRIPTAS_TYPE& kind, const BREAKFKTYPE& reason, NODE* node, int64_t& executed,
                         int64_t& errors, uint32_t flags, const SYNCDATAOP& op, int64_t errorLimit) override;
   int32_t ExecuteScript(const SCRIPTAS_TYPE& kind, const IDENTITYCOL& handling, NODE* node, uint32_t flags,

@@ -1,4 +1,4 @@
-#include "tlymmn/script/ostrelscriptasengine.h"
+#include "tlymmn/scriptas/ostrelscriptasengine.h"
 
 #include <cstring>
 
@@ -111,6 +111,11 @@ COstrelScriptAsEngine::COstrelScriptAsEngine(const COstrelScriptAsEngine& other,
       m_pObjectType(&kind), m_pScriptAsType(other.m_pScriptAsType), m_setExcluded(other.m_setExcluded),
       m_nSide(other.m_nSide) {
   Init();
+}
+
+std::unique_ptr<COstrelScriptAs> COstrelScriptAsEngine::Make(COstrelFcd* fcd, int side, const OBJECTTYPE& kind,
+                                                             const SCRIPTAS_TYPE& as) {
+  return std::make_unique<COstrelScriptAsEngine>(fcd, kind, as, static_cast<uint32_t>(side & 1));
 }
 
 COstrelScriptAsEngine::~COstrelScriptAsEngine() {
