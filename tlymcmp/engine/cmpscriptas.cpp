@@ -15,6 +15,11 @@ void cmpscriptas::SetFactory(Factory factory) {
   g_factory = std::move(factory);
 }
 
+bool cmpscriptas::HasFactory() {
+  std::lock_guard g(g_lockFactory);
+  return static_cast<bool>(g_factory);
+}
+
 std::unique_ptr<COstrelScriptAs> cmpscriptas::Create(COstrelFcd* fcd, int side, const OBJECTTYPE& kind,
                                                      const SCRIPTAS_TYPE& as) {
   Factory factory;

@@ -16,6 +16,7 @@ namespace cmpscriptas {
 using Factory = std::function<std::unique_ptr<COstrelScriptAs>(COstrelFcd* fcd, int side, const OBJECTTYPE& kind,
                                                                const SCRIPTAS_TYPE& as)>;
 void SetFactory(Factory factory);
+bool HasFactory();
 // An engine of the facade's side scripting objects of `kind` as `as`; null
 // without a facade or a maker.
 std::unique_ptr<COstrelScriptAs> Create(COstrelFcd* fcd, int side, const OBJECTTYPE& kind, const SCRIPTAS_TYPE& as);

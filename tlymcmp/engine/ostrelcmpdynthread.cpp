@@ -419,9 +419,10 @@ int32_t COstrelCmpDyn::RetrieveFull(uint64_t counts[2], const tagRetParam& param
     rc = ExecuteExistingRows(*sync->m_pExistingRows, target);
   if (rc == 0 && sync && !IsStopped()) {
     syncFK = CreateSelfReferenceFKEngine(target, fk, COstrelSyncExec::ScriptAsOptions);
-    if (syncFK)
-      RunEngineScript(*syncFK, fk.GetScriptAsType(0), BREAKFKTYPE::SelfReference, target, sync->GetOp(),
-                      "self reference foreign key script", false);
+    // Only keys the first step took away are made again.
+    if (syncFK && RunEngineScript(*syncFK, fk.GetScriptAsType(0), BREAKFKTYPE::SelfReference, target, sync->GetOp(),
+                                  "self reference foreign key script", false) < 0)
+      syncFK.reset();
   }
   if (rc == 0 || rc == static_cast<int32_t>(0x80000000u)) {
     SetInline(IsOrderByInline());

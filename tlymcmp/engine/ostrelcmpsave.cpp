@@ -453,9 +453,10 @@ int32_t COstrelCmpDyn::SaveUpdatesEx(SYNCITEM_DATA* data[2]) {
     fkEngine = CreateScriptAs(s, OBJECTTYPE::FK, SCRIPTAS_TYPE::XML);
     if (fkEngine && ScriptForeignKeysAs(*fkEngine, COstrelSyncExec::ScriptAsOptions) != 0) fkEngine.reset();
   }
-  if (fkEngine)
-    RunEngineScript(*fkEngine, fk.GetScriptAsType(0), BREAKFKTYPE::Cycle, s, item.GetOp(), "foreign key script",
-                    false);
+  // Only keys the first step took away are made again.
+  if (fkEngine && RunEngineScript(*fkEngine, fk.GetScriptAsType(0), BREAKFKTYPE::Cycle, s, item.GetOp(),
+                                  "foreign key script", false) < 0)
+    fkEngine.reset();
   int32_t rc = SaveUpdates(data, owner ? SAVE_BEGIN_ONLY : 0);
   // Restoring the keys is not skipped by a stop; keys left dropped fail
   // the save, whatever became of its rows.

@@ -33,6 +33,13 @@ class COstrelScriptAs {
   // releases the caller too); null once nobody waits.
   virtual void SetScriptAsXMLEvent(plt::Event* event) { (void)event; }
 
+  // Takes `xml` as the object's XML form, as a producer of the engine's
+  // library writes it, in place of any before: false when the engine takes
+  // none.
+  virtual bool SetXML(const std::string& xml) {
+    (void)xml;
+    return false;
+  }
   // Whether the engine runs its scripts itself (ExecuteScript); one that
   // does not only hands out their text.
   virtual bool CanExecuteScript() const { return false; }

@@ -218,6 +218,13 @@ bool COstrelScriptAsEngine::IsScripted(const SCRIPTAS_TYPE& kind, const SCRIPTAS
 
 void COstrelScriptAsEngine::SetScriptedXML(bool scripted) { m_slots[SCRIPTAS_TYPE::XML.GetID()].m_bScripted = scripted; }
 
+bool COstrelScriptAsEngine::SetXML(const std::string& xml) {
+  ClearXMLStream();
+  GetXMLStream() << xml;
+  SetScriptedXML(true);
+  return true;
+}
+
 bool COstrelScriptAsEngine::IsScriptedAsXML() const { return m_slots[SCRIPTAS_TYPE::XML.GetID()].m_bScripted; }
 
 void COstrelScriptAsEngine::ClearStream(const SCRIPTAS_TYPE& kind) {

@@ -101,6 +101,7 @@ class COstrelScriptAsEngine : public COstrelScriptAs, public IOstrelScriptAsXMLD
   // ---- execution (see COstrelScriptAs)
   using COstrelScriptAs::ExecuteScript;
   bool CanExecuteScript() const override { return true; }
+  bool SetXML(const std::string& xml) override;
   int32_t ExecuteScript(const SCRIPTAS_TYPE& kind, const BREAKFKTYPE& reason, NODE* node, int64_t& executed,
                         int64_t& errors, uint32_t flags, const SYNCDATAOP& op, int64_t errorLimit) override;
   int32_t ExecuteScript(const SCRIPTAS_TYPE& kind, const IDENTITYCOL& handling, NODE* node, uint32_t flags,
