@@ -86,7 +86,10 @@ std::string COstrelEngineBreakEdgeScripter::KeysXML(CQVTr& tr, const tagDBObject
   names.clear();
   failed = true;
   SQLHSTMT h = SQL_NULL_HSTMT;
-  if (QVSqlFailed(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(tr.Gethdbc()), &h))) return {};
+  if (!tr.Gethdbc() || QVSqlFailed(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(tr.Gethdbc()), &h))) {
+    CQVMsg::Get().LogError("SQLForeignKeys failed: no statement on the connection");
+    return {};
+  }
   auto arg = [](const std::string& s) {
     return s.empty() ? nullptr : reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.c_str()));
   };
@@ -101,7 +104,16 @@ std::string COstrelEngineBreakEdgeScripter::KeysXML(CQVTr& tr, const tagDBObject
     std::map<int, std::pair<std::string, std::string>> columns;
   };
   std::map<std::string, Key> keys;
-  if (QVSqlOk(rc)) {
+  if (!QVSqlOk(rc)) {
+    // What the driver said goes with the failure.
+    SQLCHAR state[6] = {0}, text[512] = {0};
+    SQLINTEGER native = 0;
+    SQLSMALLINT got = 0;
+    if (QVSqlOk(SQLGetDiagRec(SQL_HANDLE_STMT, h, 1, state, &native, text, sizeof text, &got)))
+      CQVMsg::Get().LogError(QVFormatMessage("SQLForeignKeys failed: [%1!s!] %2!s!",
+                                             {reinterpret_cast<char*>(state), reinterpret_cast<char*>(text)})
+                                 .c_str());
+  } else {
     failed = false;
     while (QVSqlOk(SQLFetch(h))) {
       const std::string pkCat = Column(h, 1), pkSchem = Column(h, 2), pkTable = Column(h, 3);

@@ -49,9 +49,9 @@ class COstrelScriptAs {
   // Runs the text of `kind` (scripted before) statement by statement on a
   // connection of the engine's side taken for the run, for the foreign keys
   // of the node's table: the executor's result (0 or 4096), negative when
-  // the run failed; with no statement to run, 0 for a drop or disable and
-  // negative for a restore, whose constraints stay dropped. errorLimit -1:
-  // no limit. An engine that runs nothing answers -1.
+  // the run failed; with no statement to run, 0, unless a restore leaves
+  // keys of the XML missing from the side: then negative, and they are
+  // named. errorLimit -1: no limit. An engine that runs nothing answers -1.
   virtual int32_t ExecuteScript(const SCRIPTAS_TYPE& kind, const BREAKFKTYPE& reason, NODE* node, int64_t& executed,
                                 int64_t& errors, uint32_t flags, const SYNCDATAOP& op, int64_t errorLimit) {
     (void)kind, (void)reason, (void)node, (void)flags, (void)op, (void)errorLimit;

@@ -397,10 +397,12 @@ int32_t COstrelScriptAsEngine::ExecuteScript(const SCRIPTAS_TYPE& kind, const BR
   } else {
     CQVMsg::Get().SetLastMessage(MSGTYPE::WARNING, "Script must have at least one statement", "Foreign Key", 0,
                                  "ExecuteScript", 0);
-    // Nothing to restore with is no success: the keys dropped before stay so.
+    // Nothing to restore with is no success while keys are away: those
+    // dropped before stay so.
     if (restore) {
-      RecordLeftDropped(caption, MissingConstraints());
-      return -1;
+      const std::vector<std::string> missing = MissingConstraints();
+      RecordLeftDropped(caption, missing);
+      if (!missing.empty()) return -1;
     }
     return 0;
   }

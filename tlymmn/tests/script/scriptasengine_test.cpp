@@ -11,6 +11,7 @@
 #include "testsupport/facadefixture.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/scripttemplates.h"
+#include "tlymcmp/tree/cmptreeenginescripter.h"
 #include "tlymcmp/saveas/iostrelsaveasxml.h"
 #include "tlymcom/vocab/syncvocab.h"
 #include "tlymmn/scriptas/ostrelscriptasengine.h"
@@ -26,6 +27,21 @@ std::string Escape(const std::string& s) {
   IOstrelSaveAsXML::EscapeXMLText(s, out);
   return out;
 }
+
+// Hostile names: quotes of both products, a statement separator, blanks,
+// a name that looks quoted already, keywords.
+struct HostileNames {
+  const char* parent;
+  const char* child;
+  const char* fk;
+};
+const HostileNames kHostile[] = {
+    {"se_p", "se_c", "se_fk"},
+    {"se p\"q", "se c`q", "se'fk\""},
+    {"se;p", "se;c", "se;fk; drop table se_p"},
+    {"\"se_lq\"", "`se_lc`", "\"se_lfk\""},
+    {"order", "select", "where"},
+};
 
 class ScriptAsEngineTest : public FacadeTest {
  protected:
@@ -119,23 +135,10 @@ class ScriptAsEngineTest : public FacadeTest {
   tlytest::HubCapture m_hub;
 };
 
-// Hostile names: quotes of both products, a statement separator, blanks,
-// a name that looks quoted already, a keyword.
 TEST_P(ScriptAsEngineTest, ChildKeysAreDroppedForTheWriteAndRestoredAfterItWhateverTheirNames) {
   Template(OBJECTTYPE::FK, "DROP", DropTemplate(IsMaria()));
   Template(OBJECTTYPE::FK, "ADD", AddTemplate());
-  const struct {
-    const char* parent;
-    const char* child;
-    const char* fk;
-  } cases[] = {
-      {"se_p", "se_c", "se_fk"},
-      {"se p\"q", "se c`q", "se'fk\""},
-      {"se;p", "se;c", "se;fk; drop table se_p"},
-      {"\"se_lq\"", "`se_lc`", "\"se_lfk\""},
-      {"order", "select", "where"},
-  };
-  for (const auto& c : cases) {
+  for (const HostileNames& c : kHostile) {
     SCOPED_TRACE(c.child);
     const std::string xml = ParentAndChild(c.parent, c.child, c.fk);
     if (HasFatalFailure()) return;
@@ -158,6 +161,37 @@ TEST_P(ScriptAsEngineTest, ChildKeysAreDroppedForTheWriteAndRestoredAfterItWhate
   EXPECT_TRUE(m_log.Has("Drop self-reference foreign key constraint(s)")) << m_log.Dump();
   EXPECT_TRUE(m_log.Has("Restore self-reference foreign key constraint(s) - 1 command(s) executed, 0 error(s)"))
       << m_log.Dump();
+}
+
+// A folder's synchronize reads the key of a cycle from the catalogue and
+// hands it to the engine as XML: the same names come through whole.
+TEST_P(ScriptAsEngineTest, ACycleKeyReadFromTheCatalogueIsDroppedAndMadeAgainWhateverItsName) {
+  Template(OBJECTTYPE::FK, "DROP", DropTemplate(IsMaria()));
+  Template(OBJECTTYPE::FK, "ADD", AddTemplate());
+  for (const HostileNames& c : kHostile) {
+    SCOPED_TRACE(c.child);
+    ParentAndChild(std::string("k") + c.parent, std::string("k") + c.child, std::string("k") + c.fk);
+    if (HasFatalFailure()) return;
+    std::string names;
+    bool failed = true;
+    // A connection of the side's pool, as the synchronize task takes one.
+    COstrelFcd* fcd = m_fcd;
+    CQVTr* tr = fcd->AcquireConnection(1, 0);
+    ASSERT_NE(tr, nullptr);
+    const std::string xml = COstrelEngineBreakEdgeScripter::KeysXML(
+        *tr, tagDBObject("", "", std::string("k") + c.parent), tagDBObject("", "", std::string("k") + c.child), names,
+        failed);
+    fcd->ReleaseConnection(1, tr, 0);
+    ASSERT_FALSE(failed) << m_hub->Dump();
+    EXPECT_EQ(names, std::string("k") + c.child + ".k" + c.fk);
+    auto engine = Engine(OBJECTTYPE::FK, "");
+    ASSERT_TRUE(engine->SetXML(xml));
+    int64_t executed = 0, errors = 0;
+    ASSERT_EQ(Run(*engine, SCRIPTAS_TYPE::Drop, executed, errors), 0) << m_hub->Dump() << xml;
+    EXPECT_FALSE(HasConstraint(std::string("k") + c.child, std::string("k") + c.fk));
+    ASSERT_EQ(Run(*engine, SCRIPTAS_TYPE::Add, executed, errors), 0) << m_hub->Dump() << xml;
+    EXPECT_TRUE(HasConstraint(std::string("k") + c.child, std::string("k") + c.fk));
+  }
 }
 
 TEST_P(ScriptAsEngineTest, ARestoreThatCannotRunWholeFailsAndNamesEachKeyLeftDropped) {
@@ -198,13 +232,22 @@ TEST_P(ScriptAsEngineTest, ARestoreWithNoStatementFailsAndLeavesEveryKeyNamed) {
   EXPECT_TRUE(m_hub->HasMsg("left dropped: se0_c1.se0_fk1, se0_c2.se0_fk2")) << m_hub->Dump();
 }
 
-TEST_P(ScriptAsEngineTest, ADropWithNothingToRunWarnsAndSucceeds) {
+// Templates that write nothing for the product: nothing is dropped, so a
+// restore with nothing to run leaves nothing missing and succeeds.
+TEST_P(ScriptAsEngineTest, NothingToDropAndNothingToRestoreWarnsAndSucceeds) {
   Template(OBJECTTYPE::FK, "DROP", EmptyTemplate());
-  auto engine = FKEngine(*this, "");
-  int64_t executed = -1, errors = -1;
-  EXPECT_EQ(Run(*engine, SCRIPTAS_TYPE::Drop, executed, errors), 0);
-  EXPECT_EQ(executed, 0);
+  Template(OBJECTTYPE::FK, "ADD", EmptyTemplate());
+  auto engine = FKEngine(*this, ParentAndChild("sn_p", "sn_c", "sn_fk"));
+  for (const SCRIPTAS_TYPE* kind : {&SCRIPTAS_TYPE::Drop, &SCRIPTAS_TYPE::Add}) {
+    SCOPED_TRACE(kind->GetCD());
+    int64_t executed = -1, errors = -1;
+    EXPECT_EQ(Run(*engine, *kind, executed, errors), 0) << m_hub->Dump();
+    EXPECT_EQ(executed, 0);
+    EXPECT_TRUE(engine->GetConstraintsLeftDropped().empty());
+  }
+  EXPECT_TRUE(HasConstraint("sn_c", "sn_fk"));
   EXPECT_TRUE(m_hub->HasMsg("Script must have at least one statement")) << m_hub->Dump();
+  EXPECT_FALSE(m_hub->HasMsg("left dropped")) << m_hub->Dump();
 }
 
 TEST_P(ScriptAsEngineTest, AfterRowsWrittenWithTheirKeysTheNextPlainInsertGetsTheNextKey) {
