@@ -10,6 +10,7 @@
 
 #include "testsupport/facadefixture.h"
 #include "testsupport/logcapture.h"
+#include "testsupport/msgwait.h"
 #include "testsupport/scripttemplates.h"
 #include "tlymcmp/tree/cmptreeenginescripter.h"
 #include "tlymcmp/saveas/iostrelsaveasxml.h"
@@ -21,6 +22,7 @@ namespace {
 using fcdtest::FacadeTest;
 using tlytest::ServerKind;
 using namespace tlytest::scripttemplates;
+using namespace std::chrono_literals;
 
 std::string Escape(const std::string& s) {
   std::string out;
@@ -290,6 +292,54 @@ TEST_P(ScriptAsEngineTest, KindsAreOfferedByTemplateAndMadeOncePerOptions) {
   other.m_pStmtSep = &STMTSEP::GO;
   EXPECT_EQ(engine->ScriptAs(SCRIPTAS_TYPE::Drop, other, COstrelScriptAsEngine::SCRIPT_SYNC), 0);
   EXPECT_NE(engine->GetScriptText(SCRIPTAS_TYPE::Drop).find("so_fk"), std::string::npos);
+}
+
+// The window an engine tells of its scripting: the messages and their wParam.
+class NotifyWindow : public plt::Window {
+ public:
+  intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t) override {
+    m_got.push_back({message, wParam});
+    return 0;
+  }
+  std::vector<std::pair<uint32_t, uintptr_t>> m_got;
+};
+
+// A kind scripted on the engine's worker: a second request while it runs
+// is refused with 1; the window hears the start and the end with its
+// result; asking again for the same options costs nothing and tells the
+// window only when the kind shown changes.
+TEST_P(ScriptAsEngineTest, AKindScriptedOnTheWorkerIsShownAgainWithoutScripting) {
+  Template(OBJECTTYPE::FK, "DROP", DropTemplate(IsMaria()));
+  Template(OBJECTTYPE::FK, "ADD", AddTemplate());
+  NotifyWindow wnd;
+  auto engine = FKEngine(*this, ConstraintXML("sw_c", "sw_fk", "sw_p"));
+  engine->SetNotifyWindow(&wnd);
+  using E = COstrelScriptAsEngine;
+  ASSERT_EQ(engine->ScriptAs(SCRIPTAS_TYPE::Drop, Options(), 0), 0);
+  const int32_t again = engine->ScriptAs(SCRIPTAS_TYPE::Add, Options(), 0);
+  // 1 while the worker runs; 0 when it had already ended and Add started.
+  EXPECT_TRUE(again == 1 || again == 0) << again;
+  auto ended = [&](uintptr_t count) {
+    uintptr_t n = 0;
+    for (const auto& [m, w] : wnd.m_got) n += m == E::WM_SCRIPT_END;
+    return n >= count;
+  };
+  ASSERT_TRUE(tlytest::ServeQueueUntil([&] { return ended(again == 0 ? 2 : 1) && !engine->IsActive(); }, 60s));
+  ASSERT_FALSE(wnd.m_got.empty());
+  EXPECT_EQ(wnd.m_got.front(), std::make_pair(E::WM_SCRIPT_BEGIN, uintptr_t(0)));
+  EXPECT_NE(engine->GetScriptText(SCRIPTAS_TYPE::Drop).find("sw_fk"), std::string::npos);
+  if (again == 1) ASSERT_EQ(engine->ScriptAs(SCRIPTAS_TYPE::Add, Options(), E::SCRIPT_SYNC), 0);
+  wnd.m_got.clear();
+  // Add is current: asking for it again tells nobody.
+  EXPECT_EQ(engine->ScriptAs(SCRIPTAS_TYPE::Add, Options(), 0), 2);
+  plt::ProcessMessageQueue();
+  EXPECT_TRUE(wnd.m_got.empty());
+  // Drop was made before with these options: shown again, wParam 2.
+  EXPECT_EQ(engine->ScriptAs(SCRIPTAS_TYPE::Drop, Options(), 0), 2);
+  plt::ProcessMessageQueue();
+  EXPECT_EQ(wnd.m_got, (std::vector<std::pair<uint32_t, uintptr_t>>{{E::WM_SCRIPT_END, 2}}));
+  EXPECT_EQ(&engine->GetScriptAsType(), &SCRIPTAS_TYPE::Drop);
+  engine->ClearNotifyWindow();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ScriptAsEngineTest, ::testing::Values(ServerKind::PostgreSQL, ServerKind::MariaDB),
