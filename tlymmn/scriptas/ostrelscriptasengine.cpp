@@ -333,14 +333,16 @@ int32_t COstrelScriptAsEngine::Execute(const SCRIPTAS_TYPE& kind, const std::str
   connected = tr != nullptr;
   if (!tr) return -1;
   Log(LOGTYPE::STATUS, caption.c_str());
+  // A restore runs to its end as well: stopped between its statements it
+  // would leave the keys it did not make again dropped.
   CQVThread* worker = CQVThread::GetWorkerThread();
-  const bool pushed = worker && (flags & EXECUTE_NO_STOP);
+  const bool pushed = worker && noStop;
   if (pushed) worker->PushStopSignaledCheck(false);
   const std::string text = GetScriptText(kind);
   CQVSQLTextA stream(text.c_str(), text.size());
   const uint32_t execFlags = COstrelOption::Get().IsShowNull() ? 12u : 140u;
   const int32_t rc =
-      ExecuteSQLStream(stream, *tr, nullptr, "script", executed, errors, errorLimit, execFlags, nullptr, nullptr);
+      ExecuteSQLStream(stream, *tr, &m_execCancel, "script", executed, errors, errorLimit, execFlags, nullptr, nullptr);
   m_pFcd->ReleaseConnection(static_cast<int>(m_nSide), tr, poolFlags);
   if (pushed) worker->PopStopSignaledCheck();
   return rc;
@@ -513,6 +515,7 @@ bool COstrelScriptAsEngine::IsActive() const { return m_pThread && m_pThread->Is
 void COstrelScriptAsEngine::StopThreads(uint32_t flags) {
   (void)flags;
   if (IsActive()) m_pThread->SignalStop();
+  m_execCancel.CancelExecute();
 }
 
 void COstrelScriptAsEngine::StopThreadsWait() {

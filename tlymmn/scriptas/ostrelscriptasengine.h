@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "tlymcob/retrieve/ostrelscriptasxmldoc.h"
+#include "qvcom/odbc/qvsqlcancel.h"
+#include "qvcom/odbc/qvstmttype.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/scriptas.h"
 #include "tlymcom/vocab/scriptasoption.h"
@@ -178,4 +180,7 @@ class COstrelScriptAsEngine : public COstrelScriptAs, public IOstrelScriptAsXMLD
   std::array<tagSlot, 28> m_slots;
   std::unique_ptr<CQVThread> m_pThread;
   std::vector<std::string> m_vLeftDropped;
+  // The statement cancel of an execution: a stop of the engine cancels the
+  // statement running.
+  IQVSQLCancel<EXECSQL_STATUS> m_execCancel;
 };

@@ -12,6 +12,7 @@
 #include "testsupport/logcapture.h"
 #include "testsupport/msgwait.h"
 #include "testsupport/scripttemplates.h"
+#include "qvcom/runtime/qvthread.h"
 #include "tlymcmp/tree/cmptreeenginescripter.h"
 #include "tlymcmp/saveas/iostrelsaveasxml.h"
 #include "tlymcom/vocab/syncvocab.h"
@@ -292,6 +293,52 @@ TEST_P(ScriptAsEngineTest, KindsAreOfferedByTemplateAndMadeOncePerOptions) {
   other.m_pStmtSep = &STMTSEP::GO;
   EXPECT_EQ(engine->ScriptAs(SCRIPTAS_TYPE::Drop, other, COstrelScriptAsEngine::SCRIPT_SYNC), 0);
   EXPECT_NE(engine->GetScriptText(SCRIPTAS_TYPE::Drop).find("so_fk"), std::string::npos);
+}
+
+// On a worker told to stop: a drop or disable does not run unless told to
+// go to its end (flag 4); a restore always runs.
+TEST_P(ScriptAsEngineTest, AStoppingWorkerStillRestoresButDropsOnlyWhenToldToGoOn) {
+  Template(OBJECTTYPE::FK, "DROP", DropTemplate(IsMaria()));
+  Template(OBJECTTYPE::FK, "ADD", AddTemplate());
+  auto engine = FKEngine(*this, ParentAndChild("ss_p", "ss_c", "ss_fk"));
+  for (const SCRIPTAS_TYPE* kind : {&SCRIPTAS_TYPE::Drop, &SCRIPTAS_TYPE::Add})
+    ASSERT_EQ(engine->ScriptAs(*kind, Options(), COstrelScriptAsEngine::SCRIPT_SYNC), 0) << m_hub->Dump();
+  struct Run {
+    COstrelScriptAsEngine* engine;
+    const SCRIPTAS_TYPE* kind;
+    uint32_t flags;
+    int32_t rc = -99;
+    int64_t executed = -1;
+  };
+  auto onStoppedWorker = [&](const SCRIPTAS_TYPE& kind, uint32_t flags) {
+    Run run{engine.get(), &kind, flags};
+    CQVThread worker(
+        [](void* p) -> uint32_t {
+          auto* r = static_cast<Run*>(p);
+          CQVThread::GetWorkerThread()->SignalStop();
+          int64_t errors = 0;
+          r->rc = r->engine->ExecuteScript(*r->kind, BREAKFKTYPE::SelfReference, nullptr, r->executed, errors,
+                                           r->flags, SYNCDATAOP::None, -1);
+          return 0;
+        },
+        &run, nullptr, 0);
+    EXPECT_TRUE(CreateThreadSuspend(&worker));
+    worker.Resume();
+    worker.Join();
+    return run;
+  };
+  const Run stopped = onStoppedWorker(SCRIPTAS_TYPE::Drop, 0);
+  EXPECT_TRUE(stopped.rc < 0 || (stopped.rc & 0x1000)) << stopped.rc;
+  EXPECT_EQ(stopped.executed, 0);
+  EXPECT_TRUE(HasConstraint("ss_c", "ss_fk"));
+  const Run told = onStoppedWorker(SCRIPTAS_TYPE::Drop, COstrelScriptAs::EXECUTE_NO_STOP);
+  EXPECT_EQ(told.rc, 0) << m_hub->Dump();
+  EXPECT_EQ(told.executed, 1);
+  EXPECT_FALSE(HasConstraint("ss_c", "ss_fk"));
+  const Run restored = onStoppedWorker(SCRIPTAS_TYPE::Add, 0);
+  EXPECT_EQ(restored.rc, 0) << m_hub->Dump();
+  EXPECT_EQ(restored.executed, 1);
+  EXPECT_TRUE(HasConstraint("ss_c", "ss_fk"));
 }
 
 // The window an engine tells of its scripting: the messages and their wParam.
