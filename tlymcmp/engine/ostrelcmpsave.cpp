@@ -56,6 +56,7 @@ SYNC_EXEC_OPTIONS SaveExecOptions(const SYNCITEM_DATA& item) {
   // comparison key, as the comparison itself does.
   if (item.m_pWclKey && !item.m_pWclKey->Is(UPD_WCL_KEY::NONE)) o.m_pWclKey = item.m_pWclKey;
   o.m_pIdentityCol = item.m_pIdentityCol;
+  o.m_pOp = &item.GetOp();
   return o;
 }
 

@@ -663,7 +663,7 @@ void COstrelSyncExec::ReseedIdentity(const uint64_t appliedBefore[3], uint64_t i
   // Also after a stopped save: the rows it wrote moved the identity.
   if (engine->CanExecuteScript()) {
     engine->ExecuteScript(kind, *m_opt.m_pIdentityCol, m_cmp.GetNode(), COstrelScriptAs::EXECUTE_NO_STOP,
-                          SYNCDATAOP::None, -1);
+                          m_opt.m_pOp ? *m_opt.m_pOp : SYNCDATAOP::None, -1);
     return;
   }
   const std::string text = engine->GetScriptText(kind);
