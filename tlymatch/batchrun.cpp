@@ -37,6 +37,8 @@
 #include "tlymmn/workspace/headlesstree.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelworkspace.h"
+#include "tlymcmp/engine/cmpscriptas.h"
+#include "tlymmn/scriptas/ostrelscriptasengine.h"
 
 namespace tlyapp {
 
@@ -350,6 +352,7 @@ int RunBatch(const std::vector<std::string>& args, COstrelAppSchedHost::DetailFa
     app->SetTree(&tree);
     COstrelCmpRootFcd::SetTreeWindow(&tree);
     app->SetFcdFactory([] { return new COstrelCmpRootFcd; });
+    cmpscriptas::SetFactory(&COstrelScriptAsEngine::Make);
     CHeadlessFrame frame(&loop, scheduler);
     frame.SetTreeWnd(tree.GetSafeHwnd());
     // Every worker, also one that has not yet started its task.

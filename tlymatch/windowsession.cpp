@@ -27,6 +27,8 @@
 #include "tlymmn/scheduler/ostrelscheduler.h"
 #include "tlymmn/script/executesql.h"
 #include "tlymmn/tree/treeresources.h"
+#include "tlymcmp/engine/cmpscriptas.h"
+#include "tlymmn/scriptas/ostrelscriptasengine.h"
 
 namespace tlyapp {
 
@@ -99,6 +101,7 @@ bool CWindowSession::Open() {
   app->SetWorkSpaceList(&m_workspaces);
   m_pFrame->SetWorkSpaceList(&m_workspaces);
   app->SetFcdFactory([] { return new COstrelCmpRootFcd; });
+  cmpscriptas::SetFactory(&COstrelScriptAsEngine::Make);
   m_pAddCmpRoot = std::make_unique<CAddCmpRootDlgUI>(m_pFrame);
   app->SetAddCmpRootDlg(m_pAddCmpRoot.get());
   // The schedules of the open roots run in the window too.

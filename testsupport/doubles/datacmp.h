@@ -120,10 +120,11 @@ class DataCmp : public COstrelCmpDyn {
     return a.IsMissing(0) && !b.IsMissing(0);
   }
   bool m_bPostSort = false;
-  // Script-as engines recording into m_pScriptAs (none without it); the
-  // foreign keys are scripted when m_bScriptsForeignKeys.
-  std::unique_ptr<COstrelScriptAs> CreateScriptAs(int side, const OBJECTTYPE& kind, const SCRIPTAS_TYPE&) override {
-    if (!m_pScriptAs) return nullptr;
+  // Script-as engines recording into m_pScriptAs (without it, those of the
+  // installed maker, if any); the foreign keys are scripted when
+  // m_bScriptsForeignKeys.
+  std::unique_ptr<COstrelScriptAs> CreateScriptAs(int side, const OBJECTTYPE& kind, const SCRIPTAS_TYPE& as) override {
+    if (!m_pScriptAs) return COstrelCmpDyn::CreateScriptAs(side, kind, as);
     return std::make_unique<RecordingScriptAs>(*m_pScriptAs, side, kind);
   }
   int32_t ScriptForeignKeysAs(COstrelScriptAs& engine, uint32_t options) override {

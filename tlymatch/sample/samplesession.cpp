@@ -15,6 +15,8 @@
 #include "tlymmn/app/headlessframe.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/workspace/node.h"
+#include "tlymcmp/engine/cmpscriptas.h"
+#include "tlymmn/scriptas/ostrelscriptasengine.h"
 
 namespace tlysample {
 
@@ -54,6 +56,7 @@ CSampleSession::CSampleSession() {
   app->SetTree(&m_tree);
   COstrelCmpRootFcd::SetTreeWindow(&m_tree);
   app->SetFcdFactory([] { return new COstrelCmpRootFcd; });
+  cmpscriptas::SetFactory(&COstrelScriptAsEngine::Make);
   m_pFrame = std::make_unique<CHeadlessFrame>(nullptr, nullptr);
   m_pFrame->SetTreeWnd(m_tree.GetSafeHwnd());
 }

@@ -22,6 +22,7 @@
 #include "tlymcom/vocab/countertype.h"
 
 class IOstrelResultSet;
+class BREAKFKTYPE;
 class COstrelScriptAs;
 class IDENTITYCOL;
 class OBJECTTYPE;
@@ -198,9 +199,11 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   // Has the engine script the reseed of the side's identity column in the
   // handling's script kind: 0 scripted, negative not.
   virtual int32_t ScriptReseedIdentityColumn(COstrelScriptAs& engine, const IDENTITYCOL& handling, uint32_t options);
-  // Has the engine script `kind` and runs the text on the side (to its end
-  // despite a stop with noStop).
-  void RunEngineScript(COstrelScriptAs& engine, const SCRIPTAS_TYPE& kind, int side, const char* what, bool noStop);
+  // Has the engine script `kind` of the foreign keys and runs it on the side
+  // (to its end despite a stop with noStop): negative when it failed; a
+  // restore that failed or had nothing to run leaves keys dropped and fails.
+  int32_t RunEngineScript(COstrelScriptAs& engine, const SCRIPTAS_TYPE& kind, const BREAKFKTYPE& reason, int side,
+                          const SYNCDATAOP& op, const char* what, bool noStop);
   // Has the engine script the foreign keys around the compared tables: a
   // data comparison has none of its own to script (-1).
   virtual int32_t ScriptForeignKeysAs(COstrelScriptAs& engine, uint32_t options);

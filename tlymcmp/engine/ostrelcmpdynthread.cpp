@@ -419,7 +419,10 @@ int32_t COstrelCmpDyn::RetrieveFull(uint64_t counts[2], const tagRetParam& param
     rc = ExecuteExistingRows(*sync->m_pExistingRows, target);
   if (rc == 0 && sync && !IsStopped()) {
     syncFK = CreateSelfReferenceFKEngine(target, fk, COstrelSyncExec::ScriptAsOptions);
-    if (syncFK) RunEngineScript(*syncFK, fk.GetScriptAsType(0), target, "self reference foreign key script", false);
+    // Only keys the first step took away are made again.
+    if (syncFK && RunEngineScript(*syncFK, fk.GetScriptAsType(0), BREAKFKTYPE::SelfReference, target, sync->GetOp(),
+                                  "self reference foreign key script", false) < 0)
+      syncFK.reset();
   }
   if (rc == 0 || rc == static_cast<int32_t>(0x80000000u)) {
     SetInline(IsOrderByInline());
@@ -434,7 +437,9 @@ int32_t COstrelCmpDyn::RetrieveFull(uint64_t counts[2], const tagRetParam& param
     NotifyParentWindow(RETRIEVE::WM_SYNCSCRIPT_NOGO, 0, 0, self != nullptr);
   }
   // The keys go back whatever became of the run.
-  if (syncFK) RunEngineScript(*syncFK, fk.GetScriptAsType(1), target, "self reference foreign key script", true);
+  if (syncFK && RunEngineScript(*syncFK, fk.GetScriptAsType(1), BREAKFKTYPE::SelfReference, target, sync->GetOp(),
+                                "self reference foreign key script", true) < 0)
+    rc = -1;
   if (hasPost) {
     const bool nothingToDo = rc == 0 && !sync->HasUpdType();
     if (!hasPre && (nothingToDo || (IsCancel(rc) && rc != 0x1100))) {

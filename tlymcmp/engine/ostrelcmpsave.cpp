@@ -56,6 +56,7 @@ SYNC_EXEC_OPTIONS SaveExecOptions(const SYNCITEM_DATA& item) {
   // comparison key, as the comparison itself does.
   if (item.m_pWclKey && !item.m_pWclKey->Is(UPD_WCL_KEY::NONE)) o.m_pWclKey = item.m_pWclKey;
   o.m_pIdentityCol = item.m_pIdentityCol;
+  o.m_pOp = &item.GetOp();
   return o;
 }
 
@@ -63,12 +64,29 @@ bool SaveIsStopped(int32_t rc) { return rc > 0 && (rc & RETRIEVE::Stopped); }
 
 }  // namespace
 
-void COstrelCmpDyn::RunEngineScript(COstrelScriptAs& engine, const SCRIPTAS_TYPE& kind, int side, const char* what,
-                                    bool noStop) {
+int32_t COstrelCmpDyn::RunEngineScript(COstrelScriptAs& engine, const SCRIPTAS_TYPE& kind, const BREAKFKTYPE& reason,
+                                       int side, const SYNCDATAOP& op, const char* what, bool noStop) {
   const int32_t rc = engine.ScriptAs(kind, COstrelSyncExec::ScriptAsOptions);
-  if (rc < 0 || SaveIsStopped(rc)) return;
+  const bool restore = kind.IsRestore();
+  if (rc < 0 || SaveIsStopped(rc)) {
+    if (restore)
+      CQVMsg::Get().Log(LOGTYPE::ERR, QVFormatMessage("The %1!s! to restore the foreign keys could not be scripted: "
+                                                      "they stay dropped",
+                                                      {what})
+                                          .c_str());
+    return restore ? -1 : rc;
+  }
+  if (engine.CanExecuteScript())
+    return engine.ExecuteScript(kind, reason, GetNode(), noStop ? COstrelScriptAs::EXECUTE_NO_STOP : 0, op, -1);
   const std::string text = engine.GetScriptText(kind);
-  if (!text.empty()) ExecuteScriptText(side, text, what, noStop);
+  if (text.empty()) {
+    if (!restore) return 0;
+    CQVMsg::Get().Log(LOGTYPE::ERR,
+                      QVFormatMessage("The %1!s! to restore the foreign keys is empty: they stay dropped", {what})
+                          .c_str());
+    return -1;
+  }
+  return ExecuteScriptText(side, text, what, noStop);
 }
 
 uint32_t COstrelCmpDyn::SaveDoUpdatesProc(void* param) {
@@ -453,10 +471,16 @@ int32_t COstrelCmpDyn::SaveUpdatesEx(SYNCITEM_DATA* data[2]) {
     fkEngine = CreateScriptAs(s, OBJECTTYPE::FK, SCRIPTAS_TYPE::XML);
     if (fkEngine && ScriptForeignKeysAs(*fkEngine, COstrelSyncExec::ScriptAsOptions) != 0) fkEngine.reset();
   }
-  if (fkEngine) RunEngineScript(*fkEngine, fk.GetScriptAsType(0), s, "foreign key script", false);
+  // Only keys the first step took away are made again.
+  if (fkEngine && RunEngineScript(*fkEngine, fk.GetScriptAsType(0), BREAKFKTYPE::Cycle, s, item.GetOp(),
+                                  "foreign key script", false) < 0)
+    fkEngine.reset();
   int32_t rc = SaveUpdates(data, owner ? SAVE_BEGIN_ONLY : 0);
-  // Restoring the keys is not skipped by a stop.
-  if (fkEngine) RunEngineScript(*fkEngine, fk.GetScriptAsType(1), s, "foreign key script", true);
+  // Restoring the keys is not skipped by a stop; keys left dropped fail
+  // the save, whatever became of its rows.
+  if (fkEngine && RunEngineScript(*fkEngine, fk.GetScriptAsType(1), BREAKFKTYPE::Cycle, s, item.GetOp(),
+                                  "foreign key script", true) < 0)
+    rc = -1;
   if (post != -1) {
     if (SaveIsStopped(rc) && pre == -1 && rc != COstrelSyncExec::ErrorLimitExceeded)
       LogPostScriptCanceledNoPreScript(SyncItemName(s), item.GetOp(), false);

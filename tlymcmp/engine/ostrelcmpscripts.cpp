@@ -8,6 +8,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
+#include "tlymcmp/engine/cmpscriptas.h"
 #include "tlymcmp/facade/iostrelresultset.h"
 #include "tlymcom/vocab/scriptas.h"
 #include "tlymmn/dataobject/ostrelscriptas.h"
@@ -150,8 +151,9 @@ int32_t COstrelCmpDyn::ExecuteScript(const SYNCITEM_SCRIPTTYPE& kind, int32_t sc
   return rc;
 }
 
-std::unique_ptr<COstrelScriptAs> COstrelCmpDyn::CreateScriptAs(int, const OBJECTTYPE&, const SCRIPTAS_TYPE&) {
-  return nullptr;
+std::unique_ptr<COstrelScriptAs> COstrelCmpDyn::CreateScriptAs(int side, const OBJECTTYPE& kind,
+                                                              const SCRIPTAS_TYPE& as) {
+  return cmpscriptas::Create(GetFcd(), side, kind, as);
 }
 
 int32_t COstrelCmpDyn::ScriptReseedIdentityColumn(COstrelScriptAs& engine, const IDENTITYCOL& handling,

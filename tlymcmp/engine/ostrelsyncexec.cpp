@@ -661,6 +661,11 @@ void COstrelSyncExec::ReseedIdentity(const uint64_t appliedBefore[3], uint64_t i
   const int32_t rc = m_cmp.ScriptReseedIdentityColumn(*engine, *m_opt.m_pIdentityCol, ScriptAsOptions);
   if (rc < 0 || (rc > 0 && (rc & Stopped))) return;
   // Also after a stopped save: the rows it wrote moved the identity.
+  if (engine->CanExecuteScript()) {
+    engine->ExecuteScript(kind, *m_opt.m_pIdentityCol, m_cmp.GetNode(), COstrelScriptAs::EXECUTE_NO_STOP,
+                          m_opt.m_pOp ? *m_opt.m_pOp : SYNCDATAOP::None, -1);
+    return;
+  }
   const std::string text = engine->GetScriptText(kind);
   if (!text.empty()) m_cmp.ExecuteScriptText(m_nSide, text, "identity reseed script", true);
 }

@@ -19,6 +19,7 @@ class CDOstrelCmpDyn;
 class CQVTr;
 class CQVSQLStmt;
 class IDENTITYCOL;
+class SYNCDATAOP;
 class UPD_WCL_KEY;
 struct NAMEDPARMATTR;
 struct tagUpdStmt;
@@ -30,6 +31,7 @@ struct SYNC_EXEC_OPTIONS {
   const UPD_WCL_KEY* m_pWclKey = nullptr;    // how deletes and updates find their row; null: the comparison key
   const IDENTITYCOL* m_pIdentityCol = nullptr;  // reseeding the identity column afterwards; null: none
   bool m_bInline = false;                    // an inline comparison's batch (no identity reseed)
+  const SYNCDATAOP* m_pOp = nullptr;         // the synchronize's operation (names the reseed's table); null: none
 };
 
 class COstrelSyncExec {

@@ -9,9 +9,11 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/engine/cmpretrieve.h"
+#include "tlymcmp/engine/cmpscriptas.h"
 #include "tlymcmp/engine/cmpresult.h"
 #include "tlymcmp/engine/ostrelcmpbase.h"
 #include "tlymcmp/engine/ostrelsyncexec.h"
+#include "tlymcmp/tree/cmptreeenginescripter.h"
 #include "tlymcmp/tree/cmptreefkinfo.h"
 #include "tlymcmp/tree/cmptreescriptlist.h"
 #include "tlymcmp/tree/cmptreesyncdata.h"
@@ -279,9 +281,16 @@ int32_t COstrelCmpTree::SynchronizeThread(const tagSyncFolderData& data, std::ve
   if (!cycles.empty()) {
     result = -1;
     bool tried = false;
-    if (handling.HasHandling() && m_pBreakScripter) {
+    // Without a scripter of its own the tree breaks keys through the
+    // program's script-as engine, when the program gives one.
+    std::unique_ptr<COstrelEngineBreakEdgeScripter> engineScripter;
+    COstrelFcd* rootFcd = GetNode() ? GetNode()->GetFcd() : nullptr;
+    if (!m_pBreakScripter && rootFcd && cmpscriptas::HasFactory())
+      engineScripter = std::make_unique<COstrelEngineBreakEdgeScripter>(rootFcd, side);
+    IOstrelBreakEdgeScripter* scripter = m_pBreakScripter ? m_pBreakScripter : engineScripter.get();
+    if (handling.HasHandling() && scripter) {
       tried = true;
-      const int32_t rc = BreakDependencyCycle(relations, cycles, queue, handling, *m_pBreakScripter, cycleScripts);
+      const int32_t rc = BreakDependencyCycle(relations, cycles, queue, handling, *scripter, cycleScripts);
       if (rc == 0 || (rc > 0 && !(rc & RC_STOPPED))) {
         result = rc;
         tried = false;

@@ -137,6 +137,8 @@ int32_t COstrelCmpTableData::ScriptReseedIdentityColumn(COstrelScriptAs& engine,
     if (CDOstrelCmpTableData::ScriptNodeAsXML(side, GetNode(), doc->GetXMLStream(), 0, &info, engine.GetTrans()) <
         0)
       return -1;
+    // The engine scripts the reseed from this XML.
+    doc->SetScriptedAsXML(true);
   }
   const int32_t rc = COstrelCmpNodeData::ScriptReseedIdentityColumn(engine, handling, options);
   return rc < 0 || (rc & CQVThread::ResultCanceled) ? -1 : 0;
@@ -185,6 +187,18 @@ int32_t COstrelCmpTableData::ScriptSelfReferenceFK(COstrelScriptAs& engine, cons
   if (rc < 0 || (rc & CQVThread::ResultCanceled)) return -1;
   return fk->ScriptSelfReferenceFK(doc->GetScriptSide() & 1, engine, doc->GetXMLStream(), handling,
                                    SCRIPTAS_SQL_OPTION(options));
+}
+
+int32_t COstrelCmpTableData::ScriptForeignKeysAs(COstrelScriptAs& engine, uint32_t options) {
+  auto* doc = dynamic_cast<IOstrelScriptAsXMLDoc*>(&engine);
+  auto* table = dynamic_cast<IOstrelCmpTableFcd*>(m_pTableFcd);
+  auto* fk = table ? dynamic_cast<COstrelCmpTableFKAnc*>(table->GetCmpTableFKOut()) : nullptr;
+  NODE* node = GetNode();
+  if (!doc || !fk || !node) return -1;
+  if (fk->Set(node, 0) < 0) return -1;
+  const int32_t rc = fk->Retrieve(node, 0x40);
+  if (rc < 0 || (rc & CQVThread::ResultCanceled)) return -1;
+  return fk->ScriptChildFK(doc->GetScriptSide() & 1, engine, doc->GetXMLStream(), SCRIPTAS_SQL_OPTION(options));
 }
 
 const char* COstrelCmpTableData::GetSaveAsSQLTableName(std::string& text, const SAVEAS_SQL_ANC& options) {

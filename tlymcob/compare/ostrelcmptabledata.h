@@ -96,6 +96,10 @@ class COstrelCmpTableData : public COstrelCmpNodeData, public IOstrelCmpTableCol
   // scripted through the table's imported-key comparison (bound and
   // retrieved first): its answer, or -1.
   int32_t ScriptSelfReferenceFK(COstrelScriptAs& engine, const FKCONSTRAINT& handling, uint32_t options) override;
+  // The keys of child tables that reference the engine's side of the
+  // table, as the engine's XML (the table's exported-key comparison, bound
+  // and retrieved first): 0, 1 when there is none, -1.
+  int32_t ScriptForeignKeysAs(COstrelScriptAs& engine, uint32_t options) override;
   // The table of the options' side as saved SQL names it: never with the
   // catalog, with the schema when the options ask for a prefix, quoted and
   // cased as they say. Empty when the side cannot be named (reported).

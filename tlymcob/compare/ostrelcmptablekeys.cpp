@@ -65,6 +65,12 @@ int32_t COstrelCmpTableFKAnc::ScriptBreakEdge(int side, COstrelScriptAs& engine,
   return d ? d->ScriptBreakEdgeRows(engine, xml, handling, referenced, options) : -1;
 }
 
+int32_t COstrelCmpTableFKAnc::ScriptChildFK(int side, COstrelScriptAs& engine, std::ostream& xml,
+                                            const SCRIPTAS_SQL_OPTION& options) {
+  CDOstrelCmpTableFKAnc* d = GetDoFK(side);
+  return d ? d->ScriptChildRows(engine, xml, options) : -1;
+}
+
 template <class T>
 COstrelCmpTableFK<T>::COstrelCmpTableFK(IOstrelCmpTableFcd* fcd, COstrel* owner)
     : COstrelCmpTableFKAnc(fcd, std::is_same_v<T, fkinTYPE> ? SYNCID::CMPTABLE_FKIn : SYNCID::CMPTABLE_FKOut, owner) {

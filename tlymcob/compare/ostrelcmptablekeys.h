@@ -51,6 +51,8 @@ class COstrelCmpTableFKAnc : public COstrelCmpTableMetaData {
                                 const SCRIPTAS_SQL_OPTION& options);
   int32_t ScriptBreakEdge(int side, COstrelScriptAs& engine, std::ostream& xml, const FKCONSTRAINT& handling,
                           const tagDBObject& referenced, const SCRIPTAS_SQL_OPTION& options);
+  // The keys of child tables that reference the side's table, as XML.
+  int32_t ScriptChildFK(int side, COstrelScriptAs& engine, std::ostream& xml, const SCRIPTAS_SQL_OPTION& options);
 };
 
 struct fkinTYPE {};

@@ -16,6 +16,7 @@
 #include "tlymcob/compare/ostrelcmptablekeys.h"
 #include "tlymcob/retrieve/sqlitefkdecl.h"
 #include "tlymcob/retrieve/iostrelscriptasxml.h"
+#include "tlymcob/retrieve/ostrelscriptasxmldoc.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
 #include "tlymcom/vocab/objecttype.h"
@@ -534,7 +535,7 @@ int32_t CDOstrelCmpTableFKAnc::ScriptAsXML(SCRIPTASXML_PARAM& param) {
 
 // ---- constraint handling around a synchronisation -----------------------------------------------
 
-int32_t CDOstrelCmpTableFKAnc::ScriptHandling(COstrelScriptAs& engine, std::ostream& xml, const FKCONSTRAINT& handling,
+int32_t CDOstrelCmpTableFKAnc::ScriptHandling(COstrelScriptAs& engine, std::ostream& xml, const FKCONSTRAINT* handling,
                                               const SCRIPTAS_SQL_OPTION& options, std::vector<uint64_t>& rows,
                                               const char* what) {
   if (rows.empty()) return 1;
@@ -557,10 +558,13 @@ int32_t CDOstrelCmpTableFKAnc::ScriptHandling(COstrelScriptAs& engine, std::ostr
   param.m_pXML = &xml;
   const int32_t rc = ScriptAsXML(param);
   if (CQVThread::IsStopOrFail(rc)) return -1;
+  // The engine scripts its kinds from this XML from now on.
+  if (auto* doc = dynamic_cast<IOstrelScriptAsXMLDoc*>(&engine)) doc->SetScriptedAsXML(param.m_bScriptedXML);
+  if (!handling) return 0;
   CQVTr* tr = engine.GetTrans();
   const uint32_t flags = tr ? SCRIPTAS_OPTION(tr->GetDBMSType(), options, 0).GetFlags() : options.GetFlags();
-  if (CQVThread::IsStopOrFail(engine.ScriptAs(handling.GetScriptAsType(0), flags))) return -1;
-  if (CQVThread::IsStopOrFail(engine.ScriptAs(handling.GetScriptAsType(1), flags))) return -1;
+  if (CQVThread::IsStopOrFail(engine.ScriptAs(handling->GetScriptAsType(0), flags))) return -1;
+  if (CQVThread::IsStopOrFail(engine.ScriptAs(handling->GetScriptAsType(1), flags))) return -1;
   return 0;
 }
 
@@ -577,7 +581,22 @@ int32_t CDOstrelCmpTableFKAnc::ScriptSelfReferenceRows(COstrelScriptAs& engine, 
     }
     rows.push_back(static_cast<uint64_t>(id));
   }
-  return ScriptHandling(engine, xml, handling, options, rows, "self-reference");
+  return ScriptHandling(engine, xml, &handling, options, rows, "self-reference");
+}
+
+int32_t CDOstrelCmpTableFKAnc::ScriptChildRows(COstrelScriptAs& engine, std::ostream& xml,
+                                               const SCRIPTAS_SQL_OPTION& options) {
+  std::vector<uint64_t> rows;
+  for (uint64_t i = 0; i < GetBaseCount(); ++i) {
+    const auto id = static_cast<int64_t>(GetRowID(i));
+    if (IsSelfReferece(id)) continue;
+    if (GetColNumStatus() >= 0) {
+      SQLLEN ind = SQL_NULL_DATA;
+      if (GetItemLong(GetRowFromIDChecked(id), GetColNumStatus(), &ind) == 0 && ind != SQL_NULL_DATA) continue;
+    }
+    rows.push_back(static_cast<uint64_t>(id));
+  }
+  return ScriptHandling(engine, xml, nullptr, options, rows, "foreign key");
 }
 
 int32_t CDOstrelCmpTableFKAnc::ScriptBreakEdgeRows(COstrelScriptAs& engine, std::ostream& xml,
@@ -592,5 +611,5 @@ int32_t CDOstrelCmpTableFKAnc::ScriptBreakEdgeRows(COstrelScriptAs& engine, std:
         ref.m_strName == referenced.m_strName)
       rows.push_back(static_cast<uint64_t>(id));
   }
-  return ScriptHandling(engine, xml, handling, options, rows, "break cycle");
+  return ScriptHandling(engine, xml, &handling, options, rows, "break cycle");
 }

@@ -92,6 +92,10 @@ class CDOstrelCmpTableFKAnc : public MXTableAdditionalInfo<tableFKAddInfoTYPE> {
                                   const SCRIPTAS_SQL_OPTION& options);
   int32_t ScriptBreakEdgeRows(COstrelScriptAs& engine, std::ostream& xml, const FKCONSTRAINT& handling,
                               const tagDBObject& referenced, const SCRIPTAS_SQL_OPTION& options);
+  // The keys of other tables (child tables) that reference this one, as XML
+  // into `xml` only: the engine scripts its kinds when it runs them. 0, 1
+  // no such key, -1 failed.
+  int32_t ScriptChildRows(COstrelScriptAs& engine, std::ostream& xml, const SCRIPTAS_SQL_OPTION& options);
 
   // The result column of each source column; -1 where there is none.
   int64_t GetColNum(int which) const { return m_aCol[which]; }
@@ -142,7 +146,7 @@ class CDOstrelCmpTableFKAnc : public MXTableAdditionalInfo<tableFKAddInfoTYPE> {
   // Names the keys of the rows from `first` on that carry an ordinal name,
   // reading their tables' definitions on the connection (SQLite).
   void NameKeys(uint64_t first, CQVTr& tr);
-  int32_t ScriptHandling(COstrelScriptAs& engine, std::ostream& xml, const FKCONSTRAINT& handling,
+  int32_t ScriptHandling(COstrelScriptAs& engine, std::ostream& xml, const FKCONSTRAINT* handling,
                          const SCRIPTAS_SQL_OPTION& options, std::vector<uint64_t>& rows, const char* what);
 
   int64_t m_aCol[COL_COUNT];

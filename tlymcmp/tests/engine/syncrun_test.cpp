@@ -565,6 +565,8 @@ TEST_F(SaveRunSqliteTest, ForeignKeyScriptsFrameTheSynchronise) {
     bool scriptsKeys;
     std::vector<std::string> calls;
     const char* ran;
+    bool emptyRestore = false;
+    int32_t saved = 0;
   } cases[] = {
       {"disabled and enabled", &FKCONSTRAINT::DisableIfNecessary, true,
        {"foreign keys", "FK DISABLE 1 30000", "FK ENABLE 1 30000"}, "before:1 after:3"},
@@ -572,6 +574,10 @@ TEST_F(SaveRunSqliteTest, ForeignKeyScriptsFrameTheSynchronise) {
        {"foreign keys", "FK DROP 1 30000", "FK ADD 1 30000"}, "before:1 after:3"},
       {"no keys of its own to script", &FKCONSTRAINT::DisableIfNecessary, false, {}, ""},
       {"keys ignored", &FKCONSTRAINT::Ignore, true, {}, ""},
+      // Keys dropped with nothing to make them again: the rows are written
+      // and the save fails.
+      {"restore with nothing to run", &FKCONSTRAINT::DropIfNecessary, true,
+       {"foreign keys", "FK DROP 1 30000", "FK ADD 1 30000"}, "before:1", true, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -582,6 +588,7 @@ TEST_F(SaveRunSqliteTest, ForeignKeyScriptsFrameTheSynchronise) {
     for (int when : {0, 1})
       log.m_texts[c.fk->GetScriptAsType(when).GetID()] =
           std::string("insert into fklog select '") + (when ? "after" : "before") + "', count(*) from r";
+    if (c.emptyRestore) log.m_texts[c.fk->GetScriptAsType(1).GetID()].clear();
     for (const char* t : {"l", "r", "fklog"}) ASSERT_TRUE(m_db[0].Exec(std::string("drop table if exists ") + t));
     ASSERT_TRUE(m_db[0].Exec("create table fklog (w varchar(10), n integer)"));
     MakeTables("k integer, v integer", "(1, 1), (2, 2), (3, 3)", "(1, 1)");
@@ -591,7 +598,7 @@ TEST_F(SaveRunSqliteTest, ForeignKeyScriptsFrameTheSynchronise) {
     item.m_pFKConstraint = c.fk;
     // No window: the save thread waits for nobody.
     ASSERT_EQ(m_cmp->SynchronizeItem(item), 0);
-    EXPECT_EQ(WaitSave(), 0);
+    EXPECT_EQ(WaitSave(), c.saved);
     EXPECT_EQ(log.Calls(), c.calls);
     EXPECT_EQ(tlytest::Scalar(m_db[0], "select coalesce(group_concat(w || ':' || n, ' '), '') from fklog"), c.ran);
     EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from r"), "3");

@@ -12,11 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/scripttemplates.h"
+#include "tlymcmp/engine/cmpscriptas.h"
 #include "tlymcmp/tree/cmptreescriptlist.h"
 #include "tlymcmp/tree/cmptreesyncdata.h"
 #include "tlymcob/tests/facade/datatreefixture.h"
 #include "tlymcom/vocab/scriptas.h"
 #include "tlymcom/vocab/syncvocab.h"
+#include "tlymmn/scriptas/ostrelscriptasengine.h"
 
 namespace {
 
@@ -227,6 +230,26 @@ class TreeSyncRealTest : public datatree::DataTreeTest {
     m_functions.push_back(fn);
     ASSERT_TRUE(m_side[0].Exec("create trigger refuse before insert on " + Target(m_stem + shortName) +
                                " for each row execute function " + fn + "()"));
+  }
+  // a <-> b: b's key to a, and a's key a_b to b on the target; rows on the
+  // source only.
+  void CycleOfTwo() {
+    Table("a", "", "(1,'a1',1)", "");
+    Table("b", "a", "(1,'b1',1)", "");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(m_side[0].Exec("alter table " + Target(m_stem + "a") + " add constraint \"" + m_stem +
+                               "a_b\" foreign key (p) references " + Target(m_stem + "b") + " (id)"));
+  }
+  // One of the two keys was away while the items ran, both are back, every
+  // item ended Complete and the target holds the source's rows.
+  void ExpectCycleRestored(const std::string& keys) {
+    const std::string during = s_pSyncTree->KeysAtFirst();
+    EXPECT_TRUE(during == m_stem + "a_b" || during == m_stem + "b_p_fkey") << during;
+    EXPECT_EQ(KeysOf(m_side[0]), keys);
+    for (NODE* n : m_items)
+      EXPECT_EQ(StatusOf(n), &TASK_STATUS::Complete) << n->GetNodeName() << " " << StatusText(n);
+    ExpectInLine("a");
+    ExpectInLine("b");
   }
   // Opens the folder with the target's watch for the recording tree.
   void Open() {
@@ -448,11 +471,8 @@ TEST_P(TreeSyncRealTest, ItemsGivenUpAsTheyEndStayAliveWhileTheirHelpersReadThem
 // A <-> B: with keys dropped for the run the key the break chose is gone
 // while the items run and back afterwards; both tables take the source's rows.
 TEST_P(TreeSyncRealTest, CycleBrokenByDroppingAKeyForTheRun) {
-  Table("a", "", "(1,'a1',1)", "");
-  Table("b", "a", "(1,'b1',1)", "");
+  CycleOfTwo();
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(m_side[0].Exec("alter table " + Target(m_stem + "a") + " add constraint \"" + m_stem +
-                             "a_b\" foreign key (p) references " + Target(m_stem + "b") + " (id)"));
   Open();
   ASSERT_FALSE(HasFatalFailure());
   m_tree->SetBreakEdgeScripter(&m_scripter);
@@ -463,12 +483,37 @@ TEST_P(TreeSyncRealTest, CycleBrokenByDroppingAKeyForTheRun) {
 
   EXPECT_EQ(Sync(Data(FKCONSTRAINT::DropIfNecessary)), 0) << Told();
   EXPECT_EQ(m_scripter.m_nScripted, 1);
-  const std::string during = s_pSyncTree->KeysAtFirst();
-  EXPECT_TRUE(during == m_stem + "a_b" || during == m_stem + "b_p_fkey") << during;
-  EXPECT_EQ(KeysOf(m_side[0]), keys);
-  for (NODE* n : m_items) EXPECT_EQ(StatusOf(n), &TASK_STATUS::Complete) << n->GetNodeName() << " " << StatusText(n);
-  ExpectInLine("a");
-  ExpectInLine("b");
+  ExpectCycleRestored(keys);
+}
+
+// The same cycle with no scripter of the tree's own: the tree breaks the
+// key through the program's script-as engine and the repository's
+// templates of the target, and makes it again at the end.
+TEST_P(TreeSyncRealTest, CycleBrokenThroughTheProgramsScriptAsEngine) {
+  CycleOfTwo();
+  ASSERT_FALSE(HasFatalFailure());
+  for (const auto& [type, xslt] : {std::pair<const char*, std::string>{"DROP", tlytest::scripttemplates::DropTemplate(false)},
+                                   {"ADD", tlytest::scripttemplates::AddTemplate()}}) {
+    Exec(std::string("delete from ostrel_dbms_object where dbms_cd = 'PG' and object_type_cd = 'FK' and sql_type_cd = '") +
+         type + "'");
+    std::string quoted;
+    for (char c : xslt) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    Exec(std::string("insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_script) values "
+                     "('PG', 'FK', '") +
+         type + "', '" + quoted + "')");
+  }
+  cmpscriptas::SetFactory(&COstrelScriptAsEngine::Make);
+  struct Uninstall {
+    ~Uninstall() { cmpscriptas::SetFactory(nullptr); }
+  } uninstall;
+  Open();
+  ASSERT_FALSE(HasFatalFailure());
+  s_pSyncTree->m_keys = [this] { return KeysOf(m_watch); };
+  const std::string keys = KeysOf(m_side[0]);
+  ASSERT_EQ(RunTask(-1), 0u) << Told();
+
+  EXPECT_EQ(Sync(Data(FKCONSTRAINT::DropIfNecessary)), 0) << Told();
+  ExpectCycleRestored(keys);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, TreeSyncRealTest, ::testing::Values(ServerKind::PostgreSQL, ServerKind::MariaDB),
