@@ -11,7 +11,6 @@
 #include "tlymcmp/engine/ostrelcmpobjancfcd.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
 #include "tlymcmpu/view/wndostrelcmpsettings.h"
-#include "tlymcmpu/dialogs/dialogostrelsyncitemdata.h"
 #include "tlymcmpu/view/wndostrelstatuscmp.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcomu/helpers/qvclipboard.h"
@@ -565,11 +564,6 @@ void CWndOstrelCmpDyn::OnSynchronize(int side) {
   if (CWndOstrelLogTask* log = GetWndLogTask(); log && log->GetLog()) log->GetLog()->ClearLogDisplay();
   m_pCmpDyn->SynchronizeItem(data);
   CQVMsg::Get().ProcessLastMessage("OnSynchronize", this);
-}
-
-bool CWndOstrelCmpDyn::RunSyncItemDialog(SYNCITEM_DATA& data) {
-  CDialogOstrelSyncItemData dlg(this, &data);
-  return dlg.ShowModal() == wxID_OK;
 }
 
 tagCmdUI CWndOstrelCmpDyn::OnUpdateGenerateSyncScript(int side, bool popup) const {

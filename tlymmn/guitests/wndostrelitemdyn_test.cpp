@@ -23,7 +23,7 @@
 #include "tlymcob/compare/ostrelcmptablefcd.h"
 #include "tlymcob/retrieve/dostrelcmpqueryfcd.h"
 #include "tlymcob/retrieve/dostrelcmptabledata.h"
-#include "tlymcob/tests/facade/datafcdfixture.h"
+#include "testsupport/datafcdfixture.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/tabs/wndostreldual.h"

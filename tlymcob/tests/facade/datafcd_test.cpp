@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tlymcob/tests/facade/datafcdfixture.h"
+#include "testsupport/datafcdfixture.h"
 #include "tlymcob/facade/ostrelcmpfolderfcd.h"
 #include "tlymcob/compare/ostrelcmptablefcd.h"
 

@@ -13,7 +13,7 @@
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcob/compare/ostrelcmpquery.h"
 #include "tlymcob/retrieve/dostrelcmpquery.h"
-#include "tlymcob/tests/facade/datafcdfixture.h"
+#include "testsupport/datafcdfixture.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 
 namespace {

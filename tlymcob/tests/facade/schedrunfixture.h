@@ -19,7 +19,7 @@
 
 #include "tlymcob/facade/ostrelscheddetail.h"
 #include "qvcom/odbc/qvsqlreturn.h"
-#include "tlymcob/tests/facade/datafcdfixture.h"
+#include "testsupport/datafcdfixture.h"
 #include "tlymmn/scheduler/ostrelscheduler.h"
 #include "tlymmn/workspace/headlesstree.h"
 #include "tlymrdo/base/runstatus.h"

@@ -26,7 +26,7 @@
 #include "tlymcob/retrieve/dostrelcmptablefk.h"
 #include "tlymcob/retrieve/dostrelcmptablels.h"
 #include "tlymcob/tests/compare/recordingtree.h"
-#include "tlymcob/tests/facade/datafcdfixture.h"
+#include "testsupport/datafcdfixture.h"
 #include "tlymmn/kind/syncid.h"
 
 namespace cobtest {

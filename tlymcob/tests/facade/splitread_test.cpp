@@ -16,7 +16,7 @@
 #include "tlymcob/compare/ostrelcmptabledata.h"
 #include "tlymcob/compare/ostrelcmptablefcd.h"
 #include "tlymcob/retrieve/dostrelcmptabledata.h"
-#include "tlymcob/tests/facade/datafcdfixture.h"
+#include "testsupport/datafcdfixture.h"
 #include "tlymmn/kind/syncid.h"
 
 namespace {

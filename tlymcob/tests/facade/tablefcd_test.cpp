@@ -25,7 +25,7 @@
 #include "tlymcob/retrieve/dostrelcmptablefcd.h"
 #include "tlymcob/retrieve/ostrelscriptasxmldoc.h"
 #include "tlymcob/tests/compare/tablexmlhelp.h"
-#include "tlymcob/tests/facade/datafcdfixture.h"
+#include "testsupport/datafcdfixture.h"
 #include "platform/msgqueue.h"
 #include "qvcom/values/qvgettext.h"
 #include "tlymcmp/saveas/sqlsaveasopt.h"

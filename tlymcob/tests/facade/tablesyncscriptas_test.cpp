@@ -12,7 +12,7 @@
 #include "tlymcmp/engine/cmpscriptas.h"
 #include "tlymcob/compare/ostrelcmptabledata.h"
 #include "tlymcob/compare/ostrelcmptablefcd.h"
-#include "tlymcob/tests/facade/datafcdfixture.h"
+#include "testsupport/datafcdfixture.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/scriptas.h"
 #include "tlymcom/vocab/syncitemdata.h"

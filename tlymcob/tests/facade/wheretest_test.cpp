@@ -9,7 +9,7 @@
 
 #include "testsupport/logcapture.h"
 #include "tlymcob/retrieve/ostrelwheretest.h"
-#include "tlymcob/tests/facade/datafcdfixture.h"
+#include "testsupport/datafcdfixture.h"
 
 namespace {
 
