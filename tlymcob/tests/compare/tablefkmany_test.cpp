@@ -21,17 +21,6 @@ class FKManyTest : public TableKeysTest {
     TableKeysTest::TearDown();
   }
 
-  // The side's quoting of one name.
-  std::string Id(int s, const std::string& name) const {
-    const char q = Product(s) == ServerKind::MariaDB ? '`' : '"';
-    std::string out(1, q);
-    for (char c : name) out += c == q ? std::string(2, q) : std::string(1, c);
-    return out + q;
-  }
-  std::string QId(int s, const std::string& name) const {
-    return m_schema[s].empty() ? Id(s, name) : m_schema[s] + "." + Id(s, name);
-  }
-
   // Tables whose names need quoting, each referencing the one before (a key
   // of two columns, of other rules, a self reference); on PostgreSQL a table
   // of another schema references a listed one and is referenced by one.
