@@ -249,6 +249,13 @@ int32_t COstrelTableColFacts::Read(CQVTr& tr, const std::string& cat, const std:
     if (stopping()) return 4096;
     bool canceled = false;
     if (kind == Defaults) {
+      // A product whose defaults one table's query reads needs the schema's
+      // query of them: the driver's text of a default may read otherwise.
+      if (rep && rep->HasObjectSQL(&tr, OBJECTTYPE::ColDefault, SQLTYPE::RS) &&
+          !rep->HasObjectSQL(&tr, OBJECTTYPE::SchemaColumn, SQLTYPE::RS)) {
+        m_bFailed[k] = true;
+        continue;
+      }
       CDOstrelSchemaColDefault defaults;
       defaults.SetTransObject(&tr);
       uint64_t rows = 0;

@@ -119,6 +119,26 @@ TEST_P(TableColFactsTest, OneQueryPerSchemaGivesTheRowsOfTheQueriesPerTable) {
   }
 }
 
+// A schema's query that fails leaves its kind to the queries per table: the
+// rows are the same, and the log says why.
+TEST_P(TableColFactsTest, AFailedQueryOfASchemaFallsBackToTheQueriesPerTable) {
+  Exec("update ostrel_dbms_object set object_sql = 'select no_such_column from pg_catalog.pg_class' where dbms_cd = "
+       "'PG' and object_type_cd = 'SCHCOL' and sql_type_cd = 'ADDINFO'");
+  const std::vector<std::string> perTable = AllRows(false, true, 1);
+  const std::vector<std::string> one = AllRows(true, true, 1);
+  EXPECT_EQ(one, perTable);
+  EXPECT_NE(HubText().find("Failed to read the column additional info of the tables of"), std::string::npos)
+      << HubText();
+}
+
+// A repository made before the schema's queries (none of kind SCHCOL) reads
+// each table's facts as before, MariaDB's defaults through its query too.
+TEST_P(TableColFactsTest, ARepositoryWithoutTheSchemasQueriesReadsPerTable) {
+  const std::vector<std::string> perTable = AllRows(false, true, 1);
+  Exec("delete from ostrel_dbms_object where object_type_cd = 'SCHCOL'");
+  EXPECT_EQ(AllRows(true, true, 1), perTable);
+}
+
 // One table whose key, declared (a, b), is out of its columns' order (b, a).
 class TableColKeyOrderTest : public TableColFactsTest {
  protected:
