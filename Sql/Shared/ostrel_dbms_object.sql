@@ -517,3 +517,20 @@ from sqlite_master m join pragma_table_info(m.name) c
 where m.type = ''table'' and c.pk = 1 and upper(c.type) = ''INTEGER''
   and (select count(*) from pragma_table_info(m.name) k where k.pk > 0) = 1
 order by m.name');
+-- SQLite's foreign keys of all the tables of the file, both ways, in the columns and order of SQLForeignKeys
+-- (the driver reads every table's keys for each table it is asked for), as the driver gives them: a key
+-- without a name has none, a key declared by its referenced table alone names no referenced column, and
+-- every key reads as not deferrable.
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('SQLITE', 'FKCOL', 'RS', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select cast(null as text) as pktable_cat, cast(null as text) as pktable_schem, f."table" as pktable_name,
+  f."to" as pkcolumn_name,
+  cast(null as text) as fktable_cat, cast(null as text) as fktable_schem, m.name as fktable_name,
+  f."from" as fkcolumn_name, f.seq + 1 as key_seq,
+  case upper(f.on_update) when ''CASCADE'' then 0 when ''RESTRICT'' then 1 when ''SET NULL'' then 2
+    when ''SET DEFAULT'' then 4 else 3 end as update_rule,
+  case upper(f.on_delete) when ''CASCADE'' then 0 when ''RESTRICT'' then 1 when ''SET NULL'' then 2
+    when ''SET DEFAULT'' then 4 else 3 end as delete_rule,
+  cast(null as text) as fk_name, cast(null as text) as pk_name, 7 as deferrability
+from sqlite_master m join pragma_foreign_key_list(m.name) f
+where m.type = ''table''
+order by m.name, f.id, f.seq');

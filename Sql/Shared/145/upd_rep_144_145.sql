@@ -13,7 +13,7 @@
 -- Object SQL: the kinds ostrel_dbms_object.sql defines.
 delete from ostrel_dbms_object where dbms_cd = 'PG' and ((sql_type_cd = 'RS' and object_type_cd in ('CKT', 'TRIGGER', 'PROC', 'PCOL', 'SEQ', 'PRIV', 'FKCOL', 'PKCOL')) or (sql_type_cd = 'ADDINFO' and object_type_cd in ('PK', 'FK', 'INDEX', 'COLUMN', 'SCHCOL')) or (sql_type_cd = 'IDENTYPE' and object_type_cd in ('TABLE', 'SCHCOL')));
 delete from ostrel_dbms_object where dbms_cd = 'MARIADB' and ((sql_type_cd = 'RS' and object_type_cd in ('CKT', 'TRIGGER', 'PROC', 'PCOL', 'SEQ', 'COLDFLT', 'FKCOL', 'PKCOL', 'SCHCOL')) or (sql_type_cd = 'ADDINFO' and object_type_cd in ('PK', 'FK', 'INDEX', 'COLUMN', 'SEQ', 'SCHCOL')) or (sql_type_cd = 'IDENTYPE' and object_type_cd in ('TABLE', 'SCHCOL')));
-delete from ostrel_dbms_object where dbms_cd = 'SQLITE' and ((sql_type_cd = 'RS' and object_type_cd in ('TRIGGER', 'CKT')) or (sql_type_cd = 'ADDINFO' and object_type_cd in ('INDEX', 'COLUMN', 'SCHCOL')) or (sql_type_cd = 'IDENTYPE' and object_type_cd in ('TABLE', 'SCHCOL')));
+delete from ostrel_dbms_object where dbms_cd = 'SQLITE' and ((sql_type_cd = 'RS' and object_type_cd in ('TRIGGER', 'CKT', 'FKCOL')) or (sql_type_cd = 'ADDINFO' and object_type_cd in ('INDEX', 'COLUMN', 'SCHCOL')) or (sql_type_cd = 'IDENTYPE' and object_type_cd in ('TABLE', 'SCHCOL')));
 
 -- Key columns: the definitions ostrel_dbms_sql_key.sql gives keys for.
 delete from ostrel_dbms_sql_key where dbms_cd in ('PG', 'MARIADB') and sql_type_cd = 'RS' and object_type_cd in ('CKT', 'TRIGGER', 'PROC', 'PCOL', 'SEQ');

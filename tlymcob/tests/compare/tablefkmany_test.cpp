@@ -37,6 +37,14 @@ class FKManyTest : public TableKeysTest {
       sql += ")";
       Make(s, sql, "drop table " + Id(s, names[i]));
     }
+    // Keys to a parent's primary key named by its table alone, deferred, with rules.
+    if (GetParam() != ServerKind::MariaDB) {
+      Make(s, "create table " + QId(s, N("_ip")) + " (k integer not null primary key)", "drop table " + Id(s, N("_ip")));
+      Make(s, "create table " + QId(s, N("_ic")) + " (p integer references " + QId(s, N("_ip")) +
+                  " on update cascade deferrable initially deferred, q integer references " + QId(s, N("_ip")) +
+                  " (k) on delete restrict)",
+           "drop table " + Id(s, N("_ic")));
+    }
     if (Product(s) == ServerKind::PostgreSQL) {
       m_other[s] = m_tag + "_o";
       Make(s, "create schema " + m_other[s]);
@@ -91,7 +99,7 @@ TEST_P(FKManyTest, OneCatalogueQueryGivesTheRowsOfTheCallPerTable) {
       for (int s : {0, 1}) {
         CDOstrelCmpTableFKAnc* d = cmp->GetDoFK(s);
         // SQLite has no such query: its keys come from the driver either way.
-        EXPECT_EQ(d->IsReadByCatalogueQuery(), query && Product(s) != ServerKind::SQLite) << s;
+        EXPECT_EQ(d->IsReadByCatalogueQuery(), query) << s;
         rows[query][s] = Rows(d);
       }
       results[query] = Results(cmp, "foreign key");
@@ -102,7 +110,9 @@ TEST_P(FKManyTest, OneCatalogueQueryGivesTheRowsOfTheCallPerTable) {
       // five keys of two columns and a self reference of two between the
       // odd names; on PostgreSQL the key to the other schema (imported) or
       // from it (exported).
-      const size_t built = 3 + 12 + (Product(s) == ServerKind::PostgreSQL ? 2 : 0);
+      // Two keys of one column from _ic to _ip, but beside MariaDB.
+      const size_t built = 3 + 12 + (Product(s) == ServerKind::PostgreSQL ? 2 : 0) +
+                           (GetParam() != ServerKind::MariaDB ? 2 : 0);
       EXPECT_EQ(rows[0][s].size(), built);
       EXPECT_EQ(rows[1][s], rows[0][s]);
     }
@@ -134,8 +144,9 @@ TEST_P(FKManyTest, OneCatalogueQueryGivesThePrimaryKeysOfTheCallPerTable) {
   }
   for (int s : {0, 1}) {
     SCOPED_TRACE(s);
-    // Two columns of the parent's key, one of the child's, two of each odd name's.
-    EXPECT_EQ(rows[0][s].size(), 3u + 12u);
+    // Two columns of the parent's key, one of the child's, two of each odd
+    // name's, and but beside MariaDB _ip's one.
+    EXPECT_EQ(rows[0][s].size(), 3u + 12u + (GetParam() != ServerKind::MariaDB ? 1u : 0u));
     EXPECT_EQ(rows[1][s], rows[0][s]);
   }
   EXPECT_EQ(results[1], results[0]);
