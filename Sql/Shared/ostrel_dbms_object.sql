@@ -460,3 +460,77 @@ insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql
 from sqlite_master m join pragma_table_info(m.name) c
 where m.type = ''table'' and m.name = :table_name and c.pk = 1 and upper(c.type) = ''INTEGER''
   and (select count(*) from pragma_table_info(m.name) k where k.pk > 0) = 1');
+-- The columns of every table of a schema at once, each row with its table's name: a table list completes the
+-- columns of all its tables with these queries instead of a query per table. Each selects what the query of one
+-- table's columns (kinds COLDFLT, COLUMN and TABLE) selects, in the same columns after the table's.
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('PG', 'SCHCOL', 'ADDINFO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select cast(n.nspname as varchar(128)) as table_schem, cast(t.relname as varchar(128)) as table_name,
+  cast(a.attname as varchar(128)) as column_name,
+  cast(case when ty.typtype in (''d'', ''e'', ''c'', ''r'', ''m'') then pg_catalog.format_type(a.atttypid, a.atttypmod) end as varchar(256)) as custom_type_name,
+  cast(case when a.attcollation <> ty.typcollation then co.collname end as varchar(128)) as collation_name,
+  cast(case a.attgenerated when ''s'' then ''STORED'' end as varchar(10)) as generated
+from pg_catalog.pg_attribute a
+  join pg_catalog.pg_class t on t.oid = a.attrelid
+  join pg_catalog.pg_namespace n on n.oid = t.relnamespace
+  join pg_catalog.pg_type ty on ty.oid = a.atttypid
+  left join pg_catalog.pg_collation co on co.oid = a.attcollation
+where a.attnum > 0 and not a.attisdropped and n.nspname = coalesce(:table_schem, current_schema())
+  and t.relkind in (''r'', ''p'', ''v'', ''m'', ''f'')
+order by t.relname, a.attnum');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('PG', 'SCHCOL', 'IDENTYPE', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select cast(current_database() as varchar(128)) as table_cat, cast(n.nspname as varchar(128)) as table_schem,
+  cast(t.relname as varchar(128)) as table_name, cast(a.attname as varchar(128)) as column_name,
+  case a.attidentity when ''a'' then 3 when ''d'' then 2 else 4 end as identity_type
+from pg_catalog.pg_attribute a
+  join pg_catalog.pg_class t on t.oid = a.attrelid
+  join pg_catalog.pg_namespace n on n.oid = t.relnamespace
+  left join pg_catalog.pg_attrdef d on d.adrelid = a.attrelid and d.adnum = a.attnum
+where a.attnum > 0 and not a.attisdropped and n.nspname = coalesce(:table_schem, current_schema())
+  and t.relkind in (''r'', ''p'', ''v'', ''m'', ''f'')
+  and (a.attidentity in (''a'', ''d'') or pg_catalog.pg_get_expr(d.adbin, d.adrelid) like ''nextval(%'')
+order by t.relname, a.attnum');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'SCHCOL', 'RS', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select c.table_schema as table_cat, c.table_name, c.column_name, c.column_default as column_def
+from information_schema.columns c
+where c.table_schema = coalesce(:table_cat, database())
+order by c.table_name, c.ordinal_position');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'SCHCOL', 'ADDINFO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select c.table_schema as table_cat, c.table_name, c.column_name, c.column_type,
+  c.character_set_name as character_set, c.collation_name, c.extra, c.column_comment
+from information_schema.columns c
+where c.table_schema = coalesce(:table_cat, database())
+order by c.table_name, c.ordinal_position');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'SCHCOL', 'IDENTYPE', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select c.table_schema as table_cat, c.table_name, c.column_name, 1 as identity_type
+from information_schema.columns c
+where c.table_schema = coalesce(:table_cat, database()) and c.extra like ''%auto_increment%''
+order by c.table_name, c.ordinal_position');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('SQLITE', 'SCHCOL', 'ADDINFO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select m.name as table_name, c.name as column_name,
+  case c.hidden when 2 then ''VIRTUAL'' when 3 then ''STORED'' end as generated
+from sqlite_master m join pragma_table_xinfo(m.name) c
+where m.type = ''table'' and c.hidden <> 1
+order by m.name, c.cid');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('SQLITE', 'SCHCOL', 'IDENTYPE', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select m.name as table_name, c.name as column_name, 1 as identity_type
+from sqlite_master m join pragma_table_info(m.name) c
+where m.type = ''table'' and c.pk = 1 and upper(c.type) = ''INTEGER''
+  and (select count(*) from pragma_table_info(m.name) k where k.pk > 0) = 1
+order by m.name');
+-- SQLite's foreign keys of all the tables of the file, both ways, in the columns and order of SQLForeignKeys
+-- (the driver reads every table's keys for each table it is asked for), as the driver gives them: a key
+-- without a name has none, a key declared by its referenced table alone names no referenced column, and
+-- every key reads as not deferrable.
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('SQLITE', 'FKCOL', 'RS', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select cast(null as text) as pktable_cat, cast(null as text) as pktable_schem, f."table" as pktable_name,
+  f."to" as pkcolumn_name,
+  cast(null as text) as fktable_cat, cast(null as text) as fktable_schem, m.name as fktable_name,
+  f."from" as fkcolumn_name, f.seq + 1 as key_seq,
+  case upper(f.on_update) when ''CASCADE'' then 0 when ''RESTRICT'' then 1 when ''SET NULL'' then 2
+    when ''SET DEFAULT'' then 4 else 3 end as update_rule,
+  case upper(f.on_delete) when ''CASCADE'' then 0 when ''RESTRICT'' then 1 when ''SET NULL'' then 2
+    when ''SET DEFAULT'' then 4 else 3 end as delete_rule,
+  cast(null as text) as fk_name, cast(null as text) as pk_name, 7 as deferrability
+from sqlite_master m join pragma_foreign_key_list(m.name) f
+where m.type = ''table''
+order by m.name, f.id, f.seq');

@@ -19,3 +19,4 @@ insert into ostrel_object_type (object_type_cd, description) values ('ITEM', 'It
 insert into ostrel_object_type (object_type_cd, description) values ('PRIV', 'Permission');
 insert into ostrel_object_type (object_type_cd, description) values ('FKCOL', 'Foreign Key Column');
 insert into ostrel_object_type (object_type_cd, description) values ('PKCOL', 'Primary Key Column');
+insert into ostrel_object_type (object_type_cd, description) values ('SCHCOL', 'Schema Column');

@@ -224,7 +224,8 @@ int16_t CQVSQLColumns::ExecuteExternSQL(CQVSQLStmt& stmt, bool& canceled, const 
   // that "_" and "%" in a name match only themselves.
   const std::string cat = catalog ? catalog : "";
   const std::string schem = QVEscapeSearchPattern(m_pTr, schema);
-  const std::string tab = QVEscapeSearchPattern(m_pTr, table ? table : "");
+  // No table: every table of the schema.
+  const std::string tab = table ? QVEscapeSearchPattern(m_pTr, table) : std::string("%");
   const std::string col = QVEscapeSearchPattern(m_pTr, column);
   SetCancelHandle(stmt);
   PushStatus(DO_STATUS::EXECUTING);

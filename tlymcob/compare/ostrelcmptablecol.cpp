@@ -52,6 +52,7 @@ struct COstrelCmpTableCol::tagCopyArg {
   CDOstrelTableColDefault* m_pDefaults = nullptr;
   CDOstrelTableAddInfo* m_pAddInfo = nullptr;
   CDOstrelTableIdentityType* m_pIdentity = nullptr;
+  const COstrelTableColFacts* m_pFacts = nullptr;
   std::atomic<uint64_t>* m_pRetrieved = nullptr;
   plt::Event m_request{false, false};
   plt::Event m_done{false, false};
@@ -233,6 +234,17 @@ int32_t COstrelCmpTableCol::RetrieveCommon(CQVThread* thread, uint64_t counts[2]
         "required");
     return -1;
   }
+  // The facts of all the run's tables are read by its first helper and go
+  // with the run, whichever way it ends.
+  m_pFactItems = many && m_bOneQueryPerSchema ? &items : nullptr;
+  m_bFactsRead = false;
+  struct FactsDrop {
+    COstrelCmpTableCol* cmp;
+    ~FactsDrop() {
+      for (auto& f : cmp->m_pFacts) f.reset();
+      cmp->m_pFactItems = nullptr;
+    }
+  } factsDrop{this};
   const int16_t g = many ? GetColHelperCount(items.size()) : 1;
   int32_t status = 0;
   if (g <= 1) {
@@ -295,6 +307,36 @@ int32_t COstrelCmpTableCol::RetrieveCommon(CQVThread* thread, uint64_t counts[2]
   return stopped ? 4096 : status;
 }
 
+int32_t COstrelCmpTableCol::ReadFacts(const std::vector<tagItemInfo>& items, CQVTr* const conn[2],
+                                      CQVThread* thread) {
+  using F = COstrelTableColFacts;
+  COstrelDsPoolRepository* rep = COstrelComFcd::Get() ? COstrelComFcd::Get()->GetRepositoryPool() : nullptr;
+  for (int s : {0, 1}) {
+    m_pFacts[s].reset();
+    CDOstrelCmpTableCol* own = GetDoCmpCol(s);
+    CQVTr* tr = conn[s];
+    if (!own || !tr) continue;
+    const bool useCat = tr->IsObjectCatSupported(), useSchem = tr->IsSchemaNameSupported();
+    std::set<std::pair<std::string, std::string>> schemas;
+    for (const tagItemInfo& item : items)
+      if (item.m_pNode && !item.m_pNode->IsMissingSide(s)) {
+        const tagSchemObject& obj = item.m_pNode->GetSchemObject(s);
+        schemas.emplace(useCat ? obj.m_strCatalog : std::string(), useSchem ? obj.m_strSchema : std::string());
+      }
+    // The identity columns are read where describing a table reads them,
+    // for the table comparison and the identity column alike.
+    const bool kinds[F::KindCount] = {true, own->GetColNumAdditionalInfo() >= 0,
+                                      rep && rep->HasObjectSQL(tr, OBJECTTYPE::TABLE, SQLTYPE::IdentityType), true};
+    auto facts = std::make_unique<F>();
+    int32_t rc = 0;
+    for (const auto& [cat, schem] : schemas)
+      if ((rc = facts->Read(*tr, cat, schem, kinds, thread)) != 0) break;
+    if (rc == 4096 || Stopping(thread)) return 4096;
+    if (!schemas.empty()) m_pFacts[s] = std::move(facts);
+  }
+  return 0;
+}
+
 uint32_t COstrelCmpTableCol::RetrieveCommonHelperProc(void* param) {
   auto* w = static_cast<tagHelperWork*>(param);
   CDOstrelCmpTableCol* targets[2] = {w->m_pDo[0].get(), w->m_pDo[1].get()};
@@ -320,7 +362,7 @@ uint32_t COstrelCmpTableCol::CopyColInfoProc(void* param) {
     }
     a->m_nResult = a->m_pSettings ? a->m_pTarget->CopyColInfo(*a->m_pSettings, *a->m_pDefaults, a->m_pAddInfo,
                                                               a->m_pIdentity, a->m_pRetrieved, a->m_nSeq, a->m_pNode,
-                                                              self)
+                                                              self, a->m_pFacts)
                                   : 0;
     a->m_done.Set();
     if (a->m_nResult == 4096) return 4096;
@@ -359,6 +401,18 @@ int32_t COstrelCmpTableCol::RetrieveCommonHelper(const std::vector<tagItemInfo>&
       return -1;
     }
   }
+  if (many) {
+    // The first helper reads the facts of all tables; the others wait for them.
+    std::lock_guard<std::mutex> lock(m_factsLock);
+    if (m_pFactItems && !m_bFactsRead) {
+      m_bFactsRead = true;
+      if (ReadFacts(*m_pFactItems, tr, worker) == 4096) {
+        for (int s : {0, 1}) own[s]->PushStatus(DO_STATUS::EXECUTION_CANCELED);
+        release();
+        return 4096;
+      }
+    }
+  }
   bool useCat[2], useSchem[2];
   CDOstrelTableColDefault defaults[2];
   std::unique_ptr<CDOstrelTableAddInfo> addInfo[2];
@@ -372,7 +426,7 @@ int32_t COstrelCmpTableCol::RetrieveCommonHelper(const std::vector<tagItemInfo>&
     t->SetRowGrowBy(100);
     if (t == own[s]) {
       t->ReserveRows(4 * items.size());
-    } else if (t->SetDataObjectFrom(*own[s], 100, 4 * items.size()) != 0) {
+    } else if (t->TakeAppendedColumns(*own[s]), t->SetDataObjectFrom(*own[s], 100, 4 * items.size()) != 0) {
       release();
       return -1;
     }
@@ -455,29 +509,50 @@ int32_t COstrelCmpTableCol::RetrieveCommonHelper(const std::vector<tagItemInfo>&
       error = true;
     };
     COstrelCmpBase* main = tableFcd->GetCmpTableMain();
+    auto* source = dynamic_cast<IOstrelCmpTableColSource*>(main);
+    // The identity columns and keys known for all tables: describing this
+    // one reads none of them.
+    for (int s : {0, 1}) {
+      if (!present[s] || !source || !m_pFacts[s]) continue;
+      const COstrelTableColFacts& known = *m_pFacts[s];
+      const COstrelTableColFacts::tagTable* facts =
+          known.Find(targets[s]->GetParmValue(CDOstrelCmpSchObjBase::PARM_CAT),
+                     targets[s]->GetParmValue(CDOstrelCmpSchObjBase::PARM_SCHEM),
+                     targets[s]->GetParmValue(CDOstrelCmpSchObjBase::PARM_NAME));
+      if (known.Has(COstrelTableColFacts::Identity)) {
+        std::string column;
+        int16_t type = 0;
+        const bool found = known.GetIdentity(facts, column, type);
+        source->SetColIdentityPreset(s, found, column, type);
+      }
+      if (known.Has(COstrelTableColFacts::Keys)) source->SetColKeyPreset(s, known.GetPrimaryKey(facts));
+    }
     if (many) {
       if (worker) worker->PushStopSignaledCheck(false);
       const int32_t bound = main ? main->Set(node, 0) : -1;
       if (worker) worker->PopStopSignaledCheck();
       if (bound < 0) {
+        if (source) source->ClearColPresets();
         skip();
         continue;
       }
     }
     COstrelCmpSettings* settings = GetColSettings(tableFcd);
+    if (source) source->ClearColPresets();
     if (!settings) {
       skip();
       continue;
     }
-    auto* source = dynamic_cast<IOstrelCmpTableColSource*>(main);
     std::vector<plt::Waitable*> done;
     for (int s : {0, 1}) {
       if (!present[s]) continue;
       tagCopyArg& a = args[s];
       a.m_pSettings = settings;
-      a.m_pIdentity = source ? source->GetColIdentityType(s) : nullptr;
+      a.m_pFacts = m_pFacts[s].get();
+      const bool factIdentity = a.m_pFacts && a.m_pFacts->Has(COstrelTableColFacts::Identity);
+      a.m_pIdentity = source && !factIdentity ? source->GetColIdentityType(s) : nullptr;
       // Without the data comparison's identity rows the table's are read here.
-      if (!a.m_pIdentity && haveIdentity[s]) {
+      if (!a.m_pIdentity && haveIdentity[s] && !factIdentity) {
         const std::string cat = targets[s]->GetParmValue(CDOstrelCmpSchObjBase::PARM_CAT),
                           schem = targets[s]->GetParmValue(CDOstrelCmpSchObjBase::PARM_SCHEM),
                           name = targets[s]->GetParmValue(CDOstrelCmpSchObjBase::PARM_NAME);

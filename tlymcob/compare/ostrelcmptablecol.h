@@ -12,12 +12,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "tlymcob/compare/ostrelcmpschobjmetadata.h"
 
 class CDOstrelCmpTableCol;
 class CDOstrelTableIdentityType;
+class COstrelTableColFacts;
 class COstrelCmpSettings;
 class CQVThread;
 
@@ -31,6 +34,17 @@ class IOstrelCmpTableColSource {
   virtual ~IOstrelCmpTableColSource() = default;
   virtual COstrelCmpSettings* GetColSettings() = 0;
   virtual CDOstrelTableIdentityType* GetColIdentityType(int /*side*/) { return nullptr; }
+  // A many-table read that knows the side's identity column of the table it
+  // binds next (found false: it has none) hands it over before asking for
+  // the column pairs, so that describing the table queries no identity of
+  // its own.
+  virtual void SetColIdentityPreset(int /*side*/, bool /*found*/, const std::string& /*column*/,
+                                    int16_t /*type*/) {}
+  // The same for the side's primary key columns in key order (empty: the
+  // table has none): describing the table then reads no key of its own.
+  virtual void SetColKeyPreset(int /*side*/, const std::vector<std::string>& /*key*/) {}
+  // Drops what was handed over and not taken by a description.
+  virtual void ClearColPresets() {}
 };
 
 class COstrelCmpTableCol : public COstrelCmpTableMetaData {
@@ -79,11 +93,29 @@ class COstrelCmpTableCol : public COstrelCmpTableMetaData {
   // At most this many helpers (0: the Medium share of the processors).
   void SetMaxColHelpers(int16_t n) { m_nMaxColHelpers = n; }
   void SetTempFcdMaker(TempFcdMaker maker) { m_makeTempFcd = std::move(maker); }
+  // Off: a many-table read queries each table's defaults, additional
+  // information, identity columns and primary key on its own, as a single
+  // table does; on (the default) they are read with one query per schema
+  // and kind where the product has one.
+  void SetOneQueryPerSchema(bool on) { m_bOneQueryPerSchema = on; }
 
  private:
   struct tagCopyArg;
   struct tagHelperWork;
+  // Reads the defaults, additional information, identity columns and
+  // primary keys of the items' tables on each side's connection with one
+  // query per schema and kind into m_pFacts: 0, 4096 stopped. What cannot
+  // be read so is read per table.
+  int32_t ReadFacts(const std::vector<tagItemInfo>& items, CQVTr* const tr[2], CQVThread* thread);
   CDOstrelCmpTableCol* m_pDoCol[2] = {nullptr, nullptr};
+  bool m_bOneQueryPerSchema = true;
+  // The facts of a many-table run's tables, per side; null outside one.
+  // The run's first helper reads them on its connections (m_pFactItems:
+  // all the run's tables) while the others wait on the lock.
+  std::unique_ptr<COstrelTableColFacts> m_pFacts[2];
+  const std::vector<tagItemInfo>* m_pFactItems = nullptr;
+  bool m_bFactsRead = false;
+  std::mutex m_factsLock;
   int16_t m_nMaxColHelpers = 0;
   TempFcdMaker m_makeTempFcd;
   bool m_bFill = false;

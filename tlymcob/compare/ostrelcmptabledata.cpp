@@ -106,6 +106,21 @@ CDOstrelTableIdentityType* COstrelCmpTableData::GetColIdentityType(int side) {
   return &d->GetDoIdentType();
 }
 
+void COstrelCmpTableData::SetColIdentityPreset(int side, bool found, const std::string& column, int16_t type) {
+  if (CDOstrelCmpTableData* d = GetDoTableData(side)) d->SetIdentityPreset(found, column, type);
+}
+
+void COstrelCmpTableData::ClearColPresets() {
+  for (int s : {0, 1}) {
+    if (CDOstrelCmpTableData* d = GetDoTableData(s)) d->ClearIdentityPreset();
+    m_keyPreset[s].reset();
+  }
+}
+
+void COstrelCmpTableData::SetColKeyPreset(int side, const std::vector<std::string>& key) {
+  m_keyPreset[side & 1] = key;
+}
+
 CDOstrelCmpTableData* COstrelCmpTableData::GetDoTableData(int side) const {
   return dynamic_cast<CDOstrelCmpTableData*>(GetDo(side));
 }
@@ -483,8 +498,10 @@ int32_t COstrelCmpTableData::DescribeTables(bool keyed) {
   m_bDescribedFresh = false;
   if (!NameTables(true)) return -1;
   // The primary keys come from the facade's comparison of them when it can
-  // read them, else from the catalogue.
-  const bool keysRead = PrepareKeys();
+  // read them, else from the catalogue, unless a many-table read handed
+  // them over for every present side.
+  const bool preset = (node->IsMissingSide(0) || m_keyPreset[0]) && (node->IsMissingSide(1) || m_keyPreset[1]);
+  const bool keysRead = !preset && PrepareKeys();
   auto* pkCmp = keysRead ? dynamic_cast<COstrelCmpTablePK*>(m_pTableFcd->GetCmpBase(SYNCID::CMPTABLE_PK)) : nullptr;
   for (auto& d : m_pDescribed)
     if (d)
@@ -498,7 +515,9 @@ int32_t COstrelCmpTableData::DescribeTables(bool keyed) {
     GetDoDyn(s)->SetAKKeySeq(false);
     if (node->IsMissingSide(s)) continue;
     bool keyOk = true;
-    if (pkCmp) {
+    if (preset) {
+      key[s] = *m_keyPreset[s];
+    } else if (pkCmp) {
       std::vector<std::pair<std::string, int16_t>> pairs;
       pkCmp->GetPrimaryKey(s, pairs);
       std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.second < b.second; });

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ class COstrelCmpTableData : public COstrelCmpNodeData, public IOstrelCmpTableCol
   // pair read them; null when the pair is not described (the column
   // comparison then reads them itself).
   CDOstrelTableIdentityType* GetColIdentityType(int side) override;
+  void SetColIdentityPreset(int side, bool found, const std::string& column, int16_t type) override;
+  void ClearColPresets() override;
+  void SetColKeyPreset(int side, const std::vector<std::string>& key) override;
 
   // Lays the sides out from the tables' columns and keys, then retrieves
   // and compares: 0, 4096 stopped, negative failed (reported).
@@ -165,4 +169,7 @@ class COstrelCmpTableData : public COstrelCmpNodeData, public IOstrelCmpTableCol
   bool m_bDescribedFresh = false;
   std::unique_ptr<CDOstrelNodeResultSet> m_pNodeRs;
   std::vector<std::unique_ptr<SettingsRow>> m_vRows[2];
+  // The primary keys a many-table read handed over for the next
+  // description, in place of reading them.
+  std::optional<std::vector<std::string>> m_keyPreset[2];
 };

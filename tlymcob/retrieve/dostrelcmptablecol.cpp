@@ -111,6 +111,204 @@ int16_t CDOstrelTableColDefault::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF* r
   return 0;
 }
 
+// ---- the defaults of a whole schema ----------------------------------------------------------------
+
+CDOstrelSchemaColDefault::CDOstrelSchemaColDefault() {
+  SetExecute(RetrieveDefaultsID, [this](CQVSQLStmt& stmt, bool& canceled) { return ExecuteSchema(stmt, canceled); });
+  // Every table's rows are kept; as for one table, only columns with a default.
+  SetFetchRowFilter(RetrieveDefaultsID, [](const tagBUF* row, void*) {
+    return row && row->column_def_ind != SQL_NULL_DATA && row->table_name_ind != SQL_NULL_DATA;
+  });
+}
+
+int CDOstrelSchemaColDefault::GetRetrieveDefaultsStmtID() const {
+  COstrelDsPoolRepository* rep = Repository();
+  CQVTr* tr = GetTransObject();
+  return rep && tr && rep->HasObjectSQL(tr, OBJECTTYPE::SchemaColumn, SQLTYPE::RS) ? RetrieveDefaultsSQLID
+                                                                                     : RetrieveDefaultsID;
+}
+
+int16_t CDOstrelSchemaColDefault::SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF* row) {
+  if (id != RetrieveDefaultsSQLID) return CQVSQLColumns::SetStmtAttr(stmt, id, row);
+  std::string sql;
+  if (COstrelDsPoolRepository* rep = Repository())
+    rep->GetObjectSQL(GetTransObject(), OBJECTTYPE::SchemaColumn, SQLTYPE::RS, sql);
+  stmt.SetSQL(sql.c_str(), STMTTYPE::SELECT);
+  stmt.DefineResultSetCol(m_colTableCat, 1);
+  stmt.DefineResultSetCol(m_colTableName, 2);
+  stmt.DefineResultSetCol(m_colColumnName, 3);
+  stmt.DefineResultSetCol(m_colColumnDef, 4);
+  SetRowBindOffset(stmt, 0);
+  return 0;
+}
+
+int16_t CDOstrelSchemaColDefault::ExecuteSchema(CQVSQLStmt& stmt, bool& canceled) {
+  // The schema, escaped as a search pattern, matches only itself; every
+  // table of it is read.
+  tagBUF* b = GetBindRow();
+  const std::string cat = b->table_cat_ind == SQL_NULL_DATA ? std::string() : std::string(b->table_cat);
+  const std::string schem = b->table_schem_ind == SQL_NULL_DATA ? std::string() : std::string(b->table_schem);
+  return ExecuteExternSQL(stmt, canceled, cat.c_str(), schem.c_str(), nullptr, nullptr);
+}
+
+void CDOstrelSchemaIdentityType::SetSQLSelect(CQVSQLStmt& stmt) {
+  std::string sql;
+  if (COstrelDsPoolRepository* rep = Repository())
+    rep->GetObjectSQL(GetTransObject(), OBJECTTYPE::SchemaColumn, SQLTYPE::IdentityType, sql);
+  for (auto& p : m_vParms) stmt.DefineParm(p->GetAttr());
+  stmt.SetSQL(sql.c_str(), STMTTYPE::SELECT);
+}
+
+// ---- the facts of many tables ------------------------------------------------------------------------
+
+std::string COstrelTableColFacts::Key(const std::string& cat, const std::string& schem, const std::string& name) {
+  std::string key;
+  key.reserve(cat.size() + schem.size() + name.size() + 2);
+  key.append(cat).append(1, '\0').append(schem).append(1, '\0').append(name);
+  return key;
+}
+
+const COstrelTableColFacts::tagTable* COstrelTableColFacts::Find(const std::string& cat, const std::string& schem,
+                                                                 const std::string& name) const {
+  const auto it = m_mapTables.find(Key(cat, schem, name));
+  return it == m_mapTables.end() ? nullptr : &it->second;
+}
+
+bool COstrelTableColFacts::GetIdentity(const tagTable* table, std::string& column, int16_t& type) const {
+  column.clear();
+  type = 0;
+  if (!table || table->m_vIdentity.empty()) return false;
+  column = table->m_vIdentity.front().first;
+  type = table->m_nIdentityType;
+  return true;
+}
+
+std::vector<std::string> COstrelTableColFacts::GetPrimaryKey(const tagTable* table) const {
+  std::vector<std::pair<int32_t, std::string>> seq;
+  if (table) seq = table->m_vKeys;
+  std::stable_sort(seq.begin(), seq.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> out;
+  for (auto& [n, column] : seq) out.push_back(std::move(column));
+  return out;
+}
+
+void COstrelTableColFacts::AddRows(CDOstrelTableInfoBase& rows, int64_t columnCol, Kind kind, const std::string& cat,
+                                   const std::string& schem) {
+  const int64_t nameCol = rows.GetDataObjectCol("table_name", false);
+  const int64_t seqCol = kind == Keys ? rows.GetDataObjectCol("key_seq", false) : -1;
+  if (nameCol < 0 || columnCol < 0) return;
+  const auto cols = static_cast<int64_t>(rows.GetDataObjectColCount());
+  for (uint64_t r = 0; r < rows.GetBaseCount(); ++r) {
+    const auto rowID = static_cast<int64_t>(rows.GetRowID(r));
+    SQLLEN ind = SQL_NULL_DATA;
+    const char* name = rows.GetItemString(rowID, nameCol, &ind);
+    if (ind == SQL_NULL_DATA || !name) continue;
+    tagTable& table = m_mapTables[Key(cat, schem, name)];
+    const char* column = rows.GetItemString(rowID, columnCol, &ind);
+    if (ind == SQL_NULL_DATA || !column) continue;
+    if (kind == Keys) {
+      SQLLEN seqInd = SQL_NULL_DATA;
+      const int32_t seq = seqCol >= 0 ? rows.GetItemLong(rows.GetRow(r), seqCol, &seqInd) : 0;
+      table.m_vKeys.emplace_back(seqInd == SQL_NULL_DATA ? 0 : seq, column);
+      continue;
+    }
+    if (kind == Identity && table.m_vIdentity.empty())
+      table.m_nIdentityType = static_cast<CDOstrelTableIdentityType&>(rows).GetIdentityType(r);
+    Values values;
+    for (int64_t c = 0; c < cols; ++c) {
+      const char* label = rows.GetDataObjectColName(c);
+      // The table's own columns name the table only: the rows of one table carry them already.
+      if (!label || strcasecmp(label, "table_cat") == 0 || strcasecmp(label, "table_schem") == 0 ||
+          strcasecmp(label, "table_name") == 0)
+        continue;
+      SQLLEN vind = SQL_NULL_DATA;
+      const char* v = rows.GetItemString(rowID, c, &vind);
+      values.emplace_back(label, vind == SQL_NULL_DATA || !v ? std::nullopt : std::optional<std::string>(v));
+    }
+    (kind == AddInfo ? table.m_vAddInfo : table.m_vIdentity).emplace_back(column, std::move(values));
+  }
+}
+
+int32_t COstrelTableColFacts::Read(CQVTr& tr, const std::string& cat, const std::string& schem,
+                                   const bool kinds[KindCount], CQVThread* thread) {
+  COstrelDsPoolRepository* rep = Repository();
+  const char* catText = cat.empty() ? nullptr : cat.c_str();
+  const char* schemText = schem.empty() ? nullptr : schem.c_str();
+  auto stopping = [thread] { return thread && thread->IsStopSignaled(); };
+  auto fail = [&](Kind kind, const char* what) {
+    CQVMsg::Get().LogWarning(QVFormatMessage("Failed to read the column %1!s! of the tables of %2!s!; they are read "
+                                             "one table at a time",
+                                             {what, schem.empty() ? cat : schem})
+                                 .c_str());
+    m_bFailed[kind] = true;
+    m_bHas[kind] = false;
+  };
+  for (int k = 0; k < KindCount; ++k) {
+    const Kind kind = static_cast<Kind>(k);
+    if (!kinds[k] || m_bFailed[k]) continue;
+    if (stopping()) return 4096;
+    bool canceled = false;
+    if (kind == Defaults) {
+      // A product whose defaults one table's query reads needs the schema's
+      // query of them: the driver's text of a default may read otherwise.
+      if (rep && rep->HasObjectSQL(&tr, OBJECTTYPE::ColDefault, SQLTYPE::RS) &&
+          !rep->HasObjectSQL(&tr, OBJECTTYPE::SchemaColumn, SQLTYPE::RS)) {
+        m_bFailed[k] = true;
+        continue;
+      }
+      CDOstrelSchemaColDefault defaults;
+      defaults.SetTransObject(&tr);
+      uint64_t rows = 0;
+      const int16_t rc = defaults.RetrieveSchema(catText, schemText, rows, canceled);
+      defaults.ClearTransObject();
+      if (canceled || stopping()) return 4096;
+      if (QVSqlFailed(rc) && rc != SQL_NO_DATA) {
+        fail(kind, "defaults");
+        continue;
+      }
+      for (uint64_t r = 0; r < defaults.GetRowCount(); ++r) {
+        const tagQVSQLColumnsRow* d = defaults.GetRow(r);
+        if (!d || IsNullInd(d->table_name_ind) || IsNullInd(d->column_name_ind)) continue;
+        const char* raw = defaults.GetColumnDef(d);
+        m_mapTables[Key(cat, schem, d->table_name)].m_vDefaults.emplace_back(
+            d->column_name, raw ? std::optional<std::string>(raw) : std::nullopt);
+      }
+    } else {
+      const SQLTYPE& type = kind == AddInfo    ? SQLTYPE::AdditionalInfo
+                            : kind == Identity ? SQLTYPE::IdentityType
+                                               : SQLTYPE::RS;
+      const OBJECTTYPE& object = kind == Keys ? OBJECTTYPE::PKColumn : OBJECTTYPE::SchemaColumn;
+      if (!rep || !rep->HasObjectSQL(&tr, object, type)) {
+        m_bFailed[k] = true;
+        continue;
+      }
+      int16_t rc = 0;
+      if (kind == Identity) {
+        // As one table's identity columns are read, in their layout.
+        CDOstrelSchemaIdentityType rows;
+        rows.SetTransObject(&tr);
+        rc = rows.Retrieve(catText, schemText, nullptr);
+        rows.ClearTransObject();
+        canceled = stopping();
+        if (!canceled && !QVSqlFailed(rc)) AddRows(rows, rows.GetColNumColumnName(), kind, cat, schem);
+      } else {
+        CDOstrelTableAddInfo rows(object, type);
+        rows.SetTransObject(&tr);
+        rc = rows.Retrieve(catText, schemText, nullptr, canceled);
+        rows.ClearTransObject();
+        if (!canceled && !stopping() && !QVSqlFailed(rc)) AddRows(rows, rows.GetColNumColumnName(), kind, cat, schem);
+      }
+      if (canceled || stopping()) return 4096;
+      if (QVSqlFailed(rc) && rc != SQL_NO_DATA) {
+        fail(kind, kind == AddInfo ? "additional info" : kind == Identity ? "identity types" : "primary keys");
+        continue;
+      }
+    }
+    m_bHas[k] = true;
+  }
+  return 0;
+}
+
 // ---- the store ------------------------------------------------------------------------------------
 
 CDOstrelCmpTableCol::CDOstrelCmpTableCol(COstrelCmpTableCol* cmp, uint32_t side)
@@ -347,23 +545,27 @@ void CDOstrelCmpTableCol::SetItemBig(RowT* row, int64_t col, int64_t value, SQLL
 int32_t CDOstrelCmpTableCol::CopyColInfo(COstrelCmpSettings& settings, CDOstrelTableColDefault& defaults,
                                          CDOstrelTableAddInfo* addInfo, CDOstrelTableIdentityType* identity,
                                          std::atomic<uint64_t>* retrieved, int32_t tableSeq, NODE* node,
-                                         CQVThread* thread) {
+                                         CQVThread* thread, const COstrelTableColFacts* facts) {
+  using F = COstrelTableColFacts;
   auto stopping = [thread] { return thread && thread->IsStopSignaled(); };
   const std::string cat = GetParmValue(PARM_CAT), schem = GetParmValue(PARM_SCHEM), name = GetParmValue(PARM_NAME);
   uint64_t rows = 0;
   bool canceled = false;
-  defaults.RetrieveDefaults(cat.c_str(), schem.c_str(), name.c_str(), rows, canceled);
-  if (canceled || stopping()) return 4096;
-  if (addInfo) {
+  if (!facts || !facts->Has(F::Defaults)) {
+    defaults.RetrieveDefaults(cat.c_str(), schem.c_str(), name.c_str(), rows, canceled);
+    if (canceled || stopping()) return 4096;
+  }
+  if (addInfo && (!facts || !facts->Has(F::AddInfo))) {
     addInfo->Retrieve(cat.c_str(), schem.c_str(), name.c_str(), canceled);
     if (canceled || stopping()) return 4096;
   }
+  const F::tagTable* table = facts ? facts->Find(cat, schem, name) : nullptr;
   const uint64_t items = settings.GetItemCountBase();
   const int side = GetSideIndex();
   for (uint64_t i = 0; i < items; ++i) {
     if (stopping()) return 4096;
     if (const SettingsRow* row = settings.GetRowFromItemID(side, i))
-      CopyColInfo(*row, defaults, addInfo, identity, i, tableSeq, node);
+      CopyColInfo(*row, defaults, addInfo, identity, i, tableSeq, node, facts, table);
   }
   if (retrieved) ++*retrieved;
   return 0;
@@ -371,7 +573,23 @@ int32_t CDOstrelCmpTableCol::CopyColInfo(COstrelCmpSettings& settings, CDOstrelT
 
 int32_t CDOstrelCmpTableCol::CopyColInfo(const SettingsRow& s, CDOstrelTableColDefault& defaults,
                                          CDOstrelTableAddInfo* addInfo, CDOstrelTableIdentityType* identity,
-                                         uint64_t item, int32_t tableSeq, NODE* node) {
+                                         uint64_t item, int32_t tableSeq, NODE* node, const COstrelTableColFacts* facts,
+                                         const COstrelTableColFacts::tagTable* table) {
+  using F = COstrelTableColFacts;
+  const bool factDefaults = facts && facts->Has(F::Defaults), factAddInfo = facts && facts->Has(F::AddInfo),
+             factIdentity = facts && facts->Has(F::Identity);
+  // A column's row of a kind the facts hold: the first of its name.
+  auto factRow = [](const auto& rows, const char* column, bool caseless) -> decltype(&rows.front()) {
+    for (const auto& r : rows)
+      if ((caseless ? strcasecmp(r.first.c_str(), column) : strcmp(r.first.c_str(), column)) == 0) return &r;
+    return nullptr;
+  };
+  auto setValue = [this](RowT* row, int64_t to, const std::optional<std::string>& v) {
+    if (!v)
+      SetItemNull(row, to);
+    else
+      SetItem(row, to, *v);
+  };
   uint64_t id = 0;
   RowT* row = AddRow(id, 0);
   if (!row) return -1;
@@ -392,7 +610,18 @@ int32_t CDOstrelCmpTableCol::CopyColInfo(const SettingsRow& s, CDOstrelTableColD
 
   SetItemShort(row, m_nColIdentityInd, s.identity_ind, s.identity_ind_ind);
   // The identity-type row of this column, when the table has one.
-  if (identity && m_nColIdentityType >= 0 && identity->GetColNumColumnName() >= 0) {
+  if (factIdentity) {
+    if (const auto* r = m_nColIdentityType >= 0 && table ? factRow(table->m_vIdentity, column, true) : nullptr)
+      for (const std::string& label : m_vIdentityCols) {
+        const int64_t to = GetResultSetCol(label.c_str(), true);
+        if (to < 0) continue;
+        for (const auto& [from, v] : r->second)
+          if (strcasecmp(from.c_str(), label.c_str()) == 0) {
+            setValue(row, to, v);
+            break;
+          }
+      }
+  } else if (identity && m_nColIdentityType >= 0 && identity->GetColNumColumnName() >= 0) {
     for (uint64_t r = 0; r < identity->GetBaseCount(); ++r) {
       const char* n = identity->GetColumnName(r);
       if (!n || strcasecmp(n, column) != 0) continue;
@@ -428,10 +657,18 @@ int32_t CDOstrelCmpTableCol::CopyColInfo(const SettingsRow& s, CDOstrelTableColD
   // quoted type gets the type's quotes, so it reads as the literal it is
   // (a keyword or an expression is no literal).
   SetItemNull(row, m_nColColumnDef);
-  for (uint64_t r = 0; r < defaults.GetRowCount(); ++r) {
-    const tagQVSQLColumnsRow* d = defaults.GetRow(r);
-    if (!d || IsNullInd(d->column_name_ind) || strcmp(d->column_name, column) != 0) continue;
-    const char* raw = defaults.GetColumnDef(d);
+  const uint64_t defaultRows = factDefaults ? (table ? 1 : 0) : defaults.GetRowCount();
+  for (uint64_t r = 0; r < defaultRows; ++r) {
+    const char* raw = nullptr;
+    if (factDefaults) {
+      const auto* f = factRow(table->m_vDefaults, column, false);
+      if (!f) break;
+      raw = f->second ? f->second->c_str() : nullptr;
+    } else {
+      const tagQVSQLColumnsRow* d = defaults.GetRow(r);
+      if (!d || IsNullInd(d->column_name_ind) || strcmp(d->column_name, column) != 0) continue;
+      raw = defaults.GetColumnDef(d);
+    }
     if (!raw) break;
     std::string text = TrimText(raw);
     COstrelDsPoolRepository* rep = Repository();
@@ -455,7 +692,28 @@ int32_t CDOstrelCmpTableCol::CopyColInfo(const SettingsRow& s, CDOstrelTableColD
   }
   // Additional information of the column: the character set and a custom
   // type name feed the type text; every namesake column is shown.
-  if (addInfo && !m_vAddInfoCols.empty() && addInfo->GetBaseCount() && addInfo->GetColNumColumnName() >= 0) {
+  // The label and value of one of the column's additional-info values.
+  auto addValue = [&](const char* label, const char* v, bool isNull) {
+    if (strcasecmp(label, "character_set") == 0 && !isNull) {
+      std::strncpy(info.m_szCharacterSet, v, sizeof info.m_szCharacterSet - 1);
+      info.m_szCharacterSet[sizeof info.m_szCharacterSet - 1] = 0;
+      info.m_nCharacterSetInd = static_cast<int64_t>(std::strlen(info.m_szCharacterSet));
+    }
+    if ((strcasecmp(label, "custom_type_name") == 0 || strcasecmp(label, "column_type") == 0) && !isNull)
+      info.SetDriverTypeName(v);
+    const int64_t to = GetResultSetCol(label, true);
+    if (to < 0) return;
+    if (isNull)
+      SetItemNull(row, to);
+    else
+      SetItem(row, to, v);
+  };
+  if (factAddInfo) {
+    if (const auto* r = addInfo && !m_vAddInfoCols.empty() && table ? factRow(table->m_vAddInfo, column, false)
+                                                                     : nullptr)
+      for (const auto& [label, v] : r->second)
+        if (strcasecmp(label.c_str(), "column_name") != 0) addValue(label.c_str(), v ? v->c_str() : "", !v);
+  } else if (addInfo && !m_vAddInfoCols.empty() && addInfo->GetBaseCount() && addInfo->GetColNumColumnName() >= 0) {
     for (uint64_t r = 0; r < addInfo->GetBaseCount(); ++r) {
       const int64_t rowID = static_cast<int64_t>(addInfo->GetRowID(r));
       if (strcmp(addInfo->GetItemString(rowID, addInfo->GetColNumColumnName()), column) != 0) continue;
@@ -464,20 +722,7 @@ int32_t CDOstrelCmpTableCol::CopyColInfo(const SettingsRow& s, CDOstrelTableColD
         if (!label || strcasecmp(label, "column_name") == 0) continue;
         SQLLEN ind = SQL_NULL_DATA;
         const char* v = addInfo->GetItemString(rowID, c, &ind);
-        if (strcasecmp(label, "character_set") == 0 && ind != SQL_NULL_DATA) {
-          std::strncpy(info.m_szCharacterSet, v, sizeof info.m_szCharacterSet - 1);
-          info.m_szCharacterSet[sizeof info.m_szCharacterSet - 1] = 0;
-          info.m_nCharacterSetInd = static_cast<int64_t>(std::strlen(info.m_szCharacterSet));
-        }
-        if ((strcasecmp(label, "custom_type_name") == 0 || strcasecmp(label, "column_type") == 0) &&
-            ind != SQL_NULL_DATA)
-          info.SetDriverTypeName(v);
-        const int64_t to = GetResultSetCol(label, true);
-        if (to < 0) continue;
-        if (ind == SQL_NULL_DATA)
-          SetItemNull(row, to);
-        else
-          SetItem(row, to, v);
+        addValue(label, v, ind == SQL_NULL_DATA);
       }
       break;
     }

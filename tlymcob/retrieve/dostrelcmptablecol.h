@@ -13,7 +13,10 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "qvcom/catalog/qvsqlcolumns.h"
@@ -33,6 +36,77 @@ class CDOstrelTableColDefault : public CQVSQLColumns {
  public:
   int GetRetrieveDefaultsStmtID() const override;
   int16_t SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF* row) override;
+};
+
+// The defaults of every table of a schema with one read: the repository's
+// SQL of the product's schema columns when it holds one, else one ODBC
+// columns catalogue call for all tables. Each row carries its table's name.
+class CDOstrelSchemaColDefault : public CDOstrelTableColDefault {
+ public:
+  CDOstrelSchemaColDefault();
+  int GetRetrieveDefaultsStmtID() const override;
+  int16_t SetStmtAttr(CQVSQLStmt& stmt, int id, tagBUF* row) override;
+  // 0 or 1 success, 100 no data, else failed (reported).
+  int16_t RetrieveSchema(const char* catalog, const char* schema, uint64_t& rows, bool& canceled) {
+    return RetrieveDefaults(catalog, schema, nullptr, rows, canceled);
+  }
+
+ private:
+  int16_t ExecuteSchema(CQVSQLStmt& stmt, bool& canceled);
+};
+
+// The identity columns of every table of a schema with one query, in the
+// layout of the query of one table's identity columns.
+class CDOstrelSchemaIdentityType : public CDOstrelTableIdentityType {
+ public:
+  void SetSQLSelect(CQVSQLStmt& stmt) override;
+};
+
+// What completes the column rows of the tables of a many-table read on one
+// side: their defaults, additional information and identity columns, each
+// read with one query for every table of a schema instead of a query per
+// table and kept by table. A kind the product has no such query for, or
+// whose read failed, is read per table as before.
+class COstrelTableColFacts {
+ public:
+  // A column's values by label in the query's column order (nullopt: NULL).
+  using Values = std::vector<std::pair<std::string, std::optional<std::string>>>;
+  struct tagTable {
+    // Column name and its default text as the catalogue gives it.
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_vDefaults;
+    // Column name and the values of its row.
+    std::vector<std::pair<std::string, Values>> m_vAddInfo, m_vIdentity;
+    // The identity type of the first identity column.
+    int16_t m_nIdentityType = 0;
+    // The primary key columns and their positions in the key.
+    std::vector<std::pair<int32_t, std::string>> m_vKeys;
+  };
+  // Keys: the primary key columns (the repository's SQL of a schema's
+  // primary key columns, in the columns of SQLPrimaryKeys).
+  enum Kind { Defaults, AddInfo, Identity, Keys, KindCount };
+
+  // Reads the kinds asked for (and not failed before) of every table of the
+  // schema named by cat and schem (empty: the part is not used) on tr: 0,
+  // 4096 stopped. A failed read is logged and leaves its kind to the
+  // per-table reads.
+  int32_t Read(CQVTr& tr, const std::string& cat, const std::string& schem, const bool kinds[KindCount],
+               CQVThread* thread);
+  bool Has(Kind kind) const { return m_bHas[kind]; }
+  // The table's facts, or null when no kind has a row of it.
+  const tagTable* Find(const std::string& cat, const std::string& schem, const std::string& name) const;
+  // The first identity column of the table and its type (identity_type).
+  bool GetIdentity(const tagTable* table, std::string& column, int16_t& type) const;
+  // The primary key columns of the table in key order (none: it has no key).
+  std::vector<std::string> GetPrimaryKey(const tagTable* table) const;
+
+ private:
+  static std::string Key(const std::string& cat, const std::string& schem, const std::string& name);
+  void AddRows(CDOstrelTableInfoBase& rows, int64_t columnCol, Kind kind, const std::string& cat,
+               const std::string& schem);
+
+  bool m_bHas[KindCount] = {false, false, false, false};
+  bool m_bFailed[KindCount] = {false, false, false, false};
+  std::unordered_map<std::string, tagTable> m_mapTables;
 };
 
 class CDOstrelCmpTableCol : public CDOstrelCmpTableMetaData, public IOstrelItemID {
@@ -103,16 +177,25 @@ class CDOstrelCmpTableCol : public CDOstrelCmpTableMetaData, public IOstrelItemI
   int32_t Retrieve(uint64_t& count) override;
   // The rows of the table named by the current-object buffers, one per
   // item of the settings comparison this side has a row for: 0, 4096
-  // stopped. `retrieved` is counted up once the table is done.
+  // stopped. `retrieved` is counted up once the table is done. The kinds
+  // `facts` holds (null: none) are taken from it instead of being read.
   int32_t CopyColInfo(COstrelCmpSettings& settings, CDOstrelTableColDefault& defaults, CDOstrelTableAddInfo* addInfo,
                       CDOstrelTableIdentityType* identity, std::atomic<uint64_t>* retrieved, int32_t tableSeq,
-                      NODE* node, CQVThread* thread);
-  // One row from one settings row; tableSeq -1 for a single table.
+                      NODE* node, CQVThread* thread, const COstrelTableColFacts* facts = nullptr);
+  // One row from one settings row; tableSeq -1 for a single table. The
+  // kinds `facts` holds come from `table` (its facts, or null for none).
   int32_t CopyColInfo(const SettingsRow& row, CDOstrelTableColDefault& defaults, CDOstrelTableAddInfo* addInfo,
                       CDOstrelTableIdentityType* identity, uint64_t item, int32_t tableSeq = -1,
-                      NODE* node = nullptr);
+                      NODE* node = nullptr, const COstrelTableColFacts* facts = nullptr,
+                      const COstrelTableColFacts::tagTable* table = nullptr);
   // The current-object buffers the table is read by (null: not used).
   void SetCurrentObject(const char* cat, const char* schem, const char* name);
+  // A helper's store takes the identity-type and additional-info columns
+  // the described store appended, before it takes that store's layout.
+  void TakeAppendedColumns(const CDOstrelCmpTableCol& from) {
+    m_vIdentityCols = from.m_vIdentityCols;
+    m_vAddInfoCols = from.m_vAddInfoCols;
+  }
 
   // ---- what others ask -------------------------------------------------------------------------------
   // The "default" of the row whose "column" is `name`: false when there is

@@ -523,6 +523,14 @@ int32_t CDOstrelCmpTableData::OnRsOidChanging(int32_t rsOid) {
 void CDOstrelCmpTableData::ReadIdentityType(CQVTr& tr, const std::string& cat, const std::string& schem,
                                             const std::string& name) {
   m_identType.ResetRows(false);
+  m_bPresetUsed = m_bPresetPending;
+  if (m_bPresetPending) {
+    m_bPresetPending = false;
+    m_bPresetFound = m_bPendingFound;
+    m_strPresetColumn = m_strPendingColumn;
+    m_nPresetType = m_nPendingType;
+    return;
+  }
   COstrelComFcd* com = COstrelComFcd::Get();
   COstrelDsPoolRepository* rep = com ? com->GetRepositoryPool() : nullptr;
   // A product without the query has no reported identity: no error.
@@ -532,13 +540,22 @@ void CDOstrelCmpTableData::ReadIdentityType(CQVTr& tr, const std::string& cat, c
   m_identType.ClearTransObject();
 }
 
+void CDOstrelCmpTableData::SetIdentityPreset(bool found, const std::string& column, int16_t type) {
+  m_bPresetPending = true;
+  m_bPendingFound = found;
+  m_strPendingColumn = column;
+  m_nPendingType = type;
+}
+
 const char* CDOstrelCmpTableData::GetIdentityColumnName() {
+  if (m_bPresetUsed && m_bPresetFound) return (m_strIdentity = m_strPresetColumn).c_str();
   if (m_identType.GetBaseCount() > 0)
     if (const char* name = m_identType.GetColumnName(0)) return (m_strIdentity = name).c_str();
   return CDOstrelCmpDyn::GetIdentityColumnName();
 }
 
 int16_t CDOstrelCmpTableData::GetIdentityType(const SettingsRow& row) {
+  if (m_bPresetUsed && m_bPresetFound && m_strPresetColumn == row.column_name) return m_nPresetType;
   if (m_identType.GetBaseCount() > 0)
     if (const char* name = m_identType.GetColumnName(0); name && std::strcmp(name, row.column_name) == 0)
       return m_identType.GetIdentityType(0);
@@ -557,6 +574,7 @@ CDOstrelCmpTableData::tagIdentityInfo CDOstrelCmpTableData::GetIdentityInfo() {
 
 void CDOstrelCmpTableData::OnSetNA() {
   m_identType.ResetRows(false);
+  m_bPresetUsed = false;
   m_nRsOid = -1;
   m_wcl.ResetRows();
   m_ident.Load(-1);

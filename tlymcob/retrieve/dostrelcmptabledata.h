@@ -137,7 +137,12 @@ class CDOstrelCmpTableData : public CDOstrelCmpDyn {
   CDOstrelTableIdentSettings& GetIdentSettings() { return m_ident; }
   // Reads the identity columns the side's table reports through the
   // repository's identity-type query of its product (none without one).
+  // A column read that knows the identity columns of many tables at once
+  // hands over the next table's first one (found false: it has none), and
+  // the table's next ReadIdentityType takes it instead of querying.
   void ReadIdentityType(CQVTr& tr, const std::string& cat, const std::string& schem, const std::string& name);
+  void SetIdentityPreset(bool found, const std::string& column, int16_t type);
+  void ClearIdentityPreset() { m_bPresetPending = false; }
   CDOstrelTableIdentityType& GetDoIdentType() { return m_identType; }
   // The reported identity column, else the store's own answer.
   const char* GetIdentityColumnName() override;
@@ -216,6 +221,11 @@ class CDOstrelCmpTableData : public CDOstrelCmpDyn {
   COstrelCmpTableData* m_pCmpTableData;
   CDOstrelTableIdentSettings m_ident;
   CDOstrelTableIdentityType m_identType;
+  // The identity column handed over for the next read, and the one taken
+  // from it in place of m_identType's rows (m_bPresetUsed).
+  bool m_bPresetPending = false, m_bPresetUsed = false, m_bPresetFound = false, m_bPendingFound = false;
+  std::string m_strPresetColumn, m_strPendingColumn;
+  int16_t m_nPresetType = 0, m_nPendingType = 0;
   CDOstrelWhereClause m_wcl;
   std::unique_ptr<COstrelNodeRsSchedule> m_pSchedule;
   int32_t m_nRsOid = -1;

@@ -6,7 +6,7 @@ constexpr uint32_t No = OBJECTTYPE::NoImage;
 constexpr uint32_t TableObj = 0x1, ManyRows = 0x3;
 }  // namespace
 
-constinit const OBJECTTYPE OBJECTTYPE::s_values[21] = {
+constinit const OBJECTTYPE OBJECTTYPE::s_values[22] = {
     {0, "", "None", "None", nullptr, nullptr, 0, No, No},
     {1, "COLDFLT", "Default", "Default", nullptr, nullptr, TableObj, No, No},
     {2, "PK", "Primary Key", "Primary Keys", "primary_key", "primary_key", ManyRows, No, No},
@@ -28,6 +28,7 @@ constinit const OBJECTTYPE OBJECTTYPE::s_values[21] = {
     {18, "PRIV", "Permission", "Permissions", "permission", "permissions", ManyRows, 15435, No},
     {19, "FKCOL", "Foreign Key Column", "Foreign Key Columns", nullptr, nullptr, 0, No, No},
     {20, "PKCOL", "Primary Key Column", "Primary Key Columns", nullptr, nullptr, 0, No, No},
+    {21, "SCHCOL", "Schema Column", "Schema Columns", nullptr, nullptr, 0, No, No},
 };
 
 constinit const OBJECTTYPE& OBJECTTYPE::NONE = s_values[0];
@@ -51,6 +52,7 @@ constinit const OBJECTTYPE& OBJECTTYPE::Item = s_values[17];
 constinit const OBJECTTYPE& OBJECTTYPE::Privilege = s_values[18];
 constinit const OBJECTTYPE& OBJECTTYPE::FKColumn = s_values[19];
 constinit const OBJECTTYPE& OBJECTTYPE::PKColumn = s_values[20];
+constinit const OBJECTTYPE& OBJECTTYPE::SchemaColumn = s_values[21];
 
 const char* OBJECTTYPE::GetScriptAsXMLTag(bool plural) const {
   if (plural) return m_szTagPlural ? m_szTagPlural : "no_tags";

@@ -35,6 +35,10 @@ class OBJECTTYPE : public CTlyVocab<OBJECTTYPE> {
   // The primary key columns of a schema's tables, in the columns of
   // SQLPrimaryKeys: read through object SQL for a table list.
   static const OBJECTTYPE& PKColumn;
+  // The columns of every table of a schema, each row with its table's name:
+  // their defaults (RS), additional information (ADDINFO) and identity
+  // types (IDENTYPE), read through object SQL for a table list.
+  static const OBJECTTYPE& SchemaColumn;
 
   static constexpr uint32_t NoImage = 0xFFFFFFFFu;
 
@@ -59,7 +63,7 @@ class OBJECTTYPE : public CTlyVocab<OBJECTTYPE> {
                        const char* tagPlural, uint32_t flags, uint32_t image, uint32_t imageSmall)
       : CTlyVocab(id, cd, label), m_nImage(image), m_nImageSmall(imageSmall), m_szListLabel(listLabel),
         m_szTag(tag), m_szTagPlural(tagPlural), m_nFlags(flags) {}
-  static const OBJECTTYPE s_values[21];
+  static const OBJECTTYPE s_values[22];
   uint32_t m_nImage;
   uint32_t m_nImageSmall;
   const char* m_szListLabel;

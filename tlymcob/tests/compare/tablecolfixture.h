@@ -189,22 +189,29 @@ class TableColManyTest : public TableColTest {
     TableColTest::SetUp();
     if (HasFatalFailure()) return;
     for (int s : {0, 1}) {
-      BuildCases(s);
-      std::string wide = "create table " + Q(s, N("_w")) + " (id integer not null primary key";
-      for (int i = 1; i < 300; ++i) wide += ", c" + std::to_string(i) + (i % 2 ? " integer" : " varchar(5)");
-      Make(s, wide + ")", "drop table " + N("_w"));
-      for (int i = 1; i <= 3; ++i)
-        Make(s,
-             "create table " + Q(s, N("_s") + std::to_string(i)) + " (id integer not null primary key, v" +
-                 std::to_string(s) + " integer)",
-             "drop table " + N("_s") + std::to_string(i));
+      BuildTables(s);
+      if (HasFatalFailure()) return;
     }
-    ListTables(0);
+    ListTables(0, TableCount());
   }
+  // The side's tables of the list, and how many there are.
+  virtual void BuildTables(int s) {
+    BuildCases(s);
+    std::string wide = "create table " + Q(s, N("_w")) + " (id integer not null primary key";
+    for (int i = 1; i < 300; ++i) wide += ", c" + std::to_string(i) + (i % 2 ? " integer" : " varchar(5)");
+    Make(s, wide + ")", "drop table " + N("_w"));
+    for (int i = 1; i <= 3; ++i)
+      Make(s,
+           "create table " + Q(s, N("_s") + std::to_string(i)) + " (id integer not null primary key, v" +
+               std::to_string(s) + " integer)",
+           "drop table " + N("_s") + std::to_string(i));
+  }
+  virtual uint64_t TableCount() const { return 5; }
   // The list of the tables over a new root whose entries allow `limit`
   // connections per side (0: no limit), connected once the tables exist
-  // (see Fcd) and counting what is taken; its items have stored nodes.
-  void ListTables(uint32_t limit) {
+  // (see Fcd) and counting what is taken; its items (`tables` of them)
+  // have stored nodes.
+  void ListTables(uint32_t limit, uint64_t tables = 5) {
     auto counting = std::make_unique<TakeCountingFcd>();
     m_counting = counting.get();
     NODE* root = new NODE(NODETYPE::COMPARISON_ROOT);
@@ -215,7 +222,7 @@ class TableColManyTest : public TableColTest {
     m_fcd = m_counting;
     MakeList();
     if (HasFatalFailure()) return;
-    ASSERT_EQ(m_ls->GetItemCountBase(), 5u) << HubText();
+    ASSERT_EQ(m_ls->GetItemCountBase(), tables) << HubText();
     m_ls->GiveNodes([&](uint64_t id) {
       char name[257];
       SQLLEN ind = SQL_NULL_DATA;
@@ -224,12 +231,15 @@ class TableColManyTest : public TableColTest {
     });
   }
   // The rows of a many-table read with at most `helpers` helpers, as
-  // "table|column|data type|nullable|default|PK" per side.
-  // With `tableFcd` the helpers bind real table facades, as a list's do.
+  // "table|column|data type|nullable|default|PK" per side, or with
+  // `everyColumn` the texts of all columns ("<null>" for NULL).
+  // With `tableFcd` the helpers bind real table facades, as a list's do;
+  // `oneQuery` off, each table's facts are read on their own.
   std::vector<std::string> Rows(int16_t helpers, int16_t& used, COstrelCmpTableCol** made = nullptr,
-                                bool tableFcd = false) {
+                                bool tableFcd = false, bool oneQuery = true, bool everyColumn = false) {
     auto* cmp = m_lsFcd->Own(new COstrelCmpTableCol(m_lsFcd, COstrelAppFcd::Get()));
     cmp->SetMaxColHelpers(helpers);
+    cmp->SetOneQueryPerSchema(oneQuery);
     if (tableFcd) {
       cmp->SetTempFcdMaker([](IOstrelCmpTableFcd*& fcd) {
         auto* f = new HelperTableFcd;
@@ -257,8 +267,18 @@ class TableColManyTest : public TableColTest {
       for (uint64_t i = 0; i < d->GetBaseCount(); ++i) {
         const auto id = static_cast<int64_t>(d->GetRowID(i));
         std::string row = std::to_string(s);
-        for (const char* l : {"table id", "item id", "column", "data type", "nullable", "default", "PK"})
-          row += "|" + Text(d, id, l);
+        if (everyColumn) {
+          for (int64_t col = 0; col < d->GetResultSetColCount(); ++col) {
+            std::string v;
+            SQLLEN ind = SQL_NULL_DATA;
+            d->GetItemStringT(v, id, col);
+            d->GetItemString(id, col, &ind);
+            row += "|" + (ind == SQL_NULL_DATA ? std::string("<null>") : v);
+          }
+        } else {
+          for (const char* l : {"table id", "item id", "column", "data type", "nullable", "default", "PK"})
+            row += "|" + Text(d, id, l);
+        }
         out.push_back(row);
       }
     }

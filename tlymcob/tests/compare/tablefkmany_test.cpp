@@ -21,17 +21,6 @@ class FKManyTest : public TableKeysTest {
     TableKeysTest::TearDown();
   }
 
-  // The side's quoting of one name.
-  std::string Id(int s, const std::string& name) const {
-    const char q = Product(s) == ServerKind::MariaDB ? '`' : '"';
-    std::string out(1, q);
-    for (char c : name) out += c == q ? std::string(2, q) : std::string(1, c);
-    return out + q;
-  }
-  std::string QId(int s, const std::string& name) const {
-    return m_schema[s].empty() ? Id(s, name) : m_schema[s] + "." + Id(s, name);
-  }
-
   // Tables whose names need quoting, each referencing the one before (a key
   // of two columns, of other rules, a self reference); on PostgreSQL a table
   // of another schema references a listed one and is referenced by one.
@@ -47,6 +36,14 @@ class FKManyTest : public TableKeysTest {
       if (i == 2) sql += ", foreign key (up, k) references " + QId(s, names[i]) + " (k, j)";
       sql += ")";
       Make(s, sql, "drop table " + Id(s, names[i]));
+    }
+    // Keys to a parent's primary key named by its table alone, deferred, with rules.
+    if (GetParam() != ServerKind::MariaDB) {
+      Make(s, "create table " + QId(s, N("_ip")) + " (k integer not null primary key)", "drop table " + Id(s, N("_ip")));
+      Make(s, "create table " + QId(s, N("_ic")) + " (p integer references " + QId(s, N("_ip")) +
+                  " on update cascade deferrable initially deferred, q integer references " + QId(s, N("_ip")) +
+                  " (k) on delete restrict)",
+           "drop table " + Id(s, N("_ic")));
     }
     if (Product(s) == ServerKind::PostgreSQL) {
       m_other[s] = m_tag + "_o";
@@ -102,7 +99,7 @@ TEST_P(FKManyTest, OneCatalogueQueryGivesTheRowsOfTheCallPerTable) {
       for (int s : {0, 1}) {
         CDOstrelCmpTableFKAnc* d = cmp->GetDoFK(s);
         // SQLite has no such query: its keys come from the driver either way.
-        EXPECT_EQ(d->IsReadByCatalogueQuery(), query && Product(s) != ServerKind::SQLite) << s;
+        EXPECT_EQ(d->IsReadByCatalogueQuery(), query) << s;
         rows[query][s] = Rows(d);
       }
       results[query] = Results(cmp, "foreign key");
@@ -113,7 +110,9 @@ TEST_P(FKManyTest, OneCatalogueQueryGivesTheRowsOfTheCallPerTable) {
       // five keys of two columns and a self reference of two between the
       // odd names; on PostgreSQL the key to the other schema (imported) or
       // from it (exported).
-      const size_t built = 3 + 12 + (Product(s) == ServerKind::PostgreSQL ? 2 : 0);
+      // Two keys of one column from _ic to _ip, but beside MariaDB.
+      const size_t built = 3 + 12 + (Product(s) == ServerKind::PostgreSQL ? 2 : 0) +
+                           (GetParam() != ServerKind::MariaDB ? 2 : 0);
       EXPECT_EQ(rows[0][s].size(), built);
       EXPECT_EQ(rows[1][s], rows[0][s]);
     }
@@ -145,8 +144,9 @@ TEST_P(FKManyTest, OneCatalogueQueryGivesThePrimaryKeysOfTheCallPerTable) {
   }
   for (int s : {0, 1}) {
     SCOPED_TRACE(s);
-    // Two columns of the parent's key, one of the child's, two of each odd name's.
-    EXPECT_EQ(rows[0][s].size(), 3u + 12u);
+    // Two columns of the parent's key, one of the child's, two of each odd
+    // name's, and but beside MariaDB _ip's one.
+    EXPECT_EQ(rows[0][s].size(), 3u + 12u + (GetParam() != ServerKind::MariaDB ? 1u : 0u));
     EXPECT_EQ(rows[1][s], rows[0][s]);
   }
   EXPECT_EQ(results[1], results[0]);

@@ -61,6 +61,16 @@ class TableKeysTest : public fcdtest::FacadeTest {
     if (!drop.empty() && Product(s) != ServerKind::PostgreSQL) m_drops[s].push_back(drop);
   }
   std::string Q(int s, const std::string& name) const { return m_schema[s].empty() ? name : m_schema[s] + "." + name; }
+  // The side's quoting of one name, and of it in the side's schema.
+  std::string Id(int s, const std::string& name) const {
+    const char q = Product(s) == ServerKind::MariaDB ? '`' : '"';
+    std::string out(1, q);
+    for (char c : name) out += c == q ? std::string(2, q) : std::string(1, c);
+    return out + q;
+  }
+  std::string QId(int s, const std::string& name) const {
+    return m_schema[s].empty() ? Id(s, name) : m_schema[s] + "." + Id(s, name);
+  }
   std::string P() const { return m_tag + "_p"; }
   std::string C() const { return m_tag + "_c"; }
   std::string N(const char* suffix) const { return m_tag + suffix; }
