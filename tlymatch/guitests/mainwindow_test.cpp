@@ -1108,10 +1108,12 @@ TEST_P(MainWindowServerTest, OpeningATableOfTheComparisonShowsItsRowsInTheDataVi
   CloseProgram();
 }
 
-TEST_P(MainWindowServerTest, OpeningATableOfAServerAgainstAFileShowsItsRowsInTheDataView) {
+// A server against a file (the file against a file is the case above).
+class MainWindowServerFileTest : public MainWindowServerTest {};
+
+TEST_P(MainWindowServerFileTest, OpeningATableOfAServerAgainstAFileShowsItsRowsInTheDataView) {
   tlytest::TestServer server(GetParam());
   TLY_REQUIRE_SERVER(server);
-  if (GetParam() == tlytest::ServerKind::SQLite) TLY_SKIP_NOT_FOR_PRODUCT() << "a file against a file is the case above";
   MakeServerSides(server, true);
   if (HasFatalFailure()) return;
   StartAndAdd();
@@ -1123,6 +1125,9 @@ TEST_P(MainWindowServerTest, OpeningATableOfAServerAgainstAFileShowsItsRowsInThe
 INSTANTIATE_TEST_SUITE_P(Servers, MainWindowServerTest,
                          ::testing::Values(tlytest::ServerKind::SQLite, tlytest::ServerKind::PostgreSQL,
                                            tlytest::ServerKind::MariaDB),
+                         tlytest::ServerParamName);
+INSTANTIATE_TEST_SUITE_P(Servers, MainWindowServerFileTest,
+                         ::testing::Values(tlytest::ServerKind::PostgreSQL, tlytest::ServerKind::MariaDB),
                          tlytest::ServerParamName);
 
 }  // namespace

@@ -272,24 +272,26 @@ echo "early signal: status $rc"
 
 # A stop signal in the process's first milliseconds, while its libraries are
 # still being loaded, stops it the same way: exit 16 with the exit line. The
-# delays count from the moment the start returned; "0" is as soon as the
-# program runs its first instructions (a signal that comes while the kernel
-# still sets the new program up ends any program: nothing of it runs yet).
+# delays count from the program's first instructions, which hold the signals
+# back ("0" is at once): a signal that comes while the kernel still sets the
+# new program up ends any program, since nothing of it runs yet, and on a
+# loaded machine that set-up alone can take longer than a millisecond.
 for delay in 0 0 1 3 10 10 30 30; do
   : > "$d/syslog"
   python3 -c 'import subprocess, signal, sys, time
 p = subprocess.Popen(sys.argv[2:])
 delay = float(sys.argv[1]) / 1000
-if delay == 0:
-    # The first thing the program does is to hold the two signals back.
-    end = time.monotonic() + 5
-    while time.monotonic() < end:
-        with open("/proc/%d/status" % p.pid) as f:
-            blocked = [l for l in f if l.startswith("SigBlk:")]
-        if blocked and int(blocked[0].split()[1], 16) & (1 << (signal.SIGTERM - 1)):
-            break
-else:
-    time.sleep(delay)
+# The first thing the program does is to hold the two signals back; a signal
+# before that (the process still being loaded) ends any program. The delays
+# count from there, so that a slow start on a loaded machine does not move
+# the signal before it.
+end = time.monotonic() + 5
+while time.monotonic() < end:
+    with open("/proc/%d/status" % p.pid) as f:
+        blocked = [l for l in f if l.startswith("SigBlk:")]
+    if blocked and int(blocked[0].split()[1], 16) & (1 << (signal.SIGTERM - 1)):
+        break
+time.sleep(delay)
 p.send_signal(signal.SIGTERM)
 sys.exit(p.wait() % 256)' "$delay" "$exe" -p sample -r SampleA SampleB Compare > "$d/out" 2> "$d/err"
   rc=$?

@@ -7,6 +7,7 @@
 #include "tlymcmp/settings/cmpsettingsmsg.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcmp/values/parsetype.h"
+#include "tlymcmpu/view/wndostrelcmpbase.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
 #include "tlymcom/vocab/countertype.h"

@@ -13,6 +13,7 @@
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/ui/qvimagesave.h"
 #include "qvcomu/controls/qvcomboboxvariants.h"
+#include "qvcomu/controls/qvwndpropertygrid.h"
 #include "tlymcmp/engine/dostrelcmpdyn.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/tree/ostrelcmptree.h"

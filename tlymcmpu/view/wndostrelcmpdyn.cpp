@@ -311,6 +311,17 @@ bool CWndOstrelCmpDyn::GetCmdUI(int id, bool popup, bool& enabled, bool& checked
     case ID_FILE_SAVE:
       ui = OnUpdateFileSave(popup);
       break;
+    case ID_SYNCHRONIZE:
+    case ID_GENERATE_SYNC_SCRIPT:
+    case ID_SAVE_UPDATES_AS: {
+      // Without a side list that has the keyboard the command names no side.
+      const int side = GetFocusSide();
+      ui = id == ID_SYNCHRONIZE            ? OnUpdateSynchronize(side < 0 ? 1 : side, popup)
+           : id == ID_GENERATE_SYNC_SCRIPT ? OnUpdateGenerateSyncScript(side < 0 ? 1 : side, popup)
+                                           : OnUpdateSaveUpdatesAs(side < 0 ? 1 : side, popup);
+      if (side < 0) ui.m_bEnabled = false;
+      break;
+    }
     default:
       return CWndOstrelCmp<TDOstrelCmpDyn>::GetCmdUI(id, popup, enabled, checked, text);
   }
@@ -483,9 +494,26 @@ bool CWndOstrelCmpDyn::OnCmd(int id) {
     case ID_FILE_SAVE:
       OnFileSave();
       return true;
+    case ID_SYNCHRONIZE:
+    case ID_GENERATE_SYNC_SCRIPT:
+    case ID_SAVE_UPDATES_AS: {
+      const int side = GetFocusSide();
+      if (side < 0) return false;
+      if (id == ID_SYNCHRONIZE) OnSynchronize(side);
+      else if (id == ID_GENERATE_SYNC_SCRIPT) OnGenerateSyncScript(side);
+      else OnSaveUpdatesAs(side);
+      return true;
+    }
     default:
       return CWndOstrelCmp<TDOstrelCmpDyn>::OnCmd(id);
   }
+}
+
+int CWndOstrelCmpDyn::GetFocusSide() const {
+  for (const wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+    for (const CListCtrlOstrelCmpBase* list : GetLists())
+      if (w == list) return int(list->GetID() & 1);
+  return -1;
 }
 
 bool CWndOstrelCmpDyn::OnUpdateCmd(int id) const {

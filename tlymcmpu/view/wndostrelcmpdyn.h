@@ -108,6 +108,10 @@ class CWndOstrelCmpDyn : public CWndOstrelCmp<TDOstrelCmpDyn>, public IOstrelDro
   cmpview::tagCmdUI OnUpdateTaskCancel(bool popup) const;
   // What the per-side commands need to know of the engine.
   cmpview::tagSideState GetSideState(int side) const;
+  // The side of the list that has the keyboard (or holds the window that
+  // has it); -1 when neither does. The main window's Task menu sends the
+  // per-side commands for that side.
+  int GetFocusSide() const;
   // The per-side commands, which each side list routes with its side.
   void OnSynchronize(int side);
   cmpview::tagCmdUI OnUpdateSynchronize(int side, bool popup) const;
