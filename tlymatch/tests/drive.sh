@@ -532,6 +532,29 @@ ignored="select count(*) from ostrel_column_cmp where column_name = 'name' and c
 wait_until 30 repo_is "$ignored" 2 || fail "ignoring name stored $(repo_sql "$ignored") of the two sides' settings"
 done_step
 
+# 9d. The file brought in line with the server by a script: Generate Sync
+# Script (F8) from the file's list, Finish; the script inserts Cy and
+# deletes Bob (the names are ignored), and run on the file it leaves the
+# file's customers those of the server.
+begin sync-script
+xdotool mousemove "$((wx + 344))" "$((wy + 392))" click 1
+sleep 0.3
+xdotool key F8
+wait_window '^Generate Sync Script' || fail "F8 opened no Generate Sync Script dialog"
+activate '^Generate Sync Script'
+shot "$name-dialog"
+eval "$(xdotool getwindowgeometry --shell "$(window '^Generate Sync Script')" | sed -n 's/^X=/dx=/p; s/^Y=/dy=/p; s/^HEIGHT=/dh=/p')"
+xdotool mousemove "$((dx + 131))" "$((dy + dh - 44))" click 1
+wait_no_window '^Generate Sync Script' || fail "Finish left the dialog open"
+script_file() { ls "$HOME"/Documents/*customer*.sql 2>/dev/null | head -1; }
+wait_until 30 script_file || fail "no sync script was written in $HOME/Documents"
+script=$(script_file)
+grep -q "'Cy'" "$script" && grep -Eq "^id = 2;" "$script" || fail "the script does not insert Cy and delete Bob: $(cat "$script")"
+sqlite3 "$work/a.db" < "$script" || fail "the script did not run on the file"
+[[ $(sqlite3 "$work/a.db" "select group_concat(id) from (select id from customer order by id)") == "1,3" ]] ||
+  fail "the file's customers are $(sqlite3 "$work/a.db" "select group_concat(id || ':' || name) from customer")"
+done_step
+
 # 10. A folder made under My Comparisons, named as it is made, renamed
 # (F2) and deleted (Delete, answering the question); the repository
 # follows each step.
