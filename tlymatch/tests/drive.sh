@@ -555,6 +555,28 @@ sqlite3 "$work/a.db" < "$script" || fail "the script did not run on the file"
   fail "the file's customers are $(sqlite3 "$work/a.db" "select group_concat(id || ':' || name) from customer")"
 done_step
 
+# 9e. A schedule made in Tools > Schedules: New, a name, OK; it is stored
+# as a daily schedule.
+begin schedule
+focus_main
+xdotool key alt+t
+sleep 0.6
+xdotool key s
+wait_window '^Schedules$' || fail "Tools > Schedules opened nothing"
+activate '^Schedules$'
+eval "$(xdotool getwindowgeometry --shell "$(window '^Schedules$')" | sed -n 's/^X=/sx=/p; s/^Y=/sy=/p; s/^WIDTH=/sw=/p; s/^HEIGHT=/sh=/p')"
+# The toolbar's New, at its top left (the position xdotool reports lies a
+# little below the top of the dialog's client area).
+xdotool mousemove "$((sx + 20))" "$((sy - 3))" click 1
+sleep 0.6
+xdotool type --delay 30 "Nightly"
+shot "$name-new"
+xdotool mousemove "$((sx + sw - 143))" "$((sy + sh - 45))" click 1
+wait_no_window '^Schedules$' || fail "OK left the Schedules dialog open"
+wait_until 30 repo_is "select group_concat(sched_name || ':' || sched_type_cd) from ostrel_schedule" "Nightly:DLY" ||
+  fail "the schedules stored are $(repo_sql "select group_concat(sched_name) from ostrel_schedule")"
+done_step
+
 # 10. A folder made under My Comparisons, named as it is made, renamed
 # (F2) and deleted (Delete, answering the question); the repository
 # follows each step.
