@@ -553,6 +553,12 @@ grep -q "'Cy'" "$script" && grep -Eq "^id = 2;" "$script" || fail "the script do
 sqlite3 "$work/a.db" < "$script" || fail "the script did not run on the file"
 [[ $(sqlite3 "$work/a.db" "select group_concat(id) from (select id from customer order by id)") == "1,3" ]] ||
   fail "the file's customers are $(sqlite3 "$work/a.db" "select group_concat(id || ':' || name) from customer")"
+# Compared afresh (F5 reads both sides again): the file's second row is now
+# Cy, beside the server's.
+xdotool mousemove "$((wx + 344))" "$((wy + 392))" click 1
+sleep 0.3
+xdotool key F5
+wait_until 30 first_name 411 Cy || fail "after the recompare the file's second customer is '$(copy_with ctrl+c)'"
 done_step
 
 # 9e. A schedule made in Tools > Schedules: New, a name, OK; it is stored
