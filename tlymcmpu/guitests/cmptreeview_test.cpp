@@ -19,6 +19,10 @@
 #include "tlymcmp/tests/tree/treefixture.h"
 #include "tlymcmp/tree/cmptreefilter.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmptree.h"
+#include "tlymcmpu/grid/wndostrelpropertygridcmptree.h"
+#include "qvcomu/controls/qvcomboboxvariants.h"
+#include "tlymmn/tabs/wndostrelproperty.h"
+#include "tlymcomu/types/itemtype.h"
 #include "tlymcmpu/view/wndostrelcmptree.h"
 #include "tlymcom/app/ostrelthread.h"
 #include "tlymmn/kind/syncid.h"
@@ -348,6 +352,71 @@ TEST_P(CmpTreeViewTest, NodeThatIsNoTreeRootShowsWhyNothingShows) {
   EXPECT_FALSE(List().IsShown());
   EXPECT_EQ(m_view->GetNotAvailableText(), "View is not available for virtual item");
   m_folder->SetVirtual(false);
+}
+
+// The tree's grid counts the items by result and status, and keeps the
+// tree's settings.
+TEST_P(CmpTreeViewTest, GridCountsItemsAndKeepsSettings) {
+  ASSERT_TRUE(Open());
+  CWndOstrelPropertyPane* pane = CWndOstrelPropertyPane::Make(m_frame);
+  ASSERT_NE(pane, nullptr);
+  pane->SetSize(600, 0, 300, 300);
+  CWndOstrelPropertyGridCmpTree* grid = m_view->AttachGrid(pane);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(m_view->GetWndPropertyGrid(uint32_t(PROPERTIES_TYPE::MAIN)), grid);
+  EXPECT_EQ(grid->GetValueText("Pending"), "4");
+  EXPECT_EQ(grid->GetValueText("Not Compared"), "4");
+  EXPECT_FALSE(grid->IsRowShown("Paused")) << "paused counts but has no row";
+  EXPECT_FALSE(grid->IsRowShown("Complete (ins/upd pass)"));
+  EXPECT_FALSE(grid->IsRowShown("Deletes"));
+  EXPECT_EQ(grid->GetRowsTitle(), "Items Having Rows");
+  CompareAll();
+  EXPECT_EQ(grid->GetValueText("Complete"), "4") << "the end of the task updates the grid";
+  EXPECT_EQ(grid->GetValueText("Pending"), "0");
+  EXPECT_EQ(grid->GetValueText("All"), "4");
+  m_view->SetRowFilter(StatusBit(TASK_STATUS::PENDING), 0);
+  ASSERT_TRUE(PumpUntil([&] { return !m_tree->IsActive() && List().GetItemCount() == 0; }));
+  EXPECT_EQ(grid->GetRowsTitle(), "Items Having Rows (0/4)");
+
+  // Max Active: a refused text shows why and stores nothing; a count no
+  // entry holds becomes the first entry.
+  CQVComboBoxGrid* box = grid->GetMaxActiveBox();
+  const int entries = int(box->GetCount());
+  for (const char* bad : {"0", "129", ""}) {
+    const size_t shown = m_boxes.size();
+    box->SetValue(bad);
+    EXPECT_EQ(grid->OnMaxThreadCountEditEnd(), -1) << bad;
+    ASSERT_EQ(m_boxes.size(), shown + 1) << bad;
+    EXPECT_EQ(m_boxes.back(), "Please enter a number between 1 and 128 for max active");
+    EXPECT_EQ(m_captions.back(), "Invalid Max Active Value");
+  }
+  box->SetValue("12");
+  const int32_t rc = grid->OnMaxThreadCountEditEnd();
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(m_tree->GetPropertiesMaxThreadCount(), 12);
+  EXPECT_EQ(box->GetItemText(0), "12");
+  EXPECT_EQ(box->GetSelection(), 0);
+  EXPECT_EQ(int(box->GetCount()), entries + 1);
+  // Another typed count replaces it; one an entry holds selects that entry.
+  box->SetValue("20");
+  EXPECT_EQ(grid->OnMaxThreadCountEditEnd(), 0);
+  EXPECT_EQ(box->GetItemText(0), "20");
+  EXPECT_EQ(int(box->GetCount()), entries + 1);
+  box->SetValue("8");
+  EXPECT_EQ(grid->OnMaxThreadCountEditEnd(), 0);
+  EXPECT_EQ(m_tree->GetPropertiesMaxThreadCount(), 8);
+  EXPECT_EQ(int(box->GetCount()), entries);
+  EXPECT_EQ(box->GetItemText(box->GetSelection()), "8");
+
+  // Keep Objects: a stored code of no known value shows as itself.
+  CQVComboBoxGrid* keep = grid->GetKeepObjectsBox();
+  EXPECT_EQ(keep->GetItemText(keep->GetSelection()), "if different");
+  ASSERT_EQ(m_tree->UpdatePropertiesKeepCmpObjCd("Q"), 0);
+  grid->OnNodeChanged(nullptr);
+  EXPECT_EQ(int(keep->GetCount()), 4);
+  EXPECT_EQ(keep->GetItemText(keep->GetSelection()), "Q");
+  m_view->DetachGrid();
+  pane->Destroy();
 }
 
 // The repository the tree's facade stores in: each product under test.

@@ -11,6 +11,8 @@
 #include "qvcom/report/qvnotifyholder.h"
 #include "tlymcmp/engine/ostrelcmpobjancfcd.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmptree.h"
+#include "tlymcmpu/grid/wndostrelpropertygridcmptree.h"
+#include "tlymcomu/types/itemtype.h"
 #include "tlymcmpu/view/wndostrelstatuscmp.h"
 #include "tlymcom/vocab/syncidanc.h"
 #include "tlymmn/app/ostrelappfcd.h"
@@ -24,11 +26,42 @@ CWndOstrelCmpTree::CWndOstrelCmpTree(COstrelCmpTree* tree, COstrelCmpObjAncFcd* 
 }
 
 CWndOstrelCmpTree::~CWndOstrelCmpTree() {
+  DetachGrid();
   // The list is a child window once made; until then it is ours.
   if (!m_bListWindow) delete m_pList;
 }
 
 COstrelBase* CWndOstrelCmpTree::GetBase() { return m_pTree; }
+
+CWndOstrelPropertyGridCmpTree* CWndOstrelCmpTree::AttachGrid(CWndOstrelPropertyPane* pane) {
+  DetachGrid();
+  if (!pane) return nullptr;
+  auto* grid = new CWndOstrelPropertyGridCmpTree(pane, this);
+  wxRect rect;
+  pane->GetTabpgRect(rect);
+  if (!grid->CreateOnDemand(pane, rect)) {
+    grid->Destroy();
+    return nullptr;
+  }
+  pane->SetPageGrid(grid);
+  m_pGridPane = pane;
+  m_pGridTree = grid;
+  SetWndPropertyGrid(uint32_t(PROPERTIES_TYPE::MAIN), grid);
+  return grid;
+}
+
+void CWndOstrelCmpTree::DetachGrid() {
+  if (!m_pGridTree) return;
+  SetWndPropertyGrid(uint32_t(PROPERTIES_TYPE::MAIN), nullptr);
+  if (m_pGridPane) m_pGridPane->RemovePageGrid(m_pGridTree);
+  m_pGridTree->Destroy();
+  m_pGridTree = nullptr;
+  m_pGridPane = nullptr;
+}
+
+void CWndOstrelCmpTree::UpdateGridInfo() {
+  if (m_pGridTree) m_pGridTree->UpdateInfo();
+}
 
 const SYNCID_ANC& CWndOstrelCmpTree::GetSyncID() {
   return m_pTree ? static_cast<const SYNCID_ANC&>(m_pTree->GetSyncID()) : SYNCID_ANC::None;
@@ -138,6 +171,8 @@ void CWndOstrelCmpTree::OnNodeChanged(NODE* node) {
   m_pList->SetUpDo(false, false);
   m_pList->Show(m_pList->GetColumnCount() > 0);
   if (m_pStatus && m_pTree) m_pStatus->SetItemCount(CListCtrlOstrelCmpTree::VisibleCount(m_pTree));
+  if (m_pGridTree) m_pGridTree->OnNodeChanged(m_pTree ? m_pTree->GetNode() : nullptr);
+  UpdateGridInfo();
   RefreshTitle();
   m_pLastNode = m_pTree ? m_pTree->GetNode() : nullptr;
   Refresh(false);
@@ -145,6 +180,7 @@ void CWndOstrelCmpTree::OnNodeChanged(NODE* node) {
 
 void CWndOstrelCmpTree::OnRowFilterChanged() {
   if (m_pList) m_pList->RefreshItemCountKeepSelection(2);
+  if (m_pGridTree) m_pGridTree->UpdateFilterStates();
 }
 
 void CWndOstrelCmpTree::OnRowSortChanged() {
@@ -362,6 +398,7 @@ intptr_t CWndOstrelCmpTree::OnMessage(const plt::Message& msg) {
     case COstrelCmpTree::WM_INIT_END:
       if (m_pList) m_pList->OnTreeMessage(msg.message, msg.wParam);
       if (m_pStatus) m_pStatus->SetItemCount(CListCtrlOstrelCmpTree::VisibleCount(m_pTree));
+      UpdateGridInfo();
       return 0;
     case COstrelCmpTree::WM_ITEM_ACTIVE:
     case COstrelCmpTree::WM_ITEM_ENDED:
@@ -369,6 +406,7 @@ intptr_t CWndOstrelCmpTree::OnMessage(const plt::Message& msg) {
         m_pList->OnTreeMessage(msg.message, msg.wParam);
         if (!m_pList->IsShown() && m_pList->GetColumnCount() > 0) m_pList->Show();
       }
+      UpdateGridInfo();
       return 0;
     case COstrelCmpTree::WM_TASK_END:
     case COstrelCmpTree::WM_SYNC_END:
@@ -381,6 +419,7 @@ intptr_t CWndOstrelCmpTree::OnMessage(const plt::Message& msg) {
           m_pList->RefreshItemCountKeepSelection(2);
         m_pList->Refresh(false);
       }
+      UpdateGridInfo();
       break;
     case COstrelCmpTree::WM_VISIBLE_SWAP:
     case COstrelCmpTree::WM_SORT_SWAP:
@@ -401,6 +440,7 @@ intptr_t CWndOstrelCmpTree::OnMessage(const plt::Message& msg) {
     case COstrelCmpTree::WM_ROW_FILTER_SET:
     case COstrelCmpTree::WM_SORT_END:
       if (m_pList) m_pList->RefreshItemCountKeepSelection(2);
+      if (msg.message == COstrelCmpTree::WM_ROW_FILTER_SET && m_pGridTree) m_pGridTree->UpdateFilterStates();
       if (m_pStatus) m_pStatus->SetItemCount(CListCtrlOstrelCmpTree::VisibleCount(m_pTree));
       break;
     case CListCtrlOstrelCmpTree::WM_INVALIDATE:

@@ -20,6 +20,8 @@
 class CListCtrlOstrelCmpTree;
 class COstrelCmpObjAncFcd;
 class CWndOstrelStatusCmpTree;
+class CWndOstrelPropertyGridCmpTree;
+class CWndOstrelPropertyPane;
 class wxPaintEvent;
 class wxSizeEvent;
 
@@ -50,6 +52,12 @@ class CWndOstrelCmpTree : public CWndOstrelDoStat<CListCtrlOstrelCmpTree>, publi
   // as a tab page's base creates it.
   void SetCreateParent(wxWindow* parent) { m_pCreateParent = parent; }
   bool Create() override;
+
+  // ---- the tree's grid on a properties pane: made there, told of the
+  // tree's changes, taken down with the page or when detached.
+  CWndOstrelPropertyGridCmpTree* AttachGrid(CWndOstrelPropertyPane* pane);
+  void DetachGrid();
+  CWndOstrelPropertyGridCmpTree* GetWndGridCmpTree() const { return m_pGridTree; }
 
   // ---- the pane host of the list
   COstrelBase* GetBase() override;
@@ -121,4 +129,7 @@ class CWndOstrelCmpTree : public CWndOstrelDoStat<CListCtrlOstrelCmpTree>, publi
   NODE* m_pLastNode = nullptr;
   bool m_bListWindow = false;  // the list is a child window, gone with the page
   wxWindow* m_pCreateParent = nullptr;
+  CWndOstrelPropertyPane* m_pGridPane = nullptr;
+  CWndOstrelPropertyGridCmpTree* m_pGridTree = nullptr;
+  void UpdateGridInfo();
 };
