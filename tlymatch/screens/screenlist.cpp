@@ -102,6 +102,8 @@ const std::vector<tagScreen>& GetScreens() {
       {"properties-rows-na", true, screens_tlymcmpu::PropertiesRowsNA},
       {"properties-rows", true, screens_tlymcmpu::PropertiesRows},
       {"properties-main", true, screens_tlymcmpu::PropertiesMain},
+      {"foldersync-begin", true, [](wxWindow* host) { return screens_tlymcmpu::FolderSyncBegin(host, false); }},
+      {"foldersyncscript-begin", true, [](wxWindow* host) { return screens_tlymcmpu::FolderSyncBegin(host, true); }},
       {"aboutdlg", true, [](wxWindow*) -> wxWindow* { return new CAboutDlg(nullptr); }},
   });
   return screens;

@@ -152,4 +152,6 @@ wxWindow* CmpDisplay(wxWindow* host, bool sideBySide);
 wxWindow* PropertiesRowsNA(wxWindow* host);
 wxWindow* PropertiesRows(wxWindow* host);
 wxWindow* PropertiesMain(wxWindow* host);
+// The first page of a folder's synchronize (false) or sync-script (true) wizard.
+wxWindow* FolderSyncBegin(wxWindow* host, bool script);
 }  // namespace screens_tlymcmpu
