@@ -17,6 +17,10 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
                              std::pair{"sql-whereclause", S::WhereClauses}})
     screens.push_back({name, true, [state = state](wxWindow* host) { return screens_tlymmn::SampleCmpView(host, state); },
                        {}, screens_tlymmn::EndSampleMainWindow});
+  for (auto [name, compared] : {std::pair{"cmptree-items", false}, std::pair{"cmptree-compared", true}})
+    screens.push_back({name, true,
+                       [compared = compared](wxWindow* host) { return screens_tlymmn::SampleCmpTreeView(host, compared); },
+                       {}, screens_tlymmn::EndSampleMainWindow});
   screens.push_back({"dialog-saveupdatesas", true, screens_tlymmn::SampleSaveUpdatesAsGrid, {},
                      screens_tlymmn::EndSampleMainWindow});
   for (auto [name, kind] : {std::pair{"dialog-saveupdatesas-preview-deletes", 0},

@@ -107,6 +107,9 @@ enum class CmpViewState { Comparing, Compared, Filtered, WhereClauses };
 wxWindow* SampleCmpView(wxWindow* host, CmpViewState state);
 // The view SampleCmpView opened last; null before.
 CWndOstrelCmpDBObj* SampleCmpViewShown();
+// The sample's Tables folder opened in its items page, before or after all
+// its tables were compared.
+wxWindow* SampleCmpTreeView(wxWindow* host, bool compared);
 // The sample's customer view's Generate Sync Script dialog towards side 2
 // (screens_tlymcmpudlg.cpp): its settings, or its preview of one kind of
 // update (an UPDTYPE id).

@@ -21,6 +21,9 @@
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
 #include "tlymcmpu/view/cmpviewrules.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
+#include "tlymcmpu/view/wndostrelcmptree.h"
+#include "tlymcmpu/cmplist/listctrlostrelcmptree.h"
+#include "tlymcmp/tree/ostrelcmptree.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/mainframe/mainframe.h"
@@ -194,6 +197,40 @@ wxWindow* SampleCmpView(wxWindow* host, CmpViewState state) {
 }
 
 CWndOstrelCmpDBObj* SampleCmpViewShown() { return s_pView; }
+
+wxWindow* SampleCmpTreeView(wxWindow* host, bool compared) {
+  wxWindow* frame = SampleMainWindow(host);
+  if (!frame) return nullptr;
+  NODE* root = Roots().front();
+  IOstrelTree* ws = COstrelAppFcd::Get()->GetTree();
+  std::vector<NODE*> children;
+  ws->GetChildren(root, children);
+  NODE* tables = nullptr;
+  for (NODE* child : children)
+    if (child->GetName() == "My Comparisons") tables = child;
+  if (!tables) return Fail("the sample's comparison shows no folder of its own");
+  // The user's folder opened: its items page lists the folder's tables.
+  if (COstrelAppFcd::Get()->OpenNodes(tables, 0, -1) < 0) return Fail("the folder could not be opened");
+  CWndOstrelCmpTree* view = nullptr;
+  if (!PumpProgram([&] {
+        CTabCtrlOstrelMain* tabs = s_session->GetView() ? s_session->GetView()->GetTabCtrlMain() : nullptr;
+        view = tabs ? dynamic_cast<CWndOstrelCmpTree*>(tabs->GetTabpg()) : nullptr;
+        return view && view->GetTreeList() && view->GetTreeList()->GetItemCount() > 0 &&
+               view->GetCmpTree()->IsInitialized();
+      }))
+    return Fail("the folder's items did not show");
+  if (compared) {
+    if (view->OnTaskStartEx({}, true) != 0) return Fail("the folder's compare did not start");
+    if (!PumpProgram([&] {
+          COstrelCmpTree* tree = view->GetCmpTree();
+          return !tree->IsRunning() && !tree->HasActiveItem() &&
+                 tree->GetCompleteCount() == int32_t(tree->GetAllCount()) &&
+                 !view->GetTreeList()->IsHeaderStateChanged();
+        }))
+      return Fail("the folder's compare did not end");
+  }
+  return frame;
+}
 
 void EndSampleMainWindow(wxWindow*) {
   s_pView = nullptr;
