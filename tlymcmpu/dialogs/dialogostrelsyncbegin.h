@@ -101,3 +101,4 @@ class CDialogOstrelGenerateSyncScriptBegin : public CDialogOstrelSynchronizeBegi
   int32_t GetDefaultTarget() override;
   void SaveTarget(int32_t side) override;
 };
+

@@ -89,6 +89,24 @@ class ItemRun : public mmntest::TestItem {
   std::unique_ptr<CQVThread> m_thread;
 };
 
+// The items page with its wizards answered as the test says.
+class ItemsView : public CWndOstrelCmpTree {
+ public:
+  using CWndOstrelCmpTree::CWndOstrelCmpTree;
+  int RunSyncWizard(tagSyncFolderData& data, const ItemLists& lists, const ITEMSTYPE* kind) override {
+    m_nWizards++;
+    m_pKind = kind;
+    m_lists = lists;
+    m_bCan[0] = data.m_bCanBeTarget[0];
+    m_bCan[1] = data.m_bCanBeTarget[1];
+    return wxID_CANCEL;
+  }
+  int m_nWizards = 0;
+  const ITEMSTYPE* m_pKind = nullptr;
+  ItemLists m_lists;
+  bool m_bCan[2] = {true, true};
+};
+
 class CmpTreeViewTest : public treetest::TreeTest {
  protected:
   void SetUp() override {
@@ -138,7 +156,7 @@ class CmpTreeViewTest : public treetest::TreeTest {
     if (m_tree->Set(m_folder, 0) != 0) return false;
     m_frame = new wxFrame(nullptr, wxID_ANY, "items", wxPoint(60, 60), wxDefaultSize, wxBORDER_NONE);
     m_frame->SetClientSize(900, 300);
-    m_view = std::make_unique<CWndOstrelCmpTree>(m_tree.get(), nullptr);
+    m_view = std::make_unique<ItemsView>(m_tree.get(), nullptr);
     if (!m_view->CreateOnDemand(m_frame, wxRect(0, 0, 900, 300))) return false;
     m_frame->Show();
     const bool ok = PumpUntil([&] {
@@ -191,7 +209,7 @@ class CmpTreeViewTest : public treetest::TreeTest {
   tagCmpCtors m_saved;
   cmptest::TestCmpFcd m_cmpFcd;
   wxFrame* m_frame = nullptr;
-  std::unique_ptr<CWndOstrelCmpTree> m_view;
+  std::unique_ptr<ItemsView> m_view;
   std::vector<std::string> m_boxes, m_captions;
   int m_answer = qvmb::IDNO;
 };
@@ -344,7 +362,7 @@ TEST_P(CmpTreeViewTest, NodeThatIsNoTreeRootShowsWhyNothingShows) {
   m_folder->SetVirtual(true);
   ASSERT_EQ(m_tree->Set(m_folder, 0), 0);
   m_frame = new wxFrame(nullptr, wxID_ANY, "items", wxPoint(60, 60), wxDefaultSize, wxBORDER_NONE);
-  m_view = std::make_unique<CWndOstrelCmpTree>(m_tree.get(), nullptr);
+  m_view = std::make_unique<ItemsView>(m_tree.get(), nullptr);
   ASSERT_TRUE(m_view->CreateOnDemand(m_frame, wxRect(0, 0, 600, 200)));
   m_frame->Show();
   ASSERT_TRUE(uitest::Painted(m_view.get()));
@@ -352,6 +370,27 @@ TEST_P(CmpTreeViewTest, NodeThatIsNoTreeRootShowsWhyNothingShows) {
   EXPECT_FALSE(List().IsShown());
   EXPECT_EQ(m_view->GetNotAvailableText(), "View is not available for virtual item");
   m_folder->SetVirtual(false);
+}
+
+// The synchronize commands hand the wizard the kind asked for, the rows of
+// each kind and which sides can be written; a canceled wizard starts nothing.
+TEST_P(CmpTreeViewTest, SynchronizeCommandsFillTheFolderData) {
+  ASSERT_TRUE(Open());
+  List().SelectRow(std::vector<int32_t>{1, 3}, true, false);
+  m_cmpFcd.m_bReadOnly[1] = true;
+  ASSERT_TRUE(m_view->OnCmd(CWndOstrelCmpTree::ID_SYNCHRONIZE_SEL));
+  ASSERT_EQ(m_view->m_nWizards, 1);
+  EXPECT_EQ(m_view->m_pKind, &ITEMSTYPE::Selection);
+  EXPECT_EQ(m_view->m_lists[ITEMSTYPE::Selection.GetID()], (std::vector<int32_t>{1, 3}));
+  EXPECT_TRUE(m_view->m_lists[ITEMSTYPE::Filter.GetID()].empty()) << "the filter hides nothing";
+  EXPECT_FALSE(m_view->m_bCan[1]) << "a read-only side is no target";
+  EXPECT_FALSE(m_tree->IsRunning());
+  ASSERT_TRUE(m_view->OnCmd(CWndOstrelCmpTree::ID_SYNCHRONIZE));
+  EXPECT_EQ(m_view->m_pKind, nullptr) << "the wizard chooses";
+  // Both sides read-only: the command does nothing.
+  m_cmpFcd.m_bReadOnly[0] = true;
+  m_view->OnCmd(CWndOstrelCmpTree::ID_SYNCHRONIZE_ALL);
+  EXPECT_EQ(m_view->m_nWizards, 2);
 }
 
 // The tree's grid counts the items by result and status, and keeps the

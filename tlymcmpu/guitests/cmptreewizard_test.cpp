@@ -16,6 +16,7 @@
 #include "platform/profile.h"
 #include "testsupport/uitest.h"
 #include "tlymcmpu/dialogs/dialogostrelsyncbegin.h"
+#include "tlymcmpu/dialogs/dialogostrelsyncwizard.h"
 
 namespace cmptreewizardtest {
 
@@ -162,6 +163,30 @@ TEST_F(CmpTreeWizardPageTest, ScriptPageStartsOnSide1ForAnyOtherSavedValue) {
   page->OnWizardNext();
   EXPECT_EQ(Saved(GenBegin::SECTION), 0);
   EXPECT_EQ(Saved(Begin::SECTION), -100) << "each wizard remembers its own";
+}
+
+// The wizard over its begin page: Finish takes the page's choices into the
+// folder data, and the title names the chosen side.
+TEST_F(CmpTreeWizardPageTest, FinishTakesTheChoicesIntoTheFolderData) {
+  m_options.m_bCanBeTarget[0] = m_options.m_bCanBeTarget[1] = true;
+  m_options.m_aItemCount[0] = 3;
+  m_options.m_aItemCount[2] = 2;
+  CDialogOstrelSynchronizeWizard wizard(m_frame->panel(), &m_options, &m_lists, nullptr, nullptr);
+  std::string title;
+  wizard.CallAfter([&] {
+    CDialogOstrelSynchronizeBeginAnc* page = wizard.GetBeginPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetItemsList()->GetString(page->GetItemsList()->GetSelection()), "Filter (2)");
+    page->GetTargetButton(0)->SetValue(true);
+    wizard.GetTitle(title);
+    wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+    click.SetEventObject(wizard.GetOKButton());
+    wizard.GetOKButton()->GetEventHandler()->ProcessEvent(click);
+  });
+  EXPECT_EQ(wizard.ShowModal(), wxID_OK);
+  EXPECT_EQ(title, "Synchronize SampleA");
+  EXPECT_EQ(m_options.m_nTargetSide, 0);
+  EXPECT_EQ(m_options.m_pItems, &ITEMSTYPE::Filter);
 }
 
 }  // namespace cmptreewizardtest

@@ -11,7 +11,10 @@
 #include "qvcom/report/qvnotifyholder.h"
 #include "tlymcmp/engine/ostrelcmpobjancfcd.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmptree.h"
+#include "tlymcmpu/dialogs/dialogostrelsyncwizard.h"
 #include "tlymcmpu/grid/wndostrelpropertygridcmptree.h"
+#include "tlymcom/pool/ostreldspoollist.h"
+#include "tlymmn/workspace/ostrelfcd.h"
 #include "tlymcomu/types/itemtype.h"
 #include "tlymcmpu/view/wndostrelstatuscmp.h"
 #include "tlymcom/vocab/syncidanc.h"
@@ -267,6 +270,61 @@ bool CWndOstrelCmpTree::AllowSynchronize() const {
   return !(main && main->IsReadOnly(0) && main->IsReadOnly(1));
 }
 
+// ---- synchronize and sync script ---------------------------------------------------------------
+
+void CWndOstrelCmpTree::FillFolderOptions(tagSyncFolderOptionAnc& options, ItemLists& lists, bool checkUpdates) {
+  const COstrelCmpBase* main = m_pTree ? m_pTree->GetCmpMain() : nullptr;
+  COstrelFcd* fcd = m_pTree ? m_pTree->GetFcd() : nullptr;
+  for (int side = 0; side < 2; ++side) {
+    COstrelDsPoolList* pool = fcd ? fcd->GetDsPoolList(side) : nullptr;
+    options.m_strDsName[side] = pool ? pool->GetName() : "";
+    options.m_bCanBeTarget[side] =
+        !checkUpdates || (main && !main->IsReadOnly(side) && main->GetEffectivePropertyAllowUpdate(side));
+  }
+  for (auto& l : lists) l.clear();
+  lists[ITEMSTYPE::Selection.GetID()] = GetSelectedRows();
+  lists[ITEMSTYPE::Filter.GetID()] = GetFilterRows();
+  options.m_aItemCount[ITEMSTYPE::All.GetID()] = m_pTree ? m_pTree->GetUpdatableCount() : 0;
+  for (const ITEMSTYPE* kind : {&ITEMSTYPE::Selection, &ITEMSTYPE::Filter}) {
+    const auto& rows = lists[kind->GetID()];
+    options.m_aItemCount[kind->GetID()] = m_pTree && !rows.empty() ? m_pTree->GetUpdatableCount(rows) : 0;
+  }
+}
+
+int CWndOstrelCmpTree::RunSyncWizard(tagSyncFolderData& data, const ItemLists& lists, const ITEMSTYPE* kind) {
+  CDialogOstrelSynchronizeWizard wizard(this, &data, &lists, kind, this);
+  return wizard.ShowModal();
+}
+
+int CWndOstrelCmpTree::RunGenSyncScriptWizard(tagGenFolderSyncScriptData& data, const ItemLists& lists,
+                                              const ITEMSTYPE* kind) {
+  CDialogOstrelGenerateSyncScriptWizard wizard(this, &data.Option(), &lists, kind, this);
+  return wizard.ShowModal();
+}
+
+void CWndOstrelCmpTree::OnSynchronize(const ITEMSTYPE* kind) {
+  if (!AllowSynchronize()) return;
+  tagSyncFolderData data;
+  ItemLists lists;
+  FillFolderOptions(data, lists, true);
+  if (RunSyncWizard(data, lists, kind) != wxID_OK) return;
+  CQVThread* thread = nullptr;
+  m_pTree->Synchronize(data, lists, &thread, 0);
+}
+
+void CWndOstrelCmpTree::OnGenerateSyncScript(const ITEMSTYPE* kind) {
+  if (!AllowGenerateSyncScript()) return;
+  const COstrelCmpBase* main = m_pTree->GetCmpMain();
+  const DBMSTYPE* dbms[2] = {main ? &main->GetDBMSType(0) : nullptr, main ? &main->GetDBMSType(1) : nullptr};
+  const uint32_t flags[2] = {0, 0};
+  tagGenFolderSyncScriptData data(dbms, flags, -1);
+  ItemLists lists;
+  FillFolderOptions(data.Option(), lists, false);
+  if (RunGenSyncScriptWizard(data, lists, kind) != wxID_OK) return;
+  CQVThread* thread = nullptr;
+  m_pTree->GenerateSyncScript(data, lists.data(), thread, 0);
+}
+
 // ---- clearing ---------------------------------------------------------------------------------------
 
 bool CWndOstrelCmpTree::AskWarning(const std::string& text, const char* caption, const char* routine, int* answer) {
@@ -321,6 +379,14 @@ bool CWndOstrelCmpTree::OnCmd(int id) {
     case ID_CLEAR_ALL: OnEditClearAll(); return true;
     case ID_CLEAR_SEL: OnClearComparison(); return true;
     case ID_CLEAR_SETTINGS: OnClearSettings(); return true;
+    case ID_SYNCHRONIZE: OnSynchronize(nullptr); return true;
+    case ID_SYNCHRONIZE_ALL: OnSynchronize(&ITEMSTYPE::All); return true;
+    case ID_SYNCHRONIZE_SEL: OnSynchronize(&ITEMSTYPE::Selection); return true;
+    case ID_SYNCHRONIZE_FILTER: OnSynchronize(&ITEMSTYPE::Filter); return true;
+    case ID_GEN_SYNC_SCRIPT: OnGenerateSyncScript(nullptr); return true;
+    case ID_GEN_SYNC_SCRIPT_ALL: OnGenerateSyncScript(&ITEMSTYPE::All); return true;
+    case ID_GEN_SYNC_SCRIPT_SEL: OnGenerateSyncScript(&ITEMSTYPE::Selection); return true;
+    case ID_GEN_SYNC_SCRIPT_FILTER: OnGenerateSyncScript(&ITEMSTYPE::Filter); return true;
     default: return false;
   }
 }

@@ -7,11 +7,15 @@
 // the messages it posts.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "tlymcmp/tree/cmptreegssdata.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
+#include "tlymcom/vocab/itemstype.h"
+#include "tlymcom/vocab/syncitemdata.h"
 #include "tlymcmpu/view/cmpviewrules.h"
 #include "tlymcom/vocab/mainview.h"
 #include "tlymmn/listctrl/listctrlostreldo.h"
@@ -101,6 +105,18 @@ class CWndOstrelCmpTree : public CWndOstrelDoStat<CListCtrlOstrelCmpTree>, publi
   // The rows the filter shows; empty when the filter hides none.
   std::vector<int32_t> GetFilterRows() const;
   std::vector<int32_t> GetSelectedRows() const;
+
+  // ---- synchronize and sync script over all, the selected or the filtered
+  // items (kind null: the wizard chooses)
+  using ItemLists = std::array<std::vector<int32_t>, 3>;
+  // The folder options of the sides and the item lists by kind: names,
+  // which sides can be written (or scripted), the counts of each kind.
+  void FillFolderOptions(tagSyncFolderOptionAnc& options, ItemLists& lists, bool checkUpdates);
+  void OnSynchronize(const ITEMSTYPE* kind);
+  void OnGenerateSyncScript(const ITEMSTYPE* kind);
+  // The wizards, modal over the page: wxID_OK to go on.
+  virtual int RunSyncWizard(tagSyncFolderData& data, const ItemLists& lists, const ITEMSTYPE* kind);
+  virtual int RunGenSyncScriptWizard(tagGenFolderSyncScriptData& data, const ItemLists& lists, const ITEMSTYPE* kind);
 
   // ---- clearing
   void OnEditClearAll();
