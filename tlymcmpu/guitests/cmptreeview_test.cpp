@@ -16,7 +16,7 @@
 #include "platform/msgbox.h"
 #include "testsupport/doubles/testcmp.h"
 #include "testsupport/uitest.h"
-#include "tlymcmp/tests/tree/treefixture.h"
+#include "testsupport/doubles/treefixture.h"
 #include "tlymcmp/tree/cmptreefilter.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmptree.h"
 #include "tlymcmpu/grid/wndostrelpropertygridcmptree.h"

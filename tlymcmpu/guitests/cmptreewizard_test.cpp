@@ -15,8 +15,8 @@
 #include "guiapp.h"
 #include "platform/profile.h"
 #include "testsupport/uitest.h"
-#include "tlymcmpu/dialogs/dialogostrelsyncbegin.h"
-#include "tlymcmpu/dialogs/dialogostrelsyncwizard.h"
+#include "tlymcmpu/view/dialogostrelsyncbegin.h"
+#include "tlymcmpu/view/dialogostrelsyncwizard.h"
 
 namespace cmptreewizardtest {
 

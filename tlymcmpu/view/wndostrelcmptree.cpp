@@ -11,7 +11,7 @@
 #include "qvcom/report/qvnotifyholder.h"
 #include "tlymcmp/engine/ostrelcmpobjancfcd.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmptree.h"
-#include "tlymcmpu/dialogs/dialogostrelsyncwizard.h"
+#include "tlymcmpu/view/dialogostrelsyncwizard.h"
 #include "tlymcmpu/grid/wndostrelpropertygridcmptree.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymmn/workspace/ostrelfcd.h"

@@ -1,4 +1,4 @@
-#include "tlymcmpu/dialogs/dialogostrelsyncbegin.h"
+#include "tlymcmpu/view/dialogostrelsyncbegin.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>

@@ -1,4 +1,4 @@
-#include "tlymcmpu/dialogs/dialogostrelsyncwizard.h"
+#include "tlymcmpu/view/dialogostrelsyncwizard.h"
 
 #include <wx/radiobut.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "qvcomu/dialogs/qvdialogwizard.h"
-#include "tlymcmpu/dialogs/dialogostrelsyncbegin.h"
+#include "tlymcmpu/view/dialogostrelsyncbegin.h"
 
 class CDialogOstrelSynchronizeWizard : public CQVDialogWizard {
  public:
