@@ -108,7 +108,7 @@ fi
 sample_bin="$(dirname "$program")/tlysample"
 sample_names=(workspace-tree main-window cmpview-comparing cmpview-compared cmpview-filtered sql-whereclause
               dialog-saveupdatesas dialog-saveupdatesas-preview-deletes dialog-saveupdatesas-preview-inserts
-              dialog-saveupdatesas-preview-updates cmptree-items cmptree-compared)
+              dialog-saveupdatesas-preview-updates cmptree-items cmptree-compared cmptree-grid)
 if (( ${#names[@]} > 0 )); then
   asked=()
   for n in "${names[@]}"; do [[ " ${sample_names[*]} " == *" $n "* ]] && asked+=("$n"); done

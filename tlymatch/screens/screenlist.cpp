@@ -1,4 +1,5 @@
 // Every window the program has, one line each.
+#include <tuple>
 #include <wx/window.h>
 
 #include "tlymatch/screens/screens.h"
@@ -17,9 +18,12 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
                              std::pair{"sql-whereclause", S::WhereClauses}})
     screens.push_back({name, true, [state = state](wxWindow* host) { return screens_tlymmn::SampleCmpView(host, state); },
                        {}, screens_tlymmn::EndSampleMainWindow});
-  for (auto [name, compared] : {std::pair{"cmptree-items", false}, std::pair{"cmptree-compared", true}})
+  for (auto [name, compared, grid] : {std::tuple{"cmptree-items", false, false}, std::tuple{"cmptree-compared", true, false},
+                                      std::tuple{"cmptree-grid", true, true}})
     screens.push_back({name, true,
-                       [compared = compared](wxWindow* host) { return screens_tlymmn::SampleCmpTreeView(host, compared); },
+                       [compared = compared, grid = grid](wxWindow* host) {
+                         return screens_tlymmn::SampleCmpTreeView(host, compared, grid);
+                       },
                        {}, screens_tlymmn::EndSampleMainWindow});
   screens.push_back({"dialog-saveupdatesas", true, screens_tlymmn::SampleSaveUpdatesAsGrid, {},
                      screens_tlymmn::EndSampleMainWindow});

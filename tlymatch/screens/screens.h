@@ -108,8 +108,8 @@ wxWindow* SampleCmpView(wxWindow* host, CmpViewState state);
 // The view SampleCmpView opened last; null before.
 CWndOstrelCmpDBObj* SampleCmpViewShown();
 // The sample's Tables folder opened in its items page, before or after all
-// its tables were compared.
-wxWindow* SampleCmpTreeView(wxWindow* host, bool compared);
+// its tables were compared (with the tree's grid on the Properties pane).
+wxWindow* SampleCmpTreeView(wxWindow* host, bool compared, bool grid = false);
 // The sample's customer view's Generate Sync Script dialog towards side 2
 // (screens_tlymcmpudlg.cpp): its settings, or its preview of one kind of
 // update (an UPDTYPE id).

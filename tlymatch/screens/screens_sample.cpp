@@ -31,6 +31,9 @@
 #include "tlymmn/mainview/wostrelview.h"
 #include "tlymmn/tabs/tabctrlostrellower.h"
 #include "tlymmn/tabs/tabctrlostrelmain.h"
+#include "tlymmn/tabs/tabctrlostrelside.h"
+#include "tlymmn/tabs/wndostrelproperty.h"
+#include "tlymcmpu/grid/wndostrelpropertygridcmptree.h"
 #include "tlymmn/tabs/wndostrelitemdyn.h"
 #include "tlymcomu/types/itemtype.h"
 #include "tlymmn/tree/treectrlostrel.h"
@@ -198,7 +201,7 @@ wxWindow* SampleCmpView(wxWindow* host, CmpViewState state) {
 
 CWndOstrelCmpDBObj* SampleCmpViewShown() { return s_pView; }
 
-wxWindow* SampleCmpTreeView(wxWindow* host, bool compared) {
+wxWindow* SampleCmpTreeView(wxWindow* host, bool compared, bool grid) {
   wxWindow* frame = SampleMainWindow(host);
   if (!frame) return nullptr;
   NODE* root = Roots().front();
@@ -228,6 +231,14 @@ wxWindow* SampleCmpTreeView(wxWindow* host, bool compared) {
                  !view->GetTreeList()->IsHeaderStateChanged();
         }))
       return Fail("the folder's compare did not end");
+  }
+  if (grid) {
+    // The tree's grid on the main window's Properties pane.
+    CTabCtrlOstrelSide* side = s_session->GetView()->GetTabCtrlSide();
+    auto* pane = side ? dynamic_cast<CWndOstrelPropertyPane*>(side->GetWndProperty()) : nullptr;
+    if (!pane || !view->AttachGrid(pane)) return Fail("the tree's grid could not be made");
+    pane->Show(PROPERTIES_TYPE::MAIN);
+    PumpProgram([&] { return view->GetWndGridCmpTree()->IsShownOnScreen(); });
   }
   return frame;
 }

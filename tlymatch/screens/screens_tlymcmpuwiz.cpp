@@ -4,7 +4,7 @@
 #include <wx/sizer.h>
 
 #include "tlymatch/screens/screens.h"
-#include "tlymcmpu/dialogs/dialogostrelsyncbegin.h"
+#include "tlymcmpu/view/dialogostrelsyncbegin.h"
 
 namespace screens_tlymcmpu {
 

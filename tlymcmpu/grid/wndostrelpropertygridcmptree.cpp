@@ -54,11 +54,17 @@ COstrelCmpTree* CWndOstrelPropertyGridCmpTree::GetCmpTree() const { return m_pVi
 
 // ---- rows ---------------------------------------------------------------------------------------
 
+std::string CWndOstrelPropertyGridCmpTree::StatusKey(const TASK_STATUS& status) {
+  return std::string("Status/") + status.GetDescription();
+}
+
 CWndOstrelPropertyGridCmpTree::tagRow& CWndOstrelPropertyGridCmpTree::AddRow(uint32_t category, const char* label,
-                                                                             bool twoSides, bool shown) {
+                                                                             bool twoSides, bool shown,
+                                                                             const char* keyPrefix) {
   tagRow row;
   row.category = category;
   row.label = label;
+  row.key = std::string(keyPrefix) + label;
   for (int s = 0; s < (twoSides ? 2 : 1); ++s) row.value[s] = new wxStaticText(this, wxID_ANY, "");
   const uint32_t flags = shown ? IIF_SHOW : 0;
   row.item = twoSides ? InsertItem(category, label, *row.value[0], *row.value[1], flags)
@@ -69,7 +75,7 @@ CWndOstrelPropertyGridCmpTree::tagRow& CWndOstrelPropertyGridCmpTree::AddRow(uin
 
 CWndOstrelPropertyGridCmpTree::tagRow* CWndOstrelPropertyGridCmpTree::Find(const std::string& label) {
   for (tagRow& r : m_vRows)
-    if (r.label == label) return &r;
+    if (r.key == label) return &r;
   return nullptr;
 }
 
@@ -89,11 +95,18 @@ void CWndOstrelPropertyGridCmpTree::ShowRow(const std::string& label, bool show)
   if (!r || IsShowItem(r->category, r->item) == show) return;
   ShowItem(r->category, r->item, show);
   if (show) ShowCategory(r->category, true);
+  // The rows below, and their windows, move with it.
+  Recalc(0, 0, true);
 }
 
 std::string CWndOstrelPropertyGridCmpTree::GetValueText(const std::string& label, int side) const {
   const tagRow* r = Find(label);
   return r && r->value[side & 1] ? r->value[side & 1]->GetLabel().utf8_string() : std::string();
+}
+
+const wxWindow* CWndOstrelPropertyGridCmpTree::GetValueWindow(const std::string& label) const {
+  const tagRow* r = Find(label);
+  return r ? r->value[0] : nullptr;
 }
 
 bool CWndOstrelPropertyGridCmpTree::IsRowShown(const std::string& label) const {
@@ -146,7 +159,7 @@ void CWndOstrelPropertyGridCmpTree::OnInitWnd() {
                                &TASK_STATUS::CompleteInsUpdPass, &TASK_STATUS::Canceled, &TASK_STATUS::ERR,
                                &TASK_STATUS::ALL}) {
     const bool optional = s == &TASK_STATUS::CompleteInsUpdPass;
-    AddRow(m_nCatStatus, s->GetDescription(), false, !optional || (tree && tree->GetTaskStatusCount(*s) > 0));
+    AddRow(m_nCatStatus, s->GetDescription(), false, !optional || (tree && tree->GetTaskStatusCount(*s) > 0), "Status/");
   }
 
   m_pMaxActive = new CQVComboBoxGrid;
@@ -170,6 +183,7 @@ void CWndOstrelPropertyGridCmpTree::OnInitWnd() {
   });
   OnNodeChanged(nullptr);
   UpdateInfo();
+  Recalc(0, 0, true);
 }
 
 void CWndOstrelPropertyGridCmpTree::FillMaxActive() {
@@ -316,10 +330,10 @@ void CWndOstrelPropertyGridCmpTree::UpdateInfo() {
   using namespace cmptreefilter;
   for (const TASK_STATUS* s : {&TASK_STATUS::ACTIVE, &TASK_STATUS::PENDING, &TASK_STATUS::Complete,
                                &TASK_STATUS::CompleteInsUpdPass, &TASK_STATUS::Canceled, &TASK_STATUS::ERR})
-    SetRow(s->GetDescription(), tree->GetTaskStatusCount(*s));
-  SetRow(TASK_STATUS::ALL.GetDescription(), int64_t(tree->GetAllCount()));
+    SetRow(StatusKey(*s), tree->GetTaskStatusCount(*s));
+  SetRow(StatusKey(TASK_STATUS::ALL), int64_t(tree->GetAllCount()));
   const int32_t pass = tree->GetTaskStatusCount(TASK_STATUS::CompleteInsUpdPass);
-  ShowRow(TASK_STATUS::CompleteInsUpdPass.GetDescription(), pass > 0 || Filtered(StatusBit(TASK_STATUS::CompleteInsUpdPass)));
+  ShowRow(StatusKey(TASK_STATUS::CompleteInsUpdPass), pass > 0 || Filtered(StatusBit(TASK_STATUS::CompleteInsUpdPass)));
   SetRow("New", tree->GetHasRowNewCount(0), tree->GetHasRowNewCount(1));
   SetRow("Different", tree->GetHasRowSameDifCount(0));
   SetRow("Same", tree->GetHasRowSameDifCount(1));
@@ -357,5 +371,10 @@ void CWndOstrelPropertyGridCmpTree::OnIdleUpdateUI(uint32_t flags) {
   if (m_pKeepObjects) m_pKeepObjects->Enable(idle);
   if (m_pMaxActive) m_pMaxActive->Enable(idle);
   for (const TASK_STATUS* s : {&TASK_STATUS::Canceled, &TASK_STATUS::ERR})
-    ShowRow(s->GetDescription(), tree->GetTaskStatusCount(*s) > 0 || Filtered(cmptreefilter::StatusBit(*s)));
+    ShowRow(StatusKey(*s), tree->GetTaskStatusCount(*s) > 0 || Filtered(cmptreefilter::StatusBit(*s)));
+  // Once shown in its pane, the values take the places of their rows.
+  if (!m_bPlaced) {
+    m_bPlaced = true;
+    Recalc(0, 0, true);
+  }
 }

@@ -13,6 +13,7 @@
 class COstrelCmpTree;
 class CQVComboBoxGrid;
 class CWndOstrelCmpTree;
+class TASK_STATUS;
 class wxStaticText;
 
 class CWndOstrelPropertyGridCmpTree : public CWndOstrelPropertyGrid {
@@ -45,9 +46,12 @@ class CWndOstrelPropertyGridCmpTree : public CWndOstrelPropertyGrid {
 
   CQVComboBoxGrid* GetMaxActiveBox() const { return m_pMaxActive; }
   CQVComboBoxGrid* GetKeepObjectsBox() const { return m_pKeepObjects; }
-  // A row's shown value and whether it shows, by category title and label.
+  // A row's shown value and whether it shows, by its label ("Status/"
+  // before a status row's: both categories have an "All").
+  static std::string StatusKey(const TASK_STATUS& status);
   std::string GetValueText(const std::string& label, int side = 0) const;
   bool IsRowShown(const std::string& label) const;
+  const wxWindow* GetValueWindow(const std::string& label) const;
   // The first category's title as it is drawn.
   std::string GetRowsTitle() const;
 
@@ -56,9 +60,10 @@ class CWndOstrelPropertyGridCmpTree : public CWndOstrelPropertyGrid {
     uint32_t category = 0;
     uint32_t item = 0;
     std::string label;
+    std::string key;  // the label, made unique: "Status/" before a status row's
     wxStaticText* value[2] = {nullptr, nullptr};
   };
-  tagRow& AddRow(uint32_t category, const char* label, bool twoSides, bool shown = true);
+  tagRow& AddRow(uint32_t category, const char* label, bool twoSides, bool shown = true, const char* keyPrefix = "");
   tagRow* Find(const std::string& label);
   const tagRow* Find(const std::string& label) const;
   void SetRow(const std::string& label, int64_t v0, int64_t v1 = -1);
@@ -75,5 +80,6 @@ class CWndOstrelPropertyGridCmpTree : public CWndOstrelPropertyGrid {
   std::vector<tagRow> m_vRows;
   uint32_t m_nCatRows = uint32_t(-1), m_nCatCols = uint32_t(-1), m_nCatUpd = uint32_t(-1),
            m_nCatStatus = uint32_t(-1), m_nCatCmp = uint32_t(-1);
-  bool m_bTypedEntry = false;  // the first Max Active entry is a typed count
+  bool m_bTypedEntry = false;
+  bool m_bPlaced = false;  // laid out once shown  // the first Max Active entry is a typed count
 };

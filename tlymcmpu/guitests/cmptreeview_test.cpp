@@ -403,16 +403,33 @@ TEST_P(CmpTreeViewTest, GridCountsItemsAndKeepsSettings) {
   CWndOstrelPropertyGridCmpTree* grid = m_view->AttachGrid(pane);
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(m_view->GetWndPropertyGrid(uint32_t(PROPERTIES_TYPE::MAIN)), grid);
-  EXPECT_EQ(grid->GetValueText("Pending"), "4");
+  using G = CWndOstrelPropertyGridCmpTree;
+  EXPECT_EQ(grid->GetValueText(G::StatusKey(TASK_STATUS::PENDING)), "4");
   EXPECT_EQ(grid->GetValueText("Not Compared"), "4");
-  EXPECT_FALSE(grid->IsRowShown("Paused")) << "paused counts but has no row";
-  EXPECT_FALSE(grid->IsRowShown("Complete (ins/upd pass)"));
+  EXPECT_EQ(grid->GetValueText("All"), "4");
+  EXPECT_EQ(grid->GetValueText(G::StatusKey(TASK_STATUS::ALL)), "4");
+  EXPECT_FALSE(grid->IsRowShown(G::StatusKey(TASK_STATUS::PAUSED))) << "paused counts but has no row";
+  EXPECT_FALSE(grid->IsRowShown(G::StatusKey(TASK_STATUS::CompleteInsUpdPass)));
   EXPECT_FALSE(grid->IsRowShown("Deletes"));
   EXPECT_EQ(grid->GetRowsTitle(), "Items Having Rows");
   CompareAll();
-  EXPECT_EQ(grid->GetValueText("Complete"), "4") << "the end of the task updates the grid";
-  EXPECT_EQ(grid->GetValueText("Pending"), "0");
-  EXPECT_EQ(grid->GetValueText("All"), "4");
+  EXPECT_EQ(grid->GetValueText(G::StatusKey(TASK_STATUS::Complete)), "4") << "the end of the task updates the grid";
+  EXPECT_EQ(grid->GetValueText(G::StatusKey(TASK_STATUS::PENDING)), "0");
+  // The idle pass hides the Canceled and Error rows without counts; the rows
+  // below them and the settings follow, each value beside its label.
+  grid->OnIdleUpdateUI(0);
+  EXPECT_FALSE(grid->IsRowShown(G::StatusKey(TASK_STATUS::Canceled)));
+  EXPECT_FALSE(grid->IsRowShown(G::StatusKey(TASK_STATUS::ERR)));
+  const wxWindow* complete = grid->GetValueWindow(G::StatusKey(TASK_STATUS::Complete));
+  const wxWindow* all = grid->GetValueWindow(G::StatusKey(TASK_STATUS::ALL));
+  ASSERT_TRUE(complete && all);
+  EXPECT_TRUE(all->IsShown());
+  // The row just below (a row and its grid line).
+  EXPECT_GE(all->GetPosition().y - complete->GetPosition().y, grid->GetItemHeight());
+  EXPECT_LE(all->GetPosition().y - complete->GetPosition().y, grid->GetItemHeight() + 1);
+  EXPECT_GT(grid->GetMaxActiveBox()->GetPosition().y, grid->GetKeepObjectsBox()->GetPosition().y);
+  EXPECT_GT(grid->GetKeepObjectsBox()->GetPosition().y, all->GetPosition().y + grid->GetItemHeight())
+      << "the Comparisons category lies between";
   m_view->SetRowFilter(StatusBit(TASK_STATUS::PENDING), 0);
   ASSERT_TRUE(PumpUntil([&] { return !m_tree->IsActive() && List().GetItemCount() == 0; }));
   EXPECT_EQ(grid->GetRowsTitle(), "Items Having Rows (0/4)");
