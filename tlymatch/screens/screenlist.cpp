@@ -1,4 +1,5 @@
 // Every window the program has, one line each.
+#include <tuple>
 #include <wx/window.h>
 
 #include "tlymatch/screens/screens.h"
@@ -17,6 +18,13 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
                              std::pair{"sql-whereclause", S::WhereClauses}, std::pair{"cmpview-settings", S::Settings},
                              std::pair{"cmpview-matchtool", S::MatchTool}})
     screens.push_back({name, true, [state = state](wxWindow* host) { return screens_tlymmn::SampleCmpView(host, state); },
+                       {}, screens_tlymmn::EndSampleMainWindow});
+  for (auto [name, compared, grid] : {std::tuple{"cmptree-items", false, false}, std::tuple{"cmptree-compared", true, false},
+                                      std::tuple{"cmptree-grid", true, true}})
+    screens.push_back({name, true,
+                       [compared = compared, grid = grid](wxWindow* host) {
+                         return screens_tlymmn::SampleCmpTreeView(host, compared, grid);
+                       },
                        {}, screens_tlymmn::EndSampleMainWindow});
   screens.push_back({"dialog-saveupdatesas", true, screens_tlymmn::SampleSaveUpdatesAsGrid, {},
                      screens_tlymmn::EndSampleMainWindow});
@@ -115,6 +123,8 @@ const std::vector<tagScreen>& GetScreens() {
       {"properties-rows-na", true, screens_tlymcmpu::PropertiesRowsNA},
       {"properties-rows", true, screens_tlymcmpu::PropertiesRows},
       {"properties-main", true, screens_tlymcmpu::PropertiesMain},
+      {"foldersync-begin", true, [](wxWindow* host) { return screens_tlymcmpu::FolderSyncBegin(host, false); }},
+      {"foldersyncscript-begin", true, [](wxWindow* host) { return screens_tlymcmpu::FolderSyncBegin(host, true); }},
       {"aboutdlg", true, [](wxWindow*) -> wxWindow* { return new CAboutDlg(nullptr); }},
   });
   return screens;

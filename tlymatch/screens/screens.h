@@ -107,6 +107,9 @@ enum class CmpViewState { Comparing, Compared, Filtered, WhereClauses, Settings,
 wxWindow* SampleCmpView(wxWindow* host, CmpViewState state);
 // The view SampleCmpView opened last; null before.
 CWndOstrelCmpDBObj* SampleCmpViewShown();
+// The sample's Tables folder opened in its items page, before or after all
+// its tables were compared (with the tree's grid on the Properties pane).
+wxWindow* SampleCmpTreeView(wxWindow* host, bool compared, bool grid = false);
 // The sample's customer view's Generate Sync Script dialog towards side 2
 // (screens_tlymcmpudlg.cpp): its settings, or its preview of one kind of
 // update (an UPDTYPE id).
@@ -171,4 +174,6 @@ wxWindow* PropertiesRowsCmp(wxWindow* host);
 void EndOverSample(wxWindow* made);
 // The dialog that hosts a settings grid, over a grid of two rows.
 wxWindow* GridParentDialog(wxWindow* host);
+// The first page of a folder's synchronize (false) or sync-script (true) wizard.
+wxWindow* FolderSyncBegin(wxWindow* host, bool script);
 }  // namespace screens_tlymcmpu

@@ -25,6 +25,9 @@
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcmpu/view/wndostrelcmpsettings.h"
+#include "tlymcmpu/view/wndostrelcmptree.h"
+#include "tlymcmpu/cmplist/listctrlostrelcmptree.h"
+#include "tlymcmp/tree/ostrelcmptree.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/mainframe/mainframe.h"
@@ -34,6 +37,9 @@
 #include "tlymmn/mainview/wostrelview.h"
 #include "tlymmn/tabs/tabctrlostrellower.h"
 #include "tlymmn/tabs/tabctrlostrelmain.h"
+#include "tlymmn/tabs/tabctrlostrelside.h"
+#include "tlymmn/tabs/wndostrelproperty.h"
+#include "tlymcmpu/grid/wndostrelpropertygridcmptree.h"
 #include "tlymmn/tabs/wndostrelitemdyn.h"
 #include "tlymcomu/types/itemtype.h"
 #include "tlymmn/tree/treectrlostrel.h"
@@ -245,6 +251,48 @@ wxWindow* SampleCmpView(wxWindow* host, CmpViewState state) {
 }
 
 CWndOstrelCmpDBObj* SampleCmpViewShown() { return s_pView; }
+
+wxWindow* SampleCmpTreeView(wxWindow* host, bool compared, bool grid) {
+  wxWindow* frame = SampleMainWindow(host);
+  if (!frame) return nullptr;
+  NODE* root = Roots().front();
+  IOstrelTree* ws = COstrelAppFcd::Get()->GetTree();
+  std::vector<NODE*> children;
+  ws->GetChildren(root, children);
+  NODE* tables = nullptr;
+  for (NODE* child : children)
+    if (child->GetName() == "My Comparisons") tables = child;
+  if (!tables) return Fail("the sample's comparison shows no folder of its own");
+  // The user's folder opened: its items page lists the folder's tables.
+  if (COstrelAppFcd::Get()->OpenNodes(tables, 0, -1) < 0) return Fail("the folder could not be opened");
+  CWndOstrelCmpTree* view = nullptr;
+  if (!PumpProgram([&] {
+        CTabCtrlOstrelMain* tabs = s_session->GetView() ? s_session->GetView()->GetTabCtrlMain() : nullptr;
+        view = tabs ? dynamic_cast<CWndOstrelCmpTree*>(tabs->GetTabpg()) : nullptr;
+        return view && view->GetTreeList() && view->GetTreeList()->GetItemCount() > 0 &&
+               view->GetCmpTree()->IsInitialized();
+      }))
+    return Fail("the folder's items did not show");
+  if (compared) {
+    if (view->OnTaskStartEx({}, true) != 0) return Fail("the folder's compare did not start");
+    if (!PumpProgram([&] {
+          COstrelCmpTree* tree = view->GetCmpTree();
+          return !tree->IsRunning() && !tree->HasActiveItem() &&
+                 tree->GetCompleteCount() == int32_t(tree->GetAllCount()) &&
+                 !view->GetTreeList()->IsHeaderStateChanged();
+        }))
+      return Fail("the folder's compare did not end");
+  }
+  if (grid) {
+    // The tree's grid on the main window's Properties pane.
+    CTabCtrlOstrelSide* side = s_session->GetView()->GetTabCtrlSide();
+    auto* pane = side ? dynamic_cast<CWndOstrelPropertyPane*>(side->GetWndProperty()) : nullptr;
+    if (!pane || !view->AttachGrid(pane)) return Fail("the tree's grid could not be made");
+    pane->Show(PROPERTIES_TYPE::MAIN);
+    PumpProgram([&] { return view->GetWndGridCmpTree()->IsShownOnScreen(); });
+  }
+  return frame;
+}
 
 void EndSampleMainWindow(wxWindow*) {
   s_pView = nullptr;

@@ -2,7 +2,9 @@
 
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/engine/ostrelcmpobjancfcd.h"
+#include "tlymcmp/tree/ostrelcmptree.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
+#include "tlymcmpu/view/wndostrelcmptree.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/tabs/tabctrlostrelmain.h"
@@ -11,6 +13,8 @@
 namespace {
 
 const SYNCID* const kDataKinds[] = {&SYNCID::CMPTABLE_FCD, &SYNCID::CMPQUERY_FCD};
+// The kinds whose page is the items list of their comparison tree.
+const SYNCID* const kTreeKinds[] = {&SYNCID::CMPFOLDER_FCD, &SYNCID::CMPDBMSROOT_FCD};
 
 // The main tab control the pages of open items live in; null without a main view.
 wxWindow* MainTabs() {
@@ -31,7 +35,21 @@ CWndOstrelCmpDBObj* COstrelCmpViewKinds::CreateDataView(COstrelBase* fcd, COstre
   return view;
 }
 
+CWndOstrelCmpTree* COstrelCmpViewKinds::CreateTreeView(COstrelBase* fcd) {
+  auto* top = dynamic_cast<COstrelCmpObjAncFcd*>(fcd);
+  auto* tree = top ? dynamic_cast<COstrelCmpTree*>(top->GetCmpTree()) : nullptr;
+  if (!tree) return nullptr;
+  auto* view = new CWndOstrelCmpTree(tree, top);
+  view->SetCreateParent(MainTabs());
+  return view;
+}
+
 void COstrelCmpViewKinds::Register(ColSettingsOf colSettings) {
+  for (const SYNCID* kind : kTreeKinds) {
+    tagCmpCtors ctors = SYNCID::GetCtors(*kind);
+    ctors.m_fnWnd = [](COstrelBase* fcd) -> IOstrelItemWnd* { return CreateTreeView(fcd); };
+    SYNCID::SetCtors(*kind, ctors);
+  }
   for (const SYNCID* kind : kDataKinds) {
     tagCmpCtors ctors = SYNCID::GetCtors(*kind);
     ctors.m_fnWnd = [kind, colSettings](COstrelBase* fcd) -> IOstrelItemWnd* {
@@ -43,7 +61,7 @@ void COstrelCmpViewKinds::Register(ColSettingsOf colSettings) {
 }
 
 void COstrelCmpViewKinds::Unregister() {
-  for (const SYNCID* kind : kDataKinds) {
+  for (const SYNCID* kind : {kDataKinds[0], kDataKinds[1], kTreeKinds[0], kTreeKinds[1]}) {
     tagCmpCtors ctors = SYNCID::GetCtors(*kind);
     ctors.m_fnWnd = nullptr;
     SYNCID::SetCtors(*kind, ctors);

@@ -6,6 +6,7 @@
 #include <functional>
 
 class CWndOstrelCmpDBObj;
+class CWndOstrelCmpTree;
 class COstrelBase;
 class COstrelCmpSettings;
 
@@ -18,5 +19,7 @@ class COstrelCmpViewKinds {
   static void Unregister();
   // The data view of a kind's facade in the main tab control; null when the
   // facade holds no data comparison.
+  // The items page of a folder's or root's facade; null without a tree.
+  static CWndOstrelCmpTree* CreateTreeView(COstrelBase* fcd);
   static CWndOstrelCmpDBObj* CreateDataView(COstrelBase* fcd, COstrelBase* data, const ColSettingsOf& colSettings = {});
 };

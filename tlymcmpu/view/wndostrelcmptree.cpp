@@ -1,0 +1,518 @@
+#include "tlymcmpu/view/wndostrelcmptree.h"
+
+#include <algorithm>
+
+#include <wx/dcbuffer.h>
+#include <wx/settings.h>
+
+#include "qvcom/base/qvformat.h"
+#include "qvcom/report/qvmsg.h"
+#include "qvcom/report/qvmsgtype.h"
+#include "qvcom/report/qvnotifyholder.h"
+#include "tlymcmp/engine/ostrelcmpobjancfcd.h"
+#include "tlymcmpu/cmplist/listctrlostrelcmptree.h"
+#include "tlymcmpu/view/dialogostrelsyncwizard.h"
+#include "tlymcmpu/grid/wndostrelpropertygridcmptree.h"
+#include "tlymcom/pool/ostreldspoollist.h"
+#include "tlymmn/workspace/ostrelfcd.h"
+#include "tlymcomu/types/itemtype.h"
+#include "tlymcmpu/view/wndostrelstatuscmp.h"
+#include "tlymcom/vocab/syncidanc.h"
+#include "tlymmn/app/ostrelappfcd.h"
+#include "tlymmn/workspace/node.h"
+
+CWndOstrelCmpTree::CWndOstrelCmpTree(COstrelCmpTree* tree, COstrelCmpObjAncFcd* fcd)
+    : CWndOstrelDoStat<CListCtrlOstrelCmpTree>(tree), m_pTree(tree), m_pFcd(fcd) {
+  SetCreateOnDemandID(CREATE_ID);
+  m_pList = new CListCtrlOstrelCmpTree(this, tree ? &tree->GetDo() : nullptr);
+  SetList(m_pList);
+}
+
+CWndOstrelCmpTree::~CWndOstrelCmpTree() {
+  DetachGrid();
+  // The list is a child window once made; until then it is ours.
+  if (!m_bListWindow) delete m_pList;
+}
+
+COstrelBase* CWndOstrelCmpTree::GetBase() { return m_pTree; }
+
+CWndOstrelPropertyGridCmpTree* CWndOstrelCmpTree::AttachGrid(CWndOstrelPropertyPane* pane) {
+  DetachGrid();
+  if (!pane) return nullptr;
+  auto* grid = new CWndOstrelPropertyGridCmpTree(pane, this);
+  wxRect rect;
+  pane->GetTabpgRect(rect);
+  if (!grid->CreateOnDemand(pane, rect)) {
+    grid->Destroy();
+    return nullptr;
+  }
+  pane->SetPageGrid(grid);
+  m_pGridPane = pane;
+  m_pGridTree = grid;
+  SetWndPropertyGrid(uint32_t(PROPERTIES_TYPE::MAIN), grid);
+  return grid;
+}
+
+void CWndOstrelCmpTree::DetachGrid() {
+  if (!m_pGridTree) return;
+  SetWndPropertyGrid(uint32_t(PROPERTIES_TYPE::MAIN), nullptr);
+  if (m_pGridPane) m_pGridPane->RemovePageGrid(m_pGridTree);
+  m_pGridTree->Destroy();
+  m_pGridTree = nullptr;
+  m_pGridPane = nullptr;
+}
+
+void CWndOstrelCmpTree::UpdateGridInfo() {
+  if (m_pGridTree) m_pGridTree->UpdateInfo();
+}
+
+const SYNCID_ANC& CWndOstrelCmpTree::GetSyncID() {
+  return m_pTree ? static_cast<const SYNCID_ANC&>(m_pTree->GetSyncID()) : SYNCID_ANC::None;
+}
+
+bool CWndOstrelCmpTree::IsRunning() const { return m_pTree && m_pTree->IsRunning(); }
+
+bool CWndOstrelCmpTree::Create() {
+  if (IsCreated()) return true;
+  if (!m_pCreateParent) return CWndOstrelDoStat<CListCtrlOstrelCmpTree>::Create();
+  return CreateOnDemand(m_pCreateParent, wxRect());
+}
+
+void CWndOstrelCmpTree::EnableTree(bool on) {
+  if (m_pTree) m_pTree->Enable(on);
+}
+
+void CWndOstrelCmpTree::OnInitWnd() {
+  m_pStatus = new CWndOstrelStatusCmpTree(this, this);
+  m_pStatus->Create(this, ID_STATUS);
+  m_bListWindow = m_pList->Create(this, ID_LIST, false);
+  Bind(wxEVT_PAINT, &CWndOstrelCmpTree::OnPaintView, this);
+  Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
+  Bind(wxEVT_SIZE, &CWndOstrelCmpTree::OnSizeView, this);
+  Bind(wxEVT_IDLE, &CWndOstrelCmpTree::OnIdleView, this);
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  for (int id : {ID_START, ID_START_ALT, ID_RESTART, ID_START_SEL, ID_START_FILTER, ID_STOP, ID_CANCEL, ID_STOP_ITEM,
+                 ID_SYNCHRONIZE, ID_SYNCHRONIZE_ALL, ID_SYNCHRONIZE_SEL, ID_SYNCHRONIZE_FILTER, ID_GEN_SYNC_SCRIPT,
+                 ID_GEN_SYNC_SCRIPT_ALL, ID_GEN_SYNC_SCRIPT_SEL, ID_GEN_SYNC_SCRIPT_FILTER, ID_CLEAR_ALL, ID_CLEAR_SEL,
+                 ID_CLEAR_SETTINGS}) {
+    Bind(wxEVT_MENU, [this, id](wxCommandEvent& e) {
+      if (!OnCmd(id)) e.Skip();
+    }, id);
+    Bind(wxEVT_UPDATE_UI, [this, id](wxUpdateUIEvent& e) {
+      const cmpview::tagCmdUI ui = OnUpdateCmd(id, false);
+      e.Enable(ui.m_bEnabled);
+      if (!ui.m_strText.empty()) e.SetText(wxString::FromUTF8(ui.m_strText));
+    }, id);
+  }
+  CWndOstrelDoStat<CListCtrlOstrelCmpTree>::OnInitWnd();
+  if (m_pTree) m_pTree->Enable(true);
+  OnNodeChanged(m_pTree ? m_pTree->GetNode() : nullptr);
+  RecalcView();
+}
+
+// ---- layout and drawing -------------------------------------------------------------------------
+
+wxRect CWndOstrelCmpTree::ListRect() const {
+  const wxSize client = GetClientSize();
+  const int inset = FromDIP(4), top = FromDIP(2);
+  int bottom = client.GetHeight();
+  if (m_pStatus && m_pStatus->IsShown()) bottom -= m_pStatus->GetHeight() + FromDIP(4);
+  return wxRect(inset, top, std::max(0, client.GetWidth() - 2 * inset), std::max(0, bottom - top));
+}
+
+void CWndOstrelCmpTree::RecalcView() {
+  const wxSize client = GetClientSize();
+  if (m_pStatus) {
+    const int h = m_pStatus->GetHeight();
+    m_pStatus->SetSize(0, client.GetHeight() - h, client.GetWidth(), h);
+  }
+  if (m_pList) m_pList->SetSize(ListRect());
+  Refresh(false);
+}
+
+void CWndOstrelCmpTree::OnSizeView(wxSizeEvent& e) {
+  e.Skip();
+  RecalcView();
+}
+
+std::string CWndOstrelCmpTree::GetNotAvailableText() const {
+  if (m_pList && m_pList->GetColumnCount() > 0) return {};
+  NODE* node = m_pTree ? m_pTree->GetNode() : nullptr;
+  return node && node->IsVirtual() ? "View is not available for virtual item" : "View is not available";
+}
+
+void CWndOstrelCmpTree::OnPaintView(wxPaintEvent&) {
+  wxAutoBufferedPaintDC dc(this);
+  dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+  dc.Clear();
+  const std::string text = GetNotAvailableText();
+  if (text.empty()) return;
+  wxRect rc = ListRect();
+  rc.Offset(0, rc.GetHeight() / 4);
+  dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+  dc.DrawLabel(wxString::FromUTF8(text), rc, wxALIGN_CENTER_HORIZONTAL | wxALIGN_TOP);
+}
+
+void CWndOstrelCmpTree::UpdateDisplay() {
+  CWndOstrelDoStat<CListCtrlOstrelCmpTree>::UpdateDisplay();
+  if (m_pList) m_pList->UpdateDisplay(2);
+}
+
+void CWndOstrelCmpTree::OnIdleView(wxIdleEvent& e) {
+  e.Skip();
+  if (!m_pTree || !IsShownOnScreen()) return;
+  NODE* node = m_pTree->GetNode();
+  if (node && node->IsCmpTreeRoot() && m_pTree->IsEnabled() && !m_pTree->IsInitialized() &&
+      !m_pTree->IsInitializeRunning() && !m_pTree->IsSetActive())
+    m_pTree->InitNodeThread(nullptr);
+  if (m_pList && m_pList->GetTree() && m_pList->IsShown() && m_pList->IsHeaderStateChanged()) m_pList->ResetItems();
+}
+
+void CWndOstrelCmpTree::OnNodeChanged(NODE* node) {
+  (void)node;
+  if (!m_pList) return;
+  m_pList->SetUpDo(false, false);
+  m_pList->Show(m_pList->GetColumnCount() > 0);
+  if (m_pStatus && m_pTree) m_pStatus->SetItemCount(CListCtrlOstrelCmpTree::VisibleCount(m_pTree));
+  if (m_pGridTree) m_pGridTree->OnNodeChanged(m_pTree ? m_pTree->GetNode() : nullptr);
+  UpdateGridInfo();
+  RefreshTitle();
+  m_pLastNode = m_pTree ? m_pTree->GetNode() : nullptr;
+  Refresh(false);
+}
+
+void CWndOstrelCmpTree::OnRowFilterChanged() {
+  if (m_pList) m_pList->RefreshItemCountKeepSelection(2);
+  if (m_pGridTree) m_pGridTree->UpdateFilterStates();
+}
+
+void CWndOstrelCmpTree::OnRowSortChanged() {
+  if (m_pList) m_pList->UpdateHeaderDisplay();
+}
+
+// ---- filter and sort ------------------------------------------------------------------------------
+
+bool CWndOstrelCmpTree::AllowRowSort() const { return m_pTree && m_pTree->AllowRowSort(); }
+bool CWndOstrelCmpTree::AllowRowFilter() const { return m_pTree && m_pTree->AllowRowFilter(); }
+
+int32_t CWndOstrelCmpTree::SetRowFilter(uint32_t mask, uint32_t add) {
+  if (!m_pTree) return OnSetRowFilter(-1);
+  return OnSetRowFilter(m_pTree->SetRowFilter(mask, add ? 1u : 0u));
+}
+
+int32_t CWndOstrelCmpTree::SetRowFilter(const SEARCHTARGET& target, const char* text, uint32_t flags) {
+  if (!m_pTree) return -1;
+  const SEARCHTEXT_ITEMS search(target, m_pList ? m_pList->GetSearchColumns() : std::vector<uint32_t>{},
+                                text ? text : "");
+  return OnSetRowFilter(m_pTree->SetRowFilter(search, flags));
+}
+
+int32_t CWndOstrelCmpTree::SetRowSort(const std::string& column, bool descending, bool add) {
+  if (!m_pTree) return -1;
+  std::vector<tagSortBy> sort;
+  if (add) m_pTree->GetPropertiesSortBy(sort);
+  sort.erase(std::remove_if(sort.begin(), sort.end(), [&](const tagSortBy& s) { return s.m_strColumnName == column; }),
+             sort.end());
+  sort.emplace_back(column.c_str(), !descending);
+  const int32_t rc = m_pTree->SetRowSort(sort);
+  if (rc >= 0) OnRowSortChanged();
+  return rc;
+}
+
+// ---- tasks ---------------------------------------------------------------------------------------
+
+int32_t CWndOstrelCmpTree::OnTaskStartEx(const std::vector<int32_t>& rows, bool restart) {
+  if (!m_pTree || !(m_pTree->AllowContinue() || m_pTree->AllowStart())) return -1;
+  if (SaveSilentUpdates(0) < 0) return -1;
+  return m_pTree->StartTask(rows, restart, nullptr, -1, 0);
+}
+
+void CWndOstrelCmpTree::OnTaskStart() { OnTaskStartEx({}, !(m_pTree && m_pTree->AllowContinue())); }
+void CWndOstrelCmpTree::OnTaskRestart() { OnTaskStartEx({}, true); }
+bool CWndOstrelCmpTree::OnUpdateTaskRestart() const { return m_pTree && m_pTree->AllowRestart(); }
+
+std::vector<int32_t> CWndOstrelCmpTree::GetSelectedRows() const {
+  std::vector<int32_t> rows;
+  if (m_pList) m_pList->GetSelectedItems(rows);
+  return rows;
+}
+
+std::vector<int32_t> CWndOstrelCmpTree::GetFilterRows() const {
+  std::vector<int32_t> rows;
+  if (!m_pTree || m_pTree->GetFilteredRowCount() == 0) return rows;
+  const int32_t n = CListCtrlOstrelCmpTree::VisibleCount(m_pTree);
+  for (int32_t i = 0; i < n; ++i) rows.push_back(i);
+  return rows;
+}
+
+void CWndOstrelCmpTree::OnTaskStartSel() {
+  const std::vector<int32_t> rows = GetSelectedRows();
+  if (!rows.empty()) OnTaskStartEx(rows, true);
+}
+
+void CWndOstrelCmpTree::OnTaskStartFilter() {
+  const std::vector<int32_t> rows = GetFilterRows();
+  if (!rows.empty()) OnTaskStartEx(rows, true);
+}
+
+void CWndOstrelCmpTree::OnStopItem() {
+  if (m_pTree && m_pList) m_pTree->StopItem(m_pList->GetSelectedRowIDs());
+}
+
+bool CWndOstrelCmpTree::AllowGenerateSyncScript() const {
+  return m_pTree && m_pTree->GetAllCount() > 0 && m_pTree->GetOwner() && !m_pTree->IsActive();
+}
+
+bool CWndOstrelCmpTree::AllowSynchronize() const {
+  if (!AllowGenerateSyncScript()) return false;
+  const COstrelCmpBase* main = m_pTree->GetCmpMain();
+  // Refused only when neither side can be written.
+  return !(main && main->IsReadOnly(0) && main->IsReadOnly(1));
+}
+
+// ---- synchronize and sync script ---------------------------------------------------------------
+
+void CWndOstrelCmpTree::FillFolderOptions(tagSyncFolderOptionAnc& options, ItemLists& lists, bool checkUpdates) {
+  const COstrelCmpBase* main = m_pTree ? m_pTree->GetCmpMain() : nullptr;
+  COstrelFcd* fcd = m_pTree ? m_pTree->GetFcd() : nullptr;
+  for (int side = 0; side < 2; ++side) {
+    COstrelDsPoolList* pool = fcd ? fcd->GetDsPoolList(side) : nullptr;
+    options.m_strDsName[side] = pool ? pool->GetName() : "";
+    options.m_bCanBeTarget[side] =
+        !checkUpdates || (main && !main->IsReadOnly(side) && main->GetEffectivePropertyAllowUpdate(side));
+  }
+  for (auto& l : lists) l.clear();
+  lists[ITEMSTYPE::Selection.GetID()] = GetSelectedRows();
+  lists[ITEMSTYPE::Filter.GetID()] = GetFilterRows();
+  options.m_aItemCount[ITEMSTYPE::All.GetID()] = m_pTree ? m_pTree->GetUpdatableCount() : 0;
+  for (const ITEMSTYPE* kind : {&ITEMSTYPE::Selection, &ITEMSTYPE::Filter}) {
+    const auto& rows = lists[kind->GetID()];
+    options.m_aItemCount[kind->GetID()] = m_pTree && !rows.empty() ? m_pTree->GetUpdatableCount(rows) : 0;
+  }
+}
+
+int CWndOstrelCmpTree::RunSyncWizard(tagSyncFolderData& data, const ItemLists& lists, const ITEMSTYPE* kind) {
+  CDialogOstrelSynchronizeWizard wizard(this, &data, &lists, kind, this);
+  return wizard.ShowModal();
+}
+
+int CWndOstrelCmpTree::RunGenSyncScriptWizard(tagGenFolderSyncScriptData& data, const ItemLists& lists,
+                                              const ITEMSTYPE* kind) {
+  CDialogOstrelGenerateSyncScriptWizard wizard(this, &data.Option(), &lists, kind, this);
+  return wizard.ShowModal();
+}
+
+void CWndOstrelCmpTree::OnSynchronize(const ITEMSTYPE* kind) {
+  if (!AllowSynchronize()) return;
+  tagSyncFolderData data;
+  ItemLists lists;
+  FillFolderOptions(data, lists, true);
+  if (RunSyncWizard(data, lists, kind) != wxID_OK) return;
+  CQVThread* thread = nullptr;
+  m_pTree->Synchronize(data, lists, &thread, 0);
+}
+
+void CWndOstrelCmpTree::OnGenerateSyncScript(const ITEMSTYPE* kind) {
+  if (!AllowGenerateSyncScript()) return;
+  const COstrelCmpBase* main = m_pTree->GetCmpMain();
+  const DBMSTYPE* dbms[2] = {main ? &main->GetDBMSType(0) : nullptr, main ? &main->GetDBMSType(1) : nullptr};
+  const uint32_t flags[2] = {0, 0};
+  tagGenFolderSyncScriptData data(dbms, flags, -1);
+  ItemLists lists;
+  FillFolderOptions(data.Option(), lists, false);
+  if (RunGenSyncScriptWizard(data, lists, kind) != wxID_OK) return;
+  CQVThread* thread = nullptr;
+  m_pTree->GenerateSyncScript(data, lists.data(), thread, 0);
+}
+
+// ---- clearing ---------------------------------------------------------------------------------------
+
+bool CWndOstrelCmpTree::AskWarning(const std::string& text, const char* caption, const char* routine, int* answer) {
+  const int32_t rc = CQVMsg::DisplayMessage(MSGTYPE::WARNING, text.c_str(), caption,
+                                            qvmb::MB_YESNO | qvmb::MB_ICONWARNING | qvmb::MB_DEFBUTTON2, routine, this);
+  if (answer) *answer = rc;
+  return rc == qvmb::IDYES;
+}
+
+void CWndOstrelCmpTree::OnEditClearAll() {
+  if (m_pTree) m_pTree->ClearComparisons(3);
+}
+
+void CWndOstrelCmpTree::OnClearComparison() {
+  if (!m_pTree || !m_pList) return;
+  std::vector<NODE*> nodes = m_pList->GetSelectedNodes();
+  if (!nodes.empty()) m_pTree->ClearComparisons(nodes, 3);
+}
+
+void CWndOstrelCmpTree::OnClearSettings() {
+  if (!m_pTree || !m_pList || m_pList->GetSelectedCount() == 0) return;
+  const std::string text = QVFormatMessage("Settings for %1!d! item(s) will be cleared\nDo you want to continue?",
+                                           {int64_t(m_pList->GetSelectedCount())});
+  if (!AskWarning(text, "Clear Settings", "OnClearSettings")) return;
+  m_pTree->ClearSettings(m_pList->GetSelectedNodes());
+}
+
+int CWndOstrelCmpTree::CloseQuery() {
+  if (const int base = CWndOstrelDoStat<CListCtrlOstrelCmpTree>::CloseQuery()) return base;
+  if (!IsRunning()) return 0;
+  int answer = 0;
+  if (AskWarning("Task(s) are in progress and may get canceled\nDo you want to proceed?", "Close View", "CloseQuery",
+                 &answer))
+    return 0;
+  return answer == qvmb::IDCANCEL ? 2 : 1;
+}
+
+bool CWndOstrelCmpTree::IsCloseQueryPrompt() {
+  return CWndOstrelDoStat<CListCtrlOstrelCmpTree>::IsCloseQueryPrompt() || IsRunning();
+}
+
+// ---- commands -------------------------------------------------------------------------------------
+
+bool CWndOstrelCmpTree::OnCmd(int id) {
+  switch (id) {
+    case ID_START: case ID_START_ALT: OnTaskStart(); return true;
+    case ID_RESTART: OnTaskRestart(); return true;
+    case ID_START_SEL: OnTaskStartSel(); return true;
+    case ID_START_FILTER: OnTaskStartFilter(); return true;
+    case ID_STOP: case ID_CANCEL: OnTaskStop(); return true;
+    case ID_STOP_ITEM: OnStopItem(); return true;
+    case ID_CLEAR_ALL: OnEditClearAll(); return true;
+    case ID_CLEAR_SEL: OnClearComparison(); return true;
+    case ID_CLEAR_SETTINGS: OnClearSettings(); return true;
+    case ID_SYNCHRONIZE: OnSynchronize(nullptr); return true;
+    case ID_SYNCHRONIZE_ALL: OnSynchronize(&ITEMSTYPE::All); return true;
+    case ID_SYNCHRONIZE_SEL: OnSynchronize(&ITEMSTYPE::Selection); return true;
+    case ID_SYNCHRONIZE_FILTER: OnSynchronize(&ITEMSTYPE::Filter); return true;
+    case ID_GEN_SYNC_SCRIPT: OnGenerateSyncScript(nullptr); return true;
+    case ID_GEN_SYNC_SCRIPT_ALL: OnGenerateSyncScript(&ITEMSTYPE::All); return true;
+    case ID_GEN_SYNC_SCRIPT_SEL: OnGenerateSyncScript(&ITEMSTYPE::Selection); return true;
+    case ID_GEN_SYNC_SCRIPT_FILTER: OnGenerateSyncScript(&ITEMSTYPE::Filter); return true;
+    default: return false;
+  }
+}
+
+cmpview::tagCmdUI CWndOstrelCmpTree::OnUpdateCmd(int id, bool popup) const {
+  cmpview::tagCmdUI ui;
+  const bool tree = m_pTree != nullptr;
+  const std::vector<int32_t> sel = GetSelectedRows();
+  auto someSelectedIdle = [&] {
+    if (!tree) return false;
+    for (int32_t r : sel)
+      if (!m_pTree->IsActiveRowID(m_pTree->GetRowID(r))) return true;
+    return false;
+  };
+  const bool filtered = tree && m_pTree->GetFilteredRowCount() != 0;
+  switch (id) {
+    case ID_START: case ID_START_ALT: {
+      const bool cont = tree && m_pTree->AllowContinue() && !m_pTree->IsActive();
+      ui.m_strText = cont ? "&Continue Compare All" : "&Compare All";
+      if (!popup) ui.m_strText += "\tF5";
+      ui.m_bEnabled = cont || (tree && m_pTree->AllowStart());
+      break;
+    }
+    case ID_RESTART: ui.m_bEnabled = OnUpdateTaskRestart(); break;
+    case ID_START_SEL:
+      ui.m_strText = "Compare Se&lected Items\tCtrl+F5";
+      ui.m_bEnabled = !sel.empty() && tree && m_pTree->AllowStart();
+      break;
+    case ID_START_FILTER: {
+      const std::vector<int32_t> rows = GetFilterRows();
+      ui.m_strText = rows.empty() ? std::string("Compare Filter Items")
+                                  : QVFormatMessage("Compare &Filter Items (%1!d!)", {int64_t(rows.size())});
+      ui.m_strText += "\tShift+F5";
+      ui.m_bEnabled = !rows.empty() && tree && m_pTree->AllowStart();
+      break;
+    }
+    case ID_STOP: case ID_CANCEL: ui.m_bEnabled = tree && m_pTree->AllowSignalStop(); break;
+    case ID_STOP_ITEM:
+      ui.m_strText = "Cancel Selected Items\tCtrl+Shift+Break";
+      ui.m_bEnabled = m_pList && m_pList->HasActiveItem(sel);
+      break;
+    case ID_SYNCHRONIZE: case ID_SYNCHRONIZE_ALL: ui.m_bEnabled = AllowSynchronize(); break;
+    case ID_SYNCHRONIZE_SEL: ui.m_bEnabled = AllowSynchronize() && !sel.empty(); break;
+    case ID_SYNCHRONIZE_FILTER: ui.m_bEnabled = AllowSynchronize() && filtered; break;
+    case ID_GEN_SYNC_SCRIPT: case ID_GEN_SYNC_SCRIPT_ALL: ui.m_bEnabled = AllowGenerateSyncScript(); break;
+    case ID_GEN_SYNC_SCRIPT_SEL: ui.m_bEnabled = AllowGenerateSyncScript() && !sel.empty(); break;
+    case ID_GEN_SYNC_SCRIPT_FILTER: ui.m_bEnabled = AllowGenerateSyncScript() && filtered; break;
+    case ID_CLEAR_ALL:
+      ui.m_strText = "C&lear All Comparisons\tCtrl+Shift+Del";
+      ui.m_bEnabled = tree && m_pTree->AllowClearComparisons();
+      break;
+    case ID_CLEAR_SEL:
+      ui.m_strText = "C&lear Selected Comparisons\tCtrl+Del";
+      ui.m_bEnabled = someSelectedIdle();
+      break;
+    case ID_CLEAR_SETTINGS:
+      ui.m_strText = "C&lear Settings";
+      ui.m_bEnabled = someSelectedIdle();
+      break;
+    default: break;
+  }
+  return ui;
+}
+
+// ---- the tree's messages ------------------------------------------------------------------------------
+
+// A worker that waits for the page: an interlocked one is signalled ready
+// (and waits for the worker's go), another acknowledged.
+void CWndOstrelCmpTree::Answer(const plt::Message& msg) {
+  if (!IQVNotifyHolder::HandlerSignalAndWait(msg)) IQVNotifyHolder::HandlerEnd(msg);
+}
+
+intptr_t CWndOstrelCmpTree::OnMessage(const plt::Message& msg) {
+  switch (msg.message) {
+    case COstrelCmpTree::WM_INIT_END:
+      if (m_pList) m_pList->OnTreeMessage(msg.message, msg.wParam);
+      if (m_pStatus) m_pStatus->SetItemCount(CListCtrlOstrelCmpTree::VisibleCount(m_pTree));
+      UpdateGridInfo();
+      return 0;
+    case COstrelCmpTree::WM_ITEM_ACTIVE:
+    case COstrelCmpTree::WM_ITEM_ENDED:
+      if (m_pList) {
+        m_pList->OnTreeMessage(msg.message, msg.wParam);
+        if (!m_pList->IsShown() && m_pList->GetColumnCount() > 0) m_pList->Show();
+      }
+      UpdateGridInfo();
+      return 0;
+    case COstrelCmpTree::WM_TASK_END:
+    case COstrelCmpTree::WM_SYNC_END:
+    case COstrelCmpTree::WM_ITEMS_CLEARED:
+    case COstrelCmpTree::WM_RESET:
+      if (m_pList) {
+        if (m_pList->IsHeaderStateChanged())
+          m_pList->ResetItems();
+        else
+          m_pList->RefreshItemCountKeepSelection(2);
+        m_pList->Refresh(false);
+      }
+      UpdateGridInfo();
+      break;
+    case COstrelCmpTree::WM_VISIBLE_SWAP:
+    case COstrelCmpTree::WM_SORT_SWAP:
+      // The worker swaps the visible list while the page waits; then the
+      // list takes the new count with its selection kept.
+      Answer(msg);
+      if (m_pList) m_pList->RefreshItemCountKeepSelection(2);
+      if (m_pStatus) m_pStatus->SetItemCount(CListCtrlOstrelCmpTree::VisibleCount(m_pTree));
+      return 0;
+    case COstrelCmpTree::WM_TASK_BEGIN:
+    case COstrelCmpTree::WM_SORT_BEGIN:
+    case COstrelCmpTree::WM_SYNC_BEGIN:
+    case COstrelCmpTree::WM_GENSYNC_BEGIN:
+      Answer(msg);
+      if (m_pList && m_pList->IsHeaderStateChanged()) m_pList->ResetItems();
+      return 0;
+    case COstrelCmpTree::WM_VISIBLE_SWAPPED:
+    case COstrelCmpTree::WM_ROW_FILTER_SET:
+    case COstrelCmpTree::WM_SORT_END:
+      if (m_pList) m_pList->RefreshItemCountKeepSelection(2);
+      if (msg.message == COstrelCmpTree::WM_ROW_FILTER_SET && m_pGridTree) m_pGridTree->UpdateFilterStates();
+      if (m_pStatus) m_pStatus->SetItemCount(CListCtrlOstrelCmpTree::VisibleCount(m_pTree));
+      break;
+    case CListCtrlOstrelCmpTree::WM_INVALIDATE:
+      if (m_pList) m_pList->OnTreeMessage(msg.message, msg.wParam);
+      return 0;
+    default: break;
+  }
+  return CWndOstrelDoStat<CListCtrlOstrelCmpTree>::OnMessage(msg);
+}
