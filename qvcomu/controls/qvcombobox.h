@@ -49,6 +49,9 @@ class CQVCBEdit {
   wxTextCtrl* m_pEdit;
 };
 
+// An entry's data when it carries a number rather than an object.
+inline void* QVComboItemData(intptr_t value) { return reinterpret_cast<void*>(value); }
+
 class CQVComboBox : public wxOwnerDrawnComboBox, public IQVSharedImageList {
  public:
   // Flags of DrawItemContents: measure only (the width comes back in the

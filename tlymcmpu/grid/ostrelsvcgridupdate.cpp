@@ -55,7 +55,6 @@ const char* const kErrorBadChars =
     "are not valid: %1!s!";
 const char* const kErrorNotNumber = "Please enter a valid error limit number or leave blank for no error limit";
 
-void* AsData(intptr_t n) { return reinterpret_cast<void*>(n); }
 intptr_t AsNumber(void* p) { return reinterpret_cast<intptr_t>(p); }
 // The sentinel of "nothing selected".
 void* const kNoSel = reinterpret_cast<void*>(intptr_t{-3});
@@ -503,20 +502,20 @@ void COstrelSvcGridUpdate::FillCommitInterval() {
   }
   const PEN own = inherit ? PEN::Own : PEN::Plain;
   const std::string dfltText = QVFormatMessage("Default (%1!d!)", {dflt});
-  AddEntry(box, dfltText.c_str(), AsData(-1), own);
-  AddEntry(box, ALL, AsData(0), own);
+  AddEntry(box, dfltText.c_str(), QVComboItemData(-1), own);
+  AddEntry(box, ALL, QVComboItemData(0), own);
   std::vector<uint32_t> recent;
   if (COstrelAppFcd* app = COstrelAppFcd::Exists() ? COstrelAppFcd::Get() : nullptr) app->GetCommitIntervals(recent);
   for (uint32_t n : recent)
-    if (n != 0 && box.FindItemDataPtr(AsData(intptr_t(n))) < 0)
-      AddEntry(box, Grouped(int64_t(n)).c_str(), AsData(intptr_t(n)), own);
+    if (n != 0 && box.FindItemDataPtr(QVComboItemData(intptr_t(n))) < 0)
+      AddEntry(box, Grouped(int64_t(n)).c_str(), QVComboItemData(intptr_t(n)), own);
   bool unset = false, inh = false;
   const int64_t stored = m_pCmp->GetPropertyCommitInterval(side, unset, inh);
   SelectNumber(box, stored, inherit && (unset || inh));
 }
 
 void COstrelSvcGridUpdate::SelectNumber(CQVComboBoxGrid& box, int64_t stored, bool inherited) {
-  const int at = inherited ? 0 : box.FindItemDataPtr(AsData(intptr_t(stored)));
+  const int at = inherited ? 0 : box.FindItemDataPtr(QVComboItemData(intptr_t(stored)));
   if (at < 0) {
     box.SetEditText(Grouped(stored).c_str());
     return;
@@ -538,8 +537,8 @@ void COstrelSvcGridUpdate::FillErrorLimit() {
     AddEntry(box, text.c_str(), m_pDataINHERIT, PEN::Plain);
   }
   const PEN own = inherit ? PEN::Own : PEN::Plain;
-  AddEntry(box, NO_LIMIT, AsData(-1), own);
-  for (int64_t n : kErrorLimits) AddEntry(box, Grouped(n).c_str(), AsData(intptr_t(n)), own);
+  AddEntry(box, NO_LIMIT, QVComboItemData(-1), own);
+  for (int64_t n : kErrorLimits) AddEntry(box, Grouped(n).c_str(), QVComboItemData(intptr_t(n)), own);
   bool unset = false, inh = false;
   const int64_t stored = m_pCmp->GetPropertyErrorLimit(side, unset, inh);
   SelectNumber(box, stored, inherit && (unset || inh));

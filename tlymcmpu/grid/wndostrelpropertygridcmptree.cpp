@@ -34,7 +34,6 @@ std::string MaxActiveLabel(int16_t value) {
   return std::string(share.GetName()) + " (" + std::to_string(share.GetResolvedCount()) + ")";
 }
 
-void* AsData(intptr_t v) { return reinterpret_cast<void*>(v); }
 
 }  // namespace
 
@@ -169,7 +168,7 @@ void CWndOstrelPropertyGridCmpTree::OnInitWnd() {
   m_pKeepObjects = new CQVComboBoxGrid;
   m_pKeepObjects->Create(this, ID_KEEP_OBJECTS, wxDefaultPosition, wxDefaultSize, wxCB_READONLY);
   for (const KEEP_CMP_OBJ* k : {&KEEP_CMP_OBJ::YES, &KEEP_CMP_OBJ::NO, &KEEP_CMP_OBJ::IF_DIFF})
-    m_pKeepObjects->AddItem(k->GetLabel(), AsData(intptr_t(k->GetID())));
+    m_pKeepObjects->AddItem(k->GetLabel(), QVComboItemData(intptr_t(k->GetID())));
   m_nCatCmp = AddCategory("Comparisons", 0, catOptionDflt);
   InsertItem(m_nCatCmp, "Keep Objects", *m_pKeepObjects);
   InsertItem(m_nCatCmp, "Max Active", *m_pMaxActive);
@@ -194,14 +193,14 @@ void CWndOstrelPropertyGridCmpTree::FillMaxActive() {
   for (int16_t v : {1, 2, 4, 8, 16, 24, 30}) values.insert(v);
   m_pMaxActive->ResetContent();
   m_bTypedEntry = false;
-  for (int16_t v : values) m_pMaxActive->AddItem(MaxActiveLabel(v).c_str(), AsData(v));
+  for (int16_t v : values) m_pMaxActive->AddItem(MaxActiveLabel(v).c_str(), QVComboItemData(v));
 }
 
 // ---- the settings ---------------------------------------------------------------------------------
 
 void CWndOstrelPropertyGridCmpTree::SelectMaxActive(int16_t setting) {
   if (!m_pMaxActive) return;
-  const int at = m_pMaxActive->FindItemDataPtr(AsData(setting));
+  const int at = m_pMaxActive->FindItemDataPtr(QVComboItemData(setting));
   if (at >= 0) {
     if (m_bTypedEntry && at != 0) {
       m_pMaxActive->Delete(0);
@@ -214,7 +213,7 @@ void CWndOstrelPropertyGridCmpTree::SelectMaxActive(int16_t setting) {
   }
   // A count of no entry shows as a typed first entry.
   if (m_bTypedEntry) m_pMaxActive->Delete(0);
-  m_pMaxActive->Insert(0, std::to_string(setting).c_str(), AsData(setting));
+  m_pMaxActive->Insert(0, std::to_string(setting).c_str(), QVComboItemData(setting));
   m_bTypedEntry = true;
   m_pMaxActive->SetCurSel(0);
 }
@@ -228,14 +227,14 @@ void CWndOstrelPropertyGridCmpTree::SelectKeepObjects() {
     return;
   }
   const KEEP_CMP_OBJ& keep = KEEP_CMP_OBJ::GetKeepCmpObj(code.c_str());
-  int at = keep.GetID() != KEEP_CMP_OBJ::NONE.GetID() ? m_pKeepObjects->FindItemDataPtr(AsData(intptr_t(keep.GetID())))
+  int at = keep.GetID() != KEEP_CMP_OBJ::NONE.GetID() ? m_pKeepObjects->FindItemDataPtr(QVComboItemData(intptr_t(keep.GetID())))
                                                         : -1;
   // A code of no known value still shows, as itself.
   if (at < 0) {
     at = -1;
     for (int i = 0; i < int(m_pKeepObjects->GetCount()); ++i)
       if (m_pKeepObjects->GetItemText(i) == code) at = i;
-    if (at < 0) at = m_pKeepObjects->AddItem(code.c_str(), AsData(-1));
+    if (at < 0) at = m_pKeepObjects->AddItem(code.c_str(), QVComboItemData(-1));
   }
   m_pKeepObjects->SetCurSel(at);
 }
