@@ -208,15 +208,19 @@ const char* CWndOstrelPropertyGridRep::GetClassKey(std::string& out) const {
   return out.c_str();
 }
 
-CQVComboBox* CWndOstrelPropertyGridRep::MakeYesNo(int id) {
-  auto* box = new CQVComboBoxGrid;
-  if (!box->Create(this, id, wxDefaultPosition, wxSize(20, 300), wxCB_READONLY)) {
-    delete box;
-    return nullptr;
+bool CWndOstrelPropertyGridRep::AddChoice(CQVComboBox*& box, uint32_t& item, int id, const char* label,
+                                          const char* name, void (COstrelRepWizard::*set)(bool)) {
+  auto* made = new CQVComboBoxGrid;
+  if (!made->Create(this, id, wxDefaultPosition, wxSize(20, 300), wxCB_READONLY)) {
+    delete made;
+    return false;
   }
-  box->Append("Yes");
-  box->Append("No");
-  return box;
+  made->Append("Yes");
+  made->Append("No");
+  box = made;
+  item = InsertItem(m_nOptions, label, made);
+  made->Bind(wxEVT_COMBOBOX, [this, made, name, set](wxCommandEvent&) { OnChoiceChange({made, name, set}); });
+  return true;
 }
 
 bool CWndOstrelPropertyGridRep::Create(wxWindow* parent, wxWindowID id, const wxSize& size) {
@@ -233,32 +237,18 @@ bool CWndOstrelPropertyGridRep::Create(wxWindow* parent, wxWindowID id, const wx
   InsertItem(m_nConnection, "Login ID", ds.GetUserID());
   m_nOptions = AddCategory("Options", ImageInfo(), catOptionDflt);
 
-  if (!(m_pTables = MakeYesNo(IDC_TABLES))) return false;
-  m_nTables = InsertItem(m_nOptions, "", m_pTables);
-  m_pTables->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
-    OnChoiceChange({m_pTables, "Schema", &COstrelRepWizard::SetCreateSchema});
-  });
+  if (!AddChoice(m_pTables, m_nTables, IDC_TABLES, "", "Schema", &COstrelRepWizard::SetCreateSchema)) return false;
   if (dbms.IsRepGranteeApplicable()) {
-    if (!(m_pGrantee = MakeYesNo(IDC_GRANTEE))) return false;
-    m_nGrantee = InsertItem(m_nOptions, "", m_pGrantee);
-    m_pGrantee->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
-      OnChoiceChange({m_pGrantee, "Grantee", &COstrelRepWizard::SetCreateGrantee});
-    });
-    if (dbms.IsRepPermissionApplicable()) {
-      if (!(m_pPermission = MakeYesNo(IDC_PERMISSION))) return false;
-      m_nPermission = InsertItem(m_nOptions, ("Grant Permissions to " + dbms.GetRepGrantee()).c_str(), m_pPermission);
-      m_pPermission->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
-        OnChoiceChange({m_pPermission, "Permission", &COstrelRepWizard::SetCreatePermission});
-      });
-    }
+    if (!AddChoice(m_pGrantee, m_nGrantee, IDC_GRANTEE, "", "Grantee", &COstrelRepWizard::SetCreateGrantee))
+      return false;
+    if (dbms.IsRepPermissionApplicable() &&
+        !AddChoice(m_pPermission, m_nPermission, IDC_PERMISSION, ("Grant Permissions to " + dbms.GetRepGrantee()).c_str(),
+                   "Permission", &COstrelRepWizard::SetCreatePermission))
+      return false;
   }
-  if (dbms.IsRepSynonymApplicable()) {
-    if (!(m_pSynonym = MakeYesNo(IDC_SYNONYM))) return false;
-    m_nSynonym = InsertItem(m_nOptions, "", m_pSynonym);
-    m_pSynonym->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
-      OnChoiceChange({m_pSynonym, "Synonym", &COstrelRepWizard::SetCreateSynonym});
-    });
-  }
+  if (dbms.IsRepSynonymApplicable() &&
+      !AddChoice(m_pSynonym, m_nSynonym, IDC_SYNONYM, "", "Synonym", &COstrelRepWizard::SetCreateSynonym))
+    return false;
   if (dbms.Is(DBMSTYPE::Firebird)) {
     m_pBackupFile = new wxTextCtrl;
     if (!m_pBackupFile->Create(this, IDC_BACKUPFILE, "", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER)) {

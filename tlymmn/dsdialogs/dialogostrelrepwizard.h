@@ -135,7 +135,9 @@ class CWndOstrelPropertyGridRep : public CQVWndPropertyGrid {
     const char* name;
     void (COstrelRepWizard::*set)(bool);
   };
-  CQVComboBox* MakeYesNo(int id);
+  // A Yes/No row in the options category; false when its box cannot be made.
+  bool AddChoice(CQVComboBox*& box, uint32_t& item, int id, const char* label, const char* name,
+                 void (COstrelRepWizard::*set)(bool));
   void OnChoiceChange(const tagChoice& c);
   // A remembered choice of grantee, permission or synonym: missing is stored
   // and used as "No", anything above "No" counts as "No".
