@@ -9,6 +9,7 @@
 #include <wx/panel.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "platform/msgbox.h"
 #include "testsupport/listpoolfixture.h"
 #include "testsupport/logcapture.h"
+#include "testsupport/tempfiles.h"
 #include "tlymmn/tabs/wndexecutescript.h"
 
 namespace execscriptpanetest {
@@ -133,6 +135,13 @@ class ExecScriptPaneTest : public pooltest::ListPoolFixture {
     return last;
   }
   std::string Rows() { return tlytest::Scalar(m_list, "select count(*) from " + m_table); }
+  // A script file in the folder that Load SQL's file dialog then chooses.
+  std::string ChooseFile(const tlytest::TempDir& dir, const std::string& script) {
+    const std::string path = dir.Path() + "/load.sql";
+    std::ofstream(path) << Tbl(script);
+    LOADSQL::SetChooser([path](wxWindow*) { return path; });
+    return path;
+  }
 
   COstrelExecuteScript m_exec;
   tlytest::LogCapture m_log;
@@ -226,6 +235,87 @@ TEST_P(ExecScriptPaneTest, ARefusedPreRunStepShowsItsMessageAndRunsNothing) {
   ASSERT_EQ(m_boxes.size(), 1u);
   EXPECT_NE(m_boxes[0].find("Failed to store script"), std::string::npos);
   EXPECT_EQ(Rows(), "1");
+}
+
+// Load SQL runs a file as it reads it, the editor untouched: the prompt names
+// the file while "Prompt" is on and Cancel ends there; with the prompt off
+// the file runs at once. Without updates allowed the command is off and says
+// why, and a run asked for anyway is read-only.
+TEST_P(ExecScriptPaneTest, LoadSQLPromptsWhileOnAndRunsTheFile) {
+  tlytest::TempDir dir;
+  const std::string path = ChooseFile(dir, "insert into T values (2, 'b');\ninsert into T values (3, 'c');\n");
+  std::vector<std::string> prompts;
+  int answer = wxID_CANCEL;
+  LOADSQL::SetPrompt([&](CQVDialogPrompt& prompt) {
+    std::string title;
+    prompt.OnInitDialog();
+    // The shown text is wrapped to the dialog: single line breaks read as blanks.
+    const std::string shown = prompt.GetMessageStatic()->GetLabel().ToStdString();
+    std::string flat;
+    for (size_t i = 0; i < shown.size(); ++i) {
+      const bool lone = shown[i] == '\n' && (i == 0 || shown[i - 1] != '\n') &&
+                        (i + 1 == shown.size() || shown[i + 1] != '\n');
+      flat += lone ? ' ' : shown[i];
+    }
+    prompts.push_back(std::string(prompt.GetTitle(title)) + ": " + flat);
+    return answer;
+  });
+  const int side = GetParam() == ServerKind::MariaDB ? 1 : 0;
+  const std::string entry = "LoadSQLScript" + std::to_string(side);
+  plt::AppProfile().DeleteValue("Prompt", entry);
+  struct Pane1 : CScriptPane {
+    using CScriptPane::CScriptPane;
+    int side = 0;
+    int GetLoadSQLSide() const override { return side; }
+  };
+  auto* p = new Pane1(&m_exec, EXECSCRIPTCMD::FLAG_ALLOW_UPDATES, m_pool);
+  m_pane = p;
+  ASSERT_TRUE(p->Make(m_frame));
+  p->side = side;
+  p->m_pEdit->SetText("-- the editor's own text");
+  std::string text;
+  EXPECT_TRUE(Enabled(*p, EXECSCRIPTCMD::ID_LOAD_SQL, &text));
+  EXPECT_EQ(text, "Load SQL...");
+
+  Command(*p, EXECSCRIPTCMD::ID_LOAD_SQL);
+  PumpOnce();
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(prompts[0], "Load SQL: Load SQL reads sql statements from script file and executes each statement after "
+                        "reading the statement. Load SQL file:\n\n" + path);
+  EXPECT_EQ(p->m_nBegins, 0) << "Cancel runs nothing";
+  answer = wxID_OK;
+  ASSERT_TRUE(RunToEnd(*p, EXECSCRIPTCMD::ID_LOAD_SQL));
+  EXPECT_EQ(prompts.size(), 2u);
+  EXPECT_EQ(Rows(), "3");
+  EXPECT_TRUE(m_log.Has("Loading ")) << m_log.Dump();
+
+  // Switched off: no prompt, the file runs at once.
+  plt::AppProfile().WriteInt("Prompt", entry, 0);
+  ASSERT_TRUE(RunToEnd(*p, EXECSCRIPTCMD::ID_LOAD_SQL));
+  EXPECT_EQ(prompts.size(), 2u);
+  EXPECT_EQ(Rows(), "5");
+  std::string shown;
+  EXPECT_EQ(p->m_pEdit->GetText(shown), "-- the editor's own text");
+  plt::AppProfile().DeleteValue("Prompt", entry);
+  LOADSQL::SetChooser(nullptr);
+  LOADSQL::SetPrompt(nullptr);
+}
+
+TEST_P(ExecScriptPaneTest, LoadSQLWithoutUpdatesIsOffAndReadOnly) {
+  tlytest::TempDir dir;
+  const std::string path = ChooseFile(dir, "insert into T values (2, 'b');\nselect count(*) from T;\n");
+  plt::AppProfile().WriteInt("Prompt", "LoadSQLScript0", 0);
+  CScriptPane& p = Pane(0);
+  std::string text;
+  EXPECT_FALSE(Enabled(p, EXECSCRIPTCMD::ID_LOAD_SQL, &text));
+  EXPECT_EQ(text, "Load SQL (updates not allowed)");
+  const int ends = p.m_nEnds;
+  p.OnLoadSQL();
+  ASSERT_TRUE(PumpUntil([&] { return p.m_nEnds > ends && !p.IsActive(); }, kWait));
+  EXPECT_EQ(Summary(), "script - 1 command(s) executed, 1 error(s)") << m_log.Dump();
+  EXPECT_EQ(Rows(), "1");
+  plt::AppProfile().DeleteValue("Prompt", "LoadSQLScript0");
+  LOADSQL::SetChooser(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ExecScriptPaneTest,

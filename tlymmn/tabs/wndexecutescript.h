@@ -9,14 +9,18 @@
 #include <wx/menu.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
 #include "platform/msgqueue.h"
+#include "platform/profile.h"
+#include "qvcom/base/qvformat.h"
 #include "qvcom/base/qvsqlsyntax.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvnotifyholder.h"
 #include "qvcomu/controls/qvwndactive.h"
+#include "qvcomu/dialogs/qvdialogprompt.h"
 #include "qvcomu/editor/qvwndedit.h"
 #include "tlymmn/script/ostrelexecutescript.h"
 
@@ -31,6 +35,7 @@ struct EXECSCRIPTCMD {
   static constexpr int ID_EXECUTE_SELECTION_SHIFT = 2051;
   static constexpr int ID_STOP = 600;
   static constexpr int ID_STOP_ALT = 1780;
+  static constexpr int ID_LOAD_SQL = 2261;
   // Construction flag: updates are allowed.
   static constexpr uint32_t FLAG_ALLOW_UPDATES = 0x20000;
 
@@ -43,6 +48,29 @@ struct EXECSCRIPTCMD {
     if (sqlLexer && !allowExecute) text += readOnlySource ? " (Read-only)" : " (updates not allowed)";
     if (inMenuBar || selection)
       text += selection ? (id == ID_EXECUTE_SELECTION_SHIFT ? "\tShift+F5" : "\tCtrl+F5") : "\tF5";
+    return text;
+  }
+};
+
+// Load SQL's file dialog and its prompt, replaceable where no one can
+// answer a modal dialog. The chooser returns the chosen path or "" for
+// Cancel; the prompt returns wxID_OK to go on.
+struct LOADSQL {
+  using Chooser = std::function<std::string(wxWindow* owner)>;
+  using Prompt = std::function<int(CQVDialogPrompt& prompt)>;
+  static constexpr const char* TITLE = "Load SQL";
+  static constexpr const char* MESSAGE =
+      "Load SQL reads sql statements from script file and executes each statement after reading the statement. "
+      "Load SQL file:\n\n%1!s!";
+  static void SetChooser(Chooser chooser);
+  static void SetPrompt(Prompt prompt);
+  static std::string Choose(wxWindow* owner);
+  static int Ask(CQVDialogPrompt& prompt);
+  // "Load SQL (Read-only)", "Load SQL..." or "Load SQL (updates not allowed)",
+  // with the accelerator in a menu bar.
+  static std::string Text(bool readOnlySource, bool allowUpdates, bool inMenuBar) {
+    std::string text = readOnlySource ? "Load SQL (Read-only)" : allowUpdates ? "Load SQL..." : "Load SQL (updates not allowed)";
+    if (inMenuBar) text += "\tCtrl+L";
     return text;
   }
 };
@@ -63,6 +91,8 @@ class MXWndExecuteScript : public T, public IQVWndActive {
       T::Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnScriptExecSelection(); }, id);
       T::Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { OnUpdateScriptExec(e); }, id);
     }
+    T::Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnLoadSQL(); }, EXECSCRIPTCMD::ID_LOAD_SQL);
+    T::Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { OnUpdateLoadSQL(e); }, EXECSCRIPTCMD::ID_LOAD_SQL);
     for (int id : {EXECSCRIPTCMD::ID_STOP, EXECSCRIPTCMD::ID_STOP_ALT}) {
       T::Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnScriptStop(); }, id);
       T::Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(IsActive()); }, id);
@@ -120,6 +150,37 @@ class MXWndExecuteScript : public T, public IQVWndActive {
   void StopTasks() { OnScriptStop(); }
   void StopTasksWait() {
     if (m_pExecuteScript) m_pExecuteScript->StopThreadsWait();
+  }
+
+  // The side whose prompt setting Load SQL uses ("LoadSQLScript0" or "1").
+  virtual int GetLoadSQLSide() const { return 0; }
+
+  bool IsEnableLoadSQL() {
+    return !IsReadOnlySource() && AllowUpdates() && m_pExecuteScript && GetExecuteScriptDsPool() && !IsActive() &&
+           !IsSetActive();
+  }
+  // Runs a script file statement by statement as it is read; the file is not
+  // shown. Unless switched off, a prompt names the file first. A run that
+  // may not update is read-only whichever way it was asked for.
+  void OnLoadSQL() {
+    if (!m_pExecuteScript || !GetExecuteScriptDsPool() || IsActive() || IsSetActive()) return;
+    const std::string path = LOADSQL::Choose(this);
+    if (path.empty()) return;
+    const std::string entry = "LoadSQLScript" + std::to_string(GetLoadSQLSide());
+    if (plt::AppProfile().GetInt("Prompt", entry, 1) == 1) {
+      CQVDialogPrompt prompt(LOADSQL::TITLE, QVFormatMessage(LOADSQL::MESSAGE, {path}).c_str(), 0, "LoadSQL",
+                             "Prompt", entry.c_str(), this);
+      if (LOADSQL::Ask(prompt) != wxID_OK) return;
+    }
+    AttachExecuteScript();
+    m_pExecuteScript->ExecuteScript(path.c_str(), GetExecuteScriptDsPool(),
+                                    COstrelExecuteScript::ScriptFile |
+                                        (AllowUpdates() ? 0 : COstrelExecuteScript::NoUpdates),
+                                    GetStmtSep());
+  }
+  void OnUpdateLoadSQL(wxUpdateUIEvent& e) {
+    e.Enable(IsEnableLoadSQL());
+    e.SetText(LOADSQL::Text(IsReadOnlySource(), AllowUpdates(), false));
   }
 
   // Adds Execute Selection after Execute Script while text is selected.
