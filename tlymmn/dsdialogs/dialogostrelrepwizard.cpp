@@ -11,6 +11,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcomu/controls/qvcomboboxvariants.h"
+#include "qvcomu/helpers/qvsysmetric.h"
 #include "tlymcom/datasource/ostreldsrepository.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvmsgtype.h"
@@ -215,8 +216,10 @@ bool CWndOstrelPropertyGridRep::AddChoice(CQVComboBox*& box, uint32_t& item, int
     delete made;
     return false;
   }
-  made->Append("Yes");
-  made->Append("No");
+  // Each entry has data of its own, by which its drawing is looked up.
+  static const char kYes = 0, kNo = 0;
+  made->Append("Yes", const_cast<char*>(&kYes));
+  made->Append("No", const_cast<char*>(&kNo));
   box = made;
   item = InsertItem(m_nOptions, label, made);
   made->Bind(wxEVT_COMBOBOX, [this, made, name, set](wxCommandEvent&) { OnChoiceChange({made, name, set}); });
@@ -309,6 +312,10 @@ void CWndOstrelPropertyGridRep::UpdateInfo() {
     }
     m_pTables->SetSelection(selection);
     m_engine.SetCreateSchema(selection == 0);
+    // "Yes" to dropping the tables reads as the warning it is.
+    tagPenAttr yes;
+    yes.m_clrText = drop ? LOGTYPE::WARNING.GetColor() : QVGetSysColorRef(wxSYS_COLOUR_WINDOWTEXT);
+    m_pTables->SetPenAttr(m_pTables->GetItemDataPtr(0), yes);
     EnableItem(m_nOptions, m_nTables, drop && !m_engine.IsActive());
     if (m_pGrantee) {
       RenameItem(m_nOptions, m_nGrantee,

@@ -15,6 +15,7 @@
 #include "qvcom/dataobject/qvutil.h"
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsgtype.h"
+#include "qvcomu/helpers/qvsysmetric.h"
 #include "testsupport/dsfixture.h"
 #include "testsupport/odbcconn.h"
 #include "testsupport/servers.h"
@@ -130,8 +131,11 @@ TEST_F(RepWizDlgTest, AnEmptyDatabaseOffersOnlyCreateAndReachesTheCurrentLevel) 
   dlg->OnOK();
   dlg->OnKickIdle(0, 0);
   EXPECT_EQ(dlg->GetTitle(), "Create new repository");
-  // The tables row is fixed for a creation.
+  // The tables row is fixed for a creation, its Yes in the plain colour.
   EXPECT_EQ(dlg->GetGridPage()->GetTablesCombo()->GetSelection(), 0);
+  tagPenAttr yes;
+  ASSERT_TRUE(dlg->GetGridPage()->GetTablesCombo()->GetPenAttr(0, false, false, yes));
+  EXPECT_EQ(yes.m_clrText, QVGetSysColorRef(wxSYS_COLOUR_WINDOWTEXT));
   dlg->OnBnClickedBack();
   dlg->OnKickIdle(0, 0);
   EXPECT_EQ(dlg->GetTitle(), "Repository Wizard");
@@ -233,6 +237,9 @@ TEST_F(RepWizDlgTest, DropTablesDefaultsToNoWhateverIsRemembered) {
     dlg->OnOK();
     CWndOstrelPropertyGridRep& grid = *dlg->GetGridPage();
     EXPECT_EQ(grid.GetTablesCombo()->GetSelection(), c.shown);
+    tagPenAttr yes;
+    ASSERT_TRUE(grid.GetTablesCombo()->GetPenAttr(0, false, false, yes));
+    EXPECT_EQ(yes.m_clrText, LOGTYPE::WARNING.GetColor()) << "Yes to Drop is drawn as a warning";
     EXPECT_EQ(engine->GetCreateSchema(), c.shown == 0);
     EXPECT_EQ(NextEnabled(*dlg), c.shown == 0);
     EXPECT_EQ(grid.GetGranteeCombo(), nullptr);
