@@ -72,8 +72,10 @@ struct IOstrelSaveAsSQL::tagCols {
 
 // ---- framing --------------------------------------------------------------------------------------
 
+// The dash line begins with a blank: MySQL reads "--" as a comment only
+// before a blank or a control character.
 const char* const IOstrelSaveAsSQLCom::SEPLINE[2] = {
-    "------------------------------------------------------------------------------",
+    " -----------------------------------------------------------------------------",
     "----------------------------------------------------------------------------"};
 
 void IOstrelSaveAsSQLCom::TitleLine(std::ostream& os, const COMMENTSTYLE& style, const std::string& label,

@@ -72,7 +72,7 @@ class IOstrelSaveAsSQLCom {
   }
   // The dialect's begin text; the MySQL family's when its dialect has none.
   static const char* GetBeginTranText(const DBMSTYPE& dbms);
-  // "--" and 78 hyphens, or "/*", 76 hyphens and "*/" when written as a comment.
+  // "--", a blank and 77 hyphens, or "/*", 76 hyphens and "*/" when written as a comment.
   static const char* SepLine(const COMMENTSTYLE& style) { return SEPLINE[style.HasEnd() ? 1 : 0]; }
   // "<comment prefix> " and " <suffix>" (or nothing) around a title line.
   static void TitleLine(std::ostream& os, const COMMENTSTYLE& style, const std::string& label,

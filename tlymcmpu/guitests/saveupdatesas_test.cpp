@@ -787,10 +787,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(Pair::Sqlite),
                        ::testing::Values(FinishCase{"SeparateFiles", false, false}, FinishCase{"SingleFile", true, true})),
     FinishName);
-// The script's "set names utf8mb4", which the MariaDB client needs, is refused
-// by the MariaDB ODBC driver that the script runner goes through.
 INSTANTIATE_TEST_SUITE_P(
-    DISABLED_MariaDBTarget, SaveUpdatesAsFinishTest,
+    MariaDBTarget, SaveUpdatesAsFinishTest,
     ::testing::Combine(::testing::Values(Pair::PgMaria),
                        ::testing::Values(FinishCase{"SeparateFiles", false, false}, FinishCase{"SingleFile", true, true})),
     FinishName);

@@ -6,7 +6,13 @@
 #include <mutex>
 
 #include "platform/profile.h"
+#include <wx/textctrl.h>
+
 #include "qvcom/base/qvformat.h"
+#include "qvcom/dialect/qvdbmstype.h"
+#include "qvcomu/controls/qvcomboboxvariants.h"
+#include "qvcomu/helpers/qvsysmetric.h"
+#include "tlymcom/datasource/ostreldsrepository.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvmsgtype.h"
 #include "qvcom/report/qvnotifyholder.h"
@@ -203,22 +209,67 @@ const char* CWndOstrelPropertyGridRep::GetClassKey(std::string& out) const {
   return out.c_str();
 }
 
+bool CWndOstrelPropertyGridRep::AddChoice(CQVComboBox*& box, uint32_t& item, int id, const char* label,
+                                          const char* name, void (COstrelRepWizard::*set)(bool)) {
+  auto* made = new CQVComboBoxGrid;
+  if (!made->Create(this, id, wxDefaultPosition, wxSize(20, 300), wxCB_READONLY)) {
+    delete made;
+    return false;
+  }
+  // Each entry has data of its own, by which its drawing is looked up.
+  static const char kYes = 0, kNo = 0;
+  made->Append("Yes", const_cast<char*>(&kYes));
+  made->Append("No", const_cast<char*>(&kNo));
+  box = made;
+  item = InsertItem(m_nOptions, label, made);
+  made->Bind(wxEVT_COMBOBOX, [this, made, name, set](wxCommandEvent&) { OnChoiceChange({made, name, set}); });
+  return true;
+}
+
 bool CWndOstrelPropertyGridRep::Create(wxWindow* parent, wxWindowID id, const wxSize& size) {
   if (!CQVWndPropertyGrid::Create(parent, id, wxDefaultPosition, size)) return false;
   COstrelDsRepository& ds = m_engine.GetDs();
+  const DBMSTYPE& dbms = ds.GetDBMSType();
   m_nConnection = AddCategory(ds.GetName(), ImageInfo(), catOptionDflt);
   InsertItem(m_nConnection, "Server", ds.GetServerName());
+  if (ds.GetPort() > 0) InsertItem(m_nConnection, "Port", std::to_string(ds.GetPort()).c_str());
+  if (*ds.GetClusterID()) InsertItem(m_nConnection, "Cluster", ds.GetClusterID());
   if (*ds.GetDatabaseName())
     InsertItem(m_nConnection, "Database", ds.GetDatabaseName(), IIF_SHOW,
                qvdt::PATH_ELLIPSIS | qvdt::NOPREFIX | qvdt::SINGLELINE);
   InsertItem(m_nConnection, "Login ID", ds.GetUserID());
   m_nOptions = AddCategory("Options", ImageInfo(), catOptionDflt);
-  m_pTables = new CQVComboBox;
-  if (!m_pTables->Create(this, IDC_TABLES, wxDefaultPosition, wxDefaultSize, wxCB_READONLY)) return false;
-  m_pTables->Append("Yes");
-  m_pTables->Append("No");
-  m_pTables->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnTablesChange(); });
-  m_nTables = InsertItem(m_nOptions, "Tables", m_pTables);
+
+  if (!AddChoice(m_pTables, m_nTables, IDC_TABLES, "", "Schema", &COstrelRepWizard::SetCreateSchema)) return false;
+  if (dbms.IsRepGranteeApplicable()) {
+    if (!AddChoice(m_pGrantee, m_nGrantee, IDC_GRANTEE, "", "Grantee", &COstrelRepWizard::SetCreateGrantee))
+      return false;
+    if (dbms.IsRepPermissionApplicable() &&
+        !AddChoice(m_pPermission, m_nPermission, IDC_PERMISSION, ("Grant Permissions to " + dbms.GetRepGrantee()).c_str(),
+                   "Permission", &COstrelRepWizard::SetCreatePermission))
+      return false;
+  }
+  if (dbms.IsRepSynonymApplicable() &&
+      !AddChoice(m_pSynonym, m_nSynonym, IDC_SYNONYM, "", "Synonym", &COstrelRepWizard::SetCreateSynonym))
+    return false;
+  if (dbms.Is(DBMSTYPE::Firebird)) {
+    m_pBackupFile = new wxTextCtrl;
+    if (!m_pBackupFile->Create(this, IDC_BACKUPFILE, "", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER)) {
+      delete m_pBackupFile;
+      m_pBackupFile = nullptr;
+      return false;
+    }
+    m_pBackupFile->SetMaxLength(260);
+    m_nBackupFile = InsertItem(m_nOptions, "", m_pBackupFile);
+    m_pPageSize = new CQVComboBoxGrid;
+    if (!m_pPageSize->Create(this, IDC_PAGESIZE, wxDefaultPosition, wxSize(20, 300), wxCB_READONLY)) {
+      delete m_pPageSize;
+      m_pPageSize = nullptr;
+      return false;
+    }
+    for (const char* size : {"", "4096", "8192"}) m_pPageSize->Append(size);
+    m_nPageSize = InsertItem(m_nOptions, "Page size", m_pPageSize);
+  }
   Bind(
       wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(AllowFinish()); }, wxID_OK);
   return true;
@@ -232,23 +283,68 @@ std::string CWndOstrelPropertyGridRep::OptionKey(const char* choice, const REPWI
   return QVFormatMessage("%1!s!_%2!s!", {choice, action.GetCD()});
 }
 
+int CWndOstrelPropertyGridRep::RestoreChoice(const char* name, const REPWIZ_ACTION& action) {
+  const std::string section = OptionSection(), key = OptionKey(name, action);
+  int selection = plt::AppProfile().GetInt(section.c_str(), key.c_str(), -1);
+  if (selection < 0) {
+    selection = 1;
+    plt::AppProfile().WriteInt(section.c_str(), key.c_str(), selection);
+  }
+  return selection > 1 ? 1 : selection;
+}
+
 void CWndOstrelPropertyGridRep::UpdateInfo() {
   if (!m_pTables) return;
   const REPWIZ_ACTION& action = m_engine.GetAction();
+  const DBMSTYPE& dbms = m_engine.GetDs().GetDBMSType();
   const bool drop = action.Is(REPWIZ_ACTION::DROP);
-  RenameItem(m_nOptions, m_nTables, (std::string(action.GetVerb()) + " Tables").c_str());
-  int selection = action.Is(REPWIZ_ACTION::MODIFY) || drop ? 1 : 0;
-  if (drop) {
-    // Dropping the tables is remembered per data source; what is not a
-    // choice counts as Yes.
-    selection = plt::AppProfile().GetInt(OptionSection().c_str(), OptionKey("Schema", action).c_str(), 0);
-    if (selection < 0 || selection > 1) selection = 0;
+  const bool backup = action.Is(REPWIZ_ACTION::BackUp), restore = action.Is(REPWIZ_ACTION::Restore);
+  if (backup || restore) {
+    if (m_pBackupFile) RenameItem(m_nOptions, m_nBackupFile, backup ? "Back up to" : "Restore from");
+  } else {
+    RenameItem(m_nOptions, m_nTables, (std::string(action.GetVerb()) + " Tables").c_str());
+    int selection = action.Is(REPWIZ_ACTION::MODIFY) || drop ? 1 : 0;
+    if (drop) {
+      // Dropping the tables loses the repository's data: only a remembered
+      // "Yes" drops them; no choice, or anything that is not a choice, is No.
+      selection = plt::AppProfile().GetInt(OptionSection().c_str(), OptionKey("Schema", action).c_str(), 1);
+      if (selection != 0) selection = 1;
+    }
+    m_pTables->SetSelection(selection);
+    m_engine.SetCreateSchema(selection == 0);
+    // "Yes" to dropping the tables reads as the warning it is.
+    tagPenAttr yes;
+    yes.m_clrText = drop ? LOGTYPE::WARNING.GetColor() : QVGetSysColorRef(wxSYS_COLOUR_WINDOWTEXT);
+    m_pTables->SetPenAttr(m_pTables->GetItemDataPtr(0), yes);
+    EnableItem(m_nOptions, m_nTables, drop && !m_engine.IsActive());
+    if (m_pGrantee) {
+      RenameItem(m_nOptions, m_nGrantee,
+                 QVFormatMessage("%1!s! %2!s! %3!s!", {std::string(action.GetVerb()), dbms.GetRepGrantee(),
+                                                        dbms.GetRepGranteeDesc()})
+                     .c_str());
+      if (m_pGrantee->GetSelection() == wxNOT_FOUND)
+        m_pGrantee->SetSelection(dbms.IsRepGranteeOSLevel() ? 1 : RestoreChoice("Grantee", action));
+      m_engine.SetCreateGrantee(m_pGrantee->GetSelection() == 0);
+      EnableItem(m_nOptions, m_nGrantee, !dbms.IsRepGranteeOSLevel());
+    }
+    if (m_pPermission) {
+      if (m_pPermission->GetSelection() == wxNOT_FOUND)
+        m_pPermission->SetSelection(RestoreChoice("Permission", action));
+      m_engine.SetCreatePermission(m_pPermission->GetSelection() == 0);
+    }
+    if (m_pSynonym) {
+      RenameItem(m_nOptions, m_nSynonym,
+                 QVFormatMessage("%1!s! %2!s!", {std::string(action.GetVerb()), dbms.GetRepSynonymDesc()}).c_str());
+      if (m_pSynonym->GetSelection() == wxNOT_FOUND) m_pSynonym->SetSelection(RestoreChoice("Synonym", action));
+      m_engine.SetCreateSynonym(m_pSynonym->GetSelection() == 0);
+    }
   }
-  m_pTables->SetSelection(selection);
-  m_engine.SetCreateSchema(selection == 0);
-  EnableItem(m_nOptions, m_nTables, drop && !m_engine.IsActive());
-  const bool backup = action.Is(REPWIZ_ACTION::BackUp) || action.Is(REPWIZ_ACTION::Restore);
-  ShowItem(m_nOptions, m_nTables, !backup);
+  ShowItem(m_nOptions, m_nTables, !backup && !restore);
+  if (m_pGrantee) ShowItem(m_nOptions, m_nGrantee, !backup && !restore);
+  if (m_pPermission) ShowItem(m_nOptions, m_nPermission, !backup && !restore && !drop);
+  if (m_pSynonym) ShowItem(m_nOptions, m_nSynonym, !backup && !restore);
+  if (m_pBackupFile) ShowItem(m_nOptions, m_nBackupFile, backup || restore);
+  if (m_pPageSize) ShowItem(m_nOptions, m_nPageSize, restore);
 }
 
 void CWndOstrelPropertyGridRep::OnShowWindow(bool show) {
@@ -256,12 +352,10 @@ void CWndOstrelPropertyGridRep::OnShowWindow(bool show) {
   CQVWndPropertyGrid::OnShowWindow(show);
 }
 
-void CWndOstrelPropertyGridRep::OnTablesChange() {
-  const int selection = m_pTables->GetSelection();
-  m_engine.SetCreateSchema(selection == 0);
-  if (m_engine.GetAction().Is(REPWIZ_ACTION::DROP))
-    plt::AppProfile().WriteInt(OptionSection().c_str(), OptionKey("Schema", m_engine.GetAction()).c_str(),
-                               selection);
+void CWndOstrelPropertyGridRep::OnChoiceChange(const tagChoice& c) {
+  const int selection = c.box->GetSelection();
+  (m_engine.*c.set)(selection == 0);
+  plt::AppProfile().WriteInt(OptionSection().c_str(), OptionKey(c.name, m_engine.GetAction()).c_str(), selection);
 }
 
 void CWndOstrelPropertyGridRep::RefreshItems() {
@@ -274,12 +368,10 @@ void CWndOstrelPropertyGridRep::RefreshItems() {
 bool CWndOstrelPropertyGridRep::AllowFinish() const {
   if (m_engine.IsActive()) return false;
   const REPWIZ_ACTION& action = m_engine.GetAction();
-  // Modify runs only grantee, permission and synonym scripts, which no
-  // hosted dialect has.
-  if (action.Is(REPWIZ_ACTION::MODIFY))
-    return m_engine.GetCreateGrantee() || m_engine.GetCreatePermission() || m_engine.GetCreateSynonym();
-  if (action.Is(REPWIZ_ACTION::DROP))
-    return m_engine.GetCreateSchema() || m_engine.GetCreateGrantee() || m_engine.GetCreateSynonym();
+  // A choice whose row the dialect has not counts as No.
+  auto yes = [](CQVComboBox* box) { return box && box->GetSelection() == 0; };
+  if (action.Is(REPWIZ_ACTION::MODIFY)) return yes(m_pGrantee) || yes(m_pPermission) || yes(m_pSynonym);
+  if (action.Is(REPWIZ_ACTION::DROP)) return yes(m_pTables) || yes(m_pGrantee) || yes(m_pSynonym);
   return true;
 }
 

@@ -20,6 +20,7 @@
 
 class COstrelRepWizard;
 class REPWIZ_ACTION;
+class wxTextCtrl;
 
 // The window base an engine's owner is built on.
 struct repwizDialogTYPE {};
@@ -83,12 +84,19 @@ class CDialogOstrelRepBegin : public wxPanel {
   wxStaticText* m_pIncomplete = nullptr;
 };
 
-// The second page: the options of the engine's action, in a property grid.
-// The dialects the program hosts a repository on have no grantee, permission
-// or synonym: the options hold the tables row only.
+// The second page: the options of the engine's action, in a property grid:
+// the repository's connection, then the tables row and, where the dialect
+// has them, its grantee, permission and synonym rows (and a backup file and a
+// page size for an embedded Firebird database). Choices are remembered per
+// data source and action.
 class CWndOstrelPropertyGridRep : public CQVWndPropertyGrid {
  public:
   static constexpr int IDC_TABLES = 1151;
+  static constexpr int IDC_GRANTEE = 1152;
+  static constexpr int IDC_PERMISSION = 1153;
+  static constexpr int IDC_SYNONYM = 1154;
+  static constexpr int IDC_BACKUPFILE = 1155;
+  static constexpr int IDC_PAGESIZE = 1156;
   static constexpr const char* SECTION = "RepositoryWizard\\ds\\%1!d!";
 
   CWndOstrelPropertyGridRep(COstrelRepWizard& engine, MXWndRepWizParent<repwizDialogTYPE>& wizard);
@@ -104,11 +112,36 @@ class CWndOstrelPropertyGridRep : public CQVWndPropertyGrid {
   void RefreshItems();
 
   CQVComboBox* GetTablesCombo() const { return m_pTables; }
+  CQVComboBox* GetGranteeCombo() const { return m_pGrantee; }
+  CQVComboBox* GetPermissionCombo() const { return m_pPermission; }
+  CQVComboBox* GetSynonymCombo() const { return m_pSynonym; }
+  wxTextCtrl* GetBackupFileEdit() const { return m_pBackupFile; }
+  CQVComboBox* GetPageSizeCombo() const { return m_pPageSize; }
+  uint32_t GetOptionsCategory() const { return m_nOptions; }
+  uint32_t GetTablesItem() const { return m_nTables; }
+  uint32_t GetGranteeItem() const { return m_nGrantee; }
+  uint32_t GetPermissionItem() const { return m_nPermission; }
+  uint32_t GetSynonymItem() const { return m_nSynonym; }
+  uint32_t GetBackupFileItem() const { return m_nBackupFile; }
+  uint32_t GetPageSizeItem() const { return m_nPageSize; }
   // Whether Finish may be pressed for the action.
   bool AllowFinish() const;
 
  private:
-  void OnTablesChange();
+  // One Yes/No row: its combo box, the remembered choice's name and the
+  // engine's flag it sets.
+  struct tagChoice {
+    CQVComboBox* box;
+    const char* name;
+    void (COstrelRepWizard::*set)(bool);
+  };
+  // A Yes/No row in the options category; false when its box cannot be made.
+  bool AddChoice(CQVComboBox*& box, uint32_t& item, int id, const char* label, const char* name,
+                 void (COstrelRepWizard::*set)(bool));
+  void OnChoiceChange(const tagChoice& c);
+  // A remembered choice of grantee, permission or synonym: missing is stored
+  // and used as "No", anything above "No" counts as "No".
+  int RestoreChoice(const char* name, const REPWIZ_ACTION& action);
   std::string OptionSection() const;
   static std::string OptionKey(const char* choice, const REPWIZ_ACTION& action);
 
@@ -117,7 +150,17 @@ class CWndOstrelPropertyGridRep : public CQVWndPropertyGrid {
   uint32_t m_nConnection = NONE;
   uint32_t m_nOptions = NONE;
   uint32_t m_nTables = NONE;
+  uint32_t m_nGrantee = NONE;
+  uint32_t m_nPermission = NONE;
+  uint32_t m_nSynonym = NONE;
+  uint32_t m_nBackupFile = NONE;
+  uint32_t m_nPageSize = NONE;
   CQVComboBox* m_pTables = nullptr;
+  CQVComboBox* m_pGrantee = nullptr;
+  CQVComboBox* m_pPermission = nullptr;
+  CQVComboBox* m_pSynonym = nullptr;
+  wxTextCtrl* m_pBackupFile = nullptr;
+  CQVComboBox* m_pPageSize = nullptr;
 };
 
 class CDialogOstrelRepWizard : public MXWndRepWizParent<repwizDialogTYPE> {

@@ -15,8 +15,10 @@
 #include "qvcom/dataobject/qvutil.h"
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsgtype.h"
+#include "qvcomu/helpers/qvsysmetric.h"
 #include "testsupport/dsfixture.h"
 #include "testsupport/odbcconn.h"
+#include "testsupport/servers.h"
 #include "testsupport/tempfiles.h"
 #include "testsupport/testrepository.h"
 #include "tlymcom/datasource/ostreltr.h"
@@ -129,8 +131,11 @@ TEST_F(RepWizDlgTest, AnEmptyDatabaseOffersOnlyCreateAndReachesTheCurrentLevel) 
   dlg->OnOK();
   dlg->OnKickIdle(0, 0);
   EXPECT_EQ(dlg->GetTitle(), "Create new repository");
-  // The tables row is fixed for a creation.
+  // The tables row is fixed for a creation, its Yes in the plain colour.
   EXPECT_EQ(dlg->GetGridPage()->GetTablesCombo()->GetSelection(), 0);
+  tagPenAttr yes;
+  ASSERT_TRUE(dlg->GetGridPage()->GetTablesCombo()->GetPenAttr(0, false, false, yes));
+  EXPECT_EQ(yes.m_clrText, QVGetSysColorRef(wxSYS_COLOUR_WINDOWTEXT));
   dlg->OnBnClickedBack();
   dlg->OnKickIdle(0, 0);
   EXPECT_EQ(dlg->GetTitle(), "Repository Wizard");
@@ -190,15 +195,13 @@ TEST_F(RepWizDlgTest, AHalfMadeRepositorySaysSoAndOffersOnlyDrop) {
   EXPECT_TRUE(page.GetIncompleteNote()->IsShown());
   EXPECT_NE(page.GetIncompleteNote()->GetLabel().find("did not finish"), wxString::npos);
   dlg->OnOK();
-  // Drop with its tables row set to No has nothing to run.
+  // Drop starts with its tables row at No, which has nothing to run.
   CQVComboBox* tables = dlg->GetGridPage()->GetTablesCombo();
-  EXPECT_EQ(tables->GetSelection(), 0);
+  EXPECT_EQ(tables->GetSelection(), 1);
   EXPECT_TRUE(tables->IsEnabled());
-  tables->SetSelection(1);
+  EXPECT_FALSE(NextEnabled(*dlg));
   wxCommandEvent change(wxEVT_COMBOBOX, tables->GetId());
   change.SetEventObject(tables);
-  tables->ProcessWindowEvent(change);
-  EXPECT_FALSE(NextEnabled(*dlg));
   tables->SetSelection(0);
   tables->ProcessWindowEvent(change);
   EXPECT_TRUE(NextEnabled(*dlg));
@@ -207,6 +210,101 @@ TEST_F(RepWizDlgTest, AHalfMadeRepositorySaysSoAndOffersOnlyDrop) {
   engine->Join();
   EXPECT_EQ(dlg->GetReturnCode(), 0) << ::testing::PrintToString(m_boxes);
   EXPECT_EQ(Level(), 0);
+}
+
+// Dropping the tables loses the repository: only a remembered Yes drops them.
+// The choice is remembered per data source and action, so Create keeps its
+// own; the dialect of a file database has no grantee, permission or synonym.
+TEST_F(RepWizDlgTest, DropTablesDefaultsToNoWhateverIsRemembered) {
+  // A creation cut short: Drop is the one action offered.
+  ASSERT_TRUE(m_db.Exec("create table ostrel_repository (rep_type_cd char(8) not null primary key, replevel "
+                        "smallint)"));
+  const std::string section = "RepositoryWizard\\ds\\" + std::to_string(m_nEntry);
+  struct Case {
+    const char* name;
+    int remembered;  // -1: nothing remembered
+    int shown;
+  };
+  const Case cases[] = {{"nothing remembered", -1, 1}, {"Yes", 0, 0}, {"No", 1, 1},
+                        {"above No", 5, 1},           {"negative", -7, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plt::AppProfile().DeleteValue(section.c_str(), "Schema_DROP");
+    if (c.remembered != -1) plt::AppProfile().WriteInt(section.c_str(), "Schema_DROP", c.remembered);
+    auto engine = Engine();
+    auto dlg = Open(*engine);
+    ASSERT_TRUE(dlg->GetBeginPage()->GetRadio(Begin::IDC_DROP)->GetValue());
+    dlg->OnOK();
+    CWndOstrelPropertyGridRep& grid = *dlg->GetGridPage();
+    EXPECT_EQ(grid.GetTablesCombo()->GetSelection(), c.shown);
+    tagPenAttr yes;
+    ASSERT_TRUE(grid.GetTablesCombo()->GetPenAttr(0, false, false, yes));
+    EXPECT_EQ(yes.m_clrText, LOGTYPE::WARNING.GetColor()) << "Yes to Drop is drawn as a warning";
+    EXPECT_EQ(engine->GetCreateSchema(), c.shown == 0);
+    EXPECT_EQ(NextEnabled(*dlg), c.shown == 0);
+    EXPECT_EQ(grid.GetGranteeCombo(), nullptr);
+    EXPECT_EQ(grid.GetSynonymCombo(), nullptr);
+    EXPECT_EQ(grid.GetPageSizeCombo(), nullptr);
+    dlg->OnCancel();
+  }
+  // Choosing Yes for Drop is remembered under Drop's entry only.
+  plt::AppProfile().DeleteValue(section.c_str(), "Schema_DROP");
+  plt::AppProfile().DeleteValue(section.c_str(), "Schema_CREATE");
+  auto engine = Engine();
+  auto dlg = Open(*engine);
+  dlg->OnOK();
+  CQVComboBox* tables = dlg->GetGridPage()->GetTablesCombo();
+  tables->SetSelection(0);
+  wxCommandEvent change(wxEVT_COMBOBOX, tables->GetId());
+  change.SetEventObject(tables);
+  tables->ProcessWindowEvent(change);
+  EXPECT_TRUE(NextEnabled(*dlg));
+  EXPECT_EQ(plt::AppProfile().GetInt(section.c_str(), "Schema_DROP", -1), 0);
+  EXPECT_EQ(plt::AppProfile().GetInt(section.c_str(), "Schema_CREATE", -1), -1);
+  dlg->OnCancel();
+}
+
+// PostgreSQL has a repository group and permissions: their rows carry the
+// action's verb, a remembered choice above No shows No, and a missing one is
+// remembered as No.
+TEST_F(RepWizDlgTest, GranteeAndPermissionRowsOnPostgreSQL) {
+  tlytest::TestServer pg(tlytest::ServerKind::PostgreSQL);
+  if (!pg.Available()) GTEST_SKIP() << pg.Unavailable();
+  tagDataSourceEntry e = dstest::ServerEntry(pg, "PgWizard");
+  const uint32_t entry = COstrelDsSetup::Get().AddEntry(e);
+  ASSERT_NE(entry, uint32_t(-1));
+  const std::string section = "RepositoryWizard\\ds\\" + std::to_string(entry);
+  auto engine = std::make_unique<COstrelRepWizard>(entry, nullptr);
+  engine->SetSqlFolder(tlytest::TestRepository::SqlFolder());
+  ASSERT_EQ(engine->Connect(), 0);
+  auto dlg = std::make_unique<CDialogOstrelRepWizard>(*engine, nullptr);
+  dlg->Show();
+  ASSERT_TRUE(PumpUntil([&] { return dlg->GetBeginPage() != nullptr; }, 5000));
+  const std::string code = engine->GetAction().GetCD();
+  const std::string verb = engine->GetAction().GetVerb();
+  plt::AppProfile().WriteInt(section.c_str(), ("Grantee_" + code).c_str(), 5);
+  plt::AppProfile().DeleteValue(section.c_str(), ("Permission_" + code).c_str());
+  dlg->OnOK();
+  CWndOstrelPropertyGridRep& grid = *dlg->GetGridPage();
+  ASSERT_NE(grid.GetGranteeCombo(), nullptr);
+  ASSERT_NE(grid.GetPermissionCombo(), nullptr);
+  EXPECT_EQ(grid.GetSynonymCombo(), nullptr);
+  EXPECT_EQ(grid.GetBackupFileEdit(), nullptr);
+  const uint32_t options = grid.GetOptionsCategory();
+  EXPECT_EQ(grid.GetItem(options, grid.GetGranteeItem()).m_label.m_strText, verb + " ostrel_group group");
+  EXPECT_EQ(grid.GetItem(options, grid.GetPermissionItem()).m_label.m_strText, "Grant Permissions to ostrel_group");
+  EXPECT_EQ(grid.GetGranteeCombo()->GetSelection(), 1);
+  EXPECT_EQ(grid.GetPermissionCombo()->GetSelection(), 1);
+  EXPECT_FALSE(engine->GetCreateGrantee());
+  EXPECT_EQ(plt::AppProfile().GetInt(section.c_str(), ("Permission_" + code).c_str(), -1), 1);
+  CQVComboBox* grantee = grid.GetGranteeCombo();
+  grantee->SetSelection(0);
+  wxCommandEvent change(wxEVT_COMBOBOX, grantee->GetId());
+  change.SetEventObject(grantee);
+  grantee->ProcessWindowEvent(change);
+  EXPECT_TRUE(engine->GetCreateGrantee());
+  EXPECT_EQ(plt::AppProfile().GetInt(section.c_str(), ("Grantee_" + code).c_str(), -1), 0);
+  dlg->OnCancel();
 }
 
 TEST_F(RepWizDlgTest, NoActionLeavesNextDisabledAndCancelEndsWith4096) {

@@ -4,7 +4,9 @@
 #include <sqlext.h>
 
 #include <atomic>
+#include <cctype>
 #include <string>
+#include <vector>
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/base/qvprogress.h"
@@ -65,6 +67,77 @@ std::atomic<IQVProgress*> g_pAppProgress{nullptr};
 
 // What one attempt of a statement's execution came to.
 enum class ExecAttempt { Ok, Failed, Stop, Lost };
+
+// The character set named by a MySQL-family "SET NAMES cs [COLLATE c]" or
+// "SET CHARACTER SET cs" / "SET CHARSET cs", lower case and unquoted; empty
+// for any other statement.
+std::string ClientCharsetStatement(const std::string& noComment) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  const size_t n = noComment.size();
+  while (i < n && words.size() < 4) {
+    while (i < n && std::isspace(static_cast<unsigned char>(noComment[i]))) ++i;
+    if (i >= n || noComment[i] == ';') break;
+    std::string w;
+    const char q = noComment[i];
+    if (q == '\'' || q == '"' || q == '`') {
+      for (++i; i < n && noComment[i] != q; ++i) w += noComment[i];
+      ++i;
+    } else {
+      for (; i < n && !std::isspace(static_cast<unsigned char>(noComment[i])) && noComment[i] != ';'; ++i)
+        w += static_cast<char>(std::tolower(static_cast<unsigned char>(noComment[i])));
+    }
+    words.push_back(w);
+  }
+  if (words.size() < 3 || words[0] != "set") return {};
+  if (words[1] == "names" || words[1] == "charset") return words[2];
+  if (words[1] == "character" && words[2] == "set" && words.size() > 3) return words[3];
+  return {};
+}
+
+std::string CanonicalCharset(std::string cs) {
+  for (char& c : cs) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return cs == "utf8" ? "utf8mb3" : cs;
+}
+
+// The ODBC driver owns the client character set of a MySQL-family
+// connection: it converts the program's text itself, and MariaDB's driver
+// refuses SET NAMES. A script written for the command-line client says which
+// character set it is in; when the connection already talks that set the
+// statement has nothing to do and is not sent. Any other set cannot be had
+// through the driver, which is an error of the statement.
+bool HandleClientCharset(CQVTr& tr, const std::string& charset, const char* title) {
+  auto& hub = CQVMsg::Get();
+  std::string current;
+  {
+    CQVSQLStmt q;
+    q.SetTransObject(&tr);
+    q.SetSQL("select @@character_set_client");
+    bool canceled = false;
+    int16_t rc = q.InitSQLStmt();
+    if (IsExecSuccess(rc)) rc = q.Execute(canceled);
+    if (IsExecSuccess(rc) && IsExecSuccess(SQLFetch(static_cast<SQLHSTMT>(q.GetHandle())))) {
+      char buf[128] = {};
+      SQLLEN len = 0;
+      if (IsExecSuccess(SQLGetData(static_cast<SQLHSTMT>(q.GetHandle()), 1, SQL_C_CHAR, buf, sizeof buf, &len)))
+        current = buf;
+    }
+    q.ClearTransObject();
+  }
+  if (!current.empty() && CanonicalCharset(current) == CanonicalCharset(charset)) {
+    hub.LogStatus(QVFormatMessage("Character set %1!s! is already the connection's; statement is not sent",
+                                  {CanonicalCharset(charset)})
+                      .c_str());
+    return true;
+  }
+  hub.SetLastMessage(MSGTYPE::ERR,
+                     QVFormatMessage("The connection's character set is %1!s! and the ODBC driver does not let a "
+                                     "script change it to %2!s!",
+                                     {current.empty() ? std::string("unknown") : current, charset})
+                         .c_str(),
+                     title, 0, "LoadSQL", -1);
+  return false;
+}
 
 }  // namespace
 
@@ -187,7 +260,19 @@ int32_t ExecuteSQLStream(CQVSQLStreamT<char>& stream, CQVTr& tr, ExecCancel* can
       }
     } else {
       const STMTTYPE& type = STMTTYPE::GetFromToken(stmt.GetFirstToken().GetString().c_str());
-      if ((flags & EXECSQL::NoUpdates) && (type.IsNot(STMTTYPE::SELECT) || stmt.HasSideEffect())) {
+      const std::string charset = tr.GetDBMSType().GetGroup().Is(DBMSGroup::MySQL)
+                                      ? ClientCharsetStatement(stmt.GetNoCommentString())
+                                      : std::string();
+      if (!charset.empty()) {
+        ++execCount;
+        if (!HandleClientCharset(tr, charset, title.c_str())) {
+          ++errCount;
+          if (errorBudgetSpent()) {
+            result = EXECSQL::Failed;
+            end = true;
+          }
+        }
+      } else if ((flags & EXECSQL::NoUpdates) && (type.IsNot(STMTTYPE::SELECT) || stmt.HasSideEffect())) {
         std::string why =
             type.Is(STMTTYPE::SELECT)
                 ? QVFormatMessage("Select statement was not executed because updates are not allowed and statement "

@@ -1,6 +1,14 @@
 #include "tlymmn/script/ostrelexecutescript.h"
 
+#include <sql.h>
+
+#include <vector>
+
 #include "qvcom/base/qvformat.h"
+#include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlreturn.h"
+#include "qvcom/odbc/qvsqlstmt.h"
+#include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
 #include "tlymcom/options/ostreloption.h"
@@ -8,6 +16,39 @@
 #include "tlympt/qvsqlfile.h"
 #include "tlympt/qvsqltext.h"
 #include "tlymmn/script/executesql.h"
+
+namespace {
+
+bool RunSessionStatement(CQVTr& tr, const char* sql) {
+  CQVSQLStmt stmt;
+  stmt.SetTransObject(&tr);
+  stmt.SetSQL(sql);
+  bool canceled = false;
+  int16_t rc = stmt.InitSQLStmt();
+  if (QVSqlOk(rc)) rc = stmt.Execute(canceled);
+  stmt.ClearTransObject();
+  return QVSqlOk(rc) || rc == SQL_NO_DATA;
+}
+
+// The product's own read-only statements, which hold whatever a statement
+// turns out to do: the access-mode attribute of ODBC is only a hint most
+// drivers ignore. On and off in order; null where the product has none.
+struct ReadOnlySession {
+  std::vector<const char*> on;
+  std::vector<const char*> off;
+};
+ReadOnlySession ReadOnlyStatements(const DBMSTYPE& d) {
+  if (d.GetGroup().Is(DBMSGroup::Postgres))
+    return {{"set session characteristics as transaction read only", "set transaction read only"},
+            {"set session characteristics as transaction read write"}};
+  if (d.GetGroup().Is(DBMSGroup::MySQL))
+    return {{"set session transaction read only", "start transaction read only"},
+            {"set session transaction read write"}};
+  if (d.Is(DBMSTYPE::SQLite)) return {{"pragma query_only = 1"}, {"pragma query_only = 0"}};
+  return {};
+}
+
+}  // namespace
 
 struct COstrelExecuteScript::tagWork {
   COstrelExecuteScript* m_pRunner;
@@ -90,15 +131,28 @@ int32_t COstrelExecuteScript::ExecuteScriptThread(const std::string& script, int
   m_nErrorCount = 0;
 
   uint32_t execFlags = COstrelOption::Get().IsShowNull() ? 0x48 : 0xC8;
+  const ReadOnlySession session = readOnly ? ReadOnlyStatements(tr->GetDBMSType()) : ReadOnlySession{};
+  bool sessionReady = true;
   if (readOnly) {
     execFlags |= EXECSQL::NoUpdates;
     if (tr->IsTransactionCapable() && tr->IsAutoCommit()) tr->SetAutoCommit(false);
     tr->SetReadOnly(true);
+    for (const char* sql : session.on)
+      if (sessionReady && !RunSessionStatement(*tr, sql)) {
+        sessionReady = false;
+        CQVMsg::Get().SetLastMessage(MSGTYPE::ERR,
+                                     "Failed to make the connection read-only; script is not executed",
+                                     "Execute Script", 0, "ExecuteScriptThread", -1);
+      }
+    // The session's read-only default takes hold from a fresh transaction.
+    if (sessionReady && tr->IsTransactionCapable() && !session.on.empty()) (void)tr->Commit();
   }
   int64_t executed = 0;
   int64_t errors = 0;
   int32_t result = -1;
-  if (flags & ScriptFile) {
+  if (!sessionReady) {
+    // Nothing runs on a connection that could still write.
+  } else if (flags & ScriptFile) {
     CQVSQLFile file;
     if (!tr->IsConnected()) {
       CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Transaction is not connected", "Load File", 0, "LoadSQL", -1);
@@ -117,7 +171,12 @@ int32_t COstrelExecuteScript::ExecuteScriptThread(const std::string& script, int
   m_nErrorCount = errors;
   if (readOnly) {
     if (tr->IsTransactionCapable()) tr->Rollback();
+    bool restored = true;
+    for (const char* sql : session.off) restored = RunSessionStatement(*tr, sql) && restored;
+    if (tr->IsTransactionCapable() && !session.off.empty()) (void)tr->Commit();
     tr->SetReadOnly(false);
+    // A connection left read-only is not handed to the next user as it is.
+    if (!restored) tr->SetSuspect();
   }
   pool->ReleaseConnection(tr, poolFlags);
   m_bConnected = false;

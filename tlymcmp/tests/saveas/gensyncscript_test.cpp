@@ -204,7 +204,7 @@ class TreeSyncScriptTest : public ::testing::Test {
   GENSYNCSCRIPT m_o;
 };
 
-const char* const kSep = "--------------------------------------------------------------------------------";
+const char* const kSep = "-- -----------------------------------------------------------------------------";
 
 TEST_F(TreeSyncScriptTest, JoinsWorkFilesInTheGivenOrderWithTitleAndSummary) {
   std::vector<tagSyncScriptResult> results = {Result("c", 1, "insert into c values (1);"),

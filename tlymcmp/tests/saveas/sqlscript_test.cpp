@@ -87,7 +87,7 @@ TEST_F(SqlScriptTest, CombinedScriptLayoutIsExact) {
   SAVEUPDATES_SQL o = Options();
   o.m_bTran = true;
   o.m_nCommitInterval = 2;
-  const std::string sep80 = "--" + std::string(78, '-');
+  const std::string sep80 = "-- " + std::string(77, '-');
   const std::string expected =
       sep80 + "\n"
       "-- Database Name:      SQLite                                                \n"

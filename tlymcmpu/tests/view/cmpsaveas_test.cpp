@@ -105,12 +105,12 @@ TEST_F(CmpSaveAsTest, CustomerRowsCopiedInEveryFormatMatchTheGoldenTexts) {
             "    <email>grace@example.org</email>\r\n  </row>\r\n"
             "</rows>");
   EXPECT_EQ(Copy(host, rows, 4, SAVEAS_FORMAT::SQLInsert),
-            "--------------------------------------------------------------------------------\r\n"
+            "-- -----------------------------------------------------------------------------\r\n"
             "-- Database Name:                                                            \r\n"
             "-- Table:              customer                                              \r\n"
             "-- Start of Insert statements (3)                                            \r\n"
             "-- Created on:         <now>\r\n"
-            "--------------------------------------------------------------------------------\r\n\r\n"
+            "-- -----------------------------------------------------------------------------\r\n\r\n"
             "insert into customer\r\n(id,\r\nname,\r\ncity,\r\nemail)\r\nvalues\r\n(2,\r\n'Jürgen Müller',\r\n'Köln',\r\n'juergen@example.org');\r\n\r\n"
             "insert into customer\r\n(id,\r\nname,\r\ncity,\r\nemail)\r\nvalues\r\n(3,\r\n'Zoë Ōsaka',\r\n'東京',\r\nNULL);\r\n\r\n"
             "insert into customer\r\n(id,\r\nname,\r\ncity,\r\nemail)\r\nvalues\r\n(4,\r\n'Grace Hopper',\r\nNULL,\r\n'grace@example.org');");
@@ -146,12 +146,12 @@ TEST_F(CmpSaveAsServersTest, PostgreSqlTimestampsCopyAsSqlLiterals) {
   std::string table = m_table[0];
   table.resize(std::max<size_t>(table.size(), 54), ' ');
   EXPECT_EQ(Copy(host, Rows({2}), 7, SAVEAS_FORMAT::SQLInsert),
-            "--------------------------------------------------------------------------------\r\n"
+            "-- -----------------------------------------------------------------------------\r\n"
             "-- Database Name:                                                            \r\n"
             "-- Table:              " + table + "\r\n"
             "-- Start of Insert statements (1)                                            \r\n"
             "-- Created on:         <now>\r\n"
-            "--------------------------------------------------------------------------------\r\n\r\n"
+            "-- -----------------------------------------------------------------------------\r\n\r\n"
             "insert into " + m_table[0] + "\r\n(id,\r\ncustomer_id,\r\nproduct_id,\r\nquantity,\r\namount,\r\nordered_at,\r\nnote)\r\n"
             "values\r\n(2,\r\n2,\r\n2,\r\n1,\r\n3.20,\r\n'2026-03-01 10:30:00',\r\n'ohne Zucker');");
 }
@@ -169,12 +169,12 @@ TEST_F(CmpSaveAsTest, OrderRowsKeepTheirTimestamps) {
             " \"ordered_at\": \"2026-03-01 10:30:00.000000000\",\r\n \"note\": \"ohne Zucker\"}");
   // SQL output trims the fraction's zeros ("RTrimZero" is on by default).
   EXPECT_EQ(Copy(host, Rows({2}), 7, SAVEAS_FORMAT::SQLInsert),
-            "--------------------------------------------------------------------------------\r\n"
+            "-- -----------------------------------------------------------------------------\r\n"
             "-- Database Name:                                                            \r\n"
             "-- Table:              orders                                                \r\n"
             "-- Start of Insert statements (1)                                            \r\n"
             "-- Created on:         <now>\r\n"
-            "--------------------------------------------------------------------------------\r\n\r\n"
+            "-- -----------------------------------------------------------------------------\r\n\r\n"
             "insert into orders\r\n(id,\r\ncustomer_id,\r\nproduct_id,\r\nquantity,\r\namount,\r\nordered_at,\r\nnote)\r\n"
             "values\r\n(2,\r\n2,\r\n2,\r\n1,\r\n3.2,\r\n'2026-03-01 10:30:00',\r\n'ohne Zucker');");
 }

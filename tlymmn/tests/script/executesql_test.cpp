@@ -235,6 +235,64 @@ TEST_P(ExecuteSqlTest, StopBetweenStatementsEndsWith4096) {
   EXPECT_EQ(Rows(), "1");
 }
 
+// Comment lines are read by the product's own rule: MySQL takes "--" as a
+// comment only before a blank or a control character, so a line of hyphens
+// is SQL there and the server refuses it, as its own client would.
+TEST_P(ExecuteSqlTest, DashLinesFollowTheProductsCommentRule) {
+  const bool mysql = GetParam() == tlytest::ServerKind::MariaDB;
+  struct Case {
+    std::string name;
+    std::string script;
+    int64_t errors;
+  };
+  const Case cases[] = {
+      {"hyphens only", std::string(80, '-') + "\ninsert into T values (1, 'a');", mysql ? 1 : 0},
+      {"hyphens after a blank", "-- " + std::string(77, '-') + "\ninsert into T values (1, 'a');", 0},
+      {"hyphens after a tab", "--\t" + std::string(10, '-') + "\ninsert into T values (1, 'a');", 0},
+      {"two hyphens ending the line", "--\ninsert into T values (1, 'a');", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(m_list.Exec("delete from " + m_table));
+    HubCapture hub;
+    EXPECT_EQ(Run(c.script, 0), 0);
+    EXPECT_EQ(m_nErrors, c.errors) << hub->Dump();
+    EXPECT_EQ(Rows(), c.errors ? "0" : "1");
+  }
+}
+
+// A MySQL client script names its character set; through ODBC the driver owns
+// it, so the runner does not send a SET NAMES the connection already
+// satisfies, and four-byte text still arrives whole. A set the connection
+// does not talk is an error of that statement.
+TEST_P(ExecuteSqlTest, ClientCharsetStatementsOnMariaDB) {
+  if (GetParam() != tlytest::ServerKind::MariaDB) GTEST_SKIP() << "MySQL family only";
+  ASSERT_TRUE(m_list.Exec("alter table " + m_table + " convert to character set utf8mb4 collate utf8mb4_bin"));
+  const std::string smile = "\xF0\x9F\x98\x80";
+  struct Case {
+    const char* name;
+    std::string first;
+    int64_t errors;
+  };
+  const Case cases[] = {
+      {"set names", "set names utf8mb4;", 0},
+      {"quoted, with a collation", "Set Names 'utf8mb4' Collate 'utf8mb4_bin';", 0},
+      {"character set", "set character set utf8mb4;", 0},
+      {"after a comment", "/* client */ set names utf8mb4;", 0},
+      {"a set the connection does not talk", "set names latin1;", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(m_list.Exec("delete from " + m_table));
+    HubCapture hub;
+    EXPECT_EQ(Run(c.first + "\ninsert into T values (1, '" + smile + "');", 0), 0);
+    EXPECT_EQ(m_nExec, 2);
+    EXPECT_EQ(m_nErrors, c.errors) << hub->Dump();
+    if (c.errors) EXPECT_TRUE(hub->HasMsg("the ODBC driver does not let a script change it to latin1")) << hub->Dump();
+    EXPECT_EQ(tlytest::Scalar(m_list, "select hex(name) from " + m_table), "F09F9880");
+  }
+}
+
 TEST_P(ExecuteSqlTest, UnconnectedConnectionFails) {
   CQVTr tr;
   std::string script = "select 1;";
@@ -366,27 +424,50 @@ TEST_P(ExecuteScriptTest, StopBetweenStatementsIsReportedAsCanceled) {
   EXPECT_EQ(Rows(), "1");
 }
 
-// A SELECT whose first word says nothing of what it changes: with updates not
-// allowed the run is one transaction that is rolled back, so a function that
-// writes leaves nothing behind.
+// Statements whose first word says nothing of what they change: with updates
+// not allowed the run is a read-only transaction of the product's own, so the
+// write fails as a statement error (a rollback alone would report success)
+// and nothing is left behind.
 class ExecuteScriptReadOnlyTest : public ExecuteScriptTest {};
 
-TEST_P(ExecuteScriptReadOnlyTest, SelectThatWritesLeavesNothing) {
+TEST_P(ExecuteScriptReadOnlyTest, StatementsThatWriteFailAndLeaveNothing) {
   const std::string fn = m_table + "_fn";
-  ASSERT_TRUE(m_list.Exec("create function " + fn + "() returns integer as $$ insert into " + m_table +
-                          " values (9, 'x') returning 1 $$ language sql"));
-  COstrelExecuteScript runner;
-  EXPECT_EQ(RunScript(runner, Script("select T_fn();\nselect count(*) from T;"), COstrelExecuteScript::NoUpdates), 0);
-  EXPECT_EQ(runner.GetExecCount(), 2);
-  EXPECT_EQ(Rows(), "0") << m_log.Dump();
-  m_list.Exec("drop function " + fn);
+  std::vector<std::string> writers;
+  switch (GetParam()) {
+    case tlytest::ServerKind::PostgreSQL:
+      ASSERT_TRUE(m_list.Exec("create function " + fn + "() returns integer as $$ insert into " + m_table +
+                              " values (9, 'x') returning 1 $$ language sql"));
+      writers = {"select T_fn();", "select * from (select T_fn()) as x;"};
+      break;
+    case tlytest::ServerKind::MariaDB:
+      ASSERT_TRUE(m_list.Exec("create function " + fn + "() returns integer modifies sql data begin insert into " +
+                              m_table + " values (9, 'x'); return 1; end"));
+      writers = {"select T_fn();", "select * from (select T_fn()) as x;"};
+      break;
+    default:
+      break;
+  }
+  // A common table expression before the write is a write all the same.
+  writers.push_back("with c(id, name) as (select 9, 'x') insert into T select id, name from c;");
+  for (const std::string& w : writers) {
+    SCOPED_TRACE(w);
+    COstrelExecuteScript runner;
+    m_log.Clear();
+    m_owner.m_vGot.clear();
+    EXPECT_EQ(RunScript(runner, Script(w + "\nselect count(*) from T;"), COstrelExecuteScript::NoUpdates), 0);
+    EXPECT_EQ(runner.GetErrorCount(), 1) << m_log.Dump();
+    EXPECT_EQ(Rows(), "0") << m_log.Dump();
+  }
+  if (GetParam() != tlytest::ServerKind::SQLite) m_list.Exec("drop function " + fn);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ExecuteSqlTest,
                          ::testing::Values(tlytest::ServerKind::SQLite, tlytest::ServerKind::PostgreSQL,
                                            tlytest::ServerKind::MariaDB),
                          tlytest::ServerParamName);
-INSTANTIATE_TEST_SUITE_P(Servers, ExecuteScriptReadOnlyTest, ::testing::Values(tlytest::ServerKind::PostgreSQL),
+INSTANTIATE_TEST_SUITE_P(Servers, ExecuteScriptReadOnlyTest,
+                         ::testing::Values(tlytest::ServerKind::SQLite, tlytest::ServerKind::PostgreSQL,
+                                           tlytest::ServerKind::MariaDB),
                          tlytest::ServerParamName);
 INSTANTIATE_TEST_SUITE_P(Servers, ExecuteScriptTest,
                          ::testing::Values(tlytest::ServerKind::SQLite, tlytest::ServerKind::PostgreSQL,
