@@ -182,8 +182,10 @@ CListCtrlOstrelCmpDyn::CListCtrlOstrelCmpDyn(CWndOstrelCmp<TDOstrelCmpDyn>* wnd,
   clear(ID_CLEAR_PENDING_UPDATES, static_cast<void (CListCtrlOstrelCmpDyn::*)()>(
                                       &CListCtrlOstrelCmpDyn::OnClearPendingUpdates),
         SYNCITEM_UPDTYPE::Upd.GetID());
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFileRefresh(); }, ID_MENU_REFRESH);
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(OnUpdateFileRefresh()); }, ID_MENU_REFRESH);
   // Entries this list does not act on yet show greyed rather than doing nothing.
-  for (const int id : {int(ID_SYNC_LEFT), int(ID_SYNC_RIGHT), int(ID_MENU_REFRESH)})
+  for (const int id : {int(ID_SYNC_LEFT), int(ID_SYNC_RIGHT)})
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, id);
 }
 
@@ -207,6 +209,16 @@ void CListCtrlOstrelCmpDyn::OnClearPendingUpdates(size_t type) {
   ValidateSelectText();
   Refresh();
 }
+
+int32_t CListCtrlOstrelCmpDyn::OnFileRefresh() {
+  CWndOstrelCmpDyn* view = GetCmpDynView();
+  if (!m_pCmp || !view || !OnUpdateFileRefresh()) return -1;
+  const bool retrieved = m_pCmp->IsRetrieved();
+  if (view->SaveSilentUpdates(0) < 0) return -1;
+  return m_pCmp->Refresh(retrieved ? 0x1 : 0);
+}
+
+bool CListCtrlOstrelCmpDyn::OnUpdateFileRefresh() const { return m_pCmp && m_pCmp->AllowRefresh(); }
 
 bool CListCtrlOstrelCmpDyn::OnUpdateClearPendingUpdates(size_t type) const {
   CWndOstrelCmpDyn* view = GetCmpDynView();

@@ -49,6 +49,10 @@ class CListCtrlOstrelCmpDyn : public CListCtrlOstrelCmp<TDOstrelCmpDyn> {
   void OnClearPendingInserts();
   void OnClearPendingUpdates();
   bool OnUpdateClearPendingUpdates(size_t type) const;  // type -1: any
+  // Refresh: the view's silent edits saved, the comparison read again and,
+  // when it had been retrieved, retrieved again; negative when refused.
+  int32_t OnFileRefresh();
+  bool OnUpdateFileRefresh() const;
   // Shows the engine's column list for the side, each column as wide as its
   // settings store it; the number of columns.
   int32_t SetUpColumns(int32_t width = 0);

@@ -246,7 +246,7 @@ TEST_P(CmpViewGridsTest, ARightClickOffersTheSidesSynchronizeEntriesEnabledAsThe
     EXPECT_EQ(Enabled(*menu, 1407), m_view->OnUpdateGenerateSyncScript(side, true).m_bEnabled);
     EXPECT_EQ(Enabled(*menu, 1411), m_view->OnUpdateSaveUpdatesAs(side, true).m_bEnabled);
     EXPECT_EQ(menu->FindItem(1511)->GetItemLabel().utf8_string(), m_view->OnUpdateSynchronize(side, true).m_strText);
-    for (int greyed : {785, 786, 796, 1515, 1516, 1517, 784, 723})
+    for (int greyed : {785, 786, 796, 1515, 1516, 1517, 723})
       if (menu->FindItem(greyed)) EXPECT_FALSE(Enabled(*menu, greyed)) << greyed;
   }
   // The list's Synchronize is the view's for the list's own side.
@@ -283,6 +283,25 @@ TEST_P(CmpViewGridsTest, ClearPendingUpdatesTakesOnlyThisSidesChangesOfTheChosen
   m_view->GetList(1)->ProcessWindowEvent(inserts);
   EXPECT_EQ(m_cmp->GetPendingInsertCount(1), 0u);
   EXPECT_FALSE(Enabled(*ContextMenu(1), 796)) << "nothing left to clear";
+}
+
+TEST_P(CmpViewGridsTest, RefreshFromTheContextMenuReadsTheComparisonAgainAndRetrievesIt) {
+  if (!Ready()) return;
+  ASSERT_TRUE(m_cmp->IsRetrieved());
+  ASSERT_TRUE(Enabled(*ContextMenu(0), 784));
+  // Rows added on side 1 since the comparison show once it is refreshed.
+  ASSERT_TRUE(m_db[1].Exec("insert into " + m_table[1] + " (id, name, city, email) values (90, 'New', 'X', 'n@x')"));
+  const uint64_t before = m_cmp->GetItemCount();
+  wxCommandEvent cmd(wxEVT_MENU, 784);
+  m_view->GetList(0)->ProcessWindowEvent(cmd);
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        plt::ProcessMessageQueue();
+        return !m_cmp->IsActive() && !m_cmp->IsSetActive() && m_cmp->IsRetrieved() &&
+               m_cmp->GetItemCount() == before + 1;
+      },
+      30000))
+      << m_cmp->GetItemCount();
 }
 
 TEST_P(CmpViewGridsTest, MenusWithoutTheirAnchorsGetNoSynchronizeOrRefreshEntries) {
