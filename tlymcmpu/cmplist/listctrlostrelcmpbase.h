@@ -189,6 +189,24 @@ class CListCtrlOstrelCmpBase : public MXDragSource<CListCtrlOstrelBase>,
   int32_t GetCounterUniqueToolTipText(int32_t, std::ostream&) override { return 0; }
   double GetScale() const;
 
+  // ---- the synchronize and refresh entries of the context menu --------------------
+  static constexpr int ID_SYNCHRONIZE = 1511, ID_GENERATE_SYNC_SCRIPT = 1407, ID_SYNC_LEFT = 785, ID_SYNC_RIGHT = 786,
+                       ID_CLEAR_PENDING_ALL = 796, ID_CLEAR_PENDING_DELETES = 1515, ID_CLEAR_PENDING_INSERTS = 1516,
+                       ID_CLEAR_PENDING_UPDATES = 1517, ID_SAVE_UPDATES_AS = 1411, ID_SAVE_ROWS_AS = 1409,
+                       ID_MENU_COPY = 57634, ID_MENU_SELECT_ALL = 57642, ID_MENU_REFRESH = 784,
+                       ID_MENU_CLEAR_COMPARISON = 1519;
+  // Synchronize, Generate Sync Script, this side's row sync and undo, the
+  // clear-pending submenu and the separators around them at the copy
+  // entry; Save Pending Updates As after Save Rows As for a table's data or
+  // a side with pending changes; Delete after the select entries. Nothing
+  // without a menu or without the copy entry.
+  void InsertSyncMenuItem(wxMenu* menu);
+  // Refresh and Clear Comparison with a separator at the Save Rows As
+  // entry; nothing without one.
+  void InsertRefreshMenuItem(wxMenu* menu);
+  // Whether the list shows a table's data (not a query's).
+  virtual bool IsTableDataCmp() const;
+
   // ---- row-filter and row commands ------------------------------------------------
   static constexpr int ID_ROW_FILTER_CLEAR = 480, ID_ROW_FILTER_NEW1 = 482, ID_ROW_FILTER_NEW2 = 484,
                        ID_ROW_FILTER_DIF = 486, ID_ROW_FILTER_SAME = 488, ID_ROW_FILTER_INVERT = 490,

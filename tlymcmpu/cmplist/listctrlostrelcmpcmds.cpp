@@ -10,6 +10,7 @@
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpbase.h"
 #include "tlymcmpu/cmplist/ostrelsvcpanecmp.h"
+#include "tlymcom/vocab/cmptype.h"
 #include "tlymcom/options/optiongroup.h"
 #include "tlymcom/vocab/saveasformat.h"
 #include "tlymmn/workspace/ostrelfcd.h"
@@ -228,4 +229,50 @@ void CListCtrlOstrelCmpBase::BindCpCommands() {
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
     if (m_pSvcPane) ApplyCpState(e, m_pSvcPane->OnUpdateFileOpenItemAndMatch());
   }, 1352, 1353);
+}
+
+// ---- the synchronize and refresh entries ------------------------------------------------------------
+
+bool CListCtrlOstrelCmpBase::IsTableDataCmp() const { return m_pCmp && &m_pCmp->GetCmpType() == &CMPTYPE::DATA; }
+
+void CListCtrlOstrelCmpBase::InsertSyncMenuItem(wxMenu* menu) {
+  size_t p = 0;
+  if (!menu || !menu->FindChildItem(ID_MENU_COPY, &p)) return;
+  const int side = int(m_nSide & 1);
+  menu->Insert(p, ID_SYNCHRONIZE, "&Synchronize...");
+  menu->Insert(p + 1, ID_GENERATE_SYNC_SCRIPT, "&Generate Sync Script...");
+  menu->InsertSeparator(p + 2);
+  if (side == 0)
+    menu->Insert(p + 3, ID_SYNC_RIGHT, "S&ync Right ->", "Synchronize selected rows right");
+  else
+    menu->Insert(p + 3, ID_SYNC_LEFT, "<- S&ync Left", "Synchronize selected rows left");
+  menu->Insert(p + 4, ID_UNDO_ROW_SYNC, "U&ndo Row Sync");
+  auto* clear = new wxMenu;
+  clear->Append(ID_CLEAR_PENDING_ALL, "All");
+  clear->AppendSeparator();
+  clear->Append(ID_CLEAR_PENDING_DELETES, "Deletes");
+  clear->Append(ID_CLEAR_PENDING_INSERTS, "Inserts");
+  clear->Append(ID_CLEAR_PENDING_UPDATES, "Updates");
+  menu->Insert(p + 5, wxID_ANY, "Cl&ear Pending Updates", clear);
+  const bool pending = m_pCmp && (m_pCmp->GetPendingDeleteCount(side) + m_pCmp->GetPendingInsertCount(side) +
+                                      m_pCmp->GetPendingUpdateCount() >
+                                  0);
+  size_t rowsAs = 0;
+  if ((IsTableDataCmp() || pending) && !menu->FindItem(ID_SAVE_UPDATES_AS) && menu->FindChildItem(ID_SAVE_ROWS_AS, &rowsAs))
+    menu->Insert(rowsAs + 1, ID_SAVE_UPDATES_AS, "Save Pending &Updates As...");
+  menu->InsertSeparator(p + 6);
+  size_t all = 0;
+  if (menu->FindChildItem(ID_MENU_SELECT_ALL, &all) && !menu->FindItem(ID_EDIT_DELETE)) {
+    const size_t at = std::min(all + 2, menu->GetMenuItemCount());
+    menu->InsertSeparator(at);
+    menu->Insert(at + 1, ID_EDIT_DELETE, "&Delete");
+  }
+}
+
+void CListCtrlOstrelCmpBase::InsertRefreshMenuItem(wxMenu* menu) {
+  size_t at = 0;
+  if (!menu || !menu->FindChildItem(ID_SAVE_ROWS_AS, &at)) return;
+  menu->Insert(at, ID_MENU_REFRESH, "&Refresh");
+  menu->Insert(at + 1, ID_MENU_CLEAR_COMPARISON, "C&lear Comparison");
+  menu->InsertSeparator(at + 2);
 }

@@ -9,13 +9,16 @@
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/ui/qvdpi.h"
 #include "qvcomu/helpers/qvresource.h"
+#include "qvcomu/helpers/qvwxstr.h"
 #include "tlymcmpu/cmplist/ostrelsvcpanecmp.h"
 #include "tlymcmpu/cmplist/settingslistmodel.h"
+#include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/settings/cmpcolinfo.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcom/options/ostreloption.h"
 #include "tlymcom/vocab/syncidanc.h"
+#include "tlymcom/vocab/syncvocab.h"
 
 int32_t CListCtrlOstrelCmpDyn::SetUpColumns(int32_t width) {
   COstrelCmpDyn* dyn = m_pWnd ? m_pWnd->GetCmpDyn() : nullptr;
@@ -140,12 +143,103 @@ int32_t CListCtrlOstrelCmpDyn::GetMenuResourceID() {
   return MENU_CMP_LIST;
 }
 
+CListCtrlOstrelCmpDyn::CListCtrlOstrelCmpDyn(CWndOstrelCmp<TDOstrelCmpDyn>* wnd, uint32_t side)
+    : CListCtrlOstrelCmp<TDOstrelCmpDyn>(wnd, nullptr, side) {
+  using Run = void (CWndOstrelCmpDyn::*)(int);
+  using State = cmpview::tagCmdUI (CWndOstrelCmpDyn::*)(int, bool) const;
+  const auto sideCmd = [this](int id, Run run, State state) {
+    Bind(wxEVT_MENU, [this, run](wxCommandEvent&) {
+      if (CWndOstrelCmpDyn* view = GetCmpDynView()) (view->*run)(int(m_nSide & 1));
+    }, id);
+    Bind(wxEVT_UPDATE_UI, [this, state](wxUpdateUIEvent& e) {
+      CWndOstrelCmpDyn* view = GetCmpDynView();
+      const cmpview::tagCmdUI ui = view ? (view->*state)(int(m_nSide & 1), true) : cmpview::tagCmdUI{};
+      e.Enable(view && ui.m_bEnabled);
+      if (!ui.m_strText.empty()) e.SetText(QVWx(ui.m_strText));
+    }, id);
+  };
+  sideCmd(ID_SYNCHRONIZE, &CWndOstrelCmpDyn::OnSynchronize, &CWndOstrelCmpDyn::OnUpdateSynchronize);
+  sideCmd(ID_GENERATE_SYNC_SCRIPT, &CWndOstrelCmpDyn::OnGenerateSyncScript,
+          &CWndOstrelCmpDyn::OnUpdateGenerateSyncScript);
+  sideCmd(ID_SAVE_UPDATES_AS, &CWndOstrelCmpDyn::OnSaveUpdatesAs, &CWndOstrelCmpDyn::OnUpdateSaveUpdatesAs);
+  // Clear Comparison is the view's own command.
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+    if (CWndOstrelCmpDyn* view = GetCmpDynView()) view->OnCmd(ID_MENU_CLEAR_COMPARISON);
+  }, ID_MENU_CLEAR_COMPARISON);
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+    CWndOstrelCmpDyn* view = GetCmpDynView();
+    bool enabled = false, checked = false;
+    std::string text;
+    e.Enable(view && view->GetCmdUI(ID_MENU_CLEAR_COMPARISON, true, enabled, checked, text) && enabled);
+  }, ID_MENU_CLEAR_COMPARISON);
+  const auto clear = [this](int id, void (CListCtrlOstrelCmpDyn::*run)(), size_t type) {
+    Bind(wxEVT_MENU, [this, run](wxCommandEvent&) { (this->*run)(); }, id);
+    Bind(wxEVT_UPDATE_UI, [this, type](wxUpdateUIEvent& e) { e.Enable(OnUpdateClearPendingUpdates(type)); }, id);
+  };
+  clear(ID_CLEAR_PENDING_ALL, &CListCtrlOstrelCmpDyn::OnClearAllPendingUpdates, size_t(-1));
+  clear(ID_CLEAR_PENDING_DELETES, &CListCtrlOstrelCmpDyn::OnClearPendingDeletes, SYNCITEM_UPDTYPE::Del.GetID());
+  clear(ID_CLEAR_PENDING_INSERTS, &CListCtrlOstrelCmpDyn::OnClearPendingInserts, SYNCITEM_UPDTYPE::Ins.GetID());
+  clear(ID_CLEAR_PENDING_UPDATES, static_cast<void (CListCtrlOstrelCmpDyn::*)()>(
+                                      &CListCtrlOstrelCmpDyn::OnClearPendingUpdates),
+        SYNCITEM_UPDTYPE::Upd.GetID());
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFileRefresh(); }, ID_MENU_REFRESH);
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(OnUpdateFileRefresh()); }, ID_MENU_REFRESH);
+  // Entries this list does not act on yet show greyed rather than doing nothing.
+  for (const int id : {int(ID_SYNC_LEFT), int(ID_SYNC_RIGHT)})
+    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, id);
+}
+
+void CListCtrlOstrelCmpDyn::OnClearAllPendingUpdates() { OnClearPendingUpdates(size_t(-1)); }
+void CListCtrlOstrelCmpDyn::OnClearPendingDeletes() { OnClearPendingUpdates(SYNCITEM_UPDTYPE::Del.GetID()); }
+void CListCtrlOstrelCmpDyn::OnClearPendingInserts() { OnClearPendingUpdates(SYNCITEM_UPDTYPE::Ins.GetID()); }
+void CListCtrlOstrelCmpDyn::OnClearPendingUpdates() { OnClearPendingUpdates(SYNCITEM_UPDTYPE::Upd.GetID()); }
+
+void CListCtrlOstrelCmpDyn::OnClearPendingUpdates(size_t type) {
+  CWndOstrelCmpDyn* view = GetCmpDynView();
+  COstrelCmpDyn* dyn = view ? view->GetCmpDynView() : nullptr;
+  if (!dyn || dyn->IsSaveUpdatesRunning()) return;
+  const int side = int(m_nSide & 1);
+  if (type == size_t(-1)) {
+    dyn->ClearPendingUpdates(side);
+  } else if (CDOstrelCmpDyn* d = dyn->GetDoDyn(side)) {
+    std::vector<uint64_t> ids;
+    for (uint64_t i = 0; i < d->GetPendingUpdatesCount(type); ++i) ids.push_back(d->GetPending(type, i));
+    for (uint64_t id : ids) dyn->UnsyncItemID(id, side);
+  }
+  ValidateSelectText();
+  Refresh();
+}
+
+int32_t CListCtrlOstrelCmpDyn::OnFileRefresh() {
+  CWndOstrelCmpDyn* view = GetCmpDynView();
+  if (!m_pCmp || !view || !OnUpdateFileRefresh()) return -1;
+  const bool retrieved = m_pCmp->IsRetrieved();
+  if (view->SaveSilentUpdates(0) < 0) return -1;
+  return m_pCmp->Refresh(retrieved ? 0x1 : 0);
+}
+
+bool CListCtrlOstrelCmpDyn::OnUpdateFileRefresh() const { return m_pCmp && m_pCmp->AllowRefresh(); }
+
+bool CListCtrlOstrelCmpDyn::OnUpdateClearPendingUpdates(size_t type) const {
+  CWndOstrelCmpDyn* view = GetCmpDynView();
+  const COstrelCmpDyn* dyn = view ? view->GetCmpDynView() : nullptr;
+  if (!dyn || dyn->IsSaveUpdatesRunning()) return false;
+  const int side = int(m_nSide & 1);
+  return type == size_t(-1) ? dyn->IsUpdatesPending(side) : dyn->IsUpdatesPending(side, type);
+}
+
+CWndOstrelCmpDyn* CListCtrlOstrelCmpDyn::GetCmpDynView() const { return dynamic_cast<CWndOstrelCmpDyn*>(m_pWnd); }
+
 void CListCtrlOstrelCmpDyn::OnPrePopupMenu(wxMenu* menu) {
   CListCtrlOstrelCmp<TDOstrelCmpDyn>::OnPrePopupMenu(menu);
+  if (!menu) return;
   size_t at = 0;
   // Recomparing needs compared rows and an engine that is not binding its node.
-  if (!menu || !m_pCmp || m_pCmp->IsSetActive() || !m_pCmp->HasData() || !menu->FindChildItem(ID_START, &at)) return;
-  if (!menu->FindItem(ID_RECOMPARE)) menu->Insert(at + 1, ID_RECOMPARE, "&Recompare\tF6");
+  if (m_pCmp && !m_pCmp->IsSetActive() && m_pCmp->HasData() && menu->FindChildItem(ID_START, &at) &&
+      !menu->FindItem(ID_RECOMPARE))
+    menu->Insert(at + 1, ID_RECOMPARE, "&Recompare\tF6");
+  InsertSyncMenuItem(menu);
+  InsertRefreshMenuItem(menu);
 }
 
 COstrelCmpSettings* CListCtrlOstrelCmpSettings::GetCmpSettings() { return dynamic_cast<COstrelCmpSettings*>(m_pCmp); }

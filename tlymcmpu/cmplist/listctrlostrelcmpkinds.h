@@ -24,6 +24,7 @@
 class CQVComboBoxEdit;
 
 class COstrelCmpDyn;
+class CWndOstrelCmpDyn;
 
 namespace cmplist {
 // The pixels of one average character of the list's font (0 before the window exists).
@@ -34,8 +35,24 @@ double ListPixelsPerChar(wxWindow& list);
 // for this side.
 class CListCtrlOstrelCmpDyn : public CListCtrlOstrelCmp<TDOstrelCmpDyn> {
  public:
-  CListCtrlOstrelCmpDyn(CWndOstrelCmp<TDOstrelCmpDyn>* wnd, uint32_t side)
-      : CListCtrlOstrelCmp<TDOstrelCmpDyn>(wnd, nullptr, side) {}
+  // Binds the synchronize entries of its context menu to the view's commands for its side.
+  CListCtrlOstrelCmpDyn(CWndOstrelCmp<TDOstrelCmpDyn>* wnd, uint32_t side);
+  // The data view that owns the list; null under any other window.
+  CWndOstrelCmpDyn* GetCmpDynView() const;
+  // Clear Pending Updates: this side's pending changes taken off their
+  // queues (all, or of one update type by its id), unless the updates are
+  // being saved; the text selection is checked again afterwards. Each
+  // entry is enabled while the side has such pending changes.
+  void OnClearAllPendingUpdates();
+  void OnClearPendingUpdates(size_t type);
+  void OnClearPendingDeletes();
+  void OnClearPendingInserts();
+  void OnClearPendingUpdates();
+  bool OnUpdateClearPendingUpdates(size_t type) const;  // type -1: any
+  // Refresh: the view's silent edits saved, the comparison read again and,
+  // when it had been retrieved, retrieved again; negative when refused.
+  int32_t OnFileRefresh();
+  bool OnUpdateFileRefresh() const;
   // Shows the engine's column list for the side, each column as wide as its
   // settings store it; the number of columns.
   int32_t SetUpColumns(int32_t width = 0);
@@ -49,8 +66,12 @@ class CListCtrlOstrelCmpDyn : public CListCtrlOstrelCmp<TDOstrelCmpDyn> {
   // The content type stored for the column, and the file type a cell is opened as.
   const char* GetSubItemSettingsExt(int32_t col, std::string& ext);
   const char* GetSubItemDfltExt(int32_t col, std::string& ext) override;
-  // "&Recompare" after the start command when the comparison may recompare.
-  // The comparison list's context menu (its resource is registered on first use).
+  // The comparison list's context menu (its resource is registered on first
+  // use): "&Recompare" after the start command when the comparison may
+  // recompare, then the synchronize and refresh entries. Synchronize,
+  // Generate Sync Script, Save Pending Updates As and Clear Comparison are
+  // the view's commands for this list's side, enabled as the view says; the
+  // row sync and clear-pending entries stay greyed until the list acts on them.
   static constexpr int32_t MENU_CMP_LIST = 623;
   int32_t GetMenuResourceID() override;
   void OnPrePopupMenu(wxMenu* menu) override;

@@ -12,6 +12,7 @@
 
 #include "dialogclick.h"
 #include "guiapp.h"
+#include "pairrows.h"
 #include "platform/msgbox.h"
 #include "qvcom/base/qvcounter.h"
 #include "qvcom/report/qvmsg.h"
@@ -66,18 +67,10 @@ class SyncItemDialogTest : public samplecmp::SampleCmpTest, public ::testing::Wi
     UseCmp(std::make_unique<SyncCmp>());
     Compare(GetParam(), "customer");
     if (HasFatalFailure() || IsSkipped()) return;
-    ASSERT_TRUE(m_rdb.Connect(m_rep->ConnString()));
-    ASSERT_TRUE(m_rdb.Exec("insert into ostrel_comparison (cmprsn_oid, buffers_inherit, buffer_size_inherit, "
-                           "keep_row_limit_dif_inherit, keep_row_limit_same_inherit, ts_prec_decimals_inherit) "
-                           "values (10, 1, 1, 1, 1, 1)"));
-    for (auto [a, b] : {std::pair{1, 2}, std::pair{2, 1}})
-      ASSERT_TRUE(m_rdb.Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid, upd_ind, "
-                             "upd_wcl_key_cd, sync_item_delete_ind, sync_item_insert_ind, sync_item_update_ind) "
-                             "values (" + std::to_string(a) + ", " + std::to_string(b) + ", 10, 1, 'CMPKEY', 1, 1, 1)"));
-    m_node = std::make_unique<cmpviewtest::BoundNode>(m_cmp.get());
-    m_node->get()->SetNodeName("customer");
-    ASSERT_EQ(m_cmp->OnCmprsnChanging(), 0);
-    ASSERT_TRUE(m_cmp->IsValidCmprsn());
+    pairrows::Store(m_rdb, m_rep->ConnString(), "1");
+    if (HasFatalFailure()) return;
+    pairrows::Bind(m_node, m_cmp.get());
+    if (HasFatalFailure()) return;
     plt::SetMessageBoxHandler([this](const plt::MessageBoxParams& box) {
       m_boxes.push_back(box.text);
       return m_answer;
@@ -120,14 +113,7 @@ class SyncItemDialogTest : public samplecmp::SampleCmpTest, public ::testing::Wi
       out.push_back((i == box->GetSelection() ? "*" : "") + box->GetItemText(i));
     return out;
   }
-  static void Choose(CQVComboBoxGrid* box, const std::string& text) {
-    for (int i = 0; i < int(box->GetCount()); ++i)
-      if (box->GetItemText(i) == text) {
-        box->SetCurSelAndNotify(i);
-        return;
-      }
-    ADD_FAILURE() << "no entry " << text;
-  }
+  static void Choose(CQVComboBoxGrid* box, const std::string& text) { pairrows::Choose(box, text); }
   void Click(int id) { dialogtest::Click(m_dlg, id); }
   long Type(CQVComboBoxGrid* box, const std::string& text) { return TypeInto(m_dlg->GetSyncGrid(), box, text); }
   // Types into a number list's edit as the user would, then ends the edit.

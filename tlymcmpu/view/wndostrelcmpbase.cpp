@@ -952,8 +952,9 @@ intptr_t CWndOstrelCmpBase::OnMessage(const plt::Message& msg) {
       CQVMsg::Get().ProcessLastMessage("OnSaveUpdatesEnd", this);
       return 0;
     case kSaveAsEnd:
+      // The worker's result comes in the first parameter.
       UpdateSettingsWndDisplay();
-      OnSaveAsEnded(l);
+      OnSaveAsEnded(intptr_t(w));
       OnBusyEnd();
       return 0;
     case kSaveSideBegin0:

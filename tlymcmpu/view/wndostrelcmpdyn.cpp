@@ -18,6 +18,10 @@
 #include "tlymcmp/saveas/ostrelsaveupdates.h"
 #include "tlymcmp/facade/iostrelresultset.h"
 #include "tlymcmpu/grid/propertygridcmp.h"
+#include "tlymcmpu/grid/propertygridcmpadvanced.h"
+#include "tlymcmpu/grid/propertygridcmprows.h"
+#include "tlymcmpu/grid/propertygridcmpschedules.h"
+#include "tlymcmpu/grid/propertygridcmpupd.h"
 #include "tlymcmpu/view/cmpsaveas.h"
 #include "tlymcom/vocab/syncitemdata.h"
 #include "tlymcom/vocab/syncvocab.h"
@@ -347,40 +351,101 @@ CWndOstrelPropertyPane* CWndOstrelCmpDyn::GetPropertyPane() const {
 }
 
 CWndOstrelPropertyGridCmpMain* CWndOstrelCmpDyn::GetGridCmpMain() const { return m_pGridMain.get(); }
+CWndOstrelPropertyGridCmpUpd* CWndOstrelCmpDyn::GetGridCmpUpdates() const { return m_pGridUpd.get(); }
+CWndOstrelPropertyGridCmpSchedules* CWndOstrelCmpDyn::GetGridCmpSchedulesPage() const {
+  return m_pGridSchedules.get();
+}
+CWndOstrelPropertyGridCmpRows* CWndOstrelCmpDyn::GetGridCmpRowsPage() const { return m_pGridRows.get(); }
+CWndOstrelPropertyGridCmpAdvanced* CWndOstrelCmpDyn::GetGridCmpAdvancedPage() const { return m_pGridAdvanced.get(); }
+CWndOstrelPropertyGrid* CWndOstrelCmpDyn::GetWndGridCmpUpd() const { return m_pGridUpd.get(); }
+CWndOstrelPropertyGrid* CWndOstrelCmpDyn::GetWndGridCmpSchedules() const { return m_pGridSchedules.get(); }
+CWndOstrelPropertyGrid* CWndOstrelCmpDyn::GetWndGridCmpRows() const { return m_pGridRows.get(); }
+CWndOstrelPropertyGrid* CWndOstrelCmpDyn::GetWndGridCmpAdvanced() const { return m_pGridAdvanced.get(); }
+
+CWndOstrelPropertyGrid* CWndOstrelCmpDyn::CreateAdvancedGrid(CWndOstrelProperty* page) {
+  auto* pane = dynamic_cast<CWndOstrelPropertyPane*>(page);
+  return pane ? new CWndOstrelPropertyGridCmpAdvanced1(pane, this) : nullptr;
+}
+
+namespace {
+// Creates a grid made for the pane in its page area; the grid is gone when it cannot be.
+template <class G>
+G* CreateInPane(CWndOstrelPropertyPane* pane, G* grid) {
+  if (!grid) return nullptr;
+  wxRect rect;
+  pane->GetTabpgRect(rect);
+  if (!grid->CreateOnDemand(pane, rect)) {
+    delete grid;
+    return nullptr;
+  }
+  return grid;
+}
+}  // namespace
 
 bool CWndOstrelCmpDyn::CreateGrids() {
   if (m_pGridMain) return true;
   CWndOstrelPropertyPane* pane = GetPropertyPane();
   if (!pane || !m_pCmpDyn) return false;
-  auto* grid = new CWndOstrelPropertyGridCmpMain(pane, this);
-  wxRect rect;
-  pane->GetTabpgRect(rect);
-  if (!grid->CreateOnDemand(pane, rect)) {
-    delete grid;
-    return false;
-  }
+  CWndOstrelPropertyGridCmpMain* grid = CreateInPane(pane, new CWndOstrelPropertyGridCmpMain(pane, this));
+  if (!grid) return false;
   m_pPane = pane;
   m_pGridMain = grid;
   SetWndPropertyGrid(0, grid);
   pane->SetPageGrid(grid);
+  // The other kinds, each in the pane's place for its kind.
+  if (auto* upd = CreateInPane(pane, new CWndOstrelPropertyGridCmpUpd(pane, this, nullptr))) {
+    m_pGridUpd = upd;
+    SetWndPropertyGrid(1, upd);
+    pane->SetPageGrid(upd);
+  }
+  if (auto* schedules = CreateInPane(pane, new CWndOstrelPropertyGridCmpSchedules1(pane, this))) {
+    m_pGridSchedules = schedules;
+    SetWndPropertyGrid(2, schedules);
+    pane->SetPageGrid(schedules);
+  }
+  if (auto* rows = CreateInPane(pane, new CWndOstrelPropertyGridCmpRows(pane, this))) {
+    m_pGridRows = rows;
+    SetWndPropertyGrid(3, rows);
+    pane->SetPageGrid(rows);
+  }
+  if (auto* advanced = CreateInPane(pane, dynamic_cast<CWndOstrelPropertyGridCmpAdvanced*>(CreateAdvancedGrid(pane)))) {
+    m_pGridAdvanced = advanced;
+    SetWndPropertyGrid(4, advanced);
+    pane->SetPageGrid(advanced);
+  }
+  CQVMsg::Get().ProcessLastMessage("CreateGrids", this);
   return true;
 }
 
 void CWndOstrelCmpDyn::DestroyGrids() {
-  CWndOstrelPropertyGridCmpMain* grid = m_pGridMain.get();
-  SetWndPropertyGrid(0, nullptr);
+  CWndOstrelPropertyGrid* grids[] = {m_pGridMain.get(), m_pGridUpd.get(), m_pGridSchedules.get(), m_pGridRows.get(),
+                                     m_pGridAdvanced.get()};
+  for (uint32_t i = 0; i < 5; ++i) SetWndPropertyGrid(i, nullptr);
   m_pGridMain = nullptr;
-  if (!grid) return;
-  if (CWndOstrelPropertyPane* pane = m_pPane.get()) pane->RemovePageGrid(grid);
+  m_pGridUpd = nullptr;
+  m_pGridSchedules = nullptr;
+  m_pGridRows = nullptr;
+  m_pGridAdvanced = nullptr;
+  CWndOstrelPropertyPane* pane = m_pPane.get();
   m_pPane = nullptr;
-  grid->Destroy();
+  for (CWndOstrelPropertyGrid* grid : grids) {
+    if (!grid) continue;
+    if (pane) pane->RemovePageGrid(grid);
+    grid->Destroy();
+  }
 }
 
 void CWndOstrelCmpDyn::OnShowTab() {
   CWndOstrelCmp<TDOstrelCmpDyn>::OnShowTab();
   // The shown page's grid is the pane's (made again after a detach).
-  if (!m_pGridMain) CreateGrids();
-  else if (CWndOstrelPropertyPane* pane = m_pPane.get()) pane->SetPageGrid(m_pGridMain.get());
+  if (!m_pGridMain) {
+    CreateGrids();
+    return;
+  }
+  if (CWndOstrelPropertyPane* pane = m_pPane.get())
+    for (CWndOstrelPropertyGrid* grid : {static_cast<CWndOstrelPropertyGrid*>(m_pGridMain.get()), GetWndGridCmpUpd(),
+                                         GetWndGridCmpSchedules(), GetWndGridCmpRows(), GetWndGridCmpAdvanced()})
+      if (grid) pane->SetPageGrid(grid);
 }
 
 void CWndOstrelCmpDyn::OnDetach() {
@@ -394,6 +459,54 @@ void CWndOstrelCmpDyn::DestroyWindow() {
 }
 
 void CWndOstrelCmpDyn::NotifyGrids(GRIDNOTICE notice, intptr_t arg) {
+  CWndOstrelPropertyGridCmpUpd* upd = m_pGridUpd.get();
+  CWndOstrelPropertyGridCmpAdvanced* adv = m_pGridAdvanced.get();
+  CWndOstrelPropertyGridCmpRows* rows = m_pGridRows.get();
+  CWndOstrelPropertyGridCmpSchedules* schedules = m_pGridSchedules.get();
+  // The updates, advanced, rows and schedules grids take the notices that concern them.
+  switch (notice) {
+    case GRIDNOTICE::UpdateRefreshed:
+      // The notice names no side: both.
+      if (upd) upd->RefreshUpdatePropertiesDisplay(-1);
+      break;
+    case GRIDNOTICE::UpdSQLCharRefreshed:
+      if (upd) upd->RefreshUpdSQLCharRTrimPropertyDisplay(int(arg & 1));
+      break;
+    case GRIDNOTICE::InlineRefreshed:
+      if (adv) adv->RefreshInlinePropertiesDisplay();
+      break;
+    case GRIDNOTICE::SQLCharRefreshed:
+      if (adv) adv->RefreshSQLCharRTrimPropertyDisplay(int(arg & 1));
+      break;
+    case GRIDNOTICE::TsPrecRefreshed:
+      if (adv) adv->RefreshTSPrecPropertiesDisplay();
+      break;
+    case GRIDNOTICE::MainCompareEnded:
+      if (upd) upd->OnMainCompareEnded();
+      break;
+    case GRIDNOTICE::RecompareEnd:
+      if (upd) upd->OnRecompareEnd();
+      break;
+    case GRIDNOTICE::ComparisonKeyChanged:
+      if (upd) upd->OnCpKeyChanged();
+      break;
+    case GRIDNOTICE::NodeNameChanged:
+      if (upd) upd->OnNodeNameChanged(int(arg));
+      if (schedules) schedules->UpdateInfo(int(arg & 1));
+      break;
+    case GRIDNOTICE::RowSortChanged:
+      if (rows) rows->OnRowSortChanged();
+      break;
+    case GRIDNOTICE::CmprsnChanged:
+      if (rows) rows->OnCmprnsOidChange();
+      if (schedules) schedules->OnCmprnsOidChange();
+      break;
+    case GRIDNOTICE::DoChanged:
+      if (adv) adv->OnDoChange();
+      break;
+    default:
+      break;
+  }
   CWndOstrelPropertyGridCmpMain* g = m_pGridMain.get();
   if (!g) return;
   switch (notice) {
@@ -411,12 +524,19 @@ void CWndOstrelCmpDyn::NotifyGrids(GRIDNOTICE notice, intptr_t arg) {
     case GRIDNOTICE::ColHideChanged: g->OnColHideChanged(); break;
     case GRIDNOTICE::BusyBegin:
     case GRIDNOTICE::BusyEnd:
-    case GRIDNOTICE::TaskBegin: break;
+    case GRIDNOTICE::TaskBegin:
+      break;
     default:
       // Filters, data resets, matches, shown columns and the rest: every count again.
       g->UpdateInfo();
       break;
   }
+}
+
+void CWndOstrelCmpDyn::OnNodeChanged(NODE* node) {
+  CWndOstrelCmp<TDOstrelCmpDyn>::OnNodeChanged(node);
+  for (CWndOstrelPropertyGrid* grid : {GetWndGridCmpUpd(), GetWndGridCmpSchedules(), GetWndGridCmpAdvanced()})
+    if (grid) grid->OnNodeChanged(node);
 }
 
 void CWndOstrelCmpDyn::OnInitWnd() {

@@ -30,6 +30,10 @@ class COstrelCmpSaveAs;
 class IOstrelCmpSaveHost;
 class CWndOstrelPropertyPane;
 class CWndOstrelPropertyGridCmpMain;
+class CWndOstrelPropertyGridCmpUpd;
+class CWndOstrelPropertyGridCmpSchedules;
+class CWndOstrelPropertyGridCmpRows;
+class CWndOstrelPropertyGridCmpAdvanced;
 class COstrelCmpSettings;
 class CListCtrlOstrelCmpBase;
 class CListCtrlOstrelCmpDyn;
@@ -175,19 +179,30 @@ class CWndOstrelCmpDyn : public CWndOstrelCmp<TDOstrelCmpDyn>, public IOstrelDro
   // The pane the grids go to: the program's, unless one is given (null: no grids).
   CWndOstrelPropertyPane* GetPropertyPane() const;
   void SetPropertyPane(CWndOstrelPropertyPane* pane) { m_pGivenPane = pane; }
-  // Makes the main grid in the pane and hands it over; true when it exists.
+  // Makes the main, updates, schedules, rows and advanced grids in the pane
+  // and hands them over; true when the main grid exists. A grid that cannot
+  // be made leaves its kind to the pane's placeholder.
   bool CreateGrids();
   // Takes the grids back from the pane and destroys them.
   void DestroyGrids();
   CWndOstrelPropertyGridCmpMain* GetGridCmpMain() const;
+  CWndOstrelPropertyGridCmpUpd* GetGridCmpUpdates() const;
+  CWndOstrelPropertyGridCmpSchedules* GetGridCmpSchedulesPage() const;
+  CWndOstrelPropertyGridCmpRows* GetGridCmpRowsPage() const;
+  CWndOstrelPropertyGridCmpAdvanced* GetGridCmpAdvancedPage() const;
+  CWndOstrelPropertyGrid* GetWndGridCmpUpd() const override;
+  CWndOstrelPropertyGrid* GetWndGridCmpSchedules() const override;
+  CWndOstrelPropertyGrid* GetWndGridCmpRows() const override;
+  CWndOstrelPropertyGrid* GetWndGridCmpAdvanced() const override;
+  void OnNodeChanged(NODE* node) override;
   // Passes the notice to the grid it concerns.
   void NotifyGrids(GRIDNOTICE notice, intptr_t arg = 0) override;
   void OnShowTab() override;
   void OnDetach() override;
   void DestroyWindow() override;
-  // The advanced grid of the view, made on the property page (the grids'
-  // own layer makes it; none here).
-  virtual CWndOstrelPropertyGrid* CreateAdvancedGrid(CWndOstrelProperty* page) { (void)page; return nullptr; }
+  // The advanced grid of the view, made (not yet created) for the property
+  // page; null when the page is not the Properties pane.
+  virtual CWndOstrelPropertyGrid* CreateAdvancedGrid(CWndOstrelProperty* page);
   // The sync-script run's ends, for the save-updates-as dialog while it is
   // open (its own layer takes them; lParam 0 when they are its).
   virtual void OnCompareForGenSyncScriptEnd(intptr_t result, intptr_t lParam);
@@ -210,6 +225,10 @@ class CWndOstrelCmpDyn : public CWndOstrelCmp<TDOstrelCmpDyn>, public IOstrelDro
   // The grid and its pane are windows of the side tab, which may go first.
   wxWeakRef<CWndOstrelPropertyPane> m_pPane;
   wxWeakRef<CWndOstrelPropertyGridCmpMain> m_pGridMain;
+  wxWeakRef<CWndOstrelPropertyGridCmpUpd> m_pGridUpd;
+  wxWeakRef<CWndOstrelPropertyGridCmpSchedules> m_pGridSchedules;
+  wxWeakRef<CWndOstrelPropertyGridCmpRows> m_pGridRows;
+  wxWeakRef<CWndOstrelPropertyGridCmpAdvanced> m_pGridAdvanced;
   std::unique_ptr<COstrelCmpSaveAs<TDOstrelCmpDyn>> m_pSaveAs;
   std::unique_ptr<IOstrelCmpSaveHost> m_pSaveHost;
   DragData m_drag;
