@@ -127,7 +127,11 @@ class MXWndCmpColCounter : public T {
 };
 
 // Columns of one kind.
-class CWndCmpColCounter : public MXWndCmpColCounter<CWndCmpCounter> {
+// The counter a column counter builds on, and the row counter a row counter
+// of one differing column pair builds on.
+using WndCmpColCounterTYPE = CWndCmpCounter;
+
+class CWndCmpColCounter : public MXWndCmpColCounter<WndCmpColCounterTYPE> {
  public:
   CWndCmpColCounter(CWndOstrelCmpBase* view, const COUNTER_TYPE_COL& kind, uint32_t flags);
   const COUNTER_TYPE_COL& GetColKind() const { return m_kindCol; }
@@ -148,7 +152,9 @@ class CWndCmpColCounter : public MXWndCmpColCounter<CWndCmpCounter> {
 };
 
 // Rows that differ in one column pair.
-class CWndCmpRowCounterDifCol : public MXWndCmpColCounter<CWndCmpRowCounter> {
+using WndCmpRowCounterDifColTYPE = CWndCmpRowCounter;
+
+class CWndCmpRowCounterDifCol : public MXWndCmpColCounter<WndCmpRowCounterDifColTYPE> {
  public:
   CWndCmpRowCounterDifCol(CWndOstrelCmpBase* view, const COUNTER_TYPE_ROW& kind);
   // The pair counted; each side's service acts on its side's column.

@@ -4,6 +4,7 @@
 // allowed (refused, and the menu says so), the selection command offered only
 // with a selection, and a refused pre-run step that runs nothing.
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -98,6 +99,11 @@ class ExecScriptPaneTest : public pooltest::ListPoolFixture {
     m_pane = nullptr;
     if (m_frame) m_frame->Destroy();
     PumpOnce();
+    // A selection is offered as the display's primary selection, which the
+    // toolkit keeps past its own end: the test lets it go.
+    wxTheClipboard->UsePrimarySelection(true);
+    wxTheClipboard->Clear();
+    wxTheClipboard->UsePrimarySelection(false);
     if (m_list.Connected()) m_list.Exec("drop table " + m_table);
     ListPoolFixture::TearDown();
   }
