@@ -177,8 +177,10 @@ TEST_P(ExecScriptPaneTest, AScriptWithAFailingStatementCountsBoth) {
   EXPECT_EQ(Rows(), "2");
 }
 
-TEST_P(ExecScriptPaneTest, StopCancelsALongStatement) {
-  if (GetParam() != ServerKind::PostgreSQL) GTEST_SKIP() << "a statement that sleeps";
+// A statement that sleeps until it is cancelled: PostgreSQL's pg_sleep.
+class ExecScriptPaneSleepTest : public ExecScriptPaneTest {};
+
+TEST_P(ExecScriptPaneSleepTest, StopCancelsALongStatement) {
   CScriptPane& p = Pane(EXECSCRIPTCMD::FLAG_ALLOW_UPDATES);
   p.m_pEdit->SetText("select pg_sleep(60);\nselect 1;");
   const auto start = std::chrono::steady_clock::now();
@@ -326,6 +328,8 @@ TEST_P(ExecScriptPaneTest, LoadSQLWithoutUpdatesIsOffAndReadOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, ExecScriptPaneTest,
                          ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL, ServerKind::MariaDB),
+                         tlytest::ServerParamName);
+INSTANTIATE_TEST_SUITE_P(Servers, ExecScriptPaneSleepTest, ::testing::Values(ServerKind::PostgreSQL),
                          tlytest::ServerParamName);
 
 }  // namespace execscriptpanetest

@@ -19,6 +19,7 @@
 #include "testsupport/listpoolfixture.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/msgwait.h"
+#include "testsupport/skip.h"
 #include "testsupport/tempfiles.h"
 #include "tlympt/qvsqltext.h"
 #include "tlymmn/script/executesql.h"
@@ -266,7 +267,7 @@ TEST_P(ExecuteSqlTest, DashLinesFollowTheProductsCommentRule) {
 // satisfies, and four-byte text still arrives whole. A set the connection
 // does not talk is an error of that statement.
 TEST_P(ExecuteSqlTest, ClientCharsetStatementsOnMariaDB) {
-  if (GetParam() != tlytest::ServerKind::MariaDB) GTEST_SKIP() << "MySQL family only";
+  if (GetParam() != tlytest::ServerKind::MariaDB) TLY_SKIP_NOT_FOR_PRODUCT() << "MySQL family only";
   ASSERT_TRUE(m_list.Exec("alter table " + m_table + " convert to character set utf8mb4 collate utf8mb4_bin"));
   const std::string smile = "\xF0\x9F\x98\x80";
   struct Case {
