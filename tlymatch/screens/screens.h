@@ -110,6 +110,8 @@ CWndOstrelCmpDBObj* SampleCmpViewShown();
 // The sample's Tables folder opened in its items page, before or after all
 // its tables were compared (with the tree's grid on the Properties pane).
 wxWindow* SampleCmpTreeView(wxWindow* host, bool compared, bool grid = false);
+// Opens the main menu's Item submenu over the folder's window.
+void SampleItemMenuOpen(wxWindow* made);
 // The sample's customer view's Generate Sync Script dialog towards side 2
 // (screens_tlymcmpudlg.cpp): its settings, or its preview of one kind of
 // update (an UPDTYPE id).

@@ -6,6 +6,8 @@
 // the sample's repository.
 #include <stdlib.h>
 #include <wx/gdicmn.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
 #include <wx/window.h>
 
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcmpu/view/wndostrelcmpsettings.h"
+#include "tlymcmpu/view/wndostrelcmpobjancfcd.h"
 #include "tlymcmpu/view/wndostrelcmptree.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmptree.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
@@ -265,10 +268,12 @@ wxWindow* SampleCmpTreeView(wxWindow* host, bool compared, bool grid) {
   if (!tables) return Fail("the sample's comparison shows no folder of its own");
   // The user's folder opened: its items page lists the folder's tables.
   if (COstrelAppFcd::Get()->OpenNodes(tables, 0, -1) < 0) return Fail("the folder could not be opened");
+  // The folder's window holds the items page.
   CWndOstrelCmpTree* view = nullptr;
   if (!PumpProgram([&] {
         CTabCtrlOstrelMain* tabs = s_session->GetView() ? s_session->GetView()->GetTabCtrlMain() : nullptr;
-        view = tabs ? dynamic_cast<CWndOstrelCmpTree*>(tabs->GetTabpg()) : nullptr;
+        auto* top = tabs ? dynamic_cast<CWndOstrelCmpObjAncFcd*>(tabs->GetTabpg()) : nullptr;
+        view = top ? top->GetWndCmpTree() : nullptr;
         return view && view->GetTreeList() && view->GetTreeList()->GetItemCount() > 0 &&
                view->GetCmpTree()->IsInitialized();
       }))
@@ -292,6 +297,42 @@ wxWindow* SampleCmpTreeView(wxWindow* host, bool compared, bool grid) {
     PumpProgram([&] { return view->GetWndGridCmpTree()->IsShownOnScreen(); });
   }
   return frame;
+}
+
+// The folder's window with the View menu's Item submenu open: the menu
+// named after the folder, its views numbered.
+void SampleItemMenuOpen(wxWindow*) {
+  CMainFrame* frame = s_session ? s_session->GetFrame() : nullptr;
+  CTabCtrlOstrelMain* tabs = s_session && s_session->GetView() ? s_session->GetView()->GetTabCtrlMain() : nullptr;
+  auto* top = tabs ? dynamic_cast<CWndOstrelCmpObjAncFcd*>(tabs->GetTabpg()) : nullptr;
+  wxMenuBar* bar = frame ? frame->GetMenuBar() : nullptr;
+  if (!top || !bar) return;
+  wxMenu* item = nullptr;
+  wxMenuItem* contents = bar->FindItem(CWndOstrelCmpObjAncFcd::ID_VIEW_CONTENTS, &item);
+  wxMenu* view = item ? item->GetParent() : nullptr;
+  if (!contents || !view) return;
+  top->UpdateItemViewMenuItem(item);
+  top->GetWndCmpTree()->SetFocus();
+  // The keyboard opens View, walks down to the Item submenu and opens it.
+  wxUIActionSimulator sim;
+  sim.Char('v', wxMOD_ALT);
+  PumpProgram([] { return true; });
+  // The items take their states as the menu opens.
+  wxMenuItem* close = view->FindChildItem(CWndOstrelCmpObjAncFcd::ID_CLOSE_VIEW_TOOLBAR);
+  PumpProgram([&] { return !close || !close->GetItemLabel().StartsWith("Close Toolbar"); });
+  // The highlight starts on the first item that can be chosen and moves
+  // over the others above the submenu.
+  int downs = -1;
+  for (wxMenuItem* e : view->GetMenuItems()) {
+    if (e->GetSubMenu() == item) break;
+    if (!e->IsSeparator() && e->IsEnabled()) ++downs;
+  }
+  for (int i = 0; i <= downs; ++i) {
+    sim.Char(WXK_DOWN);
+    PumpProgram([] { return true; });
+  }
+  sim.Char(WXK_RIGHT);
+  for (int i = 0; i < 20; ++i) PumpProgram([] { return true; });
 }
 
 void EndSampleMainWindow(wxWindow*) {

@@ -204,6 +204,8 @@ TEST_P(CmpObjAncViewTest, AFolderOpensOnItsComparisonTreePageAndTheKindRegisters
   EXPECT_FALSE(Update(View::ID_VIEW_SCRIPTS0).GetEnabled());
   EXPECT_TRUE(Update(View::ID_VIEW_CMPTREE).GetEnabled());
   EXPECT_FALSE(Update(View::ID_VIEW_CONTENTS).GetEnabled());
+  // A view without a page cannot be chosen.
+  EXPECT_FALSE(Update(int(MAIN_VIEW::Col.GetCmdID())).GetEnabled());
 }
 
 TEST_P(CmpObjAncViewTest, AToggledToolbarIsOneRowOfTheNodeAndToggledTwiceNone) {

@@ -240,12 +240,16 @@ class CWndOstrelCmpDyn : public CWndOstrelCmp<TDOstrelCmpDyn>, public IOstrelDro
   std::unique_ptr<IOstrelSaveUpdatesAs> m_pSaveUpdatesAsWriter;
 };
 
+class CWndOstrelCmpObjAncFcd;
+
 class CWndOstrelCmpDBObj : public CWndOstrelCmpDyn {
  public:
   static constexpr int ID_PANE0 = 1006;  // the side lists, side 0 first
   CWndOstrelCmpDBObj(COstrelCmpDyn* cmp, COstrelCmpObjAncFcd* top);
   ~CWndOstrelCmpDBObj() override;
   COstrelCmpObjAncFcd* GetTop() const { return m_pTop; }
+  // The schema-object window the view is a page of; null in a tab of its own.
+  CWndOstrelCmpObjAncFcd* GetWndCmpDBObjFcd() const;
 
   CDisplayOstrelCmpBase* GetDisplay() const override { return m_pDisplay.get(); }
   CListCtrlOstrelCmpDyn* GetList(int side) const { return m_pList[side & 1]; }

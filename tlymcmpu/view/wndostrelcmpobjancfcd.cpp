@@ -13,6 +13,7 @@
 #include "qvcomu/helpers/qvresource.h"
 #include "tlymcmp/engine/ostrelcmpobjancfcd.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
+#include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcmpu/view/wndostrelcmptree.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymmn/tabs/tabevent.h"
@@ -206,6 +207,17 @@ void CWndOstrelCmpObjAncFcd::BindCommands() {
   update(ID_CLOSE_VIEW_TOOLBAR, &CWndOstrelCmpObjAncFcd::OnUpdateCloseViewToolbar);
   update(ID_VIEW_BACK, &CWndOstrelCmpObjAncFcd::OnUpdateViewBack);
   update(ID_VIEW_FORWARD, &CWndOstrelCmpObjAncFcd::OnUpdateViewForward);
+  // The other views are there when their pages are.
+  for (const MAIN_VIEW* view : MAIN_VIEW::GetValues()) {
+    const int id = int(view->GetCmdID());
+    if (view->GetCmdID() == MAIN_VIEW::NoCommand || id == ID_VIEW_CONTENTS || id == ID_VIEW_CMPTREE ||
+        id == ID_VIEW_SCRIPTS0 || id == ID_VIEW_SCRIPTS1)
+      continue;
+    Bind(wxEVT_UPDATE_UI, [this, view](wxUpdateUIEvent& e) {
+      e.Enable(Has(*view));
+      e.Check(IsCurSel(*view));
+    }, id);
+  }
   for (int id = ID_ITEM_VIEW_1; id <= ID_ITEM_VIEW_9; ++id)
     Bind(wxEVT_UPDATE_UI, [this, id](wxUpdateUIEvent& e) {
       e.Enable(OnUpdateItemView(unsigned(id - ID_ITEM_VIEW_1 + 1)));
@@ -632,4 +644,12 @@ intptr_t CWndOstrelCmpObjAncFcd::OnRefreshScriptUpdatePropertiesDisplay(uintptr_
   if (auto* script = dynamic_cast<IOstrelItemScriptPage*>(m_pWndItemScript[side]))
     script->RefreshScriptUpdatePropertiesDisplay();
   return 0;
+}
+
+// ---- the data view as a page of the window
+
+CWndOstrelCmpObjAncFcd* CWndOstrelCmpDBObj::GetWndCmpDBObjFcd() const {
+  for (wxWindow* parent = GetParent(); parent; parent = parent->GetParent())
+    if (auto* top = dynamic_cast<CWndOstrelCmpObjAncFcd*>(parent)) return top;
+  return nullptr;
 }
