@@ -243,6 +243,29 @@ TEST_P(CmpObjAncViewTest, AToggledToolbarIsOneRowOfTheNodeAndToggledTwiceNone) {
   EXPECT_FALSE(Update(View::ID_TOOLBAR_FKOUT).GetEnabled());
 }
 
+TEST_P(CmpObjAncViewTest, AToggleTheRepositoryRefusesStaysInTheWindowAndTheRefusalShows) {
+  for (const std::string& sql : fcdtest::RefuseTrigger(GetParam(), "tb_refuse", "ostrel_node_toolbar", "insert", "1 = 1"))
+    Exec(sql);
+  ASSERT_NE(Open(m_folder), nullptr);
+  EXPECT_EQ(m_view->OnViewToolbar(TOOLBARTYPE_CMP::CmpTablePriv), View::TOGGLE_FAILED);
+  EXPECT_TRUE(m_view->HasToolbar(TOOLBARTYPE_CMP::CmpTablePriv));
+  EXPECT_EQ(CountCommitted("ostrel_node_toolbar"), 0);
+  // The repository's refusal shows, in the table's own report.
+  EXPECT_FALSE(m_boxes.empty());
+  m_boxes.clear();
+  // The repository is usable afterwards: the refusal was rolled back. The
+  // hide finds no row to delete, the show stores one.
+  Exec(fcdtest::DropTrigger(GetParam(), "tb_refuse", "ostrel_node_toolbar"));
+  EXPECT_EQ(m_view->OnViewToolbar(TOOLBARTYPE_CMP::CmpTablePriv), View::TOGGLE_STORED);
+  EXPECT_EQ(m_view->OnViewToolbar(TOOLBARTYPE_CMP::CmpTablePriv), View::TOGGLE_STORED);
+  EXPECT_EQ(NodeRows("TBCTPIV"), 1);
+  // A node that is not stored keeps its choices in the window.
+  NODE* unsaved = Node(NODETYPE::COMPARISON_FOLDER, "unsaved", -1);
+  ASSERT_NE(Open(unsaved), nullptr);
+  EXPECT_EQ(m_view->OnViewToolbar(TOOLBARTYPE_CMP::CmpTablePriv), View::TOGGLE_WINDOW_ONLY);
+  EXPECT_TRUE(m_view->HasToolbar(TOOLBARTYPE_CMP::CmpTablePriv));
+}
+
 TEST_P(CmpObjAncViewTest, AVirtualPairsToolbarIsStoredForTheMirroredPairToo) {
   NODE* pair = VirtualPair(31, 32);
   ASSERT_NE(Open(pair), nullptr);

@@ -156,17 +156,18 @@ class MXOstrelNodeToolbar : public CQVWndItemTabpgToolBar<typename T::ITEMTABPAG
       m_pDoVirtualNodeToolbar->SetTransObject(tr);
       rc = was ? m_pDoVirtualNodeToolbar->Delete(parent, oid0, oid1, sync, type.GetCD())
                : m_pDoVirtualNodeToolbar->Insert(parent, oid0, oid1, sync, type.GetCD());
-      rc = tr->ConcludeTran(rc);
+      rc = Conclude(*tr, rc);
       m_pDoVirtualNodeToolbar->ClearTransObject();
     } else {
       m_pDoNodeToolbar->SetTransObject(tr);
       rc = was ? m_pDoNodeToolbar->Delete(node->GetNodeNo(), sync, type.GetCD())
                : m_pDoNodeToolbar->Insert(node->GetNodeNo(), sync, type.GetCD());
-      rc = tr->ConcludeTran(rc);
+      rc = Conclude(*tr, rc);
       m_pDoNodeToolbar->ClearTransObject();
     }
     com->ReleaseRepository(tr, 1);
-    return QVSqlFailed(rc) ? TOGGLE_FAILED : TOGGLE_STORED;
+    // Nothing to delete leaves the repository as the window shows it.
+    return rc != SQL_NO_DATA && QVSqlFailed(rc) ? TOGGLE_FAILED : TOGGLE_STORED;
   }
   // The toolbar's name, marked while shown, enabled for the kind's toolbars.
   void OnUpdateViewToolbar(const TOOLBARTYPE& type, wxUpdateUIEvent& event) const {
@@ -179,6 +180,13 @@ class MXOstrelNodeToolbar : public CQVWndItemTabpgToolBar<typename T::ITEMTABPAG
 
   CDOstrelNodeToolbar* GetDoNodeToolbar() const { return m_pDoNodeToolbar.get(); }
   CDOstrelVirtualNodeToolbar* GetDoVirtualNodeToolbar() const { return m_pDoVirtualNodeToolbar.get(); }
+
+  // Commits the statement's work or rolls it back: the statement's failure,
+  // else the commit's.
+  static int16_t Conclude(COstrelDsRepository& tr, int16_t rc) {
+    const int16_t ended = tr.ConcludeTran(rc);
+    return rc != SQL_NO_DATA && QVSqlFailed(rc) ? rc : ended;
+  }
 
   // A virtual node's key: its nearest stored ancestor's number and the
   // result-set ids of its two sides (-1 where a side has none).
