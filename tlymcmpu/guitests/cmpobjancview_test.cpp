@@ -399,6 +399,9 @@ TEST_P(CmpObjAncViewTest, HidingAScriptsToolbarAsksItsPageAndACancelKeepsTheTool
   Command(View::ID_TOOLBAR_SCRIPTS0);
   EXPECT_FALSE(m_view->HasToolbar(TOOLBARTYPE_CMP::CmpScripts0));
   EXPECT_EQ(NodeRows("TBCSCPT0"), 0);
+  // Its page went with it: a folder has no Contents, the comparison tree shows.
+  EXPECT_EQ(&m_view->GetItemType(), &MAIN_VIEW::Items);
+  EXPECT_FALSE(Script(0)->IsShown());
   // Close View hides the current view's toolbar; the default one stays.
   Command(View::ID_VIEW_SCRIPTS1);
   const wxUpdateUIEvent close = Update(View::ID_CLOSE_VIEW_TOOLBAR);

@@ -280,7 +280,13 @@ class CQVWndItemTabpgToolBar : public CQVWndItemTabpg<T>,
     }
     RemoveToolbar(type, true);
     const ITEMTYPE* cur = GetCurPageItemType();
-    if (!cur || !HasItemType(*cur)) Select(ITEMTYPE::GetDefault());
+    if (cur && HasItemType(*cur)) return;
+    // The first view shows, else the first page a shown toolbar offers.
+    if (Select(ITEMTYPE::GetDefault()) >= 0) return;
+    for (size_t i = 0; i < m_vPages.size(); ++i) {
+      const ITEMTYPE& other = m_vPages[i].m_pPage->GetItemType();
+      if (HasItemType(other) && Select(other) >= 0) return;
+    }
   }
   bool HasToolbar(const TOOLBARTYPE& type) const {
     auto it = m_mapToolbars.find(&type);
