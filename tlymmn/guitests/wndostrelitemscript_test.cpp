@@ -25,6 +25,7 @@
 #include "testsupport/logcapture.h"
 #include "testsupport/tempfiles.h"
 #include "tlymcmp/facade/iostrelresultset.h"
+#include "tlymmn/tabs/dialogostrelitemscript.h"
 #include "tlymmn/tabs/wndostrelgriditemscript.h"
 #include "tlymmn/tabs/wndostrelitemscript.h"
 #include "tlymmn/tabs/wndostrelproperty.h"
@@ -395,6 +396,84 @@ TEST_P(ItemScriptTest, AScriptInUseIsNotDeletedAndAnotherGoesAfterTheQuestion) {
   EXPECT_EQ(m_boxes.size(), 3u);
   EXPECT_EQ(Scalar("select count(*) from ostrel_script where script_name = 'Used'"), "0");
   EXPECT_EQ(p.GetComboBox()->GetCount(), 1u);
+}
+
+// The script editor dialog: OK gives the chosen script, Cancel -2 whatever
+// is answered to saving; the separator box follows the pane's script and
+// stores what is picked for it.
+TEST_P(ItemScriptTest, TheEditorDialogEndsWithTheChosenScriptAndItsSeparatorBoxFollowsThePane) {
+  ScriptResultSet& rs = ResultSet(0);
+  int64_t row = -1;
+  const int32_t a = rs.InsertScript("A", STMTSEP::GO.GetCD(), "select 1", row);
+  const int32_t b = rs.InsertScript("B", nullptr, "select 2", row);
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  auto stmtSep = [](CDialogOstrelItemScript& dlg) {
+    wxUpdateUIEvent e(CDialogOstrelItemScript::ID_STMTSEP);
+    dlg.OnUpdateScriptStmtSepCD(e);
+    return e.GetEnabled();
+  };
+  auto pickSep = [](CDialogOstrelItemScript& dlg, int index) {
+    CQVComboBox* box = dlg.GetStmtSepBox();
+    box->SetSelection(index);
+    wxCommandEvent e(wxEVT_COMBOBOX, box->GetId());
+    e.SetEventObject(box);
+    box->ProcessWindowEvent(e);
+  };
+  {
+    CDialogOstrelItemScript dlg(m_frame, nullptr, tagOpenDialogParam{"Pre Script", "", -1, 0}, a, &rs, 0, true);
+    dlg.CallAfter([&] {
+      // Whatever fails below, the dialog ends.
+      struct End {
+        CDialogOstrelItemScript& d;
+        ~End() {
+          if (d.IsModal()) d.EndModal(-9);
+        }
+      } end{dlg};
+      ASSERT_TRUE(dlg.HasToolBar());
+      ASSERT_NE(dlg.GetStmtSepBox(), nullptr);
+      EXPECT_EQ(dlg.GetStmtSepBox()->GetItemText(0), "Any");
+      EXPECT_EQ(dlg.GetPane().GetItemOid(), a);
+      EXPECT_EQ(dlg.GetComboBoxStmtSep(), &STMTSEP::GO) << "the shown script's separator";
+      EXPECT_TRUE(stmtSep(dlg));
+      // Another script chosen in the pane: its separator shows.
+      CQVComboBoxEx* list = dlg.GetPane().GetComboBox();
+      list->SetSelection(dlg.GetPane().GetIndexFromRowID(dlg.GetPane().GetRowIDFromItemOid(b)));
+      wxCommandEvent sel(wxEVT_COMBOBOX, CWndOstrelItem::ID_ITEM_LIST);
+      sel.SetEventObject(list);
+      list->ProcessWindowEvent(sel);
+      EXPECT_EQ(dlg.GetPane().GetItemOid(), b);
+      EXPECT_EQ(dlg.GetComboBoxStmtSep(), nullptr) << "no separator stored shows Any";
+      pickSep(dlg, 3);
+      EXPECT_EQ(Stored("stmtsep_cd", "B"), "SLASH");
+      pickSep(dlg, 0);
+      EXPECT_EQ(Stored("stmtsep_cd", "B"), "null") << "Any stores none";
+      // Nothing chosen: the box is off.
+      list->SetSelection(0);
+      list->ProcessWindowEvent(sel);
+      EXPECT_FALSE(stmtSep(dlg));
+      list->SetSelection(dlg.GetPane().GetIndexFromRowID(dlg.GetPane().GetRowIDFromItemOid(b)));
+      list->ProcessWindowEvent(sel);
+      wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+      ok.SetEventObject(dlg.GetOKButton());
+      dlg.GetOKButton()->ProcessWindowEvent(ok);
+    });
+    EXPECT_EQ(dlg.ShowModal(), b);
+    EXPECT_EQ(dlg.GetTitle().utf8_string(), "Pre Script");
+  }
+  {
+    CDialogOstrelItemScript dlg(m_frame, nullptr, tagOpenDialogParam{"Post Script", "", -1, 0}, a, &rs, 0, true);
+    m_nAnswer = qvmb::IDNO;
+    dlg.CallAfter([&] {
+      dlg.GetPane().GetWndEdit()->SetText("select 3");
+      wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+      cancel.SetEventObject(dlg.GetCancelButton());
+      dlg.GetCancelButton()->ProcessWindowEvent(cancel);
+    });
+    EXPECT_EQ(dlg.ShowModal(), CDialogOstrelItemScript::RESULT_CANCEL);
+    ASSERT_EQ(m_boxes.size(), 1u) << "Cancel offers to save";
+    EXPECT_EQ(Scalar("select script_text from ostrel_script where script_name = 'A'"), "select 1");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Repositories, ItemScriptTest, ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL),

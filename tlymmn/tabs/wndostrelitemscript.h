@@ -7,6 +7,7 @@
 // and separator of the script, and whether its scripts may change data.
 #pragma once
 
+#include <wx/window.h>
 #include <wx/weakref.h>
 
 #include <cstdint>
