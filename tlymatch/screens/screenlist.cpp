@@ -29,6 +29,9 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
   screens.push_back({"cmpobjanc-folder-itemmenu", true,
                      [](wxWindow* host) { return screens_tlymmn::SampleCmpTreeView(host, false); },
                      screens_tlymmn::SampleItemMenuOpen, screens_tlymmn::EndSampleMainWindow});
+  screens.push_back({"cmpobjanc-folder-scripts", true,
+                     [](wxWindow* host) { return screens_tlymmn::SampleCmpTreeView(host, false); },
+                     screens_tlymmn::SampleFolderScripts, screens_tlymmn::EndSampleMainWindow});
   screens.push_back({"dialog-saveupdatesas", true, screens_tlymmn::SampleSaveUpdatesAsGrid, {},
                      screens_tlymmn::EndSampleMainWindow});
   for (auto [name, kind] : {std::pair{"dialog-saveupdatesas-preview-deletes", 0},

@@ -112,6 +112,8 @@ CWndOstrelCmpDBObj* SampleCmpViewShown();
 wxWindow* SampleCmpTreeView(wxWindow* host, bool compared, bool grid = false);
 // Opens the main menu's Item submenu over the folder's window.
 void SampleItemMenuOpen(wxWindow* made);
+// Shows the folder's window on its first side's scripts.
+void SampleFolderScripts(wxWindow* made);
 // The sample's customer view's Generate Sync Script dialog towards side 2
 // (screens_tlymcmpudlg.cpp): its settings, or its preview of one kind of
 // update (an UPDTYPE id).

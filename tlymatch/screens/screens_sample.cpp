@@ -28,6 +28,7 @@
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcmpu/view/wndostrelcmpsettings.h"
 #include "tlymcmpu/view/wndostrelcmpobjancfcd.h"
+#include "tlymmn/tabs/wndostrelitemscript.h"
 #include "tlymcmpu/view/wndostrelcmptree.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmptree.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
@@ -333,6 +334,18 @@ void SampleItemMenuOpen(wxWindow*) {
   }
   sim.Char(WXK_RIGHT);
   for (int i = 0; i < 20; ++i) PumpProgram([] { return true; });
+}
+
+// The folder's window on its first side's scripts.
+void SampleFolderScripts(wxWindow*) {
+  CTabCtrlOstrelMain* tabs = s_session && s_session->GetView() ? s_session->GetView()->GetTabCtrlMain() : nullptr;
+  auto* top = tabs ? dynamic_cast<CWndOstrelCmpObjAncFcd*>(tabs->GetTabpg()) : nullptr;
+  if (!top) return;
+  wxCommandEvent cmd(wxEVT_MENU, CWndOstrelCmpObjAncFcd::ID_VIEW_SCRIPTS0);
+  cmd.SetEventObject(top);
+  top->ProcessWindowEvent(cmd);
+  CWndOstrelItemScript* script = top->GetWndItemScript(0);
+  PumpProgram([&] { return script && script->IsShownOnScreen(); });
 }
 
 void EndSampleMainWindow(wxWindow*) {

@@ -160,12 +160,12 @@ class CmpObjAncViewTest : public fcdtest::FacadeTest {
   }
   // Script pages that ask on close, made by the window as its script pages.
   void AskingScriptPages() {
-    View::SetScriptPageMaker([this](View* view, int side, uint32_t flags) -> CWndOstrelBase* {
+    View::SetScriptPageMaker([this](View* view, int side, uint32_t flags) -> CWndOstrelTabpg* {
       EXPECT_EQ(flags, View::SCRIPT_PAGE_FLAGS | uint32_t(side));
       return new AskingPage(MAIN_VIEW::GetScripts(uint32_t(side)), m_journal, view);
     });
   }
-  AskingPage* Script(int side) { return static_cast<AskingPage*>(m_view->GetWndItemScript(side)); }
+  AskingPage* Script(int side) { return static_cast<AskingPage*>(m_view->GetScriptPage(side)); }
 
   static inline int s_nNode = 0;
   CountingFcd* m_root = nullptr;

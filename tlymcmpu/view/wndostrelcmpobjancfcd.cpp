@@ -17,6 +17,7 @@
 #include "tlymcmpu/view/wndostrelcmptree.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymmn/tabs/tabevent.h"
+#include "tlymmn/tabs/wndostrelitemscript.h"
 #include "tlymmn/workspace/ostrelfcd.h"
 
 namespace {
@@ -100,16 +101,16 @@ CWndOstrelCmpObjAncFcd::CWndOstrelCmpObjAncFcd(COstrelCmpObjAncFcd* fcd) : Base(
 CWndOstrelCmpObjAncFcd::~CWndOstrelCmpObjAncFcd() { DeletePages(); }
 
 void CWndOstrelCmpObjAncFcd::DeletePages() {
-  std::vector<CWndOstrelBase*> pages = {m_pWndCmpTree, m_pWndItemScript[0], m_pWndItemScript[1]};
+  std::vector<CWndOstrelTabpg*> pages = {m_pWndCmpTree, m_pWndItemScript[0], m_pWndItemScript[1]};
   m_pWndCmpTree = nullptr;
   m_pWndItemScript[0] = m_pWndItemScript[1] = nullptr;
-  for (CWndOstrelBase* page : pages) {
+  for (CWndOstrelTabpg* page : pages) {
     if (!page) continue;
     if (GetIndex(page) >= 0) RemoveItem(GetIndex(page));
     m_setSearch.erase(page);
     std::erase(m_vSearch, static_cast<wxWindow*>(page));
     // A page's window leaves its item before the object goes.
-    page->DestroyWindow();
+    if (auto* base = dynamic_cast<CWndOstrelBase*>(page)) base->DestroyWindow();
     delete page;
   }
 }
@@ -120,10 +121,14 @@ void CWndOstrelCmpObjAncFcd::DestroyWindow() {
   Base::DestroyWindow();
 }
 
+CWndOstrelItemScript* CWndOstrelCmpObjAncFcd::GetWndItemScript(int side) const {
+  return dynamic_cast<CWndOstrelItemScript*>(m_pWndItemScript[side & 1]);
+}
+
 COstrelFcd* CWndOstrelCmpObjAncFcd::GetFcd() const { return m_pFcd ? m_pFcd->GetFcd() : nullptr; }
 
-CWndOstrelBase* CWndOstrelCmpObjAncFcd::GetWndbase(const CWndOstrelBase* page) const {
-  return page && GetIndex(page) >= 0 ? const_cast<CWndOstrelBase*>(page) : nullptr;
+CWndOstrelTabpg* CWndOstrelCmpObjAncFcd::GetWndbase(const CWndOstrelTabpg* page) const {
+  return page && GetIndex(page) >= 0 ? const_cast<CWndOstrelTabpg*>(page) : nullptr;
 }
 
 // ---- creation
@@ -165,11 +170,16 @@ int CWndOstrelCmpObjAncFcd::OnCreate() {
   }
   SetItemTabpg(m_pWndCmpTree, 0);
   AddWndBase(m_pWndCmpTree);
-  if (const ScriptPageMaker& maker = ScriptMaker())
-    for (int side = 0; side < 2; ++side) {
-      m_pWndItemScript[side] = maker(this, side, SCRIPT_PAGE_FLAGS | uint32_t(side));
-      if (m_pWndItemScript[side]) SetItemTabpg(m_pWndItemScript[side], 0);
+  for (int side = 0; side < 2; ++side) {
+    const uint32_t flags = SCRIPT_PAGE_FLAGS | uint32_t(side);
+    if (const ScriptPageMaker& maker = ScriptMaker()) {
+      m_pWndItemScript[side] = maker(this, side, flags);
+    } else if (m_pFcd && m_pFcd->GetExecuteScript(side) && m_pFcd->GetResultSet(side)) {
+      m_pWndItemScript[side] =
+          new CWndOstrelItemScript(m_pFcd->GetExecuteScript(side), m_pFcd->GetResultSet(side), this, this, flags);
     }
+    if (m_pWndItemScript[side]) SetItemTabpg(m_pWndItemScript[side], 0);
+  }
   return 0;
 }
 
@@ -263,8 +273,8 @@ bool CWndOstrelCmpObjAncFcd::IsBothNotSupported(const MAIN_VIEW& view) const {
 // ---- page answers
 
 const MAIN_VIEW& CWndOstrelCmpObjAncFcd::GetItemType() const {
-  const CWndOstrelBase* page = IsCreated() ? GetCurrent() : nullptr;
-  return page ? page->GetItemType() : MAIN_VIEW::Contents;
+  const CWndOstrelTabpg* page = IsCreated() ? GetCurrent() : nullptr;
+  return page ? TITEMTABPAGECmpObjAncFcd::TypeOf(page) : MAIN_VIEW::Contents;
 }
 
 int32_t CWndOstrelCmpObjAncFcd::GetImageID() const {
@@ -273,22 +283,22 @@ int32_t CWndOstrelCmpObjAncFcd::GetImageID() const {
 }
 
 bool CWndOstrelCmpObjAncFcd::IsActive() const {
-  const CWndOstrelBase* page = GetCurrent();
+  const CWndOstrelTabpg* page = GetCurrent();
   return (page && page->IsActive()) || Base::IsActive();
 }
 
 bool CWndOstrelCmpObjAncFcd::IsBusy() const {
-  const CWndOstrelBase* page = GetCurrent();
+  const CWndOstrelTabpg* page = GetCurrent();
   return (page && page->IsBusy()) || Base::IsBusy();
 }
 
 bool CWndOstrelCmpObjAncFcd::IsSaving() const {
-  const CWndOstrelBase* page = GetCurrent();
+  const CWndOstrelTabpg* page = GetCurrent();
   return page && page->IsSaving();
 }
 
 bool CWndOstrelCmpObjAncFcd::IsSavingAs() const {
-  const CWndOstrelBase* page = GetCurrent();
+  const CWndOstrelTabpg* page = GetCurrent();
   return (page && page->IsSavingAs()) || Base::IsSavingAs();
 }
 
@@ -304,15 +314,15 @@ void CWndOstrelCmpObjAncFcd::EnableCmpItems(bool on) {
 // ---- closing
 
 int CWndOstrelCmpObjAncFcd::CloseQuery() {
-  CWndOstrelBase* cur = GetCurrent();
+  CWndOstrelTabpg* cur = GetCurrent();
   if (cur && cur->IsCreated())
     if (const int answer = cur->CloseQuery()) return answer;
-  std::vector<CWndOstrelBase*> pages;
+  std::vector<CWndOstrelTabpg*> pages;
   GetItems(pages);
-  for (CWndOstrelBase* page : pages) {
+  for (CWndOstrelTabpg* page : pages) {
     if (page == cur || !page->IsCreated() || !page->IsCloseQueryPrompt()) continue;
     // The page shows before it asks.
-    Select(page->GetItemType());
+    Select(TITEMTABPAGECmpObjAncFcd::TypeOf(page));
     if (wxTheApp) wxTheApp->ProcessIdle();
     page->Update();
     if (const int answer = page->CloseQuery()) return answer;
@@ -321,9 +331,9 @@ int CWndOstrelCmpObjAncFcd::CloseQuery() {
 }
 
 bool CWndOstrelCmpObjAncFcd::IsCloseQueryPrompt() {
-  std::vector<CWndOstrelBase*> pages;
+  std::vector<CWndOstrelTabpg*> pages;
   GetItems(pages);
-  for (CWndOstrelBase* page : pages)
+  for (CWndOstrelTabpg* page : pages)
     if (page->IsCreated() && page->IsCloseQueryPrompt()) return true;
   return false;
 }
@@ -331,9 +341,9 @@ bool CWndOstrelCmpObjAncFcd::IsCloseQueryPrompt() {
 // ---- notifications passed to the pages
 
 void CWndOstrelCmpObjAncFcd::OnNodeNameChanged() {
-  std::vector<CWndOstrelBase*> pages;
+  std::vector<CWndOstrelTabpg*> pages;
   GetItems(pages);
-  for (CWndOstrelBase* page : pages)
+  for (CWndOstrelTabpg* page : pages)
     if (page->IsCreated()) page->OnNodeNameChanged();
   if (IsBrowser()) return;
   // The main tab names this view's tab after the node again.
@@ -342,11 +352,11 @@ void CWndOstrelCmpObjAncFcd::OnNodeNameChanged() {
 }
 
 void CWndOstrelCmpObjAncFcd::OnShowTab() {
-  if (CWndOstrelBase* page = GetCurrent()) page->OnShowTab();
+  if (CWndOstrelTabpg* page = GetCurrent()) page->OnShowTab();
   OnShowTab(nullptr, GetCurrent());
 }
 
-void CWndOstrelCmpObjAncFcd::OnShowTab(CWndOstrelBase* old, CWndOstrelBase* page) {
+void CWndOstrelCmpObjAncFcd::OnShowTab(CWndOstrelTabpg* old, CWndOstrelTabpg* page) {
   (void)old;
   if (page && old) page->OnShowTab();
   if (wxWindow* parent = GetParent())
@@ -364,32 +374,32 @@ void CWndOstrelCmpObjAncFcd::OnTreeViewSelectionChange(NODE* node) {
 
 void CWndOstrelCmpObjAncFcd::SetBrowser(bool browser) {
   Base::SetBrowser(browser);
-  ForEachPage([&](CWndOstrelBase* page) { page->SetBrowser(browser); });
+  ForEachPage([&](CWndOstrelTabpg* page) { page->SetBrowser(browser); });
 }
 
 void CWndOstrelCmpObjAncFcd::SetWndLogTask(CWndOstrelLogTask* pane) {
   Base::SetWndLogTask(pane);
-  ForEachPage([&](CWndOstrelBase* page) { page->SetWndLogTask(pane); });
+  ForEachPage([&](CWndOstrelTabpg* page) { page->SetWndLogTask(pane); });
 }
 
 void CWndOstrelCmpObjAncFcd::RemoveLog(CQVLog* log) {
   Base::RemoveLog(log);
-  ForEachPage([&](CWndOstrelBase* page) { page->RemoveLog(log); });
+  ForEachPage([&](CWndOstrelTabpg* page) { page->RemoveLog(log); });
 }
 
 void CWndOstrelCmpObjAncFcd::OnDetach() {
-  ForEachPage([](CWndOstrelBase* page) { page->OnDetach(); });
+  ForEachPage([](CWndOstrelTabpg* page) { page->OnDetach(); });
 }
 
 void CWndOstrelCmpObjAncFcd::UpdateDisplay() {
-  if (CWndOstrelBase* page = GetCurrent(); page && page->IsCreated()) {
+  if (CWndOstrelTabpg* page = GetCurrent(); page && page->IsCreated()) {
     page->Refresh();
     page->Update();
   }
 }
 
-void CWndOstrelCmpObjAncFcd::OnSetItemTabpg(CWndOstrelBase* page) { (void)page; }
-void CWndOstrelCmpObjAncFcd::OnRemoveItemTabpg(CWndOstrelBase* page) {
+void CWndOstrelCmpObjAncFcd::OnSetItemTabpg(CWndOstrelTabpg* page) { (void)page; }
+void CWndOstrelCmpObjAncFcd::OnRemoveItemTabpg(CWndOstrelTabpg* page) {
   if (!page) return;
   m_setSearch.erase(page);
   std::erase(m_vSearch, static_cast<wxWindow*>(page));
@@ -406,7 +416,7 @@ bool CWndOstrelCmpObjAncFcd::OnUpdateCmd(int id) const {
   wxUpdateUIEvent update(id);
   update.SetEventObject(const_cast<CWndOstrelCmpObjAncFcd*>(this));
   if (!const_cast<CWndOstrelCmpObjAncFcd*>(this)->ProcessWindowEventLocally(update)) {
-    const CWndOstrelBase* page = GetCurrent();
+    const CWndOstrelTabpg* page = GetCurrent();
     return page && page->OnUpdateCmd(id);
   }
   return !update.GetSetEnabled() || update.GetEnabled();
@@ -522,7 +532,7 @@ void CWndOstrelCmpObjAncFcd::OnViewToolbarItems() {
 
 bool CWndOstrelCmpObjAncFcd::OnViewToolbarScripts(int side) {
   const TOOLBARTYPE_CMP& type = TOOLBARTYPE_CMP::GetScripts(uint32_t(side));
-  CWndOstrelBase* page = m_pWndItemScript[side & 1];
+  CWndOstrelTabpg* page = m_pWndItemScript[side & 1];
   if (HasToolbar(type) && page && page->IsCreated() && page->IsCloseQueryPrompt()) {
     const MAIN_VIEW& view = MAIN_VIEW::GetScripts(uint32_t(side));
     if (!IsCurSel(view)) {
@@ -634,15 +644,13 @@ intptr_t CWndOstrelCmpObjAncFcd::OnPreDataReset(const plt::Message& msg) {
 
 intptr_t CWndOstrelCmpObjAncFcd::OnRsOidChange(uintptr_t side, intptr_t) {
   if (side > 1) return 0;
-  CWndOstrelBase* page = m_pWndItemScript[side];
-  if (auto* script = dynamic_cast<IOstrelItemScriptPage*>(page); script && page->IsCreated()) script->OnRsOidChange();
+  if (CWndOstrelItemScript* script = GetWndItemScript(int(side)); script && script->IsCreated()) script->OnRsOidChange();
   return 0;
 }
 
 intptr_t CWndOstrelCmpObjAncFcd::OnRefreshScriptUpdatePropertiesDisplay(uintptr_t side, intptr_t) {
   if (side > 1) return 0;
-  if (auto* script = dynamic_cast<IOstrelItemScriptPage*>(m_pWndItemScript[side]))
-    script->RefreshScriptUpdatePropertiesDisplay();
+  if (CWndOstrelItemScript* script = GetWndItemScript(int(side))) script->RefreshScriptUpdatePropertiesDisplay();
   return 0;
 }
 

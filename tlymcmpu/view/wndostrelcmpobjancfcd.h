@@ -22,17 +22,7 @@ class COstrelFcd;
 class CWndOstrelCmpTree;
 class wxMenu;
 
-// What the view asks of a side's script page beyond a page's answers.
-class IOstrelItemScriptPage {
- public:
-  virtual ~IOstrelItemScriptPage() = default;
-  // The side's result set changed.
-  virtual void OnRsOidChange() = 0;
-  // The page's script-update property grid draws itself again.
-  virtual void RefreshScriptUpdatePropertiesDisplay() = 0;
-};
-
-class CWndOstrelCmpObjAncFcd : public MXOstrelNodeToolbar<CMPOBJANCFCDNodeToolBar> {
+class CWndOstrelCmpObjAncFcd : public MXOstrelNodeToolbar<CMPOBJANCFCDNodeToolBar>, public IOstrelItemScriptView {
  public:
   using Base = MXOstrelNodeToolbar<CMPOBJANCFCDNodeToolBar>;
 
@@ -63,8 +53,9 @@ class CWndOstrelCmpObjAncFcd : public MXOstrelNodeToolbar<CMPOBJANCFCDNodeToolBa
   // The flags of a script page: the side is bit 0.
   static constexpr uint32_t SCRIPT_PAGE_FLAGS = 0x100E;
 
-  // Makes a side's script page over the view (null: the side has none).
-  using ScriptPageMaker = std::function<CWndOstrelBase*(CWndOstrelCmpObjAncFcd* view, int side, uint32_t flags)>;
+  // Makes a side's script page over the view (null: the side has none); by
+  // default the side's script pane over the facade's executor and result set.
+  using ScriptPageMaker = std::function<CWndOstrelTabpg*(CWndOstrelCmpObjAncFcd* view, int side, uint32_t flags)>;
   static void SetScriptPageMaker(ScriptPageMaker maker);
   // The menus, strings and toolbars the view uses, once.
   static void RegisterResources();
@@ -73,14 +64,16 @@ class CWndOstrelCmpObjAncFcd : public MXOstrelNodeToolbar<CMPOBJANCFCDNodeToolBa
   ~CWndOstrelCmpObjAncFcd() override;
 
   // ---- what it holds
-  COstrelCmpObjAncFcd* GetCmpObjAncFcd() const { return m_pFcd; }
+  COstrelCmpObjAncFcd* GetCmpObjAncFcd() const override { return m_pFcd; }
   COstrelFcd* GetFcd() const override;
   CWndOstrelCmpTree* GetWndCmpTree() const { return m_pWndCmpTree; }
-  CWndOstrelBase* GetWndItemScript(int side) const { return m_pWndItemScript[side & 1]; }
-  CWndOstrelBase* GetCurTabpg() const { return GetCurrent(); }
+  CWndOstrelItemScript* GetWndItemScript(int side) const;
+  // A side's script page, whatever made it.
+  CWndOstrelTabpg* GetScriptPage(int side) const { return m_pWndItemScript[side & 1]; }
+  CWndOstrelTabpg* GetCurTabpg() const { return GetCurrent(); }
   // The page registered for the tab page, or null; whether it is one.
-  CWndOstrelBase* GetWndbase(const CWndOstrelBase* page) const;
-  bool IsWndbase(const CWndOstrelBase* page) const { return GetWndbase(page) != nullptr; }
+  CWndOstrelTabpg* GetWndbase(const CWndOstrelTabpg* page) const;
+  bool IsWndbase(const CWndOstrelTabpg* page) const { return GetWndbase(page) != nullptr; }
   // The comparison tree page lives in the window where the tab control
   // makes it; without a parent, in the application's top window.
   void SetCreateParent(wxWindow* parent) { m_pCreateParent = parent; }
@@ -119,15 +112,15 @@ class CWndOstrelCmpObjAncFcd : public MXOstrelNodeToolbar<CMPOBJANCFCDNodeToolBa
   using Base::IsCloseQueryPrompt;
   void OnNodeNameChanged() override;
   void OnShowTab() override;
-  void OnShowTab(CWndOstrelBase* old, CWndOstrelBase* page) override;
+  void OnShowTab(CWndOstrelTabpg* old, CWndOstrelTabpg* page) override;
   void OnTreeViewSelectionChange(NODE* node) override;
   void SetBrowser(bool browser) override;
   void SetWndLogTask(CWndOstrelLogTask* pane) override;
   void RemoveLog(CQVLog* log) override;
   void OnDetach() override;
   void UpdateDisplay() override;
-  void OnSetItemTabpg(CWndOstrelBase* page) override;
-  void OnRemoveItemTabpg(CWndOstrelBase* page) override;
+  void OnSetItemTabpg(CWndOstrelTabpg* page) override;
+  void OnRemoveItemTabpg(CWndOstrelTabpg* page) override;
   void DestroyWindow() override;
   void OnRowFilterChanged() override {}
   void OnRowSortChanged() override {}
@@ -197,16 +190,16 @@ class CWndOstrelCmpObjAncFcd : public MXOstrelNodeToolbar<CMPOBJANCFCDNodeToolBa
   void BindCommands();
   template <class F>
   void ForEachPage(F f) const {
-    std::vector<CWndOstrelBase*> pages;
+    std::vector<CWndOstrelTabpg*> pages;
     GetItems(pages);
-    for (CWndOstrelBase* page : pages) f(page);
+    for (CWndOstrelTabpg* page : pages) f(page);
   }
   // Drops the pages, their windows with them.
   void DeletePages();
 
   COstrelCmpObjAncFcd* m_pFcd;
   CWndOstrelCmpTree* m_pWndCmpTree = nullptr;
-  CWndOstrelBase* m_pWndItemScript[2] = {nullptr, nullptr};
+  CWndOstrelTabpg* m_pWndItemScript[2] = {nullptr, nullptr};
   std::set<wxWindow*> m_setSearch;
   std::vector<wxWindow*> m_vSearch;
   wxWindow* m_pCreateParent = nullptr;

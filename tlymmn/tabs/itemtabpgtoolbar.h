@@ -3,9 +3,10 @@
 // back and forward history of the views shown. T names the family (see
 // itemtabpg.h) and adds:
 //   T::TOOLBARTYPE  the toolbar type table (its rows hold the item types)
-// The pages (T::PAGE, windows that are children of the tab page) answer
-// GetItemType() and SaveSilentUpdates() (negative: the page refuses to be
-// left), and may be created on demand (IsCreated() false until Create()).
+// The pages (T::PAGE, windows that are children of the tab page) have an
+// item type (T::TypeOf), answer SaveSilentUpdates() (negative: the page
+// refuses to be left), and may be created on demand (IsCreated() false
+// until Create()).
 #pragma once
 
 #include <wx/menu.h>
@@ -109,7 +110,7 @@ class CQVWndItemTabpgToolBar : public CQVWndItemTabpg<T>,
     wxRect rect;
     GetTabpgRect(rect);
     if (page->IsCreated()) RecalPos(page, rect.GetPosition(), rect.GetSize());
-    const int32_t same = GetIndex(page->GetItemType());
+    const int32_t same = GetIndex(T::TypeOf(page));
     if (same >= 0) {
       ReplaceItem(same, page);
       return same;
@@ -119,7 +120,7 @@ class CQVWndItemTabpgToolBar : public CQVWndItemTabpg<T>,
     const int32_t index = int32_t(m_vPages.size()) - 1;
     if (m_nCur < 0 && !(flags & 0x1)) {
       m_nCur = index;
-      this->HistoryAddItem(HISTORYITEM{&page->GetItemType()}, 0);
+      this->HistoryAddItem(HISTORYITEM{&T::TypeOf(page)}, 0);
       if (page->IsCreated()) page->Show();
       UpdateFocus();
     } else if (page->IsCreated()) {
@@ -143,7 +144,7 @@ class CQVWndItemTabpgToolBar : public CQVWndItemTabpg<T>,
     if (index < 0 || index >= int32_t(m_vPages.size())) return;
     PAGE* removed = m_vPages[size_t(index)].m_pPage;
     m_vPages.erase(m_vPages.begin() + index);
-    this->HistoryRemoveItem(HISTORYITEM{&removed->GetItemType()});
+    this->HistoryRemoveItem(HISTORYITEM{&T::TypeOf(removed)});
     OnRemoveItemTabpg(removed);
     if (index == m_nCur) {
       if (m_vPages.empty()) {
@@ -152,7 +153,7 @@ class CQVWndItemTabpgToolBar : public CQVWndItemTabpg<T>,
       } else {
         m_nCur = 0;
         PAGE* first = m_vPages[0].m_pPage;
-        this->HistoryAddItem(HISTORYITEM{&first->GetItemType()}, 0);
+        this->HistoryAddItem(HISTORYITEM{&T::TypeOf(first)}, 0);
         CreateOnDemand(first);
         if (first->IsCreated()) first->Show();
         UpdateFocus();
@@ -201,7 +202,7 @@ class CQVWndItemTabpgToolBar : public CQVWndItemTabpg<T>,
     CreateOnDemand(page);
     m_nCur = index;
     if (page->IsCreated()) {
-      this->HistoryAddItem(HISTORYITEM{&page->GetItemType()}, 0);
+      this->HistoryAddItem(HISTORYITEM{&T::TypeOf(page)}, 0);
       page->Show();
       UpdateFocus();
     }
@@ -214,8 +215,8 @@ class CQVWndItemTabpgToolBar : public CQVWndItemTabpg<T>,
   PAGE* GetCurrent() const override { return m_nCur < 0 ? nullptr : m_vPages[size_t(m_nCur)].m_pPage; }
   bool IsCurSel(const ITEMTYPE& type) const { return GetCurPageItemType() == &type; }
   // (The tab page's own GetCurItemType answers for comparison views only.)
-  const ITEMTYPE* GetCurPageItemType() const { return GetCurrent() ? &GetCurrent()->GetItemType() : nullptr; }
-  const ITEMTYPE* GetItemType(const PAGE* page) const { return page ? &page->GetItemType() : nullptr; }
+  const ITEMTYPE* GetCurPageItemType() const { return GetCurrent() ? &T::TypeOf(GetCurrent()) : nullptr; }
+  const ITEMTYPE* GetItemType(const PAGE* page) const { return page ? &T::TypeOf(page) : nullptr; }
   int32_t GetIndex(const PAGE* page) const override {
     for (size_t i = 0; i < m_vPages.size(); ++i)
       if (m_vPages[i].m_pPage == page) return int32_t(i);
@@ -223,7 +224,7 @@ class CQVWndItemTabpgToolBar : public CQVWndItemTabpg<T>,
   }
   int32_t GetIndex(const ITEMTYPE& type) const override {
     for (size_t i = 0; i < m_vPages.size(); ++i)
-      if (m_vPages[i].m_pPage->GetItemType().Is(type)) return int32_t(i);
+      if (T::TypeOf(m_vPages[i].m_pPage).Is(type)) return int32_t(i);
     return -1;
   }
   PAGE* GetTabpg(int32_t index) const {
@@ -284,7 +285,7 @@ class CQVWndItemTabpgToolBar : public CQVWndItemTabpg<T>,
     // The first view shows, else the first page a shown toolbar offers.
     if (Select(ITEMTYPE::GetDefault()) >= 0) return;
     for (size_t i = 0; i < m_vPages.size(); ++i) {
-      const ITEMTYPE& other = m_vPages[i].m_pPage->GetItemType();
+      const ITEMTYPE& other = T::TypeOf(m_vPages[i].m_pPage);
       if (HasItemType(other) && Select(other) >= 0) return;
     }
   }
@@ -571,8 +572,8 @@ class CQVWndItemTabpgToolBar : public CQVWndItemTabpg<T>,
     }
     // An item type's button shows its page.
     for (const TABPGITEM& item : m_vPages)
-      if (int(item.m_pPage->GetItemType().GetCmdID()) == e.GetId()) {
-        Select(item.m_pPage->GetItemType());
+      if (int(T::TypeOf(item.m_pPage).GetCmdID()) == e.GetId()) {
+        Select(T::TypeOf(item.m_pPage));
         return;
       }
     e.Skip();
@@ -593,7 +594,7 @@ class CQVWndItemTabpgToolBar : public CQVWndItemTabpg<T>,
       default: break;
     }
     for (const TABPGITEM& item : m_vPages)
-      if (int(item.m_pPage->GetItemType().GetCmdID()) == e.GetId()) {
+      if (int(T::TypeOf(item.m_pPage).GetCmdID()) == e.GetId()) {
         e.Enable(true);
         e.Check(item.m_pPage == GetCurrent());
         return;

@@ -23,6 +23,7 @@
 #include "tlymcomu/types/toolbartype.h"
 #include "tlymmn/tabs/itemtabpgtoolbar.h"
 #include "tlymmn/tabs/wndostrelbase.h"
+#include "tlymmn/tabs/wndostrelitemscript.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymrdo/tables/ostrelnodetoolbar.h"
 #include "tlymrdo/tables/ostrelvirtualnodetoolbar.h"
@@ -33,10 +34,15 @@
 struct TITEMTABPAGECmpObjAncFcd {
   using WNDBASE = CWndOstrelBase;
   using TABPG = CWndOstrelBase;
-  using PAGE = CWndOstrelBase;
+  using PAGE = CWndOstrelTabpg;
   using ITEMTYPE = MAIN_VIEW;
   using TOOLBARTYPE = TOOLBARTYPE_CMP;
-  static const MAIN_VIEW& TypeOf(const PAGE* page) { return page->GetItemType(); }
+  // A comparison page's view, or a script page's side.
+  static const MAIN_VIEW& TypeOf(const PAGE* page) {
+    if (const auto* base = dynamic_cast<const CWndOstrelBase*>(page)) return base->GetItemType();
+    if (const auto* script = dynamic_cast<const CWndOstrelItemScript*>(page)) return script->GetItemType();
+    return MAIN_VIEW::GetDefault();
+  }
   static const char* Label(const MAIN_VIEW& type) { return type.GetDisplayName(); }
   static bool RequiresAttention(const PAGE* page) { return page->RequiresAttention(); }
   static void RefreshTitle(PAGE* page) { page->RefreshTitle(); }
