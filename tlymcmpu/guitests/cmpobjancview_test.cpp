@@ -210,8 +210,10 @@ TEST_P(CmpObjAncViewTest, AFolderOpensOnItsComparisonTreePageAndTheKindRegisters
 
 TEST_P(CmpObjAncViewTest, AToggledToolbarIsOneRowOfTheNodeAndToggledTwiceNone) {
   ASSERT_NE(Open(m_folder), nullptr);
-  // A node with no rows shows none of its kind's toolbars.
+  // A node with no rows shows none of its kind's toolbars but the default
+  // one, which holds the first view (the kind lists it among its rows).
   EXPECT_EQ(Shown(), std::vector<std::string>{});
+  EXPECT_TRUE(m_view->HasToolbar(TOOLBARTYPE_CMP::CmpFolder));
   Command(View::ID_TOOLBAR_FKOUT);
   EXPECT_TRUE(m_view->HasToolbar(TOOLBARTYPE_CMP::CmpTableFKOut));
   EXPECT_EQ(NodeRows("TBCTFKOU"), 1);
