@@ -448,6 +448,73 @@ TEST_P(SchObjLsTest, ASortThatDidNotEndWellLeavesTheFolderOrderAlone) {
   COstrelAppFcd::Get()->SetTree(nullptr);
 }
 
+// The workspace tree with a selected folder, taking the objects added below it.
+class PairTree : public mmntest::TestWsTree, public IOstrelTreeObjectSink {
+ public:
+  ~PairTree() override {
+    for (NODE* n : m_vAdded) n->Release(0);
+  }
+  NODE* InsertObjectNode(void*, void*, const NODE& node, NodeSet*) override {
+    NODE* own = new NODE(node);
+    own->ExchangeRef(1);
+    own->ReleaseFcd();
+    m_vAdded.push_back(own);
+    return own;
+  }
+  std::vector<NODE*> m_vAdded;
+};
+
+TEST_P(SchObjLsTest, AddToTreePairsTheSelectedObjectsBelowTheSelectedFolder) {
+  if (!Ready()) return;
+  ASSERT_TRUE(OpenView());
+  PairTree tree;
+  COstrelAppFcd::Get()->SetTree(&tree);
+  NODE* folder = new NODE(NODETYPE::COMPARISON_FOLDER);
+  folder->SetParentNode(m_root->GetCmpRoot());
+  folder->AcquireFcd(m_root);
+  m_nodes.push_back(folder);
+  tree.m_pSelected = folder;
+  const int32_t a = Row("a"), b = Row("b"), only0 = Row("only0"), only1 = Row("only1");
+  struct Case {
+    const char* name;
+    std::vector<int32_t> rows0, rows1;
+    // The objects of each added node, side 0 then side 1 ("" where none).
+    std::vector<std::pair<std::string, std::string>> added;
+  };
+  const std::string first = N(a < b ? "a" : "b"), second = N(a < b ? "b" : "a");
+  const Case cases[] = {
+      {"as many on each side pair the i-th with the i-th", {a, b}, {a, b}, {{first, first}, {second, second}}},
+      {"one against one, whatever the rows", {a}, {b}, {{N("a"), N("b")}}},
+      {"1 x n adds n pairs with the one object", {only0}, {a, b, only1},
+       {{N("only0"), first}, {N("only0"), second}, {N("only0"), N("only1")}}},
+      {"2 x 3 is refused", {a, only0}, {a, b, only1}, {}},
+      {"one side only gives one-sided pairs", {only0}, {}, {{N("only0"), ""}}},
+  };
+  for (const Case& c : cases) {
+    for (NODE* n : tree.m_vAdded) n->Release(0);
+    tree.m_vAdded.clear();
+    // Set quietly: each side holds exactly the rows of the case.
+    for (int s : {0, 1}) m_view->Ls(s)->SelectRow(-1, false, false);
+    for (int s : {0, 1}) {
+      std::vector<int32_t> rows = s ? c.rows1 : c.rows0;
+      std::sort(rows.begin(), rows.end());
+      for (int32_t r : rows) m_view->Ls(s)->SelectRow(r, true, false);
+    }
+    EXPECT_EQ(m_view->OnUpdateAddToTree(), !c.added.empty()) << c.name;
+    EXPECT_EQ(m_view->OnAddToTree(), c.added.size()) << c.name;
+    std::vector<std::pair<std::string, std::string>> got;
+    for (NODE* n : tree.m_vAdded)
+      got.emplace_back(n->IsMissingSide(0) ? "" : n->GetSchemObject(0).m_strName,
+                       n->IsMissingSide(1) ? "" : n->GetSchemObject(1).m_strName);
+    EXPECT_EQ(got, c.added) << c.name;
+  }
+  // A virtual node takes nothing.
+  folder->SetVirtual(true);
+  EXPECT_FALSE(m_view->OnUpdateAddToTree());
+  folder->SetVirtual(false);
+  COstrelAppFcd::Get()->SetTree(nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, SchObjLsTest, ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL),
                          [](const ::testing::TestParamInfo<ServerKind>& i) {
                            return i.param == ServerKind::SQLite ? "SQLite" : "PostgreSQL_MariaDB";
