@@ -6,6 +6,7 @@
 #include <functional>
 
 class CWndOstrelCmpDBObj;
+class CWndOstrelCmpObjAncFcd;
 class CWndOstrelCmpTree;
 class COstrelBase;
 class COstrelCmpSettings;
@@ -17,9 +18,12 @@ class COstrelCmpViewKinds {
   using ColSettingsOf = std::function<COstrelCmpSettings*(COstrelBase* data)>;
   static void Register(ColSettingsOf colSettings = {});
   static void Unregister();
-  // The data view of a kind's facade in the main tab control; null when the
-  // facade holds no data comparison.
   // The items page of a folder's or root's facade; null without a tree.
   static CWndOstrelCmpTree* CreateTreeView(COstrelBase* fcd);
+  // The schema-object view of a folder's or root's facade, its items page
+  // within; null when the facade is not a schema-object facade.
+  static CWndOstrelCmpObjAncFcd* CreateObjAncView(COstrelBase* fcd);
+  // The data view of a kind's facade in the main tab control; null when the
+  // facade holds no data comparison.
   static CWndOstrelCmpDBObj* CreateDataView(COstrelBase* fcd, COstrelBase* data, const ColSettingsOf& colSettings = {});
 };
