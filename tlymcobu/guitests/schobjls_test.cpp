@@ -33,6 +33,9 @@
 #include "tlymmn/workspace/treecontent.h"
 #include "tlymcobu/cmplist/listctrlostrelcmpschobj.h"
 #include "tlymcobu/view/wndostrelcmpschobj.h"
+#include "tlymcobu/view/wndostrelcmpschobjfcd.h"
+#include "tlymcomu/types/toolbartype.h"
+#include "tlymmn/kind/syncid.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/sqltype.h"
 #include "tlymmn/dataobject/ostrelscriptas.h"
@@ -677,6 +680,90 @@ TEST_P(SchObjMdTest, AddToTreeGoesToThePaneThatHoldsTheSelection) {
     EXPECT_EQ(m_md->Md(0)->m_nAddToTree, c.to0) << c.name;
     EXPECT_EQ(m_md->Md(1)->m_nAddToTree, c.to1) << c.name;
   }
+}
+
+// A page of one view kind, standing in for the kinds' own pages.
+class KindPage : public CWndOstrelBase {
+ public:
+  explicit KindPage(const MAIN_VIEW& type) : m_type(type) {}
+  const MAIN_VIEW& GetItemType() const override { return m_type; }
+  void OnRowFilterChanged() override {}
+  void OnRowSortChanged() override {}
+  const MAIN_VIEW& m_type;
+};
+
+TEST_P(SchObjMdTest, ATableOpensInItsWindowOnTheDataPageAndItsViewCommandsSelectThePages) {
+  if (!Ready()) return;
+  for (int s : {0, 1})
+    for (const char* v : {"1, 'x'", "2, 'y'"}) {
+      const std::string q = m_schema[s].empty() ? N("a") : m_schema[s] + "." + N("a");
+      ASSERT_TRUE(m_side[s].Exec("insert into " + q + " values (" + v + ")")) << m_side[s].LastError();
+    }
+  COstrelCmpTableFcd* table = OpenTable("a");
+  // The kind's window, as the tree opens it.
+  COstrelCmpSchObjViewKinds::Register();
+  const tagCmpCtors ctors = SYNCID::GetCtors(SYNCID::CMPTABLE_FCD);
+  ASSERT_TRUE(ctors.m_fnWnd);
+  std::unique_ptr<CWndOstrelCmpSchObjFcd> view(dynamic_cast<CWndOstrelCmpSchObjFcd*>(ctors.m_fnWnd(table)));
+  COstrelCmpSchObjViewKinds::Unregister();
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->GetCmpSchObjFcd(), table);
+  m_mdFrame = new wxFrame(nullptr, wxID_ANY, "table", wxPoint(80, 80), wxDefaultSize, wxBORDER_NONE);
+  m_mdFrame->SetClientSize(900, 500);
+  view->SetCreateParent(m_mdFrame);
+  ASSERT_TRUE(view->Create());
+  view->SetSize(0, 0, 900, 500);
+  view->Show();
+  m_mdFrame->Show();
+  auto* data = dynamic_cast<CWndOstrelCmpDBObj*>(view->GetDataPage());
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(view->GetCurTabpg(), data) << "the data page shows first";
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        plt::ProcessMessageQueue();
+        wxTheApp->ProcessIdle();
+        return data->GetList(0) && data->GetList(0)->GetItemCount() == 2 && data->GetList(1)->GetItemCount() == 2;
+      },
+      30000))
+      << "the table's rows, retrieved on idle";
+
+  // Pages of the views the commands select.
+  for (const MAIN_VIEW* type : {&MAIN_VIEW::Col, &MAIN_VIEW::PK, &MAIN_VIEW::FKOut})
+    view->SetItemTabpg(new KindPage(*type), 0);
+  const auto update = [&](int id) {
+    wxUpdateUIEvent e(id);
+    e.SetEventObject(view.get());
+    view->ProcessWindowEvent(e);
+    return e;
+  };
+  const auto command = [&](int id) {
+    wxCommandEvent e(wxEVT_MENU, id);
+    e.SetEventObject(view.get());
+    view->ProcessWindowEvent(e);
+  };
+  EXPECT_FALSE(update(CWndOstrelCmpSchObjFcd::ID_VIEW_TRIGGER).GetEnabled()) << "no trigger page";
+  EXPECT_TRUE(update(CWndOstrelCmpSchObjFcd::ID_VIEW_COL).GetEnabled());
+  EXPECT_FALSE(update(CWndOstrelCmpSchObjFcd::ID_VIEW_COL).GetChecked());
+  command(CWndOstrelCmpSchObjFcd::ID_VIEW_COL);
+  EXPECT_EQ(&view->GetCurTabpg()->GetItemType(), &MAIN_VIEW::Col);
+  EXPECT_TRUE(update(CWndOstrelCmpSchObjFcd::ID_VIEW_COL).GetChecked());
+  EXPECT_EQ(update(CWndOstrelCmpSchObjFcd::ID_VIEW_PK).GetEnabled(), !view->IsBothNotSupported(MAIN_VIEW::PK));
+  // Exported keys: their toolbar comes with their page.
+  EXPECT_FALSE(view->HasToolbar(TOOLBARTYPE_CMP::CmpTableFKOut));
+  command(CWndOstrelCmpSchObjFcd::ID_VIEW_FKOUT);
+  EXPECT_TRUE(view->HasToolbar(TOOLBARTYPE_CMP::CmpTableFKOut));
+  EXPECT_EQ(&view->GetCurTabpg()->GetItemType(), &MAIN_VIEW::FKOut);
+  // The test's pages go first, as the window takes down its own.
+  std::vector<CWndOstrelBase*> pages;
+  view->GetItems(pages);
+  for (CWndOstrelBase* page : pages)
+    if (dynamic_cast<KindPage*>(page)) {
+      view->RemoveItem(view->GetIndex(page));
+      page->DestroyWindow();
+      delete page;
+    }
+  view->DestroyWindow();
+  view.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SchObjMdTest, ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL),
