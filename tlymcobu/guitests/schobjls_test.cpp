@@ -27,11 +27,13 @@
 #include "tlymcob/compare/ostrelcmptablefcd.h"
 #include "tlymcob/compare/ostrelcmptablels.h"
 #include "tlymcob/compare/ostrelcmptablelsfcd.h"
+#include "tlymcob/facade/datafcdkinds.h"
 #include "tlymcob/retrieve/dostrelcmpschobjmetadata.h"
 #include "tlymcob/retrieve/dostrelcmptablels.h"
 #include "tlymcob/retrieve/ostrelscriptasxmldoc.h"
 #include "tlymmn/workspace/treecontent.h"
 #include "tlymcobu/cmplist/listctrlostrelcmpschobj.h"
+#include "tlymcobu/cmplist/ostrelsvccmprowselectschobj.h"
 #include "tlymcobu/view/wndostrelcmpschobj.h"
 #include "tlymcobu/view/wndostrelcmpschobjfcd.h"
 #include "tlymcomu/types/toolbartype.h"
@@ -226,17 +228,20 @@ class SchObjLsTest : public fcdtest::FacadeTest {
     static int item = 0;
     m_fcd->GetCmpTableLs()->PopulateTree(*m_tree, &item, nullptr, nullptr);
   }
-  bool OpenView() {
+  bool OpenView() { return OpenViewOn(m_fcd->GetCmpTableLs(), m_fcd, 4); }
+  // The view of a list of the test's facade, shown, both lists at that many rows.
+  bool OpenViewOn(COstrelCmpTableLs* ls, COstrelCmpObjAncFcd* top, int32_t rows) {
     m_frame = new wxFrame(nullptr, wxID_ANY, "list", wxPoint(80, 80), wxDefaultSize, wxBORDER_NONE);
     m_frame->SetClientSize(800, 500);
-    m_view = std::make_unique<LsView>(m_fcd->GetCmpTableLs(), m_fcd);
+    m_view = std::make_unique<LsView>(ls, top);
     if (!m_view->CreateOnDemand(m_frame, wxRect(0, 0, 800, 500))) return false;
     m_frame->Show();
     return PumpUntil(
         [&] {
           plt::ProcessMessageQueue();
-          return m_frame->IsShownOnScreen() && m_view->Ls(0)->GetItemCount() == 4 &&
-                 m_view->Ls(1)->GetItemCount() == 4;
+          wxTheApp->ProcessIdle();
+          return m_frame->IsShownOnScreen() && m_view->Ls(0)->GetItemCount() == rows &&
+                 m_view->Ls(1)->GetItemCount() == rows;
         },
         30000);
   }
@@ -363,6 +368,22 @@ TEST_P(SchObjLsTest, ObjectRowsAreSelectedOnBothSidesWhereBothHaveThem) {
   EXPECT_EQ(Selected(1), both);
 }
 
+TEST_P(SchObjLsTest, TheDataRowServiceOffersRowsThatCanStillBeSynchronized) {
+  if (!Ready()) return;
+  ASSERT_TRUE(OpenView());
+  // The table-data lists' service over these lists: a pair that is the same
+  // has nothing to synchronize; a row new on its side has.
+  COstrelSvcCmpRowSelectData service0(*m_view->Ls(0)), service1(*m_view->Ls(1));
+  const tagSelectInfo single;
+  const int32_t a = Row("a"), only0 = Row("only0"), only1 = Row("only1");
+  ASSERT_TRUE(m_fcd->GetCmpTableLs()->IsItemSame(uint64_t(a)));
+  EXPECT_FALSE(service0.IsSelectable(*m_view->Ls(0), uint32_t(a), single));
+  EXPECT_TRUE(service0.IsSelectable(*m_view->Ls(0), uint32_t(only0), single));
+  EXPECT_TRUE(service1.IsSelectable(*m_view->Ls(1), uint32_t(only1), single));
+  // Beyond the rows there is nothing to select.
+  EXPECT_FALSE(service0.IsSelectable(*m_view->Ls(0), 99, single));
+}
+
 struct ScriptAsCase {
   const char* name;
   intptr_t result;
@@ -449,6 +470,53 @@ TEST_P(SchObjLsTest, ASortThatDidNotEndWellLeavesTheFolderOrderAlone) {
     EXPECT_EQ(tree.m_nRebuilt, c.stored ? 1 : 0) << c.name;
   }
   COstrelAppFcd::Get()->SetTree(nullptr);
+}
+
+TEST_P(SchObjLsTest, AListOfNewObjectsFetchesItsMainListOnceItShows) {
+  if (!Ready()) return;
+  // The application keeps the list's facade, which a folder of new objects borrows.
+  COstrelDataFcdKinds::Register();
+  NODE* list = StoredPair(RSTYPE::TABLELS, "TABLELS", m_tag + "%");
+  const SYNCID& kind = SYNCID::CMPTABLELS_FCD;
+  auto* shared = dynamic_cast<COstrelCmpTableLsFcd*>(kind.AcquireCmpObjFcd(list, tagOpenKey(kind, list, 0)));
+  ASSERT_NE(shared, nullptr);
+  ASSERT_EQ(shared->Set(list, 0), 0);
+  COstrelCmpTableLs* main = shared->GetCmpTableLs();
+  for (int s : {0, 1}) main->GetDoCmpTableLs(s)->SetTableType("TABLE", true);
+  // The folder of the objects side 0 alone has.
+  NODE* folder = new NODE(list->GetNodeType());
+  folder->SetNodeNoField(-2);
+  folder->SetVirtual(true);
+  folder->SetVirtualFolderIndex(0);
+  folder->SetNodeName("New 1");
+  for (int s : {0, 1}) folder->SetRsType(s, list->GetRsType(s));
+  folder->SetParentNode(list);
+  folder->AcquireFcd(list->GetFcd());
+  folder->Acquire();
+  m_nodes.push_back(folder);
+  auto* newFcd = new COstrelCmpTableLsFcd(COstrelAppFcd::Get(), folder);
+  // Gone after the view, as the fixture closes it first.
+  m_items.emplace_back(newFcd);
+  ASSERT_EQ(newFcd->Set(folder, 0), 0);
+  COstrelCmpTableLs* only0 = newFcd->GetCmpTableLs();
+  ASSERT_TRUE(only0->IsVirtualNew());
+  ASSERT_FALSE(main->IsRetrieved());
+  // Shown, the folder's list has its main list fetched for the list's node, once.
+  ASSERT_TRUE(OpenViewOn(only0, newFcd, 1))
+      << "the one table only side 0 has: main retrieved " << main->IsRetrieved() << ", retrieves "
+      << m_view->GetMainListRetrieves() << ", items " << only0->GetItemCountBase() << ", rows "
+      << m_view->Ls(0)->GetItemCount();
+  EXPECT_TRUE(main->IsRetrieved());
+  EXPECT_EQ(m_view->GetMainListRetrieves(), 1);
+  for (int i = 0; i < 3; ++i) wxTheApp->ProcessIdle();
+  EXPECT_EQ(m_view->GetMainListRetrieves(), 1);
+  // The folder's facade gives the list back before the application closes it.
+  CloseView();
+  std::erase_if(m_items, [&](const std::unique_ptr<COstrelBase>& item) { return item.get() == newFcd; });
+  COstrelAppFcd::Get()->Close(shared, nullptr, 0);
+  COstrelAppFcd::Get()->CloseProcProcessAllWait();
+  while (COstrelAppFcd::Get()->GetUICloseCount()) COstrelAppFcd::Get()->OnIdle(0);
+  COstrelDataFcdKinds::Unregister();
 }
 
 // The workspace tree with a selected folder, taking the objects added below it.

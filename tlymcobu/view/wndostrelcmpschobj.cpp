@@ -235,8 +235,11 @@ void CWndOstrelCmpSchObjLs::OnIdleUpdateCmdUI() {
   COstrelCmpSchObjLs* main = ls && ls->IsVirtualNew() ? ls->GetCmpLsSource() : nullptr;
   NODE* node = GetNode();
   NODE* parent = node ? node->GetParentNode() : nullptr;
+  // A side has a result set to read: described already, or stored for the
+  // list's node (a main list is described only as it is first read).
+  const auto hasResultSet = [main](int s) { return main->HasResultset(s) || main->GetResultSet(s); };
   if (IsRetrieveOnDemand() && IsCreated() && IsShownOnScreen() && main && parent && !main->IsSetActive() &&
-      !main->IsRetrieved() && (main->HasResultset(0) || main->HasResultset(1)) && !main->IsMainRunning()) {
+      !main->IsRetrieved() && (hasResultSet(0) || hasResultSet(1)) && !main->IsMainRunning()) {
     if (main->Retrieve(parent, 1) >= 0) ++m_nMainRetrieves;
     return;
   }
