@@ -384,6 +384,43 @@ TEST_P(SchObjLsTest, TheDataRowServiceOffersRowsThatCanStillBeSynchronized) {
   EXPECT_FALSE(service0.IsSelectable(*m_view->Ls(0), 99, single));
 }
 
+TEST_P(SchObjLsTest, IgnoreObjectFollowsTheReferenceNodeOfTheSelection) {
+  if (!Ready()) return;
+  ASSERT_TRUE(OpenView());
+  LsList* list = m_view->Ls(0);
+  COstrelCmpTableLs* ls = m_fcd->GetCmpTableLs();
+  const int32_t a = Row("a"), b = Row("b");
+  NODE* nodeA = ls->GetCmpResultNodeFromItem(uint64_t(a));
+  NODE* nodeB = ls->GetCmpResultNodeFromItem(uint64_t(b));
+  ASSERT_TRUE(nodeA && nodeB && nodeA->IsSchemaObject());
+  const auto text = [&] {
+    wxUpdateUIEvent e(CListCtrlOstrelCmpSchObjNode::ID_IGNORE_OBJECT);
+    e.SetEventObject(list);
+    list->GetEventHandler()->ProcessEvent(e);
+    return std::make_pair(e.GetEnabled(), e.GetText().ToStdString());
+  };
+  const auto run = [&] {
+    wxCommandEvent e(wxEVT_MENU, CListCtrlOstrelCmpSchObjNode::ID_IGNORE_OBJECT);
+    e.SetEventObject(list);
+    list->GetEventHandler()->ProcessEvent(e);
+  };
+  EXPECT_FALSE(text().first) << "nothing selected";
+  // One object: ignored, then the command offers to take the mark off.
+  list->SelectRow(b, true, false);
+  EXPECT_EQ(text(), std::make_pair(true, std::string("&Ignore Object")));
+  run();
+  EXPECT_TRUE(nodeB->IsObjectIgnore());
+  EXPECT_FALSE(nodeA->IsObjectIgnore());
+  EXPECT_EQ(text().second, "&Unignore Object");
+  // Both selected: the first selected node is the reference, and both follow it.
+  list->SelectRow(a, true, false);
+  const bool referenceIgnored = b < a;
+  EXPECT_EQ(text().second, referenceIgnored ? "&Unigore Selected Objects" : "&Ignore Selected Objects");
+  run();
+  EXPECT_EQ(nodeA->IsObjectIgnore(), !referenceIgnored);
+  EXPECT_EQ(nodeB->IsObjectIgnore(), !referenceIgnored);
+}
+
 struct ScriptAsCase {
   const char* name;
   intptr_t result;
