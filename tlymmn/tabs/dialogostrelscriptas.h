@@ -105,6 +105,13 @@ class CDialogOstrelScriptAs : public CQVDialogToolbarWnd<scriptasTYPE> {
 };
 
 class CDialogOstrelScriptAsOption;
+class CWndOstrelGridScriptAsOption;
+
+// What the options dialog holds: its one grid and the grid's control id.
+struct ScriptAsOptiontype {
+  using GridType = CWndOstrelGridScriptAsOption;
+  static constexpr int ID_GRID = 1499;
+};
 
 // The options grid: Table, Column, Format and Script categories.
 class CWndOstrelGridScriptAsOption : public CQVWndPropertyGrid {
@@ -141,7 +148,7 @@ class CWndOstrelGridScriptAsOption : public CQVWndPropertyGrid {
 // applies and tells the script-as dialog, Cancel closes.
 class CDialogOstrelScriptAsOption : public CQVDialogResizeBase {
  public:
-  static constexpr int ID_GRID = 1499;
+  static constexpr int ID_GRID = ScriptAsOptiontype::ID_GRID;
   CDialogOstrelScriptAsOption(COstrelScriptAsEngine* engine, SCRIPTAS_OPTION* options, CWndOstrelScriptAs* pane,
                               CDialogOstrelScriptAs* owner);
   const char* GetClassKey(std::string& out) const override;
