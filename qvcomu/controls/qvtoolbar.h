@@ -35,8 +35,10 @@ class CQVToolBar : public wxAuiToolBar {
   explicit CQVToolBar(uint32_t resourceId);
   ~CQVToolBar() override;
 
-  bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
-              const wxSize& size = wxDefaultSize, long style = 0);
+  // Virtual: a dialog makes its toolbar through this base, and a toolbar
+  // with a control of its own makes that control here.
+  virtual bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                      const wxSize& size = wxDefaultSize, long style = 0);
 
   // Builds the buttons of the resource with the images of the window's DPI,
   // the texts GetTextButtonInfo lists, the padding and the sizes; 0 when
@@ -125,7 +127,7 @@ class CQVToolbarSearch : public CQVToolBar {
 
   CQVToolbarSearch();
   bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
-              const wxSize& size = wxDefaultSize, long style = 0);
+              const wxSize& size = wxDefaultSize, long style = 0) override;
   // Always the search toolbar, whatever the argument.
   int LoadToolBar(uint32_t resourceId) override;
   CQVEditSearch* GetWndSearch() const { return m_pSearch; }
@@ -142,7 +144,7 @@ class CQVToolbarComboBox : public CQVToolBar {
  public:
   CQVToolbarComboBox(uint32_t resourceId, int comboId, uint32_t placeholderCmd);
   bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
-              const wxSize& size = wxDefaultSize, long style = 0);
+              const wxSize& size = wxDefaultSize, long style = 0) override;
   CQVComboBox* GetComboBox() const { return m_pCombo; }
   // The combo box's width in pixels.
   virtual int GetComboWidth() const = 0;

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/odbc/qvsqlreturn.h"
+#include "tlympt/qvsqltext.h"
 #include "tlymrdo/base/ostrellongtext.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/workspace/node.h"
@@ -376,4 +378,23 @@ int32_t IOstrelResultSet::GetInheritedProperties(tagInheritAllowUpdate& out) con
   }
   rs.ClearTransObject();
   return 0;
+}
+
+int32_t IOstrelResultSet::TestScript(const char* text, bool& parsed) {
+  parsed = false;
+  COstrelFcd* fcd = GetFcd();
+  CQVTr* tr = fcd ? fcd->AcquireConnection(m_nSide, 0) : nullptr;
+  if (!tr) return -1;
+  parsed = tr->GetDBMSTypePtr() && tr->GetDBMSType().IsParseSQLSupported();
+  CQVSQLTextA script(text);
+  size_t statements = 0, end = 0;
+  const long rc = script.ParseSQL(text, tr, statements, end, 0);
+  fcd->ReleaseConnection(m_nSide, tr, 0);
+  const bool canceled = rc > 0 && (rc & CQVSQLTextA::ParseStopped);
+  if (rc >= 0 && !canceled && statements == 0) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::WARNING, "Script must have at least one statement", "Check SQL", 0,
+                                 "TestScript", -1);
+    return -1;
+  }
+  return static_cast<int32_t>(rc);
 }

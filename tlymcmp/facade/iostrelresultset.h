@@ -23,6 +23,7 @@
 #include "tlymrdo/tables/ostrelscript.h"
 
 class COstrelFcd;
+class CQVLog;
 class NODE;
 
 // The kinds of script.
@@ -197,6 +198,26 @@ class IOstrelResultSet : public IOstrelScript {
   virtual std::string GetSQLSelectText() const { return {}; }
   virtual std::string GetSQLTableName() const { return {}; }
   virtual std::string GetSQLWhereClause() const { return {}; }
+  // ---- what the script panes ask
+  // Whether the node's scripts of this side can be shown and run.
+  virtual bool IsScriptNode() const { return true; }
+  // The side shows no scripts view (nothing to script, or the other side's view says it all).
+  virtual bool IsHideScriptsView() const { return false; }
+  // The result set does not apply to the node.
+  virtual bool IsSetNA() const { return false; }
+  // Whether the allow-updates setting of the scripts means anything here.
+  virtual bool IsScriptUpdatesApplicable() const { return !IsSetNA(); }
+  // The first part of the name a saved script is proposed under; empty for none.
+  virtual const char* GetScriptSaveAsBaseName(std::string& text) {
+    text.clear();
+    return text.c_str();
+  }
+  // The log the result set's work goes to; null when none.
+  virtual CQVLog* GetLog() const { return nullptr; }
+  // Checks a script against the side's DBMS: -1 without a connection, when
+  // the script holds no statement or the splitter fails, else the splitter's
+  // result; parsed tells whether the DBMS lets the splitter check scripts.
+  virtual int32_t TestScript(const char* text, bool& parsed);
   // The script rows of the result set.
   virtual int16_t RetrieveScripts(CQVTr* repository, int32_t rsOid, uint64_t& count);
 

@@ -8,6 +8,7 @@
 #include "tlymcmpu/cmplist/wndostrelcmpbase.h"
 #include "tlymcmpu/grid/ostrelsvcgridupdate.h"
 #include "tlymcom/vocab/syncvocab.h"
+#include "tlymmn/tabs/dialogostrelitemscript.h"
 
 namespace {
 CEditEllipsisOstrelUpdateScript::ScriptDialogFn& ScriptDialog() {
@@ -60,8 +61,13 @@ int32_t CEditEllipsisOstrelUpdateScript::OpenScript() {
   if (ScriptDialog()) {
     chosen = ScriptDialog()(ask);
   } else {
-    CQVMsg::DisplayMessage(MSGTYPE::ERR, "The script dialog is not available", ask.m_strTitle.c_str(), 0,
-                           "OpenScript", 0, static_cast<void*>(m_pGrid), 0);
+    // The program's script editor on the side's result set.
+    tagOpenDialogParam param;
+    param.m_strTitle = ask.m_strTitle;
+    param.m_nIconID = int(ask.m_nIcon);
+    CDialogOstrelItemScript dlg(ask.m_pParent, nullptr, param, ask.m_nScriptOid, rs, unsigned(ask.m_nSide),
+                                ask.m_bAllowUpdates);
+    chosen = dlg.ShowModal();
   }
   m_pView->OnCloseScriptDialog(int(m_nSide));
   if (chosen == CANCELLED) {

@@ -44,15 +44,15 @@ class CDOstrelCmpQueryFcd : public CDOstrelCmpDBObj, public IOstrelResultSet {
   bool IsReadOnly() const override;
   // The side has scripts while its row store is set; their update setting
   // applies when it can be written, and is inherited below the root.
-  bool IsScriptUpdatesApplicable() const { return !IsSetNA(); }
+  bool IsScriptUpdatesApplicable() const override { return !IsSetNA(); }
   bool IsScriptUpdatePropertyApplicable() const override { return !IsSetNA() && !IsReadOnly(); }
   bool IsScriptUpdateInheritApplicable() const override;
   // The base name of a saved script stays as given.
-  void GetScriptSaveAsBaseName(std::string&) const {}
-  bool IsHideScriptsView() const { return false; }
-  bool IsScriptNode() const { return false; }
+  const char* GetScriptSaveAsBaseName(std::string& text) override { return text.c_str(); }
+  bool IsHideScriptsView() const override { return false; }
+  bool IsScriptNode() const override { return false; }
   // A query side's scripts are not tested here: -1.
-  int32_t TestScript(const std::string&) const { return -1; }
+  int32_t TestScript(const char*, bool& parsed) override { return parsed = false, -1; }
   // What a new script of the side is stored with: the side's data source
   // (-1 when the root does not know it), its result set and the SQL kind.
   int32_t GetNewScriptDsOid() const;

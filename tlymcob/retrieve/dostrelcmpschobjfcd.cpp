@@ -123,22 +123,3 @@ bool CDOstrelCmpSchObjFcd::IsScriptUpdateInheritApplicable() const {
 
 bool CDOstrelCmpSchObjFcd::IsScriptUpdatePropertyApplicable() const { return !IsSetNA() && !IsReadOnly(); }
 
-int32_t CDOstrelCmpSchObjFcd::TestScript(const char* text, bool& parsed) {
-  parsed = false;
-  COstrelFcd* fcd = GetFcd();
-  const int side = GetSideIndex();
-  CQVTr* tr = fcd ? fcd->AcquireConnection(side, 0) : nullptr;
-  if (!tr) return -1;
-  parsed = tr->GetDBMSTypePtr() && tr->GetDBMSType().IsParseSQLSupported();
-  CQVSQLTextA script(text);
-  size_t statements = 0, end = 0;
-  const long rc = script.ParseSQL(text, tr, statements, end, 0);
-  fcd->ReleaseConnection(side, tr, 0);
-  const bool canceled = rc > 0 && (rc & CQVSQLTextA::ParseStopped);
-  if (rc >= 0 && !canceled && statements == 0) {
-    CQVMsg::Get().SetLastMessage(MSGTYPE::WARNING, "Script must have at least one statement", "Check SQL", 0,
-                                 "TestScript", -1);
-    return -1;
-  }
-  return static_cast<int32_t>(rc);
-}

@@ -61,20 +61,16 @@ class CDOstrelCmpSchObjFcd : public CDOstrelCmpSchObjAnc, public IOstrelResultSe
   int32_t OnRsOidChanging(int32_t rsOid) override;
   COstrelFcd* GetFcd() const override;
   NODE* GetNode() const override;
-  const char* GetScriptSaveAsBaseName(std::string& text);
+  const char* GetScriptSaveAsBaseName(std::string& text) override;
   // A node whose side's scripts can be run and shown.
-  bool IsScriptNode() const;
-  bool IsHideScriptsView() const;
+  bool IsScriptNode() const override;
+  bool IsHideScriptsView() const override;
   int32_t GetNewScriptDsOid() const;
   int32_t GetNewScriptRsOid() const;
   const char* GetNewScriptTypeCD() const;
-  bool IsScriptUpdatesApplicable() const { return !IsSetNA(); }
+  bool IsScriptUpdatesApplicable() const override { return !IsSetNA(); }
   bool IsScriptUpdateInheritApplicable() const override;
   bool IsScriptUpdatePropertyApplicable() const override;
-  // Checks a script for the side's DBMS: -1 without a connection or when it
-  // holds no statement, else the splitter's result; parsed tells whether
-  // the DBMS lets the splitter check scripts.
-  int32_t TestScript(const char* text, bool& parsed);
 
  private:
   COstrelCmpSchObjFcd* m_pFcd;

@@ -281,7 +281,8 @@ TEST_P(QueryTest, EachSideOfTheFacadeHoldsItsQuerysScripts) {
     EXPECT_TRUE(d->IsScriptUpdateInheritApplicable());
     EXPECT_EQ(d->GetNewScriptRsOid(), node->GetRsOid(s));
     EXPECT_STREQ(d->GetNewScriptTypeCD(), SCRIPT_TYPE::SQL.GetCD());
-    EXPECT_EQ(d->TestScript("select 1"), -1);
+    bool parsed = true;
+    EXPECT_EQ(d->TestScript("select 1", parsed), -1);
     EXPECT_FALSE(d->IsMany());
     EXPECT_EQ(&d->GetSQLRSType(), &SQLRSTYPE::None);
     EXPECT_STREQ(d->GetSQLTableName(), "N/A");
