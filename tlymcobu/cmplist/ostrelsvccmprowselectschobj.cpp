@@ -35,7 +35,9 @@ bool COstrelSvcCmpRowSelectData::IsSelectable(CListCtrlOstrelBase&, uint32_t row
   const bool syncOther = other && other->IsSynchronized(r);
   if (pane.IsNew(r)) return !pane.IsSynchronized(r) && !syncOther;
   const bool pendingOther = other && other->IsPendingUpdate(r);
-  return !pane.IsSame(r) && !pane.IsPendingUpdate(r) && !pendingOther;
+  // A matched pair that differs.
+  const bool differs = pane.IsMatch(r) && !pane.IsSame(r);
+  return differs && !pane.IsPendingUpdate(r) && !pendingOther;
 }
 
 // ---- object lists ---------------------------------------------------------------------------------

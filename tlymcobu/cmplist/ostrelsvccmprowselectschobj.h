@@ -29,7 +29,7 @@ class COstrelSvcCmpRowSelectSchObj : public COstrelSvcCmpRowSelect {
 };
 
 // Table data rows: a row new here that neither side synchronized, or a
-// differing row with no pending update on either side.
+// matched pair that differs with no pending update on either side.
 class COstrelSvcCmpRowSelectData : public COstrelSvcCmpRowSelectSchObj {
  public:
   using COstrelSvcCmpRowSelectSchObj::COstrelSvcCmpRowSelectSchObj;

@@ -41,6 +41,9 @@
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/sqltype.h"
 #include "tlymmn/dataobject/ostrelscriptas.h"
+#include "tlymmn/scriptas/ostrelscriptasengine.h"
+#include "tlymmn/tabs/dialogostrelscriptas.h"
+#include "tlymcom/vocab/scriptas.h"
 #include "tlymmn/workspace/node.h"
 
 namespace schobjlsguitest {
@@ -121,18 +124,34 @@ class Dialog : public IOstrelScriptAsDialog {
  public:
   Dialog(std::unique_ptr<COstrelScriptAs> engine, bool creatable)
       : m_pEngine(std::move(engine)), m_bCreatable(creatable) {}
+  // A shown window lives on, with the engine, until the test closes it.
   ~Dialog() override {
+    if (m_bShown) {
+      s_kept.emplace_back(m_pFrame, std::move(m_pEngine));
+      return;
+    }
     if (m_pFrame) m_pFrame->Destroy();
   }
+  static void CloseKept() {
+    for (auto& [frame, engine] : s_kept) {
+      frame->Destroy();
+      engine.reset();
+    }
+    s_kept.clear();
+  }
+  static inline std::vector<std::pair<wxFrame*, std::unique_ptr<COstrelScriptAs>>> s_kept;
   bool Create() override {
     if (!m_bCreatable) return false;
     m_pFrame = new wxFrame(nullptr, wxID_ANY, "Script As");
     return true;
   }
-  void Show() override { m_pFrame->Show(); }
+  void Show() override {
+    m_pFrame->Show();
+    m_bShown = true;
+  }
   wxWindow* GetWindow() override { return m_pFrame; }
   std::unique_ptr<COstrelScriptAs> m_pEngine;
-  bool m_bCreatable;
+  bool m_bCreatable, m_bShown = false;
   wxFrame* m_pFrame = nullptr;
 };
 
@@ -434,12 +453,10 @@ TEST_P(SchObjLsTest, AScriptAsResultOpensItsDialogOnlyWhenItSucceeded) {
   ASSERT_TRUE(OpenView());
   bool made = false;
   bool creatable = true;
-  Dialog* last = nullptr;
   CWndOstrelCmpSchObjBase::SetScriptAsDialogMaker(
       [&](std::unique_ptr<COstrelScriptAs>& engine, const tagScriptAsDialogParam&) {
         made = true;
         auto dialog = std::make_unique<Dialog>(std::move(engine), creatable);
-        last = dialog.get();
         return std::unique_ptr<IOstrelScriptAsDialog>(std::move(dialog));
       });
   const ScriptAsCase cases[] = {
@@ -456,7 +473,6 @@ TEST_P(SchObjLsTest, AScriptAsResultOpensItsDialogOnlyWhenItSucceeded) {
     ASSERT_EQ(m_fcd->GetEffectivePropertyScriptAllowUpdate(side), c.allowUpdate) << c.name;
     made = false;
     creatable = c.creatable;
-    last = nullptr;
     m_boxes.clear();
     bool gone = false;
     plt::Post(m_view->GetSafeHwnd(), CScriptAsXMLEndMsg{int32_t(c.result), new Engine(side, &gone)});
@@ -467,7 +483,9 @@ TEST_P(SchObjLsTest, AScriptAsResultOpensItsDialogOnlyWhenItSucceeded) {
       EXPECT_TRUE(shown->IsShown()) << c.name;
       EXPECT_EQ(m_view->GetLastScriptAsParam().m_nDlgFlags, c.flags) << c.name;
       EXPECT_FALSE(gone) << c.name << ": the dialog holds the engine";
-      delete last;  // as the dialog closing would
+      // As the dialog closing would.
+      m_root->ClosePopup(shown);
+      Dialog::CloseKept();
     } else {
       EXPECT_EQ(made, c.result >= 0 && !(c.result & CWndOstrelCmpSchObjBase::RESULT_STOPPED)) << c.name;
     }
@@ -475,6 +493,17 @@ TEST_P(SchObjLsTest, AScriptAsResultOpensItsDialogOnlyWhenItSucceeded) {
     const bool reported = !m_boxes.empty() && m_boxes.back().find("could not be opened") != std::string::npos;
     EXPECT_EQ(reported, made && !c.creatable) << c.name;
   }
+  // Without a maker of its own the view opens the program's script-as dialog.
+  CWndOstrelCmpSchObjBase::SetScriptAsDialogMaker(nullptr);
+  auto* engine = new COstrelScriptAsEngine(m_root, OBJECTTYPE::TABLE, SCRIPTAS_TYPE::Create, 1);
+  plt::Post(m_view->GetSafeHwnd(), CScriptAsXMLEndMsg{0, engine});
+  plt::ProcessMessageQueue();
+  auto* dialog = dynamic_cast<CDialogOstrelScriptAs*>(m_view->GetLastScriptAsDialog());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->IsShown());
+  EXPECT_EQ(dialog->GetEngine(), engine);
+  m_root->ClosePopup(dialog);
+  dialog->Destroy();
 }
 
 TEST_P(SchObjLsTest, ASortThatDidNotEndWellLeavesTheFolderOrderAlone) {

@@ -25,11 +25,44 @@
 #include "tlymcom/options/inheritformat.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/dataobject/ostrelscriptas.h"
+#include "tlymmn/scriptas/ostrelscriptasengine.h"
+#include "tlymmn/tabs/dialogostrelscriptas.h"
 #include "tlymmn/tree/treectrlostrel.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/workspaceui.h"
 
 namespace {
+
+// The program's script-as dialog over an engine of the application core.
+class CScriptAsDialog : public IOstrelScriptAsDialog {
+ public:
+  CScriptAsDialog(std::unique_ptr<COstrelScriptAs>& engine, const tagScriptAsDialogParam& param) {
+    auto* core = dynamic_cast<COstrelScriptAsEngine*>(engine.get());
+    if (!core) return;
+    tagOpenDialogParam open;
+    open.m_strTitle = param.m_strTitle;
+    open.m_strText = param.m_strText2;
+    open.m_nIconID = int(param.m_nIcon);
+    open.m_nIconKind = int(param.m_nFlags);
+    // The dialog's result pane owns the engine from here on.
+    engine.release();
+    m_pDlg = new CDialogOstrelScriptAs(core, open, param.m_nDlgFlags);
+  }
+  // A dialog never shown goes with its engine; a shown one lives as a popup.
+  ~CScriptAsDialog() override {
+    if (m_pDlg && !m_bShown) delete m_pDlg;
+  }
+  bool Create() override { return m_pDlg && m_pDlg->Create(); }
+  void Show() override {
+    m_pDlg->Show();
+    m_bShown = true;
+  }
+  wxWindow* GetWindow() override { return m_pDlg; }
+
+ private:
+  CDialogOstrelScriptAs* m_pDlg = nullptr;
+  bool m_bShown = false;
+};
 
 std::mutex g_lockMaker;
 CWndOstrelCmpSchObjBase::ScriptAsDialogMaker& Maker() {
@@ -100,7 +133,8 @@ intptr_t CWndOstrelCmpSchObjBase::OnScriptAsXMLThreadEnd(intptr_t result, std::u
     std::lock_guard g(g_lockMaker);
     maker = Maker();
   }
-  std::unique_ptr<IOstrelScriptAsDialog> dialog = maker ? maker(engine, param) : nullptr;
+  std::unique_ptr<IOstrelScriptAsDialog> dialog =
+      maker ? maker(engine, param) : std::make_unique<CScriptAsDialog>(engine, param);
   if (!dialog || !dialog->Create()) {
     // Whatever the dialog took goes with it; what it did not take goes here.
     dialog.reset();
@@ -114,9 +148,8 @@ intptr_t CWndOstrelCmpSchObjBase::OnScriptAsXMLThreadEnd(intptr_t result, std::u
   if (COstrelCmpRootFcd* root = dynamic_cast<COstrelCmpRootFcd*>(m_pCmpDBObj ? m_pCmpDBObj->GetFcd() : nullptr))
     root->AddPopup(wnd);
   dialog->Show();
-  m_pLastScriptAs = wnd;
   // The window owns itself (and the engine) from here on, as a popup of the facade.
-  dialog.release();
+  m_pLastScriptAs = wnd;
   return 0;
 }
 

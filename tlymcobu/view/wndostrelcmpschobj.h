@@ -25,8 +25,9 @@ class CWndOstrelCmpObjAncFcd;
 class CWndOstrelPropertyPane;
 class wxWindow;
 
-// What showing a script-as result needs of its dialog. The script-as
-// dialog's side installs the maker; without one nothing can be shown.
+// What showing a script-as result needs of its dialog: the program's
+// script-as dialog unless another maker is installed. Destroyed, it takes a
+// window never shown (and the engine) with it; a shown one lives on.
 class IOstrelScriptAsDialog {
  public:
   virtual ~IOstrelScriptAsDialog() = default;
@@ -50,7 +51,8 @@ class CWndOstrelCmpSchObjBase : public CWndOstrelCmpDBObj {
  public:
   static constexpr uint32_t SCRIPTAS_ALLOW_UPDATE = 0x20000;
   static constexpr int32_t RESULT_STOPPED = 0x1000;
-  // Makes the dialog over the engine (which it then owns); null when it cannot.
+  // Makes the dialog over the engine (which it then owns); null when it
+  // cannot. Null: the program's own dialog.
   using ScriptAsDialogMaker =
       std::function<std::unique_ptr<IOstrelScriptAsDialog>(std::unique_ptr<COstrelScriptAs>&, const tagScriptAsDialogParam&)>;
   static void SetScriptAsDialogMaker(ScriptAsDialogMaker maker);
