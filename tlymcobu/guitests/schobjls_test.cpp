@@ -834,6 +834,7 @@ TEST_P(SchObjMdTest, ATableOpensInItsWindowOnTheDataPageAndItsViewCommandsSelect
       ASSERT_TRUE(m_side[s].Exec("insert into " + q + " values (" + v + ")")) << m_side[s].LastError();
     }
   COstrelCmpTableFcd* table = OpenTable("a");
+  tlytest::HubCapture hub;
   // The kind's window, as the tree opens it.
   COstrelCmpSchObjViewKinds::Register();
   const tagCmpCtors ctors = SYNCID::GetCtors(SYNCID::CMPTABLE_FCD);
@@ -887,6 +888,7 @@ TEST_P(SchObjMdTest, ATableOpensInItsWindowOnTheDataPageAndItsViewCommandsSelect
   command(CWndOstrelCmpSchObjFcd::ID_VIEW_FKOUT);
   EXPECT_TRUE(view->HasToolbar(TOOLBARTYPE_CMP::CmpTableFKOut));
   EXPECT_EQ(&view->GetCurTabpg()->GetItemType(), &MAIN_VIEW::FKOut);
+  EXPECT_FALSE(hub->Has("Failed to determine")) << hub->Dump();
   // The test's pages go first, as the window takes down its own.
   std::vector<CWndOstrelBase*> pages;
   view->GetItems(pages);
