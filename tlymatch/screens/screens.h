@@ -119,6 +119,13 @@ void SampleFolderScripts(wxWindow* made);
 // update (an UPDTYPE id).
 wxWindow* SampleSaveUpdatesAsGrid(wxWindow* host);
 wxWindow* SampleSaveUpdatesAsPreview(wxWindow* host, int kind);
+// Over the customer table's first side (screens_tlymmnscript.cpp): the
+// script pane after a run of a script with a failing statement, the script
+// editor dialog on that script, and the script-as dialog on an XML form.
+wxWindow* SampleScriptPaneRun(wxWindow* host);
+wxWindow* SampleScriptEditor(wxWindow* host);
+wxWindow* SampleScriptAsXML(wxWindow* host);
+void EndSampleScript(wxWindow* made);
 // The customer table's data view in that window, compared; null (the reason
 // said) when it did not show.
 CWndOstrelCmpDBObj* SampleCustomerView(wxWindow* host, const char* folder = "Tables");

@@ -26,6 +26,8 @@ wxWindow* MainTabs() {
 
 }  // namespace
 
+wxWindow* COstrelCmpViewKinds::GetMainTabs() { return MainTabs(); }
+
 CWndOstrelCmpDBObj* COstrelCmpViewKinds::CreateDataView(COstrelBase* fcd, COstrelBase* data,
                                                        const ColSettingsOf& colSettings) {
   auto* cmp = dynamic_cast<COstrelCmpDyn*>(data);

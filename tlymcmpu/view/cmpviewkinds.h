@@ -10,6 +10,7 @@ class CWndOstrelCmpObjAncFcd;
 class CWndOstrelCmpTree;
 class COstrelBase;
 class COstrelCmpSettings;
+class wxWindow;
 
 class COstrelCmpViewKinds {
  public:
@@ -26,4 +27,6 @@ class COstrelCmpViewKinds {
   // The data view of a kind's facade in the main tab control; null when the
   // facade holds no data comparison.
   static CWndOstrelCmpDBObj* CreateDataView(COstrelBase* fcd, COstrelBase* data, const ColSettingsOf& colSettings = {});
+  // The main tab control the pages of open items live in; null without a main view.
+  static wxWindow* GetMainTabs();
 };
