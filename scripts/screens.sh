@@ -111,7 +111,7 @@ sample_names=(workspace-tree main-window cmpview-comparing cmpview-compared cmpv
               dialog-saveupdatesas dialog-saveupdatesas-preview-deletes dialog-saveupdatesas-preview-inserts
               dialog-saveupdatesas-preview-updates cmpview-syncitem-side1 cmpview-syncitem-side2
               cmpview-properties-updates cmpview-properties-advanced cmpview-properties-rows
-              cmptree-items cmptree-compared cmptree-grid)
+              cmptree-items cmptree-compared cmptree-grid schobj-grid-many)
 if (( ${#names[@]} > 0 )); then
   asked=()
   for n in "${names[@]}"; do [[ " ${sample_names[*]} " == *" $n "* ]] && asked+=("$n"); done
