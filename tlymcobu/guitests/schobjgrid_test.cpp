@@ -272,6 +272,44 @@ TEST_P(SchObjGridTest, PatternRowsFollowTheDataSourceAndChoicesStoreThePattern) 
   }
 }
 
+TEST_P(SchObjGridTest, AStoredCatalogTheListLacksIsShownAndReportedAndRefreshReadsTheListsAgain) {
+  ViewOf(m_ls);
+  auto* grid = new CWndOstrelPropertyGridCmpTableLs(m_pane, m_view.get());
+  grid->CreateFilters();
+  Show(grid);
+  int withCatalogs = 0;
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    COstrelSvcGridTableLsFilter* f = grid->GetOwnedFilter(s);
+    if (!Fcd()->GetTr(s)->IsObjectCatSupported()) continue;
+    ++withCatalogs;
+    ASSERT_EQ(m_ls->GetDoCmpTableLs(s)->SetObjectCat("no_such_catalog"), 0);
+    m_hub->Clear();
+    f->RefreshFilter();
+    EXPECT_EQ(Shown(f->GetCatalogBox()), "no_such_catalog");
+    EXPECT_NE(HubText().find("no_such_catalog was not found in"), std::string::npos) << HubText();
+    ASSERT_EQ(m_ls->GetDoCmpTableLs(s)->SetObjectCat(""), 0);
+  }
+  // Both servers' drivers name catalogs in data statements; the SQLite driver does not.
+  EXPECT_EQ(withCatalogs, Sqlite() ? 0 : 2);
+  // A schema made after the list was read shows only after Refresh.
+  if (Sqlite()) return;
+  const std::string later = m_tag + "_later";
+  Make(0, "create schema " + later, "drop schema " + later);
+  auto has = [&] {
+    CQVComboBoxGrid* box = grid->GetOwnedFilter(0)->GetSchemaBox();
+    for (unsigned i = 0; i < box->GetCount(); ++i)
+      if (box->GetItemText(int(i)) == later) return true;
+    return false;
+  };
+  grid->OnDoChange();
+  EXPECT_FALSE(has()) << "the pool list keeps what it read";
+  ASSERT_TRUE(grid->OnUpdateFileRefresh());
+  wxCommandEvent refresh(wxEVT_MENU, CWndOstrelPropertyGridCmpSchObjLs::ID_REFRESH);
+  grid->ProcessWindowEvent(refresh);
+  EXPECT_TRUE(has());
+}
+
 // ---- the object rows ------------------------------------------------------------------------------
 
 TEST_P(SchObjGridTest, ObjectRowsNameEachSidesObjectUnderItsDataSourcesTerms) {
