@@ -55,7 +55,7 @@ bool CListCtrlOstrelCmpBase::Create(wxWindow* parent, wxWindowID id, const wxPoi
   BindRowFilterCommands();
   BindCpCommands();
   m_bDropRegistered = COstrelAppFcd::Get()->RegisterDropTarget(this) == 0;
-  return true;
+  return OnCreate();
 }
 
 void CListCtrlOstrelCmpBase::SetHeaderCtrl(CHeaderCtrlBase* header) {

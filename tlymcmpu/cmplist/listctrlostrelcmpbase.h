@@ -54,6 +54,9 @@ class CListCtrlOstrelCmpBase : public MXDragSource<CListCtrlOstrelBase>,
   // Makes the window and registers it as a drop target.
   bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
               const wxSize& size = wxDefaultSize, bool shown = true);
+  // Runs once the window exists, before Create returns: what a kind of list
+  // makes with its window (false fails the creation).
+  virtual bool OnCreate() { return true; }
 
   // ---- wiring --------------------------------------------------------------------
   void SetHeaderCtrl(CHeaderCtrlBase* header) override;

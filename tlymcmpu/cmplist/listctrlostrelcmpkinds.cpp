@@ -93,58 +93,69 @@ const char* CListCtrlOstrelCmpDyn::GetSubItemDfltExt(int32_t col, std::string& e
   return ext.c_str();
 }
 
+namespace cmplist {
+
+QVMenuDef CopyMenuItems() {
+  return {{57634, "&Copy", {}}, {57642, "Select &All", {}}, {0, "Select &Text", {{1819, "Clear", {}}}}, {0, "", {}}};
+}
+
+QVMenuDef ViewMenuItems(const char* propertiesLabel) {
+  return {{603, "&Fit All", {}},
+          {606, "Fit &Header", {}},
+          {607, "Fit &Text", {}},
+          {0, "", {}},
+          {0, "&Row Filter", {{480, "C&lear", {}}}},
+          {0, "Co&lumn Filter", {{684, "Clear", {}}}},
+          {0,
+           "&View",
+           {{631, "Show &Null", {}, true},
+            {1797, "Show &White Space", {}, true},
+            {1798, "Show &Line Endings", {}, true},
+            {0, "", {}},
+            {1400, "&Horizontal View", {}, true}}},
+          {0, "", {}},
+          {1409, "Save Ro&ws As...", {}},
+          {57604, "Save As...", {}},
+          {0, "", {}},
+          {1760, "Filter On Item Text", {}},
+          {0,
+           propertiesLabel,
+           {{175, "Cmp Properties", {}},
+            {0, "", {}},
+            {683, "Find in Display", {}},
+            {1764, "Filter Settings On Column Name", {}}}}};
+}
+
+}  // namespace cmplist
+
 int32_t CListCtrlOstrelCmpDyn::GetMenuResourceID() {
   static std::once_flag once;
   std::call_once(once, [] {
     if (QVLoadPopupMenu(uint32_t(MENU_CMP_LIST))) return;
-    QVRegisterMenu(uint32_t(MENU_CMP_LIST),
-                   {{0,
-                     "Tallymatch",
-                     {{139, "&Start\tF5", {}},
-                      {0,
-                       "Open Item With",
-                       {{1234, "Open Item", {}},
-                        {1352, "Open Item and Match", {}},
-                        {1354, "Open Item in Diff app", {}},
-                        {1355, "Open Item in Diff app 2", {}},
-                        {1356, "Open Item in Diff app 3", {}},
-                        {0, "", {}},
-                        {1350, "Choose Program...", {}}}},
-                      {0, "", {}},
-                      {57634, "&Copy", {}},
-                      {57642, "Select &All", {}},
-                      {0, "Select &Text", {{1819, "Clear", {}}}},
-                      {0, "", {}},
-                      {603, "&Fit All", {}},
-                      {606, "Fit &Header", {}},
-                      {607, "Fit &Text", {}},
-                      {0, "", {}},
-                      {0, "&Row Filter", {{480, "C&lear", {}}}},
-                      {0, "Co&lumn Filter", {{684, "Clear", {}}}},
-                      {0,
-                       "&View",
-                       {{631, "Show &Null", {}, true},
-                        {1797, "Show &White Space", {}, true},
-                        {1798, "Show &Line Endings", {}, true},
-                        {0, "", {}},
-                        {1400, "&Horizontal View", {}, true}}},
-                      {0, "", {}},
-                      {1409, "Save Ro&ws As...", {}},
-                      {57604, "Save As...", {}},
-                      {0, "", {}},
-                      {1760, "Filter On Item Text", {}},
-                      {0,
-                       "Comparison &Properties",
-                       {{175, "Cmp Properties", {}},
-                        {0, "", {}},
-                        {683, "Find in Display", {}},
-                        {1764, "Filter Settings On Column Name", {}}}}}}});
+    QVMenuDef items = {{139, "&Start\tF5", {}},
+                       {0,
+                        "Open Item With",
+                        {{1234, "Open Item", {}},
+                         {1352, "Open Item and Match", {}},
+                         {1354, "Open Item in Diff app", {}},
+                         {1355, "Open Item in Diff app 2", {}},
+                         {1356, "Open Item in Diff app 3", {}},
+                         {0, "", {}},
+                         {1350, "Choose Program...", {}}}},
+                       {0, "", {}}};
+    for (QVMenuDef part : {cmplist::CopyMenuItems(), cmplist::ViewMenuItems("Comparison &Properties")})
+      items.insert(items.end(), part.begin(), part.end());
+    QVRegisterMenu(uint32_t(MENU_CMP_LIST), {{0, "Tallymatch", std::move(items)}});
   });
   return MENU_CMP_LIST;
 }
 
 CListCtrlOstrelCmpDyn::CListCtrlOstrelCmpDyn(CWndOstrelCmp<TDOstrelCmpDyn>* wnd, uint32_t side)
-    : CListCtrlOstrelCmp<TDOstrelCmpDyn>(wnd, nullptr, side) {
+    : CListCtrlOstrelCmpDyn(wnd, nullptr, side) {}
+
+CListCtrlOstrelCmpDyn::CListCtrlOstrelCmpDyn(CWndOstrelCmp<TDOstrelCmpDyn>* wnd,
+                                             CDOstrelCmp<TDOstrelCmpDyn>* rowStore, uint32_t side)
+    : CListCtrlOstrelCmp<TDOstrelCmpDyn>(wnd, rowStore, side) {
   using Run = void (CWndOstrelCmpDyn::*)(int);
   using State = cmpview::tagCmdUI (CWndOstrelCmpDyn::*)(int, bool) const;
   const auto sideCmd = [this](int id, Run run, State state) {
@@ -229,6 +240,17 @@ bool CListCtrlOstrelCmpDyn::OnUpdateClearPendingUpdates(size_t type) const {
 }
 
 CWndOstrelCmpDyn* CListCtrlOstrelCmpDyn::GetCmpDynView() const { return dynamic_cast<CWndOstrelCmpDyn*>(m_pWnd); }
+
+CListCtrlOstrelCmpDBObj::CListCtrlOstrelCmpDBObj(CWndOstrelCmpDBObj* wnd, CDOstrelCmp<TDOstrelCmpDyn>* rowStore,
+                                                 uint32_t side)
+    : CListCtrlOstrelCmpDyn(wnd, rowStore, side) {}
+
+CWndOstrelCmpDBObj* CListCtrlOstrelCmpDBObj::GetWndCmpDBObj() const { return dynamic_cast<CWndOstrelCmpDBObj*>(m_pWnd); }
+
+COstrelCmpObjAncFcd* CListCtrlOstrelCmpDBObj::GetCmpObjAncFcd() const {
+  CWndOstrelCmpDBObj* view = GetWndCmpDBObj();
+  return view ? view->GetTop() : nullptr;
+}
 
 void CListCtrlOstrelCmpDyn::OnPrePopupMenu(wxMenu* menu) {
   CListCtrlOstrelCmp<TDOstrelCmpDyn>::OnPrePopupMenu(menu);

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <string>
 
+#include "qvcomu/helpers/qvresource.h"
 #include "tlymcmp/rowstore/tdostrelcmpdyn.h"
 #include "tlymcmp/settings/dostrelcmpsettings.h"
 #include "tlymcmp/tree/dostrelcmptree.h"
@@ -24,11 +25,18 @@
 class CQVComboBoxEdit;
 
 class COstrelCmpDyn;
+class COstrelCmpObjAncFcd;
 class CWndOstrelCmpDyn;
+class CWndOstrelCmpDBObj;
 
 namespace cmplist {
 // The pixels of one average character of the list's font (0 before the window exists).
 double ListPixelsPerChar(wxWindow& list);
+// The parts the context menus of the comparison lists share: Copy, Select
+// All and Select Text with a separator after them; the fit, filter, view,
+// save and comparison-properties entries that end them.
+QVMenuDef CopyMenuItems();
+QVMenuDef ViewMenuItems(const char* propertiesLabel);
 }  // namespace cmplist
 
 // The rows of a data comparison: its columns are the engine's column list
@@ -37,6 +45,8 @@ class CListCtrlOstrelCmpDyn : public CListCtrlOstrelCmp<TDOstrelCmpDyn> {
  public:
   // Binds the synchronize entries of its context menu to the view's commands for its side.
   CListCtrlOstrelCmpDyn(CWndOstrelCmp<TDOstrelCmpDyn>* wnd, uint32_t side);
+  // The same over a row store of the list's own (null: the engine's store of the side).
+  CListCtrlOstrelCmpDyn(CWndOstrelCmp<TDOstrelCmpDyn>* wnd, CDOstrelCmp<TDOstrelCmpDyn>* rowStore, uint32_t side);
   // The data view that owns the list; null under any other window.
   CWndOstrelCmpDyn* GetCmpDynView() const;
   // Clear Pending Updates: this side's pending changes taken off their
@@ -83,10 +93,16 @@ class CHeaderCtrlCmpDBObj : public CHeaderCtrlCmpDyn {
   using CHeaderCtrlCmpDyn::CHeaderCtrlCmpDyn;
 };
 
-// The rows of a schema-object comparison.
+// The rows of a schema-object comparison: the lists of the schema-object
+// kinds build on it with the side's retrieval data object as their rows.
 class CListCtrlOstrelCmpDBObj : public CListCtrlOstrelCmpDyn {
  public:
   using CListCtrlOstrelCmpDyn::CListCtrlOstrelCmpDyn;
+  CListCtrlOstrelCmpDBObj(CWndOstrelCmpDBObj* wnd, CDOstrelCmp<TDOstrelCmpDyn>* rowStore, uint32_t side);
+  // The data view that owns the list; null under any other window.
+  CWndOstrelCmpDBObj* GetWndCmpDBObj() const;
+  // The object-comparison facade of the owning view (null without one).
+  COstrelCmpObjAncFcd* GetCmpObjAncFcd() const;
 };
 
 // The column pairs of a comparison, each row with its image: one row per

@@ -861,11 +861,11 @@ void CWndOstrelCmpDBObj::OnInitWnd() {
 bool CWndOstrelCmpDBObj::CreatePanes() {
   m_pDisplay = std::make_unique<CDisplayListOstrelCmpBase>(this);
   for (int s : {0, 1}) {
-    m_pList[s] = new CListCtrlOstrelCmpDBObj(this, uint32_t(s));
-    if (!m_pList[s]->Create(this, ID_PANE0 + s)) return false;
-    auto* header = new CHeaderCtrlCmpDBObj(*m_pList[s]);
-    m_pList[s]->SetHeaderCtrl(header);
-    m_pList[s]->SetRowSelectSvc(&GetRowSelectSvc());
+    m_pList[s] = NewList(s);
+    if (!m_pList[s] || !m_pList[s]->Create(this, ID_PANE0 + s)) return false;
+    m_pList[s]->SetHeaderCtrl(NewHeader(*m_pList[s]));
+    // A list that brought a selection service of its own keeps it.
+    if (!m_pList[s]->GetRowSelectService()) m_pList[s]->SetRowSelectSvc(&GetRowSelectSvc());
     m_pAdapter[s] = std::make_unique<CDisplayListCmp>(m_pList[s]);
     m_pDisplay->SetPane(m_pAdapter[s].get(), unsigned(s));
   }
@@ -877,6 +877,10 @@ bool CWndOstrelCmpDBObj::CreatePanes() {
   SetStatus(m_pStatusMain);
   return true;
 }
+
+CListCtrlOstrelCmpDyn* CWndOstrelCmpDBObj::NewList(int side) { return new CListCtrlOstrelCmpDBObj(this, uint32_t(side)); }
+
+CHeaderCtrlCmpBase* CWndOstrelCmpDBObj::NewHeader(CListCtrlOstrelCmpDyn& list) { return new CHeaderCtrlCmpDBObj(list); }
 
 void CWndOstrelCmpDBObj::OnCloseScriptDialog(int side) { (void)side; }
 

@@ -280,6 +280,10 @@ class CWndOstrelCmpDBObj : public CWndOstrelCmpDyn {
   void OnInitWnd() override;
   // Makes the two side lists, the display and the status strip.
   virtual bool CreatePanes();
+  // The side list and its header a kind of view shows (not yet created):
+  // the schema-object row list and its header here.
+  virtual CListCtrlOstrelCmpDyn* NewList(int side);
+  virtual CHeaderCtrlCmpBase* NewHeader(CListCtrlOstrelCmpDyn& list);
 
  private:
   COstrelCmpObjAncFcd* m_pTop;

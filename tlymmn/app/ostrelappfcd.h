@@ -221,6 +221,7 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal>, public
   void SetTree(IOstrelTree* tree) { m_pTree = tree; }
   IOstrelTree* GetTree() const { return m_pTree; }
   void SetTabs(IOstrelTabs* tabs) { m_pTabs = tabs; }
+  IOstrelTabs* GetTabs() const { return m_pTabs; }
   void SetAddCmpRootDlg(IOstrelAddCmpRootDlg* dlg) { m_pAddCmpRootDlg = dlg; }
   // Builds the workspace facade of a root being opened.
   void SetFcdFactory(std::function<COstrelFcd*()> factory) { m_fnFcdFactory = std::move(factory); }

@@ -1,0 +1,620 @@
+// An object-list view on the test display over a real table list (two
+// SQLite files, and PostgreSQL against MariaDB): two tables on both sides,
+// one on each side alone. The Script As submenu offers only what the
+// repository scripts for the pane's own data source, object rows are selected
+// on both sides at once, a script-as result opens its dialog only when it
+// succeeded (and may update only where the side allows it), and a sort that
+// did not end well leaves the folder's order alone.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "guiapp.h"
+#include "platform/msgbox.h"
+#include "platform/msgqueue.h"
+#include "qvcomu/helpers/qvresource.h"
+#include "qvcomu/helpers/qvuimenu.h"
+#include "testsupport/doubles/apptest.h"
+#include "testsupport/facadefixture.h"
+#include "testsupport/uitest.h"
+#include "tlymcmp/engine/cmpnodemsg.h"
+#include "tlymcmp/facade/iostrelresultset.h"
+#include "tlymcob/compare/ostrelcmptablecol.h"
+#include "tlymcob/compare/ostrelcmptablefcd.h"
+#include "tlymcob/compare/ostrelcmptablels.h"
+#include "tlymcob/compare/ostrelcmptablelsfcd.h"
+#include "tlymcob/retrieve/dostrelcmpschobjmetadata.h"
+#include "tlymcob/retrieve/dostrelcmptablels.h"
+#include "tlymcob/retrieve/ostrelscriptasxmldoc.h"
+#include "tlymmn/workspace/treecontent.h"
+#include "tlymcobu/cmplist/listctrlostrelcmpschobj.h"
+#include "tlymcobu/view/wndostrelcmpschobj.h"
+#include "tlymcom/vocab/objecttype.h"
+#include "tlymcom/vocab/sqltype.h"
+#include "tlymmn/dataobject/ostrelscriptas.h"
+#include "tlymmn/workspace/node.h"
+
+namespace schobjlsguitest {
+
+using tlytest::ServerKind;
+
+// The tree a list puts its objects into: it keeps each node it is given, as
+// the workspace tree's items do, with the list's facade.
+class ObjectTree : public IOstrelTreeObjectSink {
+ public:
+  ~ObjectTree() override {
+    for (NODE* n : m_nodes) {
+      n->ReleaseFcd();
+      n->Release(0);
+    }
+  }
+  NODE* InsertObjectNode(void*, void*, const NODE& node, NodeSet*) override {
+    NODE* own = new NODE(node);
+    own->ExchangeRef(1);
+    m_nodes.push_back(own);
+    return own;
+  }
+  static const std::string& NameOf(const NODE* n) { return n->GetSchemObject(n->IsMissingSide(0) ? 1 : 0).m_strName; }
+  std::vector<NODE*> m_nodes;
+};
+
+// The list pane with the Script As entries the test gives it.
+class LsList : public CListCtrlOstrelCmpSchObjLs {
+ public:
+  using CListCtrlOstrelCmpSchObjLs::CListCtrlOstrelCmpSchObjLs;
+  size_t GetScriptAsMenuItems(std::vector<tagScriptAsMenuItem>& items) override {
+    items = m_vItems;
+    return items.size();
+  }
+  bool IsScriptAsTextSelection() override { return false; }
+  int32_t GetScriptAsItemCount() override { return int32_t(GetSelectedCount()); }
+  // What the comparison list's own preparation makes of the menu.
+  void PrepareAsDataList(wxMenu* menu) { CListCtrlOstrelCmpDBObj::OnPrePopupMenu(menu); }
+  std::vector<tagScriptAsMenuItem> m_vItems;
+};
+
+class LsView : public CWndOstrelCmpSchObjLs {
+ public:
+  LsView(COstrelCmpTableLs* cmp, COstrelCmpObjAncFcd* top) : CWndOstrelCmpSchObjLs(cmp, top) {}
+  CListCtrlOstrelCmpSchObjLs* GetListCtrl(int side) const override {
+    return dynamic_cast<CListCtrlOstrelCmpSchObjLs*>(GetList(side));
+  }
+  LsList* Ls(int side) const { return static_cast<LsList*>(GetListCtrl(side)); }
+
+ protected:
+  CListCtrlOstrelCmpDyn* NewList(int side) override {
+    return new LsList(this, GetCmpSchObjLs()->GetDoCmpSchObjLs(side), uint32_t(side));
+  }
+  CHeaderCtrlCmpBase* NewHeader(CListCtrlOstrelCmpDyn& list) override { return new CHeaderCtrlCmpSchObjLs(list); }
+};
+
+// A script-as engine of one side that says when it goes.
+class Engine : public COstrelScriptAs, public IOstrelScriptAsXMLDoc {
+ public:
+  Engine(int side, bool* gone) : m_nSide(side), m_pGone(gone) {}
+  ~Engine() override { *m_pGone = true; }
+  CQVTr* GetTrans() const override { return nullptr; }
+  int32_t ScriptAs(const SCRIPTAS_TYPE&, uint32_t) override { return 0; }
+  std::string GetScriptText(const SCRIPTAS_TYPE&) const override { return {}; }
+  int GetScriptSide() const override { return m_nSide; }
+  const OBJECTTYPE& GetScriptObjectType() const override { return OBJECTTYPE::TABLE; }
+  std::ostream& GetXMLStream() override { return m_os; }
+
+ private:
+  int m_nSide;
+  bool* m_pGone;
+  std::ostringstream m_os;
+};
+
+// The script-as dialog as its maker hands it over: a real top-level window
+// holding the engine, or one whose window cannot be created.
+class Dialog : public IOstrelScriptAsDialog {
+ public:
+  Dialog(std::unique_ptr<COstrelScriptAs> engine, bool creatable)
+      : m_pEngine(std::move(engine)), m_bCreatable(creatable) {}
+  ~Dialog() override {
+    if (m_pFrame) m_pFrame->Destroy();
+  }
+  bool Create() override {
+    if (!m_bCreatable) return false;
+    m_pFrame = new wxFrame(nullptr, wxID_ANY, "Script As");
+    return true;
+  }
+  void Show() override { m_pFrame->Show(); }
+  wxWindow* GetWindow() override { return m_pFrame; }
+  std::unique_ptr<COstrelScriptAs> m_pEngine;
+  bool m_bCreatable;
+  wxFrame* m_pFrame = nullptr;
+};
+
+class SchObjLsTest : public fcdtest::FacadeTest {
+ protected:
+  ServerKind RepositoryKind() const override {
+    return GetParam() == ServerKind::SQLite ? ServerKind::SQLite : ServerKind::PostgreSQL;
+  }
+  ServerKind Product(int s) const {
+    if (GetParam() == ServerKind::SQLite) return ServerKind::SQLite;
+    return s == 0 ? ServerKind::PostgreSQL : ServerKind::MariaDB;
+  }
+  void SetUp() override {
+    FacadeTest::SetUp();
+    if (HasFatalFailure()) return;
+    // Tables are scripted for side 0's product only (and SQLite's on both
+    // sides): read before anything asks the repository.
+    Exec("insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_script) values "
+         "('" + std::string(Product(0) == ServerKind::SQLite ? "SQLITE" : "PG") + "', 'TABLE', 'CRT', 'create')");
+    if (Product(1) == ServerKind::MariaDB) m_sideConn[1] = tlytest::TestServer(ServerKind::MariaDB).ConnString();
+    for (int s : {0, 1}) ASSERT_TRUE(m_side[s].Connect(m_sideConn[s])) << m_side[s].LastError();
+    m_tag = tlytest::UniqueName("sl");
+    for (int s : {0, 1})
+      if (Product(s) == ServerKind::PostgreSQL) {
+        m_schema[s] = m_tag + "_s";
+        ASSERT_TRUE(m_side[s].Exec("create schema " + m_schema[s])) << m_side[s].LastError();
+      }
+    for (int s : {0, 1})
+      for (const char* t : {"a", "b"}) Table(s, t);
+    Table(0, "only0");
+    Table(1, "only1");
+    plt::SetMessageBoxHandler([this](const plt::MessageBoxParams& box) {
+      m_boxes.push_back(box.text);
+      return 1;
+    });
+    OpenList();
+  }
+  void TearDown() override {
+    plt::SetMessageBoxHandler(nullptr);
+    CWndOstrelCmpSchObjBase::SetScriptAsDialogMaker(nullptr);
+    CloseView();
+    m_tree.reset();
+    m_items.clear();
+    for (int s : {0, 1}) {
+      if (!m_side[s].Connected()) continue;
+      if (!m_schema[s].empty()) m_side[s].Exec("drop schema " + m_schema[s] + " cascade");
+      for (auto it = m_drops[s].rbegin(); it != m_drops[s].rend(); ++it) m_side[s].Exec(*it);
+      m_side[s].Disconnect();
+    }
+    FacadeTest::TearDown();
+  }
+  std::string N(const std::string& suffix) const { return m_tag + "_" + suffix; }
+  void Table(int s, const std::string& name) {
+    const std::string q = m_schema[s].empty() ? N(name) : m_schema[s] + "." + N(name);
+    ASSERT_TRUE(m_side[s].Exec("create table " + q + " (k integer not null primary key, v varchar(20))"))
+        << m_side[s].LastError();
+    if (Product(s) != ServerKind::PostgreSQL) m_drops[s].push_back("drop table " + N(name));
+  }
+  // A node of the objects of that name (or pattern) on both sides, stored
+  // with its comparison row as the tree stores a pair, under the root.
+  NODE* StoredPair(const RSTYPE& type, const char* rsType, const std::string& name) {
+    NODE* n = new NODE(NODETYPE::RESULTSET);
+    for (int s : {0, 1}) {
+      n->SetRsType(s, type);
+      n->SetRsOid(s, NewResultSet(rsType));
+      n->SetSchemObject(s, tagSchemObject("", m_schema[s], name));
+    }
+    Exec("insert into ostrel_comparison (buffer_size_inherit) values (1)");
+    const std::string cmprsn = Scalar("select max(cmprsn_oid) from ostrel_comparison");
+    for (int s : {0, 1})
+      Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
+           std::to_string(n->GetRsOid(s)) + ", " + std::to_string(n->GetRsOid(s ^ 1)) + ", " + cmprsn + ")");
+    n->SetParentNode(m_root->GetCmpRoot());
+    n->AcquireFcd(m_root);
+    n->Acquire();
+    m_nodes.push_back(n);
+    return n;
+  }
+  // The list of the test's tables compared and put into a tree, as opening the node does.
+  void OpenList() {
+    m_root = NewFcd();
+    m_list = StoredPair(RSTYPE::TABLELS, "TABLELS", m_tag + "%");
+    m_fcd = new COstrelCmpTableLsFcd(COstrelAppFcd::Get(), m_list);
+    m_items.emplace_back(m_fcd);
+    ASSERT_EQ(m_fcd->Set(m_list, 0), 0);
+    for (int s : {0, 1}) {
+      m_fcd->GetCmpTableLs()->GetDoCmpTableLs(s)->SetTableType("TABLE", true);
+      m_fcd->GetCmpTableLs()->GetDoCmpTableLs(s)->SetTableType("VIEW", false);
+    }
+    ASSERT_EQ(m_fcd->GetCmpTableLs()->Retrieve(m_list, 0), 0);
+    ASSERT_EQ(m_fcd->GetCmpTableLs()->GetItemCountBase(), 4u);
+    m_tree = std::make_unique<ObjectTree>();
+    static int item = 0;
+    m_fcd->GetCmpTableLs()->PopulateTree(*m_tree, &item, nullptr, nullptr);
+  }
+  bool OpenView() {
+    m_frame = new wxFrame(nullptr, wxID_ANY, "list", wxPoint(80, 80), wxDefaultSize, wxBORDER_NONE);
+    m_frame->SetClientSize(800, 500);
+    m_view = std::make_unique<LsView>(m_fcd->GetCmpTableLs(), m_fcd);
+    if (!m_view->CreateOnDemand(m_frame, wxRect(0, 0, 800, 500))) return false;
+    m_frame->Show();
+    return PumpUntil(
+        [&] {
+          plt::ProcessMessageQueue();
+          return m_frame->IsShownOnScreen() && m_view->Ls(0)->GetItemCount() == 4 &&
+                 m_view->Ls(1)->GetItemCount() == 4;
+        },
+        30000);
+  }
+  void CloseView() {
+    if (m_view) m_view->DestroyWindow();
+    m_view.reset();
+    if (m_frame) uitest::Frame::Destroy(m_frame);
+    m_frame = nullptr;
+  }
+  // The list row showing the object of that name.
+  int32_t Row(const std::string& suffix) {
+    COstrelCmpTableLs* ls = m_fcd->GetCmpTableLs();
+    for (int32_t r = 0; r < m_view->Ls(0)->GetItemCount(); ++r)
+      for (int s : {0, 1}) {
+        const int64_t row = ls->GetResultSetRowID(s, uint64_t(r));
+        std::string name;
+        CDOstrelCmpTableLs* d = ls->GetDoCmpTableLs(s);
+        if (row >= 0) d->GetItemStringT(name, row, d->GetColNumObjectName());
+        if (name == N(suffix)) return r;
+      }
+    return -1;
+  }
+  std::vector<int32_t> Selected(int side) {
+    std::vector<int32_t> rows;
+    m_view->Ls(side)->GetSelectedItems(rows);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  }
+  bool Ready() { return !HasFatalFailure() && !IsSkipped() && m_fcd; }
+
+  tlytest::OdbcConn m_side[2];
+  std::string m_tag, m_schema[2];
+  std::vector<std::string> m_drops[2];
+  std::vector<std::unique_ptr<COstrelBase>> m_items;
+  std::vector<std::string> m_boxes;
+  NODE* m_list = nullptr;
+  fcdtest::CountingFcd* m_root = nullptr;
+  COstrelCmpTableLsFcd* m_fcd = nullptr;
+  std::unique_ptr<ObjectTree> m_tree;
+  wxFrame* m_frame = nullptr;
+  std::unique_ptr<LsView> m_view;
+};
+
+// The labels of a menu's items, "-" for a separator.
+std::vector<std::string> Labels(const wxMenu& menu) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < menu.GetMenuItemCount(); ++i) {
+    const wxMenuItem* item = menu.FindItemByPosition(i);
+    out.push_back(item->IsSeparator() ? "-" : item->GetItemLabelText().ToStdString());
+  }
+  return out;
+}
+
+TEST_P(SchObjLsTest, ScriptAsListsOnlyWhatTheSidesRepositoryScriptsWithoutStraySeparators) {
+  if (!Ready()) return;
+  ASSERT_TRUE(OpenView());
+  const auto entry = [](const OBJECTTYPE& o, const SQLTYPE& s, int id, const char* text) {
+    return tagScriptAsMenuItem(o, s, id, text);
+  };
+  const std::vector<tagScriptAsMenuItem> entries = {
+      tagScriptAsMenuItem::Separator(),
+      entry(OBJECTTYPE::NONE, SQLTYPE::None, 2001, "XML"),
+      tagScriptAsMenuItem::Separator(),
+      tagScriptAsMenuItem::Separator(),
+      entry(OBJECTTYPE::TABLE, SQLTYPE::Create, 2002, "Create"),
+      entry(OBJECTTYPE::TABLE, SQLTYPE::Drop, 2003, "Drop"),
+      tagScriptAsMenuItem::Separator(),
+      entry(OBJECTTYPE::VIEW, SQLTYPE::Create, 2004, "View Create"),
+      tagScriptAsMenuItem::Separator(),
+  };
+  for (int s : {0, 1}) {
+    LsList* list = m_view->Ls(s);
+    list->m_vItems = entries;
+    std::unique_ptr<wxMenu> menu = QVLoadPopupMenu(uint32_t(list->GetMenuResourceID()));
+    ASSERT_TRUE(menu);
+    SetPopupMenu(menu.get(), true);
+    list->OnPrePopupMenu(menu.get());
+    // The submenu stands where Copy stood, a separator between them.
+    const int copyAt = GetMenuItemPosition(menu.get(), CListCtrlOstrelCmpSchObjBase::ID_COPY);
+    ASSERT_GE(copyAt, 2);
+    wxMenuItem* item = menu->FindItemByPosition(size_t(copyAt - 2));
+    ASSERT_TRUE(item->IsSubMenu()) << s;
+    EXPECT_EQ(item->GetItemLabel().ToStdString().rfind("&Script ", 0), 0u) << item->GetItemLabel();
+    EXPECT_TRUE(menu->FindItemByPosition(size_t(copyAt - 1))->IsSeparator());
+    const bool scripted = s == 0 || Product(1) == ServerKind::SQLite;
+    const std::vector<std::string> expected =
+        scripted ? std::vector<std::string>{"XML", "-", "Create", "-"} : std::vector<std::string>{"XML", "-"};
+    EXPECT_EQ(Labels(*item->GetSubMenu()), expected) << "side " << s;
+  }
+  // A list that scripts nothing shows no submenu and no separator for it.
+  LsList* list = m_view->Ls(0);
+  list->m_vItems.clear();
+  std::unique_ptr<wxMenu> menu = QVLoadPopupMenu(uint32_t(list->GetMenuResourceID()));
+  std::unique_ptr<wxMenu> plain = QVLoadPopupMenu(uint32_t(list->GetMenuResourceID()));
+  list->PrepareAsDataList(plain.get());
+  list->OnPrePopupMenu(menu.get());
+  EXPECT_EQ(Labels(*menu), Labels(*plain));
+}
+
+TEST_P(SchObjLsTest, ObjectRowsAreSelectedOnBothSidesWhereBothHaveThem) {
+  if (!Ready()) return;
+  ASSERT_TRUE(OpenView());
+  const int32_t a = Row("a"), b = Row("b"), only0 = Row("only0"), only1 = Row("only1");
+  ASSERT_TRUE(a >= 0 && b >= 0 && only0 >= 0 && only1 >= 0);
+  // One matched row follows on the other side.
+  m_view->Ls(0)->SelectRow(a, true, true);
+  EXPECT_EQ(Selected(1), std::vector<int32_t>{a});
+  // A selection begun on side 1 drops side 0's rows first.
+  m_view->Ls(1)->SelectRow(b, true, true);
+  EXPECT_EQ(Selected(0), std::vector<int32_t>{b});
+  m_view->Ls(0)->ClearRowSelection();
+  EXPECT_TRUE(Selected(0).empty() && Selected(1).empty());
+  // A row that side lacks is never selected there, nor mirrored into the side that lacks it.
+  m_view->Ls(1)->SelectRow(only0, true, true);
+  EXPECT_TRUE(Selected(1).empty());
+  m_view->Ls(0)->SelectRow(only0, true, true);
+  EXPECT_EQ(Selected(0), std::vector<int32_t>{only0});
+  EXPECT_TRUE(Selected(1).empty());
+  // All rows: only the pairs both sides have stay selected, on both sides.
+  m_view->Ls(0)->SelectRow(-1, true, true);
+  std::vector<int32_t> both = {a, b};
+  std::sort(both.begin(), both.end());
+  EXPECT_EQ(Selected(0), both);
+  EXPECT_EQ(Selected(1), both);
+}
+
+struct ScriptAsCase {
+  const char* name;
+  intptr_t result;
+  bool allowUpdate, creatable;
+  bool shown;
+  uint32_t flags;
+};
+
+TEST_P(SchObjLsTest, AScriptAsResultOpensItsDialogOnlyWhenItSucceeded) {
+  if (!Ready()) return;
+  ASSERT_TRUE(OpenView());
+  bool made = false;
+  bool creatable = true;
+  Dialog* last = nullptr;
+  CWndOstrelCmpSchObjBase::SetScriptAsDialogMaker(
+      [&](std::unique_ptr<COstrelScriptAs>& engine, const tagScriptAsDialogParam&) {
+        made = true;
+        auto dialog = std::make_unique<Dialog>(std::move(engine), creatable);
+        last = dialog.get();
+        return std::unique_ptr<IOstrelScriptAsDialog>(std::move(dialog));
+      });
+  const ScriptAsCase cases[] = {
+      {"scripted, updates not allowed", 0, false, true, true, 0},
+      {"scripted, updates allowed", 0, true, true, true, CWndOstrelCmpSchObjBase::SCRIPTAS_ALLOW_UPDATE},
+      {"failed", -1, true, true, false, 0},
+      {"stopped", CWndOstrelCmpSchObjBase::RESULT_STOPPED | 1, true, true, false, 0},
+      {"the window cannot be made", 0, true, false, false, CWndOstrelCmpSchObjBase::SCRIPTAS_ALLOW_UPDATE},
+  };
+  ASSERT_EQ(m_fcd->GetResultSet(1)->RefreshScripts(), 0);
+  for (const ScriptAsCase& c : cases) {
+    const int side = 1;
+    ASSERT_EQ(m_fcd->GetResultSet(side)->UpdatePropertyScriptAllowUpdate(c.allowUpdate, false), 0);
+    ASSERT_EQ(m_fcd->GetEffectivePropertyScriptAllowUpdate(side), c.allowUpdate) << c.name;
+    made = false;
+    creatable = c.creatable;
+    last = nullptr;
+    m_boxes.clear();
+    bool gone = false;
+    plt::Post(m_view->GetSafeHwnd(), CScriptAsXMLEndMsg{int32_t(c.result), new Engine(side, &gone)});
+    plt::ProcessMessageQueue();
+    wxWindow* shown = m_view->GetLastScriptAsDialog();
+    EXPECT_EQ(shown != nullptr, c.shown) << c.name;
+    if (c.shown) {
+      EXPECT_TRUE(shown->IsShown()) << c.name;
+      EXPECT_EQ(m_view->GetLastScriptAsParam().m_nDlgFlags, c.flags) << c.name;
+      EXPECT_FALSE(gone) << c.name << ": the dialog holds the engine";
+      delete last;  // as the dialog closing would
+    } else {
+      EXPECT_EQ(made, c.result >= 0 && !(c.result & CWndOstrelCmpSchObjBase::RESULT_STOPPED)) << c.name;
+    }
+    EXPECT_TRUE(gone) << c.name << ": the engine is freed once its dialog goes or none came";
+    const bool reported = !m_boxes.empty() && m_boxes.back().find("could not be opened") != std::string::npos;
+    EXPECT_EQ(reported, made && !c.creatable) << c.name;
+  }
+}
+
+TEST_P(SchObjLsTest, ASortThatDidNotEndWellLeavesTheFolderOrderAlone) {
+  if (!Ready()) return;
+  ASSERT_TRUE(OpenView());
+  mmntest::TestWsTree tree;
+  COstrelAppFcd::Get()->SetTree(&tree);
+  std::vector<NODE*> sorted;
+  ASSERT_EQ(m_fcd->GetCmpTableLs()->GetSortedBaseNodes(sorted), 0);
+  ASSERT_EQ(sorted.size(), 4u);
+  const std::vector<NODE*> before(sorted.rbegin(), sorted.rend());
+  struct Case {
+    const char* name;
+    intptr_t result;
+    uint32_t flags;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"stopped", CWndOstrelCmpSchObjBase::RESULT_STOPPED | 1, 0, false},
+      {"failed", -1, 0, false},
+      {"flag bit 1", 0, 1, false},
+      {"flag bit 2", 0, 2, false},
+      {"ended well", 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    tree.m_mapChildren[m_list] = before;
+    tree.m_nRebuilt = 0;
+    m_view->OnRowSortEnded(c.result, c.flags);
+    EXPECT_EQ(tree.m_mapChildren[m_list], c.stored ? sorted : before) << c.name;
+    EXPECT_EQ(tree.m_nRebuilt, c.stored ? 1 : 0) << c.name;
+  }
+  COstrelAppFcd::Get()->SetTree(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SchObjLsTest, ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL),
+                         [](const ::testing::TestParamInfo<ServerKind>& i) {
+                           return i.param == ServerKind::SQLite ? "SQLite" : "PostgreSQL_MariaDB";
+                         });
+
+// ---- the metadata view ------------------------------------------------------------------------
+
+// A metadata pane that counts the Add To Tree commands it is sent.
+class MdList : public CListCtrlOstrelCmpSchObjMetaData {
+ public:
+  MdList(CWndOstrelCmpDBObj* view, CDOstrelCmpSchObjMetaData* store, uint32_t side)
+      : CListCtrlOstrelCmpSchObjMetaData(view, store, side) {
+    Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
+      ++m_nAddToTree;
+      e.Skip();
+    }, ID_ADD_TO_TREE);
+  }
+  size_t GetScriptAsMenuItems(std::vector<tagScriptAsMenuItem>& items) override {
+    items.clear();
+    return 0;
+  }
+  bool IsScriptAsTextSelection() override { return false; }
+  int32_t GetScriptAsItemCount() override { return 0; }
+  int m_nAddToTree = 0;
+};
+
+class MdView : public CWndOstrelCmpSchObjMetaData {
+ public:
+  using CWndOstrelCmpSchObjMetaData::CWndOstrelCmpSchObjMetaData;
+  MdList* Md(int side) const { return static_cast<MdList*>(GetList(side)); }
+
+ protected:
+  CListCtrlOstrelCmpDyn* NewList(int side) override {
+    return new MdList(this, GetCmpSchObjMD()->GetDoCmpSchObjMD(side), uint32_t(side));
+  }
+  CHeaderCtrlCmpBase* NewHeader(CListCtrlOstrelCmpDyn& list) override {
+    return new CHeaderCtrlCmpSchObjMetaData(list);
+  }
+};
+
+class SchObjMdTest : public SchObjLsTest {
+ protected:
+  void TearDown() override {
+    CloseMd();
+    SchObjLsTest::TearDown();
+  }
+  // The facade of the table of that name alone.
+  COstrelCmpTableFcd* OpenTable(const std::string& suffix) {
+    NODE* n = StoredPair(RSTYPE::TBLVIEW, "TBLVIEW", N(suffix));
+    auto* fcd = new COstrelCmpTableFcd(SYNCID::CMPTABLE_FCD, COstrelAppFcd::Get());
+    m_items.emplace_back(fcd);
+    EXPECT_EQ(fcd->Set(n, 0), 0);
+    return fcd;
+  }
+  bool OpenMd(COstrelCmpSchObjMetaData* cmp, COstrelCmpObjAncFcd* top) {
+    m_mdFrame = new wxFrame(nullptr, wxID_ANY, "metadata", wxPoint(80, 80), wxDefaultSize, wxBORDER_NONE);
+    m_mdFrame->SetClientSize(800, 500);
+    m_md = std::make_unique<MdView>(cmp, top);
+    if (!m_md->CreateOnDemand(m_mdFrame, wxRect(0, 0, 800, 500))) return false;
+    m_mdFrame->Show();
+    return PumpUntil([&] { return m_mdFrame->IsShownOnScreen(); }, uitest::kWait);
+  }
+  void CloseMd() {
+    if (m_md) m_md->DestroyWindow();
+    m_md.reset();
+    if (m_mdFrame) uitest::Frame::Destroy(m_mdFrame);
+    m_mdFrame = nullptr;
+  }
+  // Serves the view, idle passes included, until both panes show that many rows.
+  bool PanesShow(int32_t rows) {
+    return PumpUntil(
+        [&] {
+          plt::ProcessMessageQueue();
+          wxTheApp->ProcessIdle();
+          return m_md->Md(0)->GetItemCount() == rows && m_md->Md(1)->GetItemCount() == rows;
+        },
+        30000);
+  }
+  wxFrame* m_mdFrame = nullptr;
+  std::unique_ptr<MdView> m_md;
+};
+
+TEST_P(SchObjMdTest, OneTablesColumnsAreRetrievedOnIdleAndOpenTheTableItself) {
+  if (!Ready()) return;
+  COstrelCmpTableFcd* table = OpenTable("a");
+  auto* col = dynamic_cast<COstrelCmpSchObjMetaData*>(table->GetCmpTableCol());
+  ASSERT_NE(col, nullptr);
+  ASSERT_TRUE(OpenMd(col, table));
+  EXPECT_TRUE(m_md->IsRetrieveOnDemand());
+  ASSERT_TRUE(PanesShow(2)) << "k and v, fetched by the view itself";
+  EXPECT_GE(m_md->GetIdleRetrieves(), 1);
+  // Whatever row is selected, the object is the comparison's own table.
+  m_md->Md(1)->SelectRow(1, true, true);
+  std::vector<NODE*> nodes;
+  ASSERT_EQ(m_md->Md(1)->GetObjectNodes(nodes), 1u);
+  EXPECT_EQ(nodes.front(), col->GetNode());
+}
+
+TEST_P(SchObjMdTest, ColumnsOfAListWaitForTheListAndOpenTheirOwnTables) {
+  if (!Ready()) return;
+  auto* col = dynamic_cast<COstrelCmpSchObjMetaData*>(m_fcd->GetCmpTableCol());
+  ASSERT_NE(col, nullptr);
+  ASSERT_TRUE(col->IsMany());
+  ASSERT_TRUE(OpenMd(col, m_fcd));
+  EXPECT_FALSE(m_md->IsRetrieveOnDemand());
+  // Idle passes go by without a retrieve of its own.
+  for (int i = 0; i < 5; ++i) {
+    bool idled = false;
+    m_mdFrame->CallAfter([&] { idled = true; });
+    ASSERT_TRUE(PumpUntil([&] { return idled; }, uitest::kWait));
+    wxTheApp->ProcessIdle();
+  }
+  EXPECT_EQ(m_md->GetIdleRetrieves(), 0);
+  EXPECT_EQ(m_md->Md(0)->GetItemCount(), 0);
+  // Retrieved for the list: the columns of the two tables on both sides.
+  ASSERT_EQ(col->Retrieve(m_list, 0), 0);
+  ASSERT_TRUE(PanesShow(4));
+  // A selected row opens its own table; with none selected, the focus row's.
+  CListCtrlOstrelCmpSchObjMetaData* pane = m_md->Md(0);
+  std::vector<NODE*> nodes;
+  for (int32_t r = 0; r < 4; ++r) {
+    pane->ClearRowSelection();
+    pane->SelectRow(r, true, true);
+    ASSERT_EQ(pane->GetObjectNodes(nodes), 1u) << r;
+    const std::string name = ObjectTree::NameOf(nodes.front());
+    EXPECT_TRUE(name == N("a") || name == N("b")) << name;
+  }
+  pane->SelectRow(-1, true, true);
+  ASSERT_EQ(pane->GetObjectNodes(nodes, true), 2u) << "one node per table, however many columns";
+  EXPECT_EQ(ObjectTree::NameOf(nodes[0]), N("a"));
+  EXPECT_EQ(ObjectTree::NameOf(nodes[1]), N("b"));
+}
+
+TEST_P(SchObjMdTest, AddToTreeGoesToThePaneThatHoldsTheSelection) {
+  if (!Ready()) return;
+  COstrelCmpTableFcd* table = OpenTable("a");
+  auto* col = dynamic_cast<COstrelCmpSchObjMetaData*>(table->GetCmpTableCol());
+  ASSERT_TRUE(OpenMd(col, table));
+  ASSERT_TRUE(PanesShow(2));
+  struct Case {
+    const char* name;
+    bool select0, select1;
+    int to0, to1;
+  };
+  const Case cases[] = {
+      {"nothing selected: the page adds its own node", false, false, 0, 0},
+      {"side 1 only", false, true, 0, 1},
+      {"both sides: side 0", true, true, 1, 0},
+      {"side 0 only", true, false, 1, 0},
+  };
+  for (const Case& c : cases) {
+    for (int s : {0, 1}) {
+      m_md->Md(s)->CListCtrlOstrelBase::ClearRowSelection();
+      m_md->Md(s)->m_nAddToTree = 0;
+    }
+    // Quietly, so that one side's selection does not clear the other's.
+    if (c.select0) m_md->Md(0)->SelectRow(0, true, false);
+    if (c.select1) m_md->Md(1)->SelectRow(1, true, false);
+    EXPECT_TRUE(m_md->OnCmd(CWndOstrelCmpSchObjMetaData::ID_ADD_TO_TREE));
+    EXPECT_EQ(m_md->Md(0)->m_nAddToTree, c.to0) << c.name;
+    EXPECT_EQ(m_md->Md(1)->m_nAddToTree, c.to1) << c.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SchObjMdTest, ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL),
+                         [](const ::testing::TestParamInfo<ServerKind>& i) {
+                           return i.param == ServerKind::SQLite ? "SQLite" : "PostgreSQL_MariaDB";
+                         });
+
+}  // namespace schobjlsguitest
