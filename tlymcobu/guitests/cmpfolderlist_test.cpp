@@ -16,7 +16,9 @@
 #include "platform/msgbox.h"
 #include "testsupport/facadefixture.h"
 #include "testsupport/uitest.h"
+#include "qvcom/odbc/qvtr.h"
 #include "tlymcmp/engine/ostrelcmpbase.h"
+#include "tlymcom/options/inheritformat.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcom/vocab/searchtext.h"
 #include "tlymcob/compare/ostrelcmpfolder.h"
@@ -127,6 +129,7 @@ class CmpFolderListTest : public fcdtest::OpenFcdTest {
     return item;
   }
   NODE* NodeOf(const wxTreeItemId& item) { return m_tree->GetNode(item); }
+  CQVTr* SideTr(int side) { return m_root->GetFcd()->GetTr(side); }
   void Pair(NODE* n) {
     for (int s : {0, 1}) n->SetRsOid(s, NewResultSet("FOLDER"));
     Exec("insert into ostrel_comparison (buffer_size_inherit) values (1)");
@@ -250,6 +253,14 @@ TEST_P(CmpFolderListTest, DeleteAsksByNameOrCountAndRemovesTheStoredNodesOnYes) 
   }
   list->ClearRowSelection();
   EXPECT_FALSE(Enabled(list, CListCtrlOstrelBase::ID_EDIT_DELETE)) << "nothing selected";
+  // The pane's title names the folder and the side's connection.
+  for (int s : {0, 1}) {
+    tagTitleInfo title;
+    f->list[s]->GetTitleInfo(title);
+    EXPECT_EQ(title.m_strItem, "F") << s;
+    EXPECT_EQ(title.m_strLoginID, SideTr(s)->GetUserID()) << s;
+    EXPECT_GE(title.m_nStateImage, 0) << s;
+  }
 }
 
 TEST_P(CmpFolderListTest, CutInOneFolderAndPasteInAnotherMovesTheStoredNodes) {
