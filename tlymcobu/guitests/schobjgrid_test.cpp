@@ -19,6 +19,9 @@
 #include "testsupport/uitest.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcob/compare/ostrelcmpschobjmetadata.h"
+#include "tlymcob/compare/ostrelcmptablefcd.h"
+#include "tlymcob/facade/datafcdkinds.h"
+#include "tlymmn/kind/syncid.h"
 #include "tlymcobu/grid/propertygridschobj.h"
 #include "tlymcobu/guitests/schobjsides.h"
 #include "tlymmn/tabs/wndostrelproperty.h"
@@ -145,6 +148,51 @@ TEST_P(SchObjGridTest, ManyChoicesStoreEachIndicatorOfItsOwnSideAndLabelsCarryTh
   EXPECT_FALSE(md->GetPropertiesManyNewInd(0));
   EXPECT_TRUE(md->GetPropertiesManyNewInd(1));
   EXPECT_TRUE(m_boxes.empty()) << m_boxes.front();
+}
+
+// The same grid over one table's indexes: the table's rows, and no choices.
+TEST_P(SchObjGridTest, AMetadataGridOfOneTableNamesItAndOffersNoManyChoices) {
+  struct Kinds {
+    Kinds() { COstrelDataFcdKinds::Register(); }
+    ~Kinds() { COstrelDataFcdKinds::Unregister(); }
+  } kinds;
+  auto* node = new NODE(NODETYPE::RESULTSET);
+  node->SetNodeName(N("customer"));
+  for (int s : {0, 1}) {
+    node->SetRsType(s, RSTYPE::TBLVIEW);
+    node->SetRsOid(s, NewResultSet("TBLVIEW"));
+    node->SetSchemObject(s, tagSchemObject("", m_schema[s], N("customer")));
+    node->SetSubtype(s, "TABLE");
+  }
+  Exec("insert into ostrel_comparison (buffer_size_inherit) values (1)");
+  const std::string cmprsn = Scalar("select max(cmprsn_oid) from ostrel_comparison");
+  for (int s : {0, 1})
+    Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
+         std::to_string(node->GetRsOid(s)) + ", " + std::to_string(node->GetRsOid(s ^ 1)) + ", " + cmprsn + ")");
+  node->SetParentNode(Fcd()->GetCmpRoot());
+  node->AcquireFcd(Fcd());
+  node->Acquire();
+  m_nodes.push_back(node);
+  COstrelBase* item = SYNCID::CMPTABLE_FCD.CreateCmpObjFcd(node);
+  m_items.emplace_back(item);
+  auto* table = dynamic_cast<COstrelCmpTableFcd*>(item);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->Set(node, 0), 0) << HubText();
+  auto* md = dynamic_cast<COstrelCmpSchObjMetaData*>(table->GetCmpTableIndex());
+  ASSERT_NE(md, nullptr);
+  ASSERT_FALSE(md->IsMany());
+  ViewOf(md);
+  auto* grid = Show(new CWndOstrelPropertyGridCmpTableMetaData(m_pane, m_view.get()));
+  EXPECT_EQ(grid->GetManyFilter(), nullptr);
+  COstrelSvcGridSchObj* rows = grid->GetSchObjSection();
+  ASSERT_NE(rows, nullptr);
+  for (int s : {0, 1}) {
+    EXPECT_EQ(rows->GetValue(s, "Name"), N("customer")) << s;
+    if (Fcd()->GetTr(s)->IsSchemaNameSupported() && !m_schema[s].empty()) {
+      const std::vector<std::string> labels = rows->GetLabels(s);
+      EXPECT_EQ(rows->GetValue(s, labels[labels.size() - 3]), m_schema[s]) << s;
+    }
+  }
 }
 
 TEST_P(SchObjGridTest, ARefusedChoiceIsShownAndTheBoxShowsTheStoredIndicatorAgainAtOnce) {
