@@ -157,7 +157,7 @@ wxWindow* SchedulePane(wxWindow* host);
 wxWindow* RunsPane(wxWindow* host);
 }  // namespace screens_tlymmn
 
-// The property grid of the indexes of the sample's Tables folder, compared
+// The property grid of the indexes of the sample's folder "My Comparisons", compared
 // over its items (screens_tlymcobu.cpp); the end closes it, then the
 // program's session.
 namespace screens_tlymcobu {

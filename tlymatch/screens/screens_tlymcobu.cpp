@@ -1,5 +1,5 @@
 // Over the sample's main window: the property grid of the indexes of the
-// sample's Tables folder, compared as one comparison over the folder's
+// sample's folder "My Comparisons", compared as one comparison over the folder's
 // items (the "Many" choices with the folder's counts).
 #include <wx/frame.h>
 
@@ -55,8 +55,8 @@ namespace screens_tlymcobu {
 
 wxWindow* SchObjGridMany(wxWindow* host) {
   if (!screens_tlymmn::SampleMainWindow(host)) return nullptr;
-  NODE* folder = SchObjSampleFolder("Tables");
-  if (!folder) return FailSchObjGrid("the sample's comparison shows no Tables folder");
+  NODE* folder = SchObjSampleFolder("My Comparisons");
+  if (!folder) return FailSchObjGrid("the sample's comparison shows no folder \"My Comparisons\"");
   tagSchObjGridMade& made = SchObjGridMade();
   made.m_pFcd = std::make_unique<COstrelCmpFolderFcd>(SYNCID::CMPFOLDER_FCD, COstrelAppFcd::Get());
   if (made.m_pFcd->Set(folder, 0) != 0) return FailSchObjGrid("the folder's facade could not be bound");
