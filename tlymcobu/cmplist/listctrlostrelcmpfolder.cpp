@@ -157,7 +157,8 @@ static bool HoldsKind(CListCtrlOstrelCmpSchObjBase& list, bool systemTables) {
   for (int32_t r : Rows(list)) {
     NODE* n = cmp->GetCmpResultNodeFromItem(uint64_t(r));
     if (!n) continue;
-    const OBJECTTYPE& kind = n->GetObjectType(side, 0);
+    // A table or view node names which of the two it is by its table type.
+    const OBJECTTYPE& kind = n->GetObjectType(side, 1);
     if (kind.Is(OBJECTTYPE::TABLE) || (systemTables && kind.Is(OBJECTTYPE::SYSTEMTABLE))) return true;
   }
   return false;

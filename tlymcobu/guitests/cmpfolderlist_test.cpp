@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "guiapp.h"
+#include "tlymmn/guitests/treedoubles.h"
 #include "platform/msgbox.h"
 #include "testsupport/facadefixture.h"
 #include "testsupport/uitest.h"
@@ -190,7 +191,9 @@ class CmpFolderListTest : public fcdtest::OpenFcdTest {
     COstrelCmpBase* cmp = list->GetCmpBase();
     for (int32_t r = 0; r < list->GetItemCount(); ++r) {
       NODE* n = cmp->GetCmpResultNodeFromItem(uint64_t(r));
-      out.push_back(n ? n->GetName() : "<none>");
+      std::string name;
+      if (n) n->GetDisplayName(name, 0);
+      out.push_back(n ? name : "<none>");
     }
     return out;
   }
@@ -322,6 +325,30 @@ TEST_P(CmpFolderListTest, RowsDraggedOntoAnotherFolderMoveThere) {
   EXPECT_FALSE(list->HasCapture());
   EXPECT_EQ(Stored(m_f), (V{"c"}));
   EXPECT_EQ(Stored(m_g), (V{"b", "a"}));
+}
+
+// The item scripts need a table among the rows; the sub-folders script nothing.
+TEST_P(CmpFolderListTest, ItemScriptsAreOfferedForTableRowsOnly) {
+  NODE listed = treetest::ObjectPair("orders", true);
+  for (int s : {0, 1}) listed.SetSubtype(s, "TABLE");
+  listed.AcquireFcd(m_root->GetFcd());
+  m_tree->SelectItem(m_f);
+  ASSERT_EQ(m_tree->AddToTree(&listed), 0) << m_hub.Dump();
+  listed.ReleaseFcd();
+  tagSides* f = Open(m_f, 0);
+  CListCtrlOstrelCmpFolder* list = f->list[0];
+  ASSERT_GE(Row(list, "orders"), 0) << testing::PrintToString(Rows(list));
+  using L = CListCtrlOstrelCmpFolder;
+  const struct {
+    V rows;
+    bool offered;
+  } cases[] = {{{"orders"}, true}, {{"a"}, false}, {{"a", "orders"}, true}, {{}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.rows));
+    Select(list, c.rows);
+    for (int id : {L::ID_CREATE, L::ID_DROP, L::ID_TRUNCATE, L::ID_XML, L::ID_SELECT_IDENTITY})
+      EXPECT_EQ(Enabled(list, id), c.offered) << id;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, CmpFolderListTest, ::testing::ValuesIn(tlytest::ServerKinds()),
