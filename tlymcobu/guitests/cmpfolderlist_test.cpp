@@ -27,6 +27,8 @@
 #include "tlymcob/retrieve/dostrelcmpfolder.h"
 #include "tlymcobu/cmplist/listctrlostrelcmpfolder.h"
 #include "tlymmn/kind/syncid.h"
+#include "tlymcom/vocab/objecttype.h"
+#include "tlymcom/vocab/sqltype.h"
 #include "tlymmn/tree/dragdata.h"
 #include "tlymmn/tree/treectrlostrel.h"
 #include "tlymmn/tree/treectrlostrelws.h"
@@ -348,6 +350,42 @@ TEST_P(CmpFolderListTest, ItemScriptsAreOfferedForTableRowsOnly) {
     Select(list, c.rows);
     for (int id : {L::ID_CREATE, L::ID_DROP, L::ID_TRUNCATE, L::ID_XML, L::ID_SELECT_IDENTITY})
       EXPECT_EQ(Enabled(list, id), c.offered) << id;
+  }
+}
+
+// Where the repository says what reseeding a side's identity does, Reseed
+// Identity says so and needs updates allowed on that side.
+TEST_P(CmpFolderListTest, ReseedIdentityNamesItsSideEffectAndThenNeedsUpdatesAllowed) {
+  NODE listed = treetest::ObjectPair("orders", true);
+  for (int s : {0, 1}) listed.SetSubtype(s, "TABLE");
+  listed.AcquireFcd(m_root->GetFcd());
+  m_tree->SelectItem(m_f);
+  ASSERT_EQ(m_tree->AddToTree(&listed), 0) << m_hub.Dump();
+  listed.ReleaseFcd();
+  // The sides' product reseeds with a side effect.
+  const std::string dbms = SideTr(1)->GetDBMSType().GetCD();
+  Exec("insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, side_effect_desc) values ('" + dbms +
+       "', '" + OBJECTTYPE::Item.GetCD() + "', '" + SQLTYPE::ReseedIdentity.GetCD() + "', 'restarts the numbering')");
+  tagSides* f = Open(m_f, 0);
+  auto text = [](CListCtrlOstrelCmpFolder* list, bool& enabled) {
+    wxUpdateUIEvent e(CListCtrlOstrelCmpFolder::ID_RESEED);
+    e.SetEventObject(list);
+    list->ProcessWindowEvent(e);
+    enabled = e.GetEnabled();
+    return e.GetSetText() ? e.GetText().utf8_string() : std::string("<unset>");
+  };
+  for (int s : {0, 1}) Select(f->list[s], {"orders"});
+  bool enabled = false;
+  for (int s : {0, 1}) EXPECT_EQ(text(f->list[s], enabled), "&Reseed Identity (restarts the numbering)") << s;
+  // Each side follows its own Allow Updates.
+  for (bool allow : {true, false}) {
+    SCOPED_TRACE(allow);
+    ASSERT_EQ(f->Cmp()->UpdatePropertyAllowUpdate(1, allow, false), 0) << m_hub.Dump();
+    ASSERT_EQ(f->Cmp()->UpdatePropertyAllowUpdate(0, !allow, false), 0) << m_hub.Dump();
+    text(f->list[1], enabled);
+    EXPECT_EQ(enabled, allow);
+    text(f->list[0], enabled);
+    EXPECT_EQ(enabled, !allow);
   }
 }
 
