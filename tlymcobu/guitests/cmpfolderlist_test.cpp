@@ -132,6 +132,15 @@ class CmpFolderListTest : public fcdtest::OpenFcdTest {
     return item;
   }
   NODE* NodeOf(const wxTreeItemId& item) { return m_tree->GetNode(item); }
+  // A table pair of a list, added to the folder as Add To Tree adds it.
+  void AddTable(const wxTreeItemId& folder, const std::string& name) {
+    NODE listed = treetest::ObjectPair(name, true);
+    for (int s : {0, 1}) listed.SetSubtype(s, "TABLE");
+    listed.AcquireFcd(m_root->GetFcd());
+    m_tree->SelectItem(folder);
+    ASSERT_EQ(m_tree->AddToTree(&listed), 0) << m_hub.Dump();
+    listed.ReleaseFcd();
+  }
   CQVTr* SideTr(int side) { return m_root->GetFcd()->GetTr(side); }
   void Pair(NODE* n) {
     for (int s : {0, 1}) n->SetRsOid(s, NewResultSet("FOLDER"));
@@ -331,12 +340,7 @@ TEST_P(CmpFolderListTest, RowsDraggedOntoAnotherFolderMoveThere) {
 
 // The item scripts need a table among the rows; the sub-folders script nothing.
 TEST_P(CmpFolderListTest, ItemScriptsAreOfferedForTableRowsOnly) {
-  NODE listed = treetest::ObjectPair("orders", true);
-  for (int s : {0, 1}) listed.SetSubtype(s, "TABLE");
-  listed.AcquireFcd(m_root->GetFcd());
-  m_tree->SelectItem(m_f);
-  ASSERT_EQ(m_tree->AddToTree(&listed), 0) << m_hub.Dump();
-  listed.ReleaseFcd();
+  ASSERT_NO_FATAL_FAILURE(AddTable(m_f, "orders"));
   tagSides* f = Open(m_f, 0);
   CListCtrlOstrelCmpFolder* list = f->list[0];
   ASSERT_GE(Row(list, "orders"), 0) << testing::PrintToString(Rows(list));
@@ -356,12 +360,7 @@ TEST_P(CmpFolderListTest, ItemScriptsAreOfferedForTableRowsOnly) {
 // Where the repository says what reseeding a side's identity does, Reseed
 // Identity says so and needs updates allowed on that side.
 TEST_P(CmpFolderListTest, ReseedIdentityNamesItsSideEffectAndThenNeedsUpdatesAllowed) {
-  NODE listed = treetest::ObjectPair("orders", true);
-  for (int s : {0, 1}) listed.SetSubtype(s, "TABLE");
-  listed.AcquireFcd(m_root->GetFcd());
-  m_tree->SelectItem(m_f);
-  ASSERT_EQ(m_tree->AddToTree(&listed), 0) << m_hub.Dump();
-  listed.ReleaseFcd();
+  ASSERT_NO_FATAL_FAILURE(AddTable(m_f, "orders"));
   // The sides' product reseeds with a side effect.
   const std::string dbms = SideTr(1)->GetDBMSType().GetCD();
   Exec("insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, side_effect_desc) values ('" + dbms +
