@@ -14,6 +14,7 @@
 #include "tlymatch/resources/mainframeres.h"
 #include "tlymcmp/facade/ostrelcmprootfcd.h"
 #include "tlymcmpu/view/cmpviewkinds.h"
+#include "tlymcobu/view/wndostrelcmpschobjfcd.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
 #include "tlymcob/facade/datafcdkinds.h"
 #include "tlymcom/app/ostrelcmdline.h"
@@ -94,10 +95,13 @@ bool CWindowSession::Open() {
   COstrelOption::Get();
   COstrelDataFcdKinds::Register();
   // A table's data takes its list columns from the table's column settings.
-  COstrelCmpViewKinds::Register([](COstrelBase* data) -> COstrelCmpSettings* {
+  const auto colSettings = [](COstrelBase* data) -> COstrelCmpSettings* {
     auto* source = dynamic_cast<IOstrelCmpTableColSource*>(data);
     return source ? source->GetColSettings() : nullptr;
-  });
+  };
+  COstrelCmpViewKinds::Register(colSettings);
+  // Tables and table lists open in the schema-object window, their data on its data page.
+  COstrelCmpSchObjViewKinds::Register(colSettings);
   app->SetWorkSpaceList(&m_workspaces);
   m_pFrame->SetWorkSpaceList(&m_workspaces);
   app->SetFcdFactory([] { return new COstrelCmpRootFcd; });

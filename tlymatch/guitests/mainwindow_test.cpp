@@ -33,6 +33,7 @@
 #include "qvcomu/helpers/qvmsgboxui.h"
 #include "qvcomu/helpers/qvresource.h"
 #include "qvcomu/editor/qvwndedit.h"
+#include "tlymcobu/view/wndostrelcmpschobjfcd.h"
 #include "testsupport/doubles/schedclock.h"
 #include "testsupport/dsfixture.h"
 #include "testsupport/logcapture.h"
@@ -424,14 +425,19 @@ class MainWindowTest : public ::testing::Test {
       EXPECT_GE(COstrelAppFcd::Get()->Explore(customer), 0) << m_hub->Dump();
     EXPECT_FALSE(m_hub->Has("Unknown syncid")) << m_hub->Dump();
     CWndOstrelCmpDBObj* view = nullptr;
+    CWndOstrelCmpSchObjFcd* top = nullptr;
     const bool shown = Pump([&] {
       auto* host = dynamic_cast<IOstrelTabHost*>(COstrelAppFcd::Get()->GetWnd());
       CTabCtrlOstrelMain* tabs = host ? host->GetTabCtrlMain() : nullptr;
-      view = tabs ? dynamic_cast<CWndOstrelCmpDBObj*>(tabs->GetTabpg()) : nullptr;
+      view = tabs ? CWndOstrelCmpSchObjFcd::GetDataView(tabs->GetTabpg()) : nullptr;
+      top = tabs ? dynamic_cast<CWndOstrelCmpSchObjFcd*>(tabs->GetTabpg()) : nullptr;
       return view != nullptr;
     }, 30000);
     EXPECT_TRUE(shown) << m_hub->Dump();
     if (!shown) return nullptr;
+    // The table's own window, on its data page.
+    EXPECT_NE(top, nullptr);
+    if (top) EXPECT_EQ(top->GetCurTabpg(), view);
     // Ann on both sides, Bob only on the first, Cy only on the second.
     EXPECT_TRUE(Pump([&] {
       return view->GetList(0) && view->GetList(0)->GetItemCount() == 3 && view->GetList(1)->GetItemCount() == 3;

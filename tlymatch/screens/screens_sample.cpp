@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/profile.h"
+#include "tlymcobu/view/wndostrelcmpschobjfcd.h"
 #include "tlymatch/batchrun.h"
 #include "tlymatch/screens/screens.h"
 #include "tlymatch/windowsession.h"
@@ -167,7 +168,7 @@ CWndOstrelCmpDBObj* SampleCustomerView(wxWindow* host, const char* folder) {
   CWndOstrelCmpDBObj* view = nullptr;
   if (!PumpProgram([&] {
         CTabCtrlOstrelMain* tabs = s_session->GetView() ? s_session->GetView()->GetTabCtrlMain() : nullptr;
-        view = tabs ? dynamic_cast<CWndOstrelCmpDBObj*>(tabs->GetTabpg()) : nullptr;
+        view = tabs ? CWndOstrelCmpSchObjFcd::GetDataView(tabs->GetTabpg()) : nullptr;
         return view && view->GetList(0) && view->GetList(0)->GetItemCount() > 0 && !view->GetCmpBase()->IsActive();
       }))
     return fail("the customer table's rows did not show");

@@ -4,6 +4,7 @@
 #include "tlymcmp/engine/ostrelcmpobjancfcd.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
+#include "tlymcmpu/view/wndostrelcmpobjancfcd.h"
 #include "tlymcmpu/view/wndostrelcmptree.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/kind/syncid.h"
@@ -13,7 +14,7 @@
 namespace {
 
 const SYNCID* const kDataKinds[] = {&SYNCID::CMPTABLE_FCD, &SYNCID::CMPQUERY_FCD};
-// The kinds whose page is the items list of their comparison tree.
+// The kinds whose page is the schema-object view over their comparison tree.
 const SYNCID* const kTreeKinds[] = {&SYNCID::CMPFOLDER_FCD, &SYNCID::CMPDBMSROOT_FCD};
 
 // The main tab control the pages of open items live in; null without a main view.
@@ -24,6 +25,8 @@ wxWindow* MainTabs() {
 }
 
 }  // namespace
+
+wxWindow* COstrelCmpViewKinds::GetMainTabs() { return MainTabs(); }
 
 CWndOstrelCmpDBObj* COstrelCmpViewKinds::CreateDataView(COstrelBase* fcd, COstrelBase* data,
                                                        const ColSettingsOf& colSettings) {
@@ -44,10 +47,18 @@ CWndOstrelCmpTree* COstrelCmpViewKinds::CreateTreeView(COstrelBase* fcd) {
   return view;
 }
 
+CWndOstrelCmpObjAncFcd* COstrelCmpViewKinds::CreateObjAncView(COstrelBase* fcd) {
+  auto* top = dynamic_cast<COstrelCmpObjAncFcd*>(fcd);
+  if (!top) return nullptr;
+  auto* view = new CWndOstrelCmpObjAncFcd(top);
+  view->SetCreateParent(MainTabs());
+  return view;
+}
+
 void COstrelCmpViewKinds::Register(ColSettingsOf colSettings) {
   for (const SYNCID* kind : kTreeKinds) {
     tagCmpCtors ctors = SYNCID::GetCtors(*kind);
-    ctors.m_fnWnd = [](COstrelBase* fcd) -> IOstrelItemWnd* { return CreateTreeView(fcd); };
+    ctors.m_fnWnd = [](COstrelBase* fcd) -> IOstrelItemWnd* { return CreateObjAncView(fcd); };
     SYNCID::SetCtors(*kind, ctors);
   }
   for (const SYNCID* kind : kDataKinds) {

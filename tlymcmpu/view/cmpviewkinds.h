@@ -6,9 +6,11 @@
 #include <functional>
 
 class CWndOstrelCmpDBObj;
+class CWndOstrelCmpObjAncFcd;
 class CWndOstrelCmpTree;
 class COstrelBase;
 class COstrelCmpSettings;
+class wxWindow;
 
 class COstrelCmpViewKinds {
  public:
@@ -17,9 +19,14 @@ class COstrelCmpViewKinds {
   using ColSettingsOf = std::function<COstrelCmpSettings*(COstrelBase* data)>;
   static void Register(ColSettingsOf colSettings = {});
   static void Unregister();
-  // The data view of a kind's facade in the main tab control; null when the
-  // facade holds no data comparison.
   // The items page of a folder's or root's facade; null without a tree.
   static CWndOstrelCmpTree* CreateTreeView(COstrelBase* fcd);
+  // The schema-object view of a folder's or root's facade, its items page
+  // within; null when the facade is not a schema-object facade.
+  static CWndOstrelCmpObjAncFcd* CreateObjAncView(COstrelBase* fcd);
+  // The data view of a kind's facade in the main tab control; null when the
+  // facade holds no data comparison.
   static CWndOstrelCmpDBObj* CreateDataView(COstrelBase* fcd, COstrelBase* data, const ColSettingsOf& colSettings = {});
+  // The main tab control the pages of open items live in; null without a main view.
+  static wxWindow* GetMainTabs();
 };

@@ -27,12 +27,17 @@
 #include "tlymcob/compare/ostrelcmptablefcd.h"
 #include "tlymcob/compare/ostrelcmptablels.h"
 #include "tlymcob/compare/ostrelcmptablelsfcd.h"
+#include "tlymcob/facade/datafcdkinds.h"
 #include "tlymcob/retrieve/dostrelcmpschobjmetadata.h"
 #include "tlymcob/retrieve/dostrelcmptablels.h"
 #include "tlymcob/retrieve/ostrelscriptasxmldoc.h"
 #include "tlymmn/workspace/treecontent.h"
 #include "tlymcobu/cmplist/listctrlostrelcmpschobj.h"
+#include "tlymcobu/cmplist/ostrelsvccmprowselectschobj.h"
 #include "tlymcobu/view/wndostrelcmpschobj.h"
+#include "tlymcobu/view/wndostrelcmpschobjfcd.h"
+#include "tlymcomu/types/toolbartype.h"
+#include "tlymmn/kind/syncid.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/sqltype.h"
 #include "tlymmn/dataobject/ostrelscriptas.h"
@@ -223,17 +228,20 @@ class SchObjLsTest : public fcdtest::FacadeTest {
     static int item = 0;
     m_fcd->GetCmpTableLs()->PopulateTree(*m_tree, &item, nullptr, nullptr);
   }
-  bool OpenView() {
+  bool OpenView() { return OpenViewOn(m_fcd->GetCmpTableLs(), m_fcd, 4); }
+  // The view of a list of the test's facade, shown, both lists at that many rows.
+  bool OpenViewOn(COstrelCmpTableLs* ls, COstrelCmpObjAncFcd* top, int32_t rows) {
     m_frame = new wxFrame(nullptr, wxID_ANY, "list", wxPoint(80, 80), wxDefaultSize, wxBORDER_NONE);
     m_frame->SetClientSize(800, 500);
-    m_view = std::make_unique<LsView>(m_fcd->GetCmpTableLs(), m_fcd);
+    m_view = std::make_unique<LsView>(ls, top);
     if (!m_view->CreateOnDemand(m_frame, wxRect(0, 0, 800, 500))) return false;
     m_frame->Show();
     return PumpUntil(
         [&] {
           plt::ProcessMessageQueue();
-          return m_frame->IsShownOnScreen() && m_view->Ls(0)->GetItemCount() == 4 &&
-                 m_view->Ls(1)->GetItemCount() == 4;
+          wxTheApp->ProcessIdle();
+          return m_frame->IsShownOnScreen() && m_view->Ls(0)->GetItemCount() == rows &&
+                 m_view->Ls(1)->GetItemCount() == rows;
         },
         30000);
   }
@@ -360,6 +368,22 @@ TEST_P(SchObjLsTest, ObjectRowsAreSelectedOnBothSidesWhereBothHaveThem) {
   EXPECT_EQ(Selected(1), both);
 }
 
+TEST_P(SchObjLsTest, TheDataRowServiceOffersRowsThatCanStillBeSynchronized) {
+  if (!Ready()) return;
+  ASSERT_TRUE(OpenView());
+  // The table-data lists' service over these lists: a pair that is the same
+  // has nothing to synchronize; a row new on its side has.
+  COstrelSvcCmpRowSelectData service0(*m_view->Ls(0)), service1(*m_view->Ls(1));
+  const tagSelectInfo single;
+  const int32_t a = Row("a"), only0 = Row("only0"), only1 = Row("only1");
+  ASSERT_TRUE(m_fcd->GetCmpTableLs()->IsItemSame(uint64_t(a)));
+  EXPECT_FALSE(service0.IsSelectable(*m_view->Ls(0), uint32_t(a), single));
+  EXPECT_TRUE(service0.IsSelectable(*m_view->Ls(0), uint32_t(only0), single));
+  EXPECT_TRUE(service1.IsSelectable(*m_view->Ls(1), uint32_t(only1), single));
+  // Beyond the rows there is nothing to select.
+  EXPECT_FALSE(service0.IsSelectable(*m_view->Ls(0), 99, single));
+}
+
 struct ScriptAsCase {
   const char* name;
   intptr_t result;
@@ -445,6 +469,120 @@ TEST_P(SchObjLsTest, ASortThatDidNotEndWellLeavesTheFolderOrderAlone) {
     EXPECT_EQ(tree.m_mapChildren[m_list], c.stored ? sorted : before) << c.name;
     EXPECT_EQ(tree.m_nRebuilt, c.stored ? 1 : 0) << c.name;
   }
+  COstrelAppFcd::Get()->SetTree(nullptr);
+}
+
+TEST_P(SchObjLsTest, AListOfNewObjectsFetchesItsMainListOnceItShows) {
+  if (!Ready()) return;
+  // The application keeps the list's facade, which a folder of new objects borrows.
+  COstrelDataFcdKinds::Register();
+  NODE* list = StoredPair(RSTYPE::TABLELS, "TABLELS", m_tag + "%");
+  const SYNCID& kind = SYNCID::CMPTABLELS_FCD;
+  auto* shared = dynamic_cast<COstrelCmpTableLsFcd*>(kind.AcquireCmpObjFcd(list, tagOpenKey(kind, list, 0)));
+  ASSERT_NE(shared, nullptr);
+  ASSERT_EQ(shared->Set(list, 0), 0);
+  COstrelCmpTableLs* main = shared->GetCmpTableLs();
+  for (int s : {0, 1}) main->GetDoCmpTableLs(s)->SetTableType("TABLE", true);
+  // The folder of the objects side 0 alone has.
+  NODE* folder = new NODE(list->GetNodeType());
+  folder->SetNodeNoField(-2);
+  folder->SetVirtual(true);
+  folder->SetVirtualFolderIndex(0);
+  folder->SetNodeName("New 1");
+  for (int s : {0, 1}) folder->SetRsType(s, list->GetRsType(s));
+  folder->SetParentNode(list);
+  folder->AcquireFcd(list->GetFcd());
+  folder->Acquire();
+  m_nodes.push_back(folder);
+  auto* newFcd = new COstrelCmpTableLsFcd(COstrelAppFcd::Get(), folder);
+  // Gone after the view, as the fixture closes it first.
+  m_items.emplace_back(newFcd);
+  ASSERT_EQ(newFcd->Set(folder, 0), 0);
+  COstrelCmpTableLs* only0 = newFcd->GetCmpTableLs();
+  ASSERT_TRUE(only0->IsVirtualNew());
+  ASSERT_FALSE(main->IsRetrieved());
+  // Shown, the folder's list has its main list fetched for the list's node, once.
+  ASSERT_TRUE(OpenViewOn(only0, newFcd, 1))
+      << "the one table only side 0 has: main retrieved " << main->IsRetrieved() << ", retrieves "
+      << m_view->GetMainListRetrieves() << ", items " << only0->GetItemCountBase() << ", rows "
+      << m_view->Ls(0)->GetItemCount();
+  EXPECT_TRUE(main->IsRetrieved());
+  EXPECT_EQ(m_view->GetMainListRetrieves(), 1);
+  for (int i = 0; i < 3; ++i) wxTheApp->ProcessIdle();
+  EXPECT_EQ(m_view->GetMainListRetrieves(), 1);
+  // The folder's facade gives the list back before the application closes it.
+  CloseView();
+  std::erase_if(m_items, [&](const std::unique_ptr<COstrelBase>& item) { return item.get() == newFcd; });
+  COstrelAppFcd::Get()->Close(shared, nullptr, 0);
+  COstrelAppFcd::Get()->CloseProcProcessAllWait();
+  while (COstrelAppFcd::Get()->GetUICloseCount()) COstrelAppFcd::Get()->OnIdle(0);
+  COstrelDataFcdKinds::Unregister();
+}
+
+// The workspace tree with a selected folder, taking the objects added below it.
+class PairTree : public mmntest::TestWsTree, public IOstrelTreeObjectSink {
+ public:
+  ~PairTree() override {
+    for (NODE* n : m_vAdded) n->Release(0);
+  }
+  NODE* InsertObjectNode(void*, void*, const NODE& node, NodeSet*) override {
+    NODE* own = new NODE(node);
+    own->ExchangeRef(1);
+    own->ReleaseFcd();
+    m_vAdded.push_back(own);
+    return own;
+  }
+  std::vector<NODE*> m_vAdded;
+};
+
+TEST_P(SchObjLsTest, AddToTreePairsTheSelectedObjectsBelowTheSelectedFolder) {
+  if (!Ready()) return;
+  ASSERT_TRUE(OpenView());
+  PairTree tree;
+  COstrelAppFcd::Get()->SetTree(&tree);
+  NODE* folder = new NODE(NODETYPE::COMPARISON_FOLDER);
+  folder->SetParentNode(m_root->GetCmpRoot());
+  folder->AcquireFcd(m_root);
+  m_nodes.push_back(folder);
+  tree.m_pSelected = folder;
+  const int32_t a = Row("a"), b = Row("b"), only0 = Row("only0"), only1 = Row("only1");
+  struct Case {
+    const char* name;
+    std::vector<int32_t> rows0, rows1;
+    // The objects of each added node, side 0 then side 1 ("" where none).
+    std::vector<std::pair<std::string, std::string>> added;
+  };
+  const std::string first = N(a < b ? "a" : "b"), second = N(a < b ? "b" : "a");
+  const Case cases[] = {
+      {"as many on each side pair the i-th with the i-th", {a, b}, {a, b}, {{first, first}, {second, second}}},
+      {"one against one, whatever the rows", {a}, {b}, {{N("a"), N("b")}}},
+      {"1 x n adds n pairs with the one object", {only0}, {a, b, only1},
+       {{N("only0"), first}, {N("only0"), second}, {N("only0"), N("only1")}}},
+      {"2 x 3 is refused", {a, only0}, {a, b, only1}, {}},
+      {"one side only gives one-sided pairs", {only0}, {}, {{N("only0"), ""}}},
+  };
+  for (const Case& c : cases) {
+    for (NODE* n : tree.m_vAdded) n->Release(0);
+    tree.m_vAdded.clear();
+    // Set quietly: each side holds exactly the rows of the case.
+    for (int s : {0, 1}) m_view->Ls(s)->SelectRow(-1, false, false);
+    for (int s : {0, 1}) {
+      std::vector<int32_t> rows = s ? c.rows1 : c.rows0;
+      std::sort(rows.begin(), rows.end());
+      for (int32_t r : rows) m_view->Ls(s)->SelectRow(r, true, false);
+    }
+    EXPECT_EQ(m_view->OnUpdateAddToTree(), !c.added.empty()) << c.name;
+    EXPECT_EQ(m_view->OnAddToTree(), c.added.size()) << c.name;
+    std::vector<std::pair<std::string, std::string>> got;
+    for (NODE* n : tree.m_vAdded)
+      got.emplace_back(n->IsMissingSide(0) ? "" : n->GetSchemObject(0).m_strName,
+                       n->IsMissingSide(1) ? "" : n->GetSchemObject(1).m_strName);
+    EXPECT_EQ(got, c.added) << c.name;
+  }
+  // A virtual node takes nothing.
+  folder->SetVirtual(true);
+  EXPECT_FALSE(m_view->OnUpdateAddToTree());
+  folder->SetVirtual(false);
   COstrelAppFcd::Get()->SetTree(nullptr);
 }
 
@@ -610,6 +748,90 @@ TEST_P(SchObjMdTest, AddToTreeGoesToThePaneThatHoldsTheSelection) {
     EXPECT_EQ(m_md->Md(0)->m_nAddToTree, c.to0) << c.name;
     EXPECT_EQ(m_md->Md(1)->m_nAddToTree, c.to1) << c.name;
   }
+}
+
+// A page of one view kind, standing in for the kinds' own pages.
+class KindPage : public CWndOstrelBase {
+ public:
+  explicit KindPage(const MAIN_VIEW& type) : m_type(type) {}
+  const MAIN_VIEW& GetItemType() const override { return m_type; }
+  void OnRowFilterChanged() override {}
+  void OnRowSortChanged() override {}
+  const MAIN_VIEW& m_type;
+};
+
+TEST_P(SchObjMdTest, ATableOpensInItsWindowOnTheDataPageAndItsViewCommandsSelectThePages) {
+  if (!Ready()) return;
+  for (int s : {0, 1})
+    for (const char* v : {"1, 'x'", "2, 'y'"}) {
+      const std::string q = m_schema[s].empty() ? N("a") : m_schema[s] + "." + N("a");
+      ASSERT_TRUE(m_side[s].Exec("insert into " + q + " values (" + v + ")")) << m_side[s].LastError();
+    }
+  COstrelCmpTableFcd* table = OpenTable("a");
+  // The kind's window, as the tree opens it.
+  COstrelCmpSchObjViewKinds::Register();
+  const tagCmpCtors ctors = SYNCID::GetCtors(SYNCID::CMPTABLE_FCD);
+  ASSERT_TRUE(ctors.m_fnWnd);
+  std::unique_ptr<CWndOstrelCmpSchObjFcd> view(dynamic_cast<CWndOstrelCmpSchObjFcd*>(ctors.m_fnWnd(table)));
+  COstrelCmpSchObjViewKinds::Unregister();
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->GetCmpSchObjFcd(), table);
+  m_mdFrame = new wxFrame(nullptr, wxID_ANY, "table", wxPoint(80, 80), wxDefaultSize, wxBORDER_NONE);
+  m_mdFrame->SetClientSize(900, 500);
+  view->SetCreateParent(m_mdFrame);
+  ASSERT_TRUE(view->Create());
+  view->SetSize(0, 0, 900, 500);
+  view->Show();
+  m_mdFrame->Show();
+  auto* data = dynamic_cast<CWndOstrelCmpDBObj*>(view->GetDataPage());
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(view->GetCurTabpg(), data) << "the data page shows first";
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        plt::ProcessMessageQueue();
+        wxTheApp->ProcessIdle();
+        return data->GetList(0) && data->GetList(0)->GetItemCount() == 2 && data->GetList(1)->GetItemCount() == 2;
+      },
+      30000))
+      << "the table's rows, retrieved on idle";
+
+  // Pages of the views the commands select.
+  for (const MAIN_VIEW* type : {&MAIN_VIEW::Col, &MAIN_VIEW::PK, &MAIN_VIEW::FKOut})
+    view->SetItemTabpg(new KindPage(*type), 0);
+  const auto update = [&](int id) {
+    wxUpdateUIEvent e(id);
+    e.SetEventObject(view.get());
+    view->ProcessWindowEvent(e);
+    return e;
+  };
+  const auto command = [&](int id) {
+    wxCommandEvent e(wxEVT_MENU, id);
+    e.SetEventObject(view.get());
+    view->ProcessWindowEvent(e);
+  };
+  EXPECT_FALSE(update(CWndOstrelCmpSchObjFcd::ID_VIEW_TRIGGER).GetEnabled()) << "no trigger page";
+  EXPECT_TRUE(update(CWndOstrelCmpSchObjFcd::ID_VIEW_COL).GetEnabled());
+  EXPECT_FALSE(update(CWndOstrelCmpSchObjFcd::ID_VIEW_COL).GetChecked());
+  command(CWndOstrelCmpSchObjFcd::ID_VIEW_COL);
+  EXPECT_EQ(&view->GetCurTabpg()->GetItemType(), &MAIN_VIEW::Col);
+  EXPECT_TRUE(update(CWndOstrelCmpSchObjFcd::ID_VIEW_COL).GetChecked());
+  EXPECT_EQ(update(CWndOstrelCmpSchObjFcd::ID_VIEW_PK).GetEnabled(), !view->IsBothNotSupported(MAIN_VIEW::PK));
+  // Exported keys: their toolbar comes with their page.
+  EXPECT_FALSE(view->HasToolbar(TOOLBARTYPE_CMP::CmpTableFKOut));
+  command(CWndOstrelCmpSchObjFcd::ID_VIEW_FKOUT);
+  EXPECT_TRUE(view->HasToolbar(TOOLBARTYPE_CMP::CmpTableFKOut));
+  EXPECT_EQ(&view->GetCurTabpg()->GetItemType(), &MAIN_VIEW::FKOut);
+  // The test's pages go first, as the window takes down its own.
+  std::vector<CWndOstrelBase*> pages;
+  view->GetItems(pages);
+  for (CWndOstrelBase* page : pages)
+    if (dynamic_cast<KindPage*>(page)) {
+      view->RemoveItem(view->GetIndex(page));
+      page->DestroyWindow();
+      delete page;
+    }
+  view->DestroyWindow();
+  view.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SchObjMdTest, ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL),

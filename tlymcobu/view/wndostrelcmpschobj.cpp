@@ -159,14 +159,15 @@ bool CWndOstrelCmpSchObjLs::OnUpdateAddToTree() const {
 
 size_t CWndOstrelCmpSchObjLs::OnAddToTree() {
   NODE* parent = TreeSelection();
-  CTreeCtrlOstrel* tree = Tree();
+  COstrelAppFcd* app = App();
+  auto* tree = dynamic_cast<IOstrelTreeObjectSink*>(app ? app->GetTree() : nullptr);
   if (!parent || !tree || !OnUpdateAddToTree() || !m_pCmpLs) return 0;
   RowPairs items;
   if (!GetSelectedRowPairs(items)) return 0;
   std::vector<std::pair<int64_t, int64_t>> rows;
   m_pCmpLs->GetRowIDsFromItems(rows, items);
   CQVAppSite::SetBusy(true, 1);
-  void* parentItem = CTreeCtrlOstrel::ItemOf(parent).GetID();
+  void* parentItem = parent->GetHandleItem();
   NodeList added;
   for (const auto& [row0, row1] : rows) {
     const int64_t pair[2] = {row0, row1};
@@ -174,7 +175,7 @@ size_t CWndOstrelCmpSchObjLs::OnAddToTree() {
     if (NODE* node = m_pCmpLs->AddToTree(*tree, parentItem, nullptr, pair, false, nullptr)) added.push_back(node);
   }
   if (!added.empty())
-    if (COstrelAppFcd* app = App()) app->OnAddNode(parent, added);
+    app->OnAddNode(parent, added);
   return added.size();
 }
 
@@ -234,8 +235,11 @@ void CWndOstrelCmpSchObjLs::OnIdleUpdateCmdUI() {
   COstrelCmpSchObjLs* main = ls && ls->IsVirtualNew() ? ls->GetCmpLsSource() : nullptr;
   NODE* node = GetNode();
   NODE* parent = node ? node->GetParentNode() : nullptr;
+  // A side has a result set to read: described already, or stored for the
+  // list's node (a main list is described only as it is first read).
+  const auto hasResultSet = [main](int s) { return main->HasResultset(s) || main->GetResultSet(s); };
   if (IsRetrieveOnDemand() && IsCreated() && IsShownOnScreen() && main && parent && !main->IsSetActive() &&
-      !main->IsRetrieved() && (main->HasResultset(0) || main->HasResultset(1)) && !main->IsMainRunning()) {
+      !main->IsRetrieved() && (hasResultSet(0) || hasResultSet(1)) && !main->IsMainRunning()) {
     if (main->Retrieve(parent, 1) >= 0) ++m_nMainRetrieves;
     return;
   }

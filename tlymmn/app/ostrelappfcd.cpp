@@ -221,8 +221,12 @@ IOstrelItemWnd* COstrelAppFcd::AcquireWnd(NODE* node, const tagOpenKey& key) {
   const SYNCID& kind = SYNCID::GetFromID(key.m_nSyncID);
   IOstrelItemWnd* wnd = kind.AcquireWnd(node, key);
   if (!wnd) {
-    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, QVFormatMessage("Unknown syncid: %1!s!", {kind.GetCD()}), nullptr,
-                                 0, "AcquireWnd");
+    // A kind without a window of its own is named; an id that is no kind
+    // has only its code.
+    const std::string text = kind.Is(SYNCID::None)
+                                 ? QVFormatMessage("Unknown syncid: %1!s!", {kind.GetCD()})
+                                 : QVFormatMessage("No view is available for %1!s! (%2!s!)", {kind.GetLabel(), kind.GetCD()});
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text, nullptr, 0, "AcquireWnd");
     return nullptr;
   }
   if (wnd->Create()) {

@@ -141,7 +141,7 @@ void CWndOstrelMsgHost::MarkAttention(CWndOstrelLog* pane) {
   GetComboBox().Refresh();
 }
 
-int CWndOstrelMsgHost::OnAttentionNotice(uint32_t msg, const tagTabAttention& notice) {
+int CWndOstrelMsgHost::OnAttention(uint32_t msg, const tagTabAttention& notice) {
   CWndOstrelLog* pane = notice.pane;
   if (!pane) return -1;
   if (GetIndex(pane) >= 0) MarkAttention(pane);

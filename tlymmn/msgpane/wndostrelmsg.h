@@ -375,7 +375,7 @@ class CWndOstrelMsgHost : public CWndOstrelItemTabpgComboBoxTB<TITEMTABPAGELog> 
  protected:
   void OnShowTab(CWndOstrelLog* old, CWndOstrelLog* page) override;
   void OnReplaceItem(int32_t index, CWndOstrelLog* old, CWndOstrelLog* page) override;
-  int OnAttentionNotice(uint32_t msg, const tagTabAttention& notice) override;
+  int OnAttention(uint32_t msg, const tagTabAttention& notice) override;
   std::string GetTabpgName() const override;
 
  private:

@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qvcom/base/qvformat.h"
@@ -63,7 +64,11 @@ class CQVWndItemTabpgToolBar : public CQVWndItemTabpg<T>,
     bool m_bVisible = false;
   };
 
-  CQVWndItemTabpgToolBar() : History(20, History::kNone, History::kNone, History::NO_DUPLICATE) {}
+  // A history of 20 views, each once; the arguments go to the window base.
+  template <class... A>
+  explicit CQVWndItemTabpgToolBar(A&&... args)
+      : CQVWndItemTabpg<T>(std::forward<A>(args)...),
+        History(20, History::kNone, History::kNone, History::NO_DUPLICATE) {}
   ~CQVWndItemTabpgToolBar() override {
     // The toolbars are children of the window: the window deletes them.
     for (auto& [type, bar] : m_mapToolbars)
@@ -83,7 +88,11 @@ class CQVWndItemTabpgToolBar : public CQVWndItemTabpg<T>,
 
   // Creates the window with its default toolbar; false on failure.
   bool CreateTabpg(wxWindow* parent, wxWindowID id) {
-    if (!CQVWndItemTabpg<T>::CreateTabpg(parent, id)) return false;
+    return CQVWndItemTabpg<T>::CreateTabpg(parent, id) && OnCreateTabpg();
+  }
+  // The toolbars and handlers of a window just created; false when the
+  // default toolbar cannot be made.
+  bool OnCreateTabpg() {
     if (AddToolbar(GetDfltToolbarType(), false) < 0) return false;
     for (auto& [type, bar] : m_mapToolbars)
       if (!bar.m_pBar->GetHandle() && !CreateToolbar(*type, *bar.m_pBar)) return false;
@@ -170,7 +179,7 @@ class CQVWndItemTabpgToolBar : public CQVWndItemTabpg<T>,
     if (index < 0) return -1;
     if (index == m_nCur) return index;
     PAGE* old = GetCurrent();
-    if (old && old->IsCreated() && old->SaveSilentUpdates() < 0) return -1;
+    if (old && old->IsCreated() && SavePage(old) < 0) return -1;
     PAGE* page = m_vPages[size_t(index)].m_pPage;
     CreateOnDemand(page);
     const int32_t before = m_nCur;
@@ -324,6 +333,18 @@ class CQVWndItemTabpgToolBar : public CQVWndItemTabpg<T>,
       if (bar.m_bVisible) n += type->GetItemTypes().size();
     return n;
   }
+  // The window's children are about to go before the window does (its
+  // toolbars with them): the toolbars are let go first.
+  void ForgetToolbarWindows() {
+    for (auto it = m_mapToolbars.begin(); it != m_mapToolbars.end();) {
+      if (it->second.m_pBar->GetHandle()) {
+        it->second.m_pBar.release();
+        it = m_mapToolbars.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
   CQVToolBar* GetToolbar(const TOOLBARTYPE& type) const {
     auto it = m_mapToolbars.find(&type);
     return it == m_mapToolbars.end() ? nullptr : it->second.m_pBar.get();
@@ -436,7 +457,7 @@ class CQVWndItemTabpgToolBar : public CQVWndItemTabpg<T>,
   // The visible view before / after the current one.
   void OnViewPrecedingView() { SelectOrdinal(GetCurrentOrdinalPosition() - 1); }
   void OnViewNextView() { SelectOrdinal(GetCurrentOrdinalPosition() + 1); }
-  void OnItemView(unsigned n) {
+  virtual void OnItemView(unsigned n) {
     const ITEMTYPE* item = GetItemTypeFromAccelCode(n, false);
     if (!item) return;
     wxCommandEvent cmd(wxEVT_MENU, int(item->GetCmdID()));
@@ -493,7 +514,17 @@ class CQVWndItemTabpgToolBar : public CQVWndItemTabpg<T>,
     if (!page || page->IsCreated() || !this->IsShown()) return;
     wxRect rect;
     GetTabpgRect(rect);
-    if (page->Create(this, rect)) RecalPos(page, rect.GetPosition(), rect.GetSize());
+    if (CreatePage(page, rect)) RecalPos(page, rect.GetPosition(), rect.GetSize());
+  }
+  // A family may say how its pages are made and kept (T::CreatePage,
+  // T::SavePage); by default the page's own Create and SaveSilentUpdates.
+  bool CreatePage(PAGE* page, const wxRect& rect) {
+    if constexpr (requires { T::CreatePage(page, this, rect); }) return T::CreatePage(page, this, rect);
+    else return page->Create(this, rect);
+  }
+  static long SavePage(PAGE* page) {
+    if constexpr (requires { T::SavePage(page); }) return T::SavePage(page);
+    else return page->SaveSilentUpdates();
   }
 
  private:

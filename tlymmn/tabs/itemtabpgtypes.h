@@ -1,8 +1,9 @@
-// The families of tab pages with item toolbars: the SQL pane and the top
-// view of a schema-object comparison, each a set of pages of one item type
-// table chosen by its toolbars' buttons (the Properties pane's family is
-// with its grids, wndostrelproperty.h); and the base of their
-// pages, which knows its item type and may be created when first shown.
+// The families of tab pages with item toolbars, each a set of pages of one
+// item type table chosen by its toolbars' buttons (the Properties pane's
+// family is with its grids, wndostrelproperty.h, the schema-object
+// comparison window's with its node toolbars, nodetoolbar.h); and the base
+// of their pages, which knows its item type and may be created when first
+// shown.
 #pragma once
 
 #include <wx/panel.h>
@@ -38,5 +39,3 @@ struct TITEMTABPAGEItems {
   static const char* Label(const ITEM& type) { return type.GetDisplayName(); }
   static bool RequiresAttention(const PAGE*) { return false; }
 };
-
-struct TITEMTABPAGECmpObjAncFcd : TITEMTABPAGEItems<MAIN_VIEW, TOOLBARTYPE_CMP> {};

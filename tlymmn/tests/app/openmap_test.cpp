@@ -117,7 +117,7 @@ TEST_F(OpenMapTest, ReleaseFcdOfAFacadeNeverAcquiredGivesMinusOneAndQueuesNothin
   EXPECT_TRUE(IdleUntil([] { return TestFcd::s_nDestroyed.load() == 1; }));
 }
 
-TEST_F(OpenMapTest, AKindIdOf44MakesAcquireWndReportUnknownSyncid) {
+TEST_F(OpenMapTest, AKindIdOf44IsAnUnknownSyncidAndAKindWithoutAViewIsNamed) {
   tlytest::HubCapture hub;
   tagOpenKey key;
   key.m_nSyncID = 44;
@@ -126,11 +126,12 @@ TEST_F(OpenMapTest, AKindIdOf44MakesAcquireWndReportUnknownSyncid) {
   auto texts = hub->Texts({"msg"});
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts.back(), "Unknown syncid: ");
-  // A kind without a window constructor is reported with its own code.
+  // A kind without a window constructor is reported by its name.
   hub->Clear();
   key.m_nSyncID = SYNCID::CMPTABLE_COL.GetID();
   EXPECT_EQ(m_app->AcquireWnd(nullptr, key), nullptr);
-  EXPECT_TRUE(hub->HasMsg("Unknown syncid: CMPTCOL"));
+  EXPECT_TRUE(hub->HasMsg("No view is available for Column (CMPTCOL)")) << hub->Dump();
+  EXPECT_FALSE(hub->HasMsg("Unknown syncid"));
 }
 
 TEST_F(OpenMapTest, AWindowThatCannotBeCreatedIsQueuedAndItsItemUseDropped) {
