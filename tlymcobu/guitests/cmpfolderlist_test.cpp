@@ -1,5 +1,6 @@
 // A folder comparison's side lists on the test display, over a workspace
-// tree stored in a real repository (SQLite, PostgreSQL and MariaDB): cut and
+// tree stored in a real repository (SQLite with SQLite sides, PostgreSQL with
+// PostgreSQL against MariaDB, MariaDB with MariaDB sides): cut and
 // paste move the rows' nodes to another folder, delete asks by name or by
 // count and removes them, sort stores the order the rows show (and is off
 // while a row filter holds rows back), drag hands over the rows' nodes. Each
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,8 @@ class CmpFolderListTest : public fcdtest::OpenFcdTest {
     NODE ws(NODETYPE::WORKSPACE);
     ws.SetNodeName("Workspace");
     ASSERT_NE(m_tree->AddWorkSpace(ws), nullptr);
+    // On the servers the sides are PostgreSQL against MariaDB.
+    if (GetParam() == ServerKind::PostgreSQL) m_sideConn[1] = tlytest::TestServer(ServerKind::MariaDB).ConnString();
     m_root = OpenRoot(Entry(0), Entry(1));
     ASSERT_NE(m_root, nullptr);
     const wxTreeItemId root = CTreeCtrlOstrel::ItemOf(m_root);
@@ -361,10 +365,12 @@ TEST_P(CmpFolderListTest, ItemScriptsAreOfferedForTableRowsOnly) {
 // Identity says so and needs updates allowed on that side.
 TEST_P(CmpFolderListTest, ReseedIdentityNamesItsSideEffectAndThenNeedsUpdatesAllowed) {
   ASSERT_NO_FATAL_FAILURE(AddTable(m_f, "orders"));
-  // The sides' product reseeds with a side effect.
-  const std::string dbms = SideTr(1)->GetDBMSType().GetCD();
-  Exec("insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, side_effect_desc) values ('" + dbms +
-       "', '" + OBJECTTYPE::Item.GetCD() + "', '" + SQLTYPE::ReseedIdentity.GetCD() + "', 'restarts the numbering')");
+  // The sides' products reseed with a side effect.
+  std::set<std::string> products;
+  for (int s : {0, 1}) products.insert(SideTr(s)->GetDBMSType().GetCD());
+  for (const std::string& dbms : products)
+    Exec("insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, side_effect_desc) values ('" + dbms +
+         "', '" + OBJECTTYPE::Item.GetCD() + "', '" + SQLTYPE::ReseedIdentity.GetCD() + "', 'restarts the numbering')");
   tagSides* f = Open(m_f, 0);
   auto text = [](CListCtrlOstrelCmpFolder* list, bool& enabled) {
     wxUpdateUIEvent e(CListCtrlOstrelCmpFolder::ID_RESEED);
