@@ -394,6 +394,20 @@ TEST_P(CmpFolderListTest, ReseedIdentityNamesItsSideEffectAndThenNeedsUpdatesAll
   }
 }
 
+TEST_P(CmpFolderListTest, AddToTreePutsTheRowsBelowTheTreesSelectedFolderButNotTheListsOwn) {
+  tagSides* f = Open(m_f, 0);
+  CListCtrlOstrelCmpFolder* list = f->list[0];
+  Select(list, {"a"});
+  m_tree->SelectItem(m_f);
+  EXPECT_FALSE(Enabled(list, CListCtrlOstrelCmpFolder::ID_ADD_TO_TREE)) << "the folder the rows are in";
+  m_tree->SelectItem(m_g);
+  ASSERT_TRUE(Enabled(list, CListCtrlOstrelCmpFolder::ID_ADD_TO_TREE));
+  Command(list, CListCtrlOstrelCmpFolder::ID_ADD_TO_TREE);
+  EXPECT_EQ(Stored(m_g), (V{"a"})) << m_hub.Dump();
+  list->ClearRowSelection();
+  EXPECT_FALSE(Enabled(list, CListCtrlOstrelCmpFolder::ID_ADD_TO_TREE)) << "no rows";
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, CmpFolderListTest, ::testing::ValuesIn(tlytest::ServerKinds()),
                          tlytest::ServerParamName);
 
