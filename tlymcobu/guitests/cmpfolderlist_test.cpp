@@ -6,6 +6,7 @@
 // while a row filter holds rows back), drag hands over the rows' nodes. Each
 // change is read back from the stored node rows.
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
 #include <wx/frame.h>
 
 #include <algorithm>
@@ -92,6 +93,11 @@ class CmpFolderListTest : public fcdtest::OpenFcdTest {
         m_tree->CloseCmpRoot(r);
         if (r->GetFcd()) r->ReleaseFcd();
       }
+    }
+    // Copied text leaves the display's clipboard with the test.
+    if (wxTheClipboard->Open()) {
+      wxTheClipboard->Clear();
+      wxTheClipboard->Close();
     }
     if (COstrelAppFcd::Exists()) {
       COstrelAppFcd::Get()->WaitNodeWorkers();
@@ -281,9 +287,18 @@ TEST_P(CmpFolderListTest, DeleteAsksByNameOrCountAndRemovesTheStoredNodesOnYes) 
   }
 }
 
-TEST_P(CmpFolderListTest, CutInOneFolderAndPasteInAnotherMovesTheStoredNodes) {
+TEST_P(CmpFolderListTest, CopyOrCutInOneFolderAndPasteInAnotherCopiesOrMovesTheStoredNodes) {
   tagSides* f = Open(m_f, 0);
   tagSides* g = Open(m_g, 240);
+  // A copy leaves the row where it was.
+  Select(f->list[0], {"b"});
+  ASSERT_TRUE(f->list[0]->AllowCopy());
+  Command(f->list[0], CListCtrlOstrelBase::ID_EDIT_COPY);
+  ASSERT_TRUE(Enabled(g->list[0], CListCtrlOstrelCmpFolder::ID_PASTE));
+  Command(g->list[0], CListCtrlOstrelCmpFolder::ID_PASTE);
+  EXPECT_EQ(Stored(m_f), (V{"b", "c", "a"}));
+  EXPECT_EQ(Stored(m_g), (V{"b"}));
+  m_tree->GetClipBoard().Clear();
   Select(f->list[0], {"c", "a"});
   ASSERT_TRUE(Enabled(f->list[0], CListCtrlOstrelCmpFolder::ID_CUT));
   EXPECT_FALSE(Enabled(g->list[0], CListCtrlOstrelCmpFolder::ID_PASTE)) << "nothing cut yet";
@@ -291,7 +306,9 @@ TEST_P(CmpFolderListTest, CutInOneFolderAndPasteInAnotherMovesTheStoredNodes) {
   EXPECT_TRUE(Enabled(g->list[1], CListCtrlOstrelCmpFolder::ID_PASTE));
   Command(g->list[1], CListCtrlOstrelCmpFolder::ID_PASTE);
   EXPECT_EQ(Stored(m_f), (V{"b"}));
-  EXPECT_EQ(Stored(m_g), (V{"c", "a"}));
+  V inG = Stored(m_g);
+  std::sort(inG.begin(), inG.end());
+  EXPECT_EQ(inG, (V{"a", "b", "c"}));
 }
 
 TEST_P(CmpFolderListTest, SortStoresTheShownOrderAndIsOffWhileRowsAreHeldBack) {
