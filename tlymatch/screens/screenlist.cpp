@@ -53,6 +53,7 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
   screens.push_back(
       {"cmpview-properties-advanced", true, screens_tlymcmpu::PropertiesAdvanced, {}, screens_tlymcmpu::EndOverSample});
   screens.push_back({"cmpview-properties-rows", true, screens_tlymcmpu::PropertiesRowsCmp, {}, screens_tlymcmpu::EndOverSample});
+  screens.push_back({"schobj-grid-many", true, screens_tlymcobu::SchObjGridMany, {}, screens_tlymcobu::EndSchObjGrid});
   return screens;
 }
 }  // namespace

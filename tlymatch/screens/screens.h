@@ -168,6 +168,14 @@ wxWindow* SchedulePane(wxWindow* host);
 wxWindow* RunsPane(wxWindow* host);
 }  // namespace screens_tlymmn
 
+// The property grid of the indexes of the sample's folder "My Comparisons", compared
+// over its items (screens_tlymcobu.cpp); the end closes it, then the
+// program's session.
+namespace screens_tlymcobu {
+wxWindow* SchObjGridMany(wxWindow* host);
+void EndSchObjGrid(wxWindow* made);
+}  // namespace screens_tlymcobu
+
 // A comparison's display over the sample's customers, one above the other
 // or side by side, with a running status strip (screens_tlymcmpu.cpp).
 namespace screens_tlymcmpu {

@@ -64,7 +64,11 @@ class MXDragSource : public T, public IOstrelDragSource {
     uint32_t effect = 0;
     IOstrelDropTarget*& current = m_drag.m_pTarget;
     if (target == current) {
-      if (target && target->IsApplicableDropData(m_drag.m_data)) effect = target->OnDragOver(pt.x, pt.y);
+      // The target hit-tests in its own coordinates, as on entering.
+      if (target && target->IsApplicableDropData(m_drag.m_data)) {
+        const wxPoint p = TargetPoint(target, pt);
+        effect = target->OnDragOver(p.x, p.y);
+      }
     } else {
       if (current && current->IsApplicableDropData(m_drag.m_data)) current->OnDragLeave();
       current = target;

@@ -1,0 +1,431 @@
+// A folder comparison's side lists on the test display, over a workspace
+// tree stored in a real repository (SQLite with SQLite sides, PostgreSQL with
+// PostgreSQL against MariaDB, MariaDB with MariaDB sides): cut and
+// paste move the rows' nodes to another folder, delete asks by name or by
+// count and removes them, sort stores the order the rows show (and is off
+// while a row filter holds rows back), drag hands over the rows' nodes. Each
+// change is read back from the stored node rows.
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/frame.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "guiapp.h"
+#include "tlymmn/guitests/treedoubles.h"
+#include "platform/msgbox.h"
+#include "testsupport/facadefixture.h"
+#include "testsupport/uitest.h"
+#include "qvcom/odbc/qvtr.h"
+#include "tlymcmp/engine/ostrelcmpbase.h"
+#include "tlymcom/options/inheritformat.h"
+#include "tlymcmpu/view/wndostrelcmpdyn.h"
+#include "tlymcom/vocab/searchtext.h"
+#include "tlymcob/compare/ostrelcmpfolder.h"
+#include "tlymcob/facade/ostrelcmpfolderfcd.h"
+#include "tlymcob/retrieve/dostrelcmpfolder.h"
+#include "tlymcobu/cmplist/listctrlostrelcmpfolder.h"
+#include "tlymmn/kind/syncid.h"
+#include "tlymcom/vocab/objecttype.h"
+#include "tlymcom/vocab/sqltype.h"
+#include "tlymmn/tree/dragdata.h"
+#include "tlymmn/tree/treectrlostrel.h"
+#include "tlymmn/tree/treectrlostrelws.h"
+#include "tlymmn/workspace/ostrelworkspace.h"
+
+namespace {
+
+using fcdtest::CountingFcd;
+using tlytest::ServerKind;
+using V = std::vector<std::string>;
+
+constexpr int kWait = 10000;
+
+class CmpFolderListTest : public fcdtest::OpenFcdTest {
+ protected:
+  void SetUp() override {
+    OpenFcdTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    m_frame = new wxFrame(nullptr, wxID_ANY, "folder", wxPoint(60, 60), wxSize(700, 500));
+    m_tree = new CTreeCtrlOstrel(m_frame);
+    m_tree->SetSize(0, 0, 200, 480);
+    m_ws = std::make_unique<CTreeCtrlOstrelWs>(*m_tree);
+    COstrelAppFcd::Get()->SetTree(m_ws.get());
+    m_frame->Show();
+    ASSERT_TRUE(PumpUntil([&] { return m_frame->IsShownOnScreen(); }, kWait));
+    m_nWs = COstrelWorkSpace::Get().Add(tlytest::UniqueName("ws"));
+    ASSERT_GE(m_nWs, 0);
+    m_tree->SetWorkSpaceIndex(m_nWs);
+    NODE ws(NODETYPE::WORKSPACE);
+    ws.SetNodeName("Workspace");
+    ASSERT_NE(m_tree->AddWorkSpace(ws), nullptr);
+    // On the servers the sides are PostgreSQL against MariaDB.
+    if (GetParam() == ServerKind::PostgreSQL) m_sideConn[1] = tlytest::TestServer(ServerKind::MariaDB).ConnString();
+    m_root = OpenRoot(Entry(0), Entry(1));
+    ASSERT_NE(m_root, nullptr);
+    const wxTreeItemId root = CTreeCtrlOstrel::ItemOf(m_root);
+    m_f = Folder(root, "F");
+    for (const char* name : {"b", "c", "a"}) Folder(m_f, name);
+    m_g = Folder(root, "G");
+    // The two folders compared side by side: each side of a folder and of
+    // its items has a result set, and the pair its comparison row.
+    for (const wxTreeItemId& folder : {m_f, m_g}) {
+      Pair(NodeOf(folder));
+      wxTreeItemIdValue c;
+      for (wxTreeItemId i = m_tree->GetFirstChild(folder, c); i.IsOk(); i = m_tree->GetNextChild(folder, c))
+        Pair(NodeOf(i));
+    }
+    plt::SetMessageBoxHandler([this](const plt::MessageBoxParams& box) {
+      m_boxes.push_back(box.caption + "|" + box.text);
+      return m_nAnswer;
+    });
+  }
+  void TearDown() override {
+    plt::SetMessageBoxHandler(nullptr);
+    for (auto& s : m_sides) s.reset();
+    if (m_tree) {
+      m_tree->GetClipBoard().Clear();
+      for (NODE* r : m_roots) {
+        m_tree->CloseCmpRoot(r);
+        if (r->GetFcd()) r->ReleaseFcd();
+      }
+    }
+    // Copied text leaves the display's clipboard with the test.
+    if (wxTheClipboard->Open()) {
+      wxTheClipboard->Clear();
+      wxTheClipboard->Close();
+    }
+    if (COstrelAppFcd::Exists()) {
+      COstrelAppFcd::Get()->WaitNodeWorkers();
+      COstrelAppFcd::Get()->SetTree(nullptr);
+    }
+    if (m_frame) m_frame->Destroy();
+    PumpUntil([&] {
+      wxTheApp->ProcessIdle();
+      return !wxTopLevelWindows.Find(m_frame);
+    }, kWait);
+    Settle();
+    if (m_nWs >= 0) plt::AppProfile().DeleteSection(COstrelWorkSpace::GetSection(uint32_t(m_nWs)));
+    OpenFcdTest::TearDown();
+  }
+
+  NODE* OpenRoot(uint32_t e0, uint32_t e1) {
+    tagWorkSpaceEntry entry;
+    entry.m_nDsEntry[0] = int32_t(e0);
+    entry.m_nDsEntry[1] = int32_t(e1);
+    const int32_t no = COstrelWorkSpace::Get().AddEntry(uint32_t(m_nWs), entry);
+    NODE tmpl(NODETYPE::COMPARISON_ROOT);
+    tmpl.SetNodeName("Left : Right " + std::to_string(no));
+    tmpl.SetDsEntry(0, int32_t(e0));
+    tmpl.SetDsEntry(1, int32_t(e1));
+    tmpl.SetWorkSpaceEntry(no);
+    NODE* root = m_tree->AddComparison(tmpl);
+    if (!root) return nullptr;
+    m_roots.push_back(root);
+    auto* fcd = new CountingFcd;
+    root->AcquireFcd(fcd);
+    fcd->SetRoot(root);
+    COstrelDsList* const none[2] = {nullptr, nullptr};
+    EXPECT_EQ(fcd->OpenCmpRoot(none), 0);
+    EXPECT_EQ(Wait(fcd), 0);
+    EXPECT_EQ(m_tree->OpenCmpRoot(root, false), 0);
+    m_tree->Expand(CTreeCtrlOstrel::ItemOf(root));
+    return root;
+  }
+  wxTreeItemId Folder(const wxTreeItemId& parent, const std::string& name) {
+    wxTreeItemId item = m_tree->AddNewFolder(parent, wxTreeItemId(), name);
+    EXPECT_TRUE(item.IsOk());
+    return item;
+  }
+  NODE* NodeOf(const wxTreeItemId& item) { return m_tree->GetNode(item); }
+  // A table pair of a list, added to the folder as Add To Tree adds it.
+  void AddTable(const wxTreeItemId& folder, const std::string& name) {
+    NODE listed = treetest::ObjectPair(name, true);
+    for (int s : {0, 1}) listed.SetSubtype(s, "TABLE");
+    listed.AcquireFcd(m_root->GetFcd());
+    m_tree->SelectItem(folder);
+    ASSERT_EQ(m_tree->AddToTree(&listed), 0) << m_hub.Dump();
+    listed.ReleaseFcd();
+  }
+  CQVTr* SideTr(int side) { return m_root->GetFcd()->GetTr(side); }
+  void Pair(NODE* n) {
+    for (int s : {0, 1}) n->SetRsOid(s, NewResultSet("FOLDER"));
+    Exec("insert into ostrel_comparison (buffer_size_inherit) values (1)");
+    const std::string cmprsn = Scalar("select max(cmprsn_oid) from ostrel_comparison");
+    for (int s : {0, 1})
+      Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
+           std::to_string(n->GetRsOid(s)) + ", " + std::to_string(n->GetRsOid(s ^ 1)) + ", " + cmprsn + ")");
+  }
+  // The stored names below a parent, in their stored sibling order.
+  V Stored(const wxTreeItemId& parent) {
+    tlytest::Result r;
+    EXPECT_TRUE(m_db.Query("select node_no, prev_node_no, node_name from ostrel_node where parent_node_no = " +
+                               std::to_string(m_tree->GetNodeNo(parent)),
+                           &r));
+    V out;
+    tlytest::Cell prev;
+    for (size_t n = 0; n < r.rows.size(); ++n)
+      for (auto& row : r.rows)
+        if (row[1] == prev) {
+          out.push_back(row[2].value_or("(null)"));
+          prev = row[0];
+          break;
+        }
+    return out;
+  }
+
+  // A folder's comparison with its two side lists, as the folder view makes them.
+  struct tagSides {
+    std::unique_ptr<COstrelCmpFolderFcd> fcd;
+    std::unique_ptr<CWndOstrelCmpDBObj> view;
+    CListCtrlOstrelCmpFolder* list[2] = {nullptr, nullptr};
+    COstrelCmpFolder* Cmp() const { return fcd->GetCmpFolder(); }
+    ~tagSides() {
+      for (CListCtrlOstrelCmpFolder* l : list)
+        if (l) l->Destroy();
+    }
+  };
+  tagSides* Open(const wxTreeItemId& folder, int at) {
+    auto sides = std::make_unique<tagSides>();
+    NODE* node = NodeOf(folder);
+    sides->fcd = std::make_unique<COstrelCmpFolderFcd>(SYNCID::CMPFOLDER_FCD, COstrelAppFcd::Get());
+    EXPECT_EQ(sides->fcd->Set(node, 0), 0) << m_hub.Dump();
+    EXPECT_EQ(sides->Cmp()->Retrieve(node, 0), 0) << m_hub.Dump();
+    sides->view = std::make_unique<CWndOstrelCmpDBObj>(sides->Cmp(), nullptr);
+    for (int s : {0, 1}) {
+      sides->list[s] = new CListCtrlOstrelCmpFolder(sides->view.get(), sides->Cmp()->GetDoCmpFolder(s), uint32_t(s));
+      EXPECT_TRUE(sides->list[s]->Create(m_frame, wxID_ANY, wxPoint(210 + s * 240, at), wxSize(230, 200)));
+    }
+    sides->list[0]->SetPaneOther(sides->list[1]);
+    sides->list[1]->SetPaneOther(sides->list[0]);
+    sides->view->UpdateDisplay();
+    m_sides.push_back(std::move(sides));
+    return m_sides.back().get();
+  }
+  // The rows' names as a side list shows them.
+  static V Rows(CListCtrlOstrelCmpFolder* list) {
+    V out;
+    COstrelCmpBase* cmp = list->GetCmpBase();
+    for (int32_t r = 0; r < list->GetItemCount(); ++r) {
+      NODE* n = cmp->GetCmpResultNodeFromItem(uint64_t(r));
+      std::string name;
+      if (n) n->GetDisplayName(name, 0);
+      out.push_back(n ? name : "<none>");
+    }
+    return out;
+  }
+  static int32_t Row(CListCtrlOstrelCmpFolder* list, const std::string& name) {
+    const V rows = Rows(list);
+    auto it = std::find(rows.begin(), rows.end(), name);
+    return it == rows.end() ? -1 : int32_t(it - rows.begin());
+  }
+  static void Select(CListCtrlOstrelCmpFolder* list, const V& names) {
+    list->ClearRowSelection();
+    for (const std::string& n : names) list->SelectRow(Row(list, n), true, true);
+  }
+  static bool Enabled(wxWindow* list, int id) {
+    wxUpdateUIEvent e(id);
+    e.SetEventObject(list);
+    list->ProcessWindowEvent(e);
+    return e.GetEnabled();
+  }
+  static void Command(wxWindow* list, int id) {
+    wxCommandEvent e(wxEVT_MENU, id);
+    e.SetEventObject(list);
+    list->ProcessWindowEvent(e);
+  }
+
+  wxFrame* m_frame = nullptr;
+  CTreeCtrlOstrel* m_tree = nullptr;
+  std::unique_ptr<CTreeCtrlOstrelWs> m_ws;
+  int32_t m_nWs = -1;
+  NODE* m_root = nullptr;
+  std::vector<NODE*> m_roots;
+  wxTreeItemId m_f, m_g;
+  std::vector<std::unique_ptr<tagSides>> m_sides;
+  V m_boxes;
+  int m_nAnswer = 7;  // No
+};
+
+TEST_P(CmpFolderListTest, DeleteAsksByNameOrCountAndRemovesTheStoredNodesOnYes) {
+  tagSides* f = Open(m_f, 0);
+  CListCtrlOstrelCmpFolder* list = f->list[0];
+  ASSERT_EQ(Rows(list), (V{"b", "c", "a"})) << f->Cmp()->GetItemCountBase() << " " << list->GetItemCount() << m_hub.Dump();
+  const struct {
+    V rows;
+    int answer;
+    std::string question;
+    V left;
+  } cases[] = {
+      {{"a"}, 7, "Delete item|Are you sure you want to delete item?\na", {"b", "c", "a"}},
+      {{"b", "a"}, 7, "Delete items|Are you sure you want to delete (2) selected items?", {"b", "c", "a"}},
+      {{"a"}, 6, "Delete item|Are you sure you want to delete item?\na", {"b", "c"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.question + " " + std::to_string(c.answer));
+    Select(list, c.rows);
+    ASSERT_TRUE(Enabled(list, CListCtrlOstrelBase::ID_EDIT_DELETE));
+    m_boxes.clear();
+    m_nAnswer = c.answer;
+    Command(list, CListCtrlOstrelBase::ID_EDIT_DELETE);
+    ASSERT_EQ(m_boxes, V{c.question});
+    EXPECT_EQ(Stored(m_f), c.left);
+  }
+  list->ClearRowSelection();
+  EXPECT_FALSE(Enabled(list, CListCtrlOstrelBase::ID_EDIT_DELETE)) << "nothing selected";
+  // The pane's title names the folder and the side's connection.
+  for (int s : {0, 1}) {
+    tagTitleInfo title;
+    f->list[s]->GetTitleInfo(title);
+    EXPECT_EQ(title.m_strItem, "F") << s;
+    EXPECT_EQ(title.m_strLoginID, SideTr(s)->GetUserID()) << s;
+    EXPECT_GE(title.m_nStateImage, 0) << s;
+  }
+}
+
+TEST_P(CmpFolderListTest, CopyOrCutInOneFolderAndPasteInAnotherCopiesOrMovesTheStoredNodes) {
+  tagSides* f = Open(m_f, 0);
+  tagSides* g = Open(m_g, 240);
+  // A copy leaves the row where it was.
+  Select(f->list[0], {"b"});
+  ASSERT_TRUE(f->list[0]->AllowCopy());
+  Command(f->list[0], CListCtrlOstrelBase::ID_EDIT_COPY);
+  ASSERT_TRUE(Enabled(g->list[0], CListCtrlOstrelCmpFolder::ID_PASTE));
+  Command(g->list[0], CListCtrlOstrelCmpFolder::ID_PASTE);
+  EXPECT_EQ(Stored(m_f), (V{"b", "c", "a"}));
+  EXPECT_EQ(Stored(m_g), (V{"b"}));
+  m_tree->GetClipBoard().Clear();
+  Select(f->list[0], {"c", "a"});
+  ASSERT_TRUE(Enabled(f->list[0], CListCtrlOstrelCmpFolder::ID_CUT));
+  EXPECT_FALSE(Enabled(g->list[0], CListCtrlOstrelCmpFolder::ID_PASTE)) << "nothing cut yet";
+  Command(f->list[0], CListCtrlOstrelCmpFolder::ID_CUT);
+  EXPECT_TRUE(Enabled(g->list[1], CListCtrlOstrelCmpFolder::ID_PASTE));
+  Command(g->list[1], CListCtrlOstrelCmpFolder::ID_PASTE);
+  EXPECT_EQ(Stored(m_f), (V{"b"}));
+  V inG = Stored(m_g);
+  std::sort(inG.begin(), inG.end());
+  EXPECT_EQ(inG, (V{"a", "b", "c"}));
+}
+
+TEST_P(CmpFolderListTest, SortStoresTheShownOrderAndIsOffWhileRowsAreHeldBack) {
+  tagSides* f = Open(m_f, 0);
+  CListCtrlOstrelCmpFolder* list = f->list[1];
+  // The tree's order changes after the rows were read: Sort stores the rows' order again.
+  std::vector<NODE*> byName;
+  for (const char* n : {"a", "b", "c"}) byName.push_back(f->Cmp()->GetCmpResultNodeFromItem(uint64_t(Row(list, n))));
+  ASSERT_GE(COstrelAppFcd::Get()->SortFolder(NodeOf(m_f), byName), 0);
+  ASSERT_EQ(Stored(m_f), (V{"a", "b", "c"}));
+  std::string text;
+  ASSERT_TRUE(list->OnUpdateSort(text));
+  EXPECT_EQ(text, "Sort F");
+  Command(list, CListCtrlOstrelCmpFolder::ID_SORT);
+  EXPECT_EQ(Stored(m_f), (V{"b", "c", "a"}));
+
+  // Rows held back by a filter on the items' text: the shown order is not the folder's.
+  const int64_t col = f->Cmp()->GetDoCmpFolder(1)->GetColNumObjectName();
+  ASSERT_GE(col, 0);
+  const std::vector<uint32_t> cols{uint32_t(col)};
+  ASSERT_EQ(f->Cmp()->SetRowFilter(SEARCHTEXT_CMP(SEARCHTARGET::ResultSet, cols, cols, "b"), 0), 0);
+  ASSERT_TRUE(PumpUntil([&] {
+    f->view->UpdateDisplay();
+    return list->GetItemCount() == 1;
+  }, kWait));
+  EXPECT_FALSE(list->OnUpdateSort(text));
+  EXPECT_FALSE(Enabled(list, CListCtrlOstrelCmpFolder::ID_SORT));
+}
+
+TEST_P(CmpFolderListTest, RowsDraggedOntoAnotherFolderMoveThere) {
+  tagSides* f = Open(m_f, 0);
+  CListCtrlOstrelCmpFolder* list = f->list[0];
+  Select(list, {"b", "a"});
+  ASSERT_TRUE(list->OnBeginDrag(Row(list, "a"), false));
+  EXPECT_FALSE(list->GetDrag().m_data.m_bCopyOnly) << "the tree's own nodes move";
+  EXPECT_EQ(list->GetDrag().m_data.m_listNodes.size(), 2u);
+  m_tree->EnsureVisible(m_g);
+  m_tree->Update();
+  wxRect rc;
+  ASSERT_TRUE(m_tree->GetBoundingRect(m_g, rc, true));
+  const wxPoint onG = list->ScreenToClient(m_tree->ClientToScreen(wxPoint(rc.x + rc.width / 2, rc.y + rc.height / 2)));
+  // Entering the tree, then moving over the folder's item, as the mouse does.
+  list->DragMove(onG);
+  EXPECT_NE(list->DragMove(onG), 0u) << "the folder takes the rows";
+  list->OnEndDrag(CListCtrlOstrelCmpFolder::END_DROP);
+  EXPECT_FALSE(list->HasCapture());
+  EXPECT_EQ(Stored(m_f), (V{"c"}));
+  EXPECT_EQ(Stored(m_g), (V{"b", "a"}));
+}
+
+// The item scripts need a table among the rows; the sub-folders script nothing.
+TEST_P(CmpFolderListTest, ItemScriptsAreOfferedForTableRowsOnly) {
+  ASSERT_NO_FATAL_FAILURE(AddTable(m_f, "orders"));
+  tagSides* f = Open(m_f, 0);
+  CListCtrlOstrelCmpFolder* list = f->list[0];
+  ASSERT_GE(Row(list, "orders"), 0) << testing::PrintToString(Rows(list));
+  using L = CListCtrlOstrelCmpFolder;
+  const struct {
+    V rows;
+    bool offered;
+  } cases[] = {{{"orders"}, true}, {{"a"}, false}, {{"a", "orders"}, true}, {{}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.rows));
+    Select(list, c.rows);
+    for (int id : {L::ID_CREATE, L::ID_DROP, L::ID_TRUNCATE, L::ID_XML, L::ID_SELECT_IDENTITY})
+      EXPECT_EQ(Enabled(list, id), c.offered) << id;
+  }
+}
+
+// Where the repository says what reseeding a side's identity does, Reseed
+// Identity says so and needs updates allowed on that side.
+TEST_P(CmpFolderListTest, ReseedIdentityNamesItsSideEffectAndThenNeedsUpdatesAllowed) {
+  ASSERT_NO_FATAL_FAILURE(AddTable(m_f, "orders"));
+  // The sides' products reseed with a side effect.
+  std::set<std::string> products;
+  for (int s : {0, 1}) products.insert(SideTr(s)->GetDBMSType().GetCD());
+  for (const std::string& dbms : products)
+    Exec("insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, side_effect_desc) values ('" + dbms +
+         "', '" + OBJECTTYPE::Item.GetCD() + "', '" + SQLTYPE::ReseedIdentity.GetCD() + "', 'restarts the numbering')");
+  tagSides* f = Open(m_f, 0);
+  auto text = [](CListCtrlOstrelCmpFolder* list, bool& enabled) {
+    wxUpdateUIEvent e(CListCtrlOstrelCmpFolder::ID_RESEED);
+    e.SetEventObject(list);
+    list->ProcessWindowEvent(e);
+    enabled = e.GetEnabled();
+    return e.GetSetText() ? e.GetText().utf8_string() : std::string("<unset>");
+  };
+  for (int s : {0, 1}) Select(f->list[s], {"orders"});
+  bool enabled = false;
+  for (int s : {0, 1}) EXPECT_EQ(text(f->list[s], enabled), "&Reseed Identity (restarts the numbering)") << s;
+  // Each side follows its own Allow Updates.
+  for (bool allow : {true, false}) {
+    SCOPED_TRACE(allow);
+    ASSERT_EQ(f->Cmp()->UpdatePropertyAllowUpdate(1, allow, false), 0) << m_hub.Dump();
+    ASSERT_EQ(f->Cmp()->UpdatePropertyAllowUpdate(0, !allow, false), 0) << m_hub.Dump();
+    text(f->list[1], enabled);
+    EXPECT_EQ(enabled, allow);
+    text(f->list[0], enabled);
+    EXPECT_EQ(enabled, !allow);
+  }
+}
+
+TEST_P(CmpFolderListTest, AddToTreePutsTheRowsBelowTheTreesSelectedFolderButNotTheListsOwn) {
+  tagSides* f = Open(m_f, 0);
+  CListCtrlOstrelCmpFolder* list = f->list[0];
+  Select(list, {"a"});
+  m_tree->SelectItem(m_f);
+  EXPECT_FALSE(Enabled(list, CListCtrlOstrelCmpFolder::ID_ADD_TO_TREE)) << "the folder the rows are in";
+  m_tree->SelectItem(m_g);
+  ASSERT_TRUE(Enabled(list, CListCtrlOstrelCmpFolder::ID_ADD_TO_TREE));
+  Command(list, CListCtrlOstrelCmpFolder::ID_ADD_TO_TREE);
+  EXPECT_EQ(Stored(m_g), (V{"a"})) << m_hub.Dump();
+  list->ClearRowSelection();
+  EXPECT_FALSE(Enabled(list, CListCtrlOstrelCmpFolder::ID_ADD_TO_TREE)) << "no rows";
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, CmpFolderListTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
+
+}  // namespace
