@@ -154,6 +154,9 @@ class SampleCmpTest : public datacmp::DataCmpTest {
       m_table[s] = table;
     }
   }
+  void MakePgMaria(const std::string& table) {
+    MakeServers(table, tlytest::ServerKind::PostgreSQL, tlytest::ServerKind::MariaDB);
+  }
   // The sample's rows on two products, side 0 with a column of its own; a
   // MariaDB side keeps its times in datetime (its first timestamp column
   // would take the time of every update).

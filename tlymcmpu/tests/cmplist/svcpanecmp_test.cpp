@@ -85,7 +85,7 @@ class SvcPaneCmpTest : public SampleCmpTest, public ::testing::WithParamInterfac
     if (std::get<0>(GetParam()) == Pair::Sqlite)
       MakeSqlite("customer");
     else
-      MakeServers("customer", tlytest::ServerKind::PostgreSQL, tlytest::ServerKind::MariaDB);
+      MakePgMaria("customer");
     if (HasFatalFailure() || IsSkipped()) return;
     for (int s : {0, 1}) ASSERT_TRUE(Describe(s, "select * from " + m_table[s], m_table[s], {{"id", 1}}));
     ASSERT_EQ(m_cmp->SetUpSides(), 0);
