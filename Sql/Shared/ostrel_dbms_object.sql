@@ -534,3 +534,163 @@ insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql
 from sqlite_master m join pragma_foreign_key_list(m.name) f
 where m.type = ''table''
 order by m.name, f.id, f.seq');
+
+-- Templates that turn the XML of a table's foreign keys (one constraint element each, its names already written
+-- as the side's identifiers, qualified by schema or else by catalog) into the statements that drop them before a
+-- synchronize writes the referenced table and make them again afterwards. The restore keeps the key's update and
+-- delete rules and its deferrability: a key made again without them would silently change what the database does.
+-- SQLite has none: it cannot drop a table's key, and switching its checks off holds for one connection only,
+-- never the one that writes.
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_script) values ('PG', 'FK', 'DROP',
+'<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:output method="text"/>
+<xsl:param name="stmtsep"/>
+<xsl:template match="/">
+  <xsl:for-each select="//constraint">
+    <xsl:text>alter table </xsl:text>
+    <xsl:choose>
+      <xsl:when test="string(table_schem)"><xsl:value-of select="table_schem"/><xsl:text>.</xsl:text></xsl:when>
+      <xsl:when test="string(table_cat)"><xsl:value-of select="table_cat"/><xsl:text>.</xsl:text></xsl:when>
+    </xsl:choose>
+    <xsl:value-of select="table_name"/>
+    <xsl:text> drop constraint </xsl:text><xsl:value-of select="constraint_name"/>
+    <xsl:value-of select="$stmtsep"/><xsl:text>&#10;</xsl:text>
+  </xsl:for-each>
+</xsl:template>
+</xsl:stylesheet>');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_script) values ('PG', 'FK', 'ADD',
+'<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:output method="text"/>
+<xsl:param name="stmtsep"/>
+<xsl:template name="qualified">
+  <xsl:param name="cat"/>
+  <xsl:param name="schem"/>
+  <xsl:param name="name"/>
+  <xsl:choose>
+    <xsl:when test="string($schem)"><xsl:value-of select="$schem"/><xsl:text>.</xsl:text></xsl:when>
+    <xsl:when test="string($cat)"><xsl:value-of select="$cat"/><xsl:text>.</xsl:text></xsl:when>
+  </xsl:choose>
+  <xsl:value-of select="$name"/>
+</xsl:template>
+<xsl:template name="rule">
+  <xsl:param name="on"/>
+  <xsl:param name="rule"/>
+  <xsl:if test="string($rule)">
+    <xsl:text> on </xsl:text><xsl:value-of select="$on"/><xsl:text> </xsl:text>
+    <xsl:value-of select="translate($rule, ''_'', '' '')"/>
+  </xsl:if>
+</xsl:template>
+<xsl:template match="/">
+  <xsl:for-each select="//constraint">
+    <xsl:text>alter table </xsl:text>
+    <xsl:call-template name="qualified">
+      <xsl:with-param name="cat" select="table_cat"/><xsl:with-param name="schem" select="table_schem"/>
+      <xsl:with-param name="name" select="table_name"/>
+    </xsl:call-template>
+    <xsl:text> add constraint </xsl:text><xsl:value-of select="constraint_name"/>
+    <xsl:text> foreign key (</xsl:text>
+    <xsl:for-each select="column">
+      <xsl:sort select="key_seq" data-type="number"/>
+      <xsl:if test="position() &gt; 1"><xsl:text>, </xsl:text></xsl:if><xsl:value-of select="col_name"/>
+    </xsl:for-each>
+    <xsl:text>) references </xsl:text>
+    <xsl:call-template name="qualified">
+      <xsl:with-param name="cat" select="ref_table_cat"/><xsl:with-param name="schem" select="ref_table_schem"/>
+      <xsl:with-param name="name" select="ref_table_name"/>
+    </xsl:call-template>
+    <xsl:text> (</xsl:text>
+    <xsl:for-each select="column">
+      <xsl:sort select="key_seq" data-type="number"/>
+      <xsl:if test="position() &gt; 1"><xsl:text>, </xsl:text></xsl:if><xsl:value-of select="ref_col_name"/>
+    </xsl:for-each>
+    <xsl:text>)</xsl:text>
+    <xsl:call-template name="rule">
+      <xsl:with-param name="on" select="''update''"/><xsl:with-param name="rule" select="update_rule"/>
+    </xsl:call-template>
+    <xsl:call-template name="rule">
+      <xsl:with-param name="on" select="''delete''"/><xsl:with-param name="rule" select="delete_rule"/>
+    </xsl:call-template>
+    <xsl:choose>
+      <xsl:when test="deferrability = ''INITIALLY_DEFERRED''"><xsl:text> deferrable initially deferred</xsl:text></xsl:when>
+      <xsl:when test="deferrability = ''INITIALLY_IMMEDIATE''"><xsl:text> deferrable initially immediate</xsl:text></xsl:when>
+    </xsl:choose>
+    <xsl:value-of select="$stmtsep"/><xsl:text>&#10;</xsl:text>
+  </xsl:for-each>
+</xsl:template>
+</xsl:stylesheet>');
+-- MariaDB drops and makes a key again as PostgreSQL does: its tables are named by their catalog, its keys are never
+-- deferrable.
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, ref_dbms_cd, ref_object_type_cd, ref_sql_type_cd) values ('MARIADB', 'FK', 'DROP', 'PG', 'FK', 'DROP');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, ref_dbms_cd, ref_object_type_cd, ref_sql_type_cd) values ('MARIADB', 'FK', 'ADD', 'PG', 'FK', 'ADD');
+
+-- Templates that move a table's identity past its largest key once a synchronize wrote rows with keys of their
+-- own, from the XML of the table (its names, and its identity column marked by an identity element).
+-- PostgreSQL: the column's sequence is set from the largest key; the table's name goes into a text literal with
+-- its quotes doubled, the column's name as the column is named (its quotes taken off), as the function asks.
+-- MariaDB: InnoDB takes a counter at or under the largest key as that key plus one.
+-- SQLite has none: it moves a table's counter past every key written by itself.
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_script) values ('PG', 'TABLE', 'RESEED',
+'<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:output method="text"/>
+<xsl:param name="stmtsep"/>
+<xsl:template name="replace">
+  <xsl:param name="s"/>
+  <xsl:param name="from"/>
+  <xsl:param name="to"/>
+  <xsl:choose>
+    <xsl:when test="contains($s, $from)">
+      <xsl:value-of select="substring-before($s, $from)"/><xsl:value-of select="$to"/>
+      <xsl:call-template name="replace">
+        <xsl:with-param name="s" select="substring-after($s, $from)"/>
+        <xsl:with-param name="from" select="$from"/><xsl:with-param name="to" select="$to"/>
+      </xsl:call-template>
+    </xsl:when>
+    <xsl:otherwise><xsl:value-of select="$s"/></xsl:otherwise>
+  </xsl:choose>
+</xsl:template>
+<xsl:template match="/">
+  <xsl:variable name="c" select="(//column[identity]/col_name)[1]"/>
+  <xsl:if test="string($c)">
+    <xsl:variable name="t">
+      <xsl:if test="string((//table_schem)[1])"><xsl:value-of select="(//table_schem)[1]"/><xsl:text>.</xsl:text></xsl:if>
+      <xsl:value-of select="(//table_name)[1]"/>
+    </xsl:variable>
+    <xsl:variable name="bare">
+      <xsl:choose>
+        <xsl:when test="starts-with($c, ''&quot;'')">
+          <xsl:call-template name="replace">
+            <xsl:with-param name="s" select="substring($c, 2, string-length($c) - 2)"/>
+            <xsl:with-param name="from" select="''&quot;&quot;''"/><xsl:with-param name="to" select="''&quot;''"/>
+          </xsl:call-template>
+        </xsl:when>
+        <xsl:otherwise><xsl:value-of select="$c"/></xsl:otherwise>
+      </xsl:choose>
+    </xsl:variable>
+    <xsl:text>select setval(pg_get_serial_sequence(''</xsl:text>
+    <xsl:call-template name="replace">
+      <xsl:with-param name="s" select="$t"/><xsl:with-param name="from">''</xsl:with-param>
+      <xsl:with-param name="to">''''</xsl:with-param>
+    </xsl:call-template>
+    <xsl:text>'', ''</xsl:text>
+    <xsl:call-template name="replace">
+      <xsl:with-param name="s" select="$bare"/><xsl:with-param name="from">''</xsl:with-param>
+      <xsl:with-param name="to">''''</xsl:with-param>
+    </xsl:call-template>
+    <xsl:text>''), coalesce(max(</xsl:text><xsl:value-of select="$c"/><xsl:text>), 0) + 1, false) from </xsl:text>
+    <xsl:value-of select="$t"/><xsl:value-of select="$stmtsep"/>
+  </xsl:if>
+</xsl:template>
+</xsl:stylesheet>');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_script) values ('MARIADB', 'TABLE', 'RESEED',
+'<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:output method="text"/>
+<xsl:param name="stmtsep"/>
+<xsl:template match="/">
+  <xsl:if test="string((//column[identity]/col_name)[1])">
+    <xsl:text>alter table </xsl:text>
+    <xsl:if test="string((//table_cat)[1])"><xsl:value-of select="(//table_cat)[1]"/><xsl:text>.</xsl:text></xsl:if>
+    <xsl:value-of select="(//table_name)[1]"/><xsl:text> auto_increment = 1</xsl:text>
+    <xsl:value-of select="$stmtsep"/>
+  </xsl:if>
+</xsl:template>
+</xsl:stylesheet>');

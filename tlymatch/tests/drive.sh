@@ -10,7 +10,8 @@
 # A new user's way through: every menu, the tree's context menu, renaming,
 # an SQLite and a PostgreSQL data source made in the program's own DSN
 # editor and tested (a wrong password first), a comparison of the two with
-# its tables listed, a folder made, renamed and deleted, Options, and a
+# its tables listed, its customers brought in line by a generated script and
+# by synchronizing, a folder made, renamed and deleted, Options, and a
 # second start that finds everything kept. Texts the window shows are read
 # back through the clipboard, as a person would copy them.
 #
@@ -551,17 +552,66 @@ wait_until 30 script_file || fail "no sync script was written in $HOME/Documents
 script=$(script_file)
 grep -q "'Cy'" "$script" && grep -Eq "^id = 2;" "$script" || fail "the script does not insert Cy and delete Bob: $(cat "$script")"
 sqlite3 "$work/a.db" < "$script" || fail "the script did not run on the file"
-[[ $(sqlite3 "$work/a.db" "select group_concat(id) from (select id from customer order by id)") == "1,3" ]] ||
-  fail "the file's customers are $(sqlite3 "$work/a.db" "select group_concat(id || ':' || name) from customer")"
+# The file holds the server's customers (the names are ignored).
+in_line() { [[ $(sqlite3 "$work/a.db" "select group_concat(id) from (select id from customer order by id)") == "1,3" ]]; }
+file_rows() { sqlite3 "$work/a.db" "select group_concat(id || ':' || name) from customer"; }
+in_line || fail "the file's customers are $(file_rows)"
 # Compared afresh (F5 reads both sides again): the file's second row is now
 # Cy, beside the server's.
-xdotool mousemove "$((wx + 344))" "$((wy + 392))" click 1
-sleep 0.3
-xdotool key F5
-wait_until 30 first_name 411 Cy || fail "after the recompare the file's second customer is '$(copy_with ctrl+c)'"
+compare_afresh() {
+  xdotool mousemove "$((wx + 344))" "$((wy + 392))" click 1
+  sleep 0.3
+  xdotool key F5
+  wait_until 30 first_name "$1" "$2" || fail "after the recompare the file's second customer is '$(copy_with ctrl+c)'"
+}
+compare_afresh 411 Cy
 done_step
 
-# 9e. A schedule made in Tools > Schedules: New, a name, OK; it is stored
+# 9e. The file brought in line by synchronizing: the file's customers
+# change again (Cy gone, Dee new) and are compared afresh; updates are
+# allowed for the file's side in the Updates page of the Properties pane by
+# clicks (its toolbar's second button, the second side's Allow Updates);
+# Synchronize (F7) from the file's list, an error limit typed into its
+# dialog and its Synchronize button clicked; compared afresh, the file
+# holds the server's customers.
+begin synchronize
+sqlite3 "$work/a.db" "delete from customer where id = 3; insert into customer values (4, 'Dee')" || exit 1
+compare_afresh 430 Dee
+allowed="select count(*) from ostrel_resultset_xref where upd_ind = 1"
+before_allowed=$(repo_sql "$allowed")
+import -window root "$work/before.png" 2>/dev/null
+xdotool mousemove "$((wx + 970))" "$((wy + 83))" click 1
+expect_popup "$work/before.png" "the Updates page of the Properties pane"
+shot "$name-updates"
+xdotool mousemove "$((wx + 1058))" "$((wy + 173))" click 1
+sleep 0.4
+import -window root "$work/before.png" 2>/dev/null
+xdotool key alt+Down
+expect_popup "$work/before.png" "the file side's Allow Updates list"
+shot "$name-allow"
+# Its entries: the inherited value, Yes, No.
+xdotool key Down Return
+wait_until 30 repo_is "$allowed" "$((before_allowed + 1))" || fail "allowing updates stored nothing"
+xdotool mousemove "$((wx + 344))" "$((wy + 392))" click 1
+sleep 0.3
+xdotool key F7
+wait_window '^Synchronize ' || fail "F7 opened no synchronize dialog"
+activate '^Synchronize '
+eval "$(xdotool getwindowgeometry --shell "$(window '^Synchronize ')" | sed -n 's/^X=/dx=/p; s/^Y=/dy=/p; s/^WIDTH=/dw=/p; s/^HEIGHT=/dh=/p')"
+# The Error Limit's edit, its text replaced.
+xdotool mousemove "$((dx + 300))" "$((dy + 201))" click 1
+sleep 0.3
+xdotool key End shift+Home
+xdotool type --delay 30 "5"
+sleep 0.3
+shot "$name-dialog"
+xdotool mousemove "$((dx + 238))" "$((dy + dh - 44))" click 1
+wait_no_window '^Synchronize ' || fail "Synchronize left its dialog open"
+wait_until 30 in_line || fail "the file's customers are $(file_rows)"
+compare_afresh 411 Cy
+done_step
+
+# 9f. A schedule made in Tools > Schedules: New, a name, OK; it is stored
 # as a daily schedule.
 begin schedule
 focus_main

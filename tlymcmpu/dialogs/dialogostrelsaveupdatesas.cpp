@@ -267,7 +267,11 @@ void CDialogOstrelSaveUpdatesAs::OnIdleUpdateCmdUI() {
 }
 
 void CDialogOstrelSaveUpdatesAs::OnHelp() {
-  if (IsPreviewShown()) return;
+  // The page that shows gives its own help: the preview, or the grid.
+  if (IsPreviewShown()) {
+    if (m_pPreview) m_pPreview->OnCommandHelp(0);
+    return;
+  }
   CQVDialogGridParent::OnHelp();
 }
 

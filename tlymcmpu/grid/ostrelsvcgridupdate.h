@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "tlymcmp/engine/iostrelidentitysequence.h"
 #include "tlymcmpu/grid/ostrelsvcgridcmp.h"
 
 class CEditEllipsisOstrelUpdateScript;
@@ -31,27 +32,6 @@ class SYNCITEM_SCRIPTTYPE;
 class SYNCITEM_UPDTYPE;
 class UPD_WCL_KEY;
 class wxWindow;
-
-// The identity column of a side and the sequence that feeds it, for a
-// comparison whose target makes identities through a sequence. Comparisons
-// of schema objects that keep these settings offer it; without it the
-// Column, Seq Schema and Sequence rows stay hidden.
-class IOstrelIdentitySequence {
- public:
-  virtual ~IOstrelIdentitySequence() = default;
-  // The side's columns whose type can be fed by a sequence, in item order.
-  virtual std::vector<std::string> GetIdentityCandidateColumns(int side) const = 0;
-  virtual std::string GetPropertyIdentColumnName(int side) const = 0;
-  virtual std::string GetPropertyIdentSeqSchem(int side) const = 0;
-  virtual std::string GetPropertyIdentSeqName(int side) const = 0;
-  virtual int32_t UpdatePropertyIdentColumnName(int side, const char* name) = 0;
-  virtual int32_t UpdatePropertyIdentSeqSchem(int side, const char* name) = 0;
-  virtual int32_t UpdatePropertyIdentSeqName(int side, const char* name) = 0;
-  // The sequence names of a catalog and schema on the connection; 0 or 1
-  // when read, negative on failure.
-  virtual int32_t RetrieveSequenceNames(CQVTr* tr, const std::string& cat, const std::string& schem,
-                                        std::vector<std::string>& out) = 0;
-};
 
 class COstrelSvcGridUpdate : public COstrelSvcGridCmp {
  public:

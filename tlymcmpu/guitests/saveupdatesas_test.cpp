@@ -1,5 +1,6 @@
 // The save-updates-as dialog over the sample's customers compared (SampleA
-// against SampleB on SQLite, PostgreSQL against MariaDB): the settings grid's
+// against SampleB on SQLite, PostgreSQL against MariaDB; Finish also with
+// PostgreSQL as the target of MariaDB and of SQLite): the settings grid's
 // checks and messages, its dependent items, its profile settings written only
 // when changed and read back, the preview of each kind with its stop, its
 // limit and its menu, and Finish from the comparison view, whose files the
@@ -14,8 +15,10 @@
 #include <sstream>
 
 #include "guiapp.h"
+#include "pairrows.h"
 #include "platform/msgbox.h"
 #include "platform/msgqueue.h"
+#include "qvcomu/controls/qvwnd.h"
 #include "qvcom/base/qvencoding.h"
 #include "qvcom/odbc/qvtr.h"
 #include "testsupport/doubles/apptest.h"
@@ -29,6 +32,7 @@
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcom/options/ostreloption.h"
 #include "tlympt/qvsqltext.h"
+#include "tlymrdo/base/inlinetype.h"
 #include "tlymmn/script/executesql.h"
 #include "tlymmn/tabs/wndeditostrel.h"
 #include "tlymcom/pool/ostreldspool.h"
@@ -309,6 +313,44 @@ TEST_P(SaveUpdatesAsTest, PendingUpdatesOfferOnlyTheKindsThatArePending) {
 }
 
 // A target whose data source has no transactions and no SQLForeignKeys.
+// An inline comparison streams its rows and keeps none: once it must
+// compare again, each kind is written by a pass of its own, so Single File
+// reads "Single File (inline)", shows No and cannot be chosen. Compared, or
+// without inline, the item is the plain one.
+TEST_P(SaveUpdatesAsTest, AnInlineComparisonThatMustCompareAgainWritesOneFilePerKind) {
+  if (!Ready()) return;
+  // The comparison's own row holds its inline setting.
+  tlytest::OdbcConn rdb;
+  pairrows::Store(rdb, m_rep->ConnString(), "1");
+  ASSERT_FALSE(HasFatalFailure());
+  pairrows::Bind(m_node, Cmp());
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_GE(Cmp()->UpdatePropertyInline(INLINETYPE::Yes.GetCD()), 0);
+  ASSERT_TRUE(Cmp()->IsEffectivePropertyInline());
+  struct Case {
+    const char* what;
+    bool inlineOn, clear;
+    const char* label;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {"inline, compared", true, false, "Single File", true},
+      {"inline, to compare again", true, true, "Single File (inline)", false},
+      {"not inline, to compare again", false, true, "Single File", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.inlineOn) ASSERT_GE(Cmp()->UpdatePropertyInline(INLINETYPE::No.GetCD()), 0);
+    if (c.clear) Cmp()->ClearComparison(0);
+    Open();
+    CWndOstrelGridSaveUpdatesAs* g = Grid();
+    g->RefreshLabel(g->GetCategoryFormat(), g->GetItemSingleFile());
+    EXPECT_EQ(g->GetItem(g->GetCategoryFormat(), g->GetItemSingleFile()).m_label.m_strText, c.label);
+    EXPECT_EQ(g->IsItemEnabled(g->GetCategoryFormat(), g->GetItemSingleFile()), c.enabled);
+    if (!c.enabled) EXPECT_FALSE(G::IsYes(*g->GetSingleFileList()));
+  }
+}
+
 class PlainTargetGrid : public CWndOstrelGridSaveUpdatesAs {
  public:
   using CWndOstrelGridSaveUpdatesAs::CWndOstrelGridSaveUpdatesAs;
@@ -493,6 +535,35 @@ TEST_P(SaveUpdatesAsTest, ThePreviewShowsEachKindAndGeneratesAgainOnlyAfterAChan
   m_dlg->SaveAsPreview(1);
   EXPECT_EQ(Preview()->GetGenerationCount(), generations + 2);
   ASSERT_TRUE(PreviewDone());
+}
+
+// Help (the dialog's command) gives the help of the page that shows: the
+// grid's, the preview's while it shows, the grid's again after Back.
+TEST_P(SaveUpdatesAsTest, HelpGivesTheHelpOfThePageThatShows) {
+  if (!Ready()) return;
+  std::vector<uintptr_t> shown;
+  plt::SetHelpHandler([&](uintptr_t id) { shown.push_back(id); });
+  struct Restore {
+    ~Restore() { plt::SetHelpHandler(nullptr); }
+  } restore;
+  Open();
+  auto help = [&] {
+    wxCommandEvent ev(wxEVT_MENU, CDialogOstrelSaveUpdatesAs::ID_HELP);
+    m_dlg->GetEventHandler()->ProcessEvent(ev);
+  };
+  const uintptr_t grid = qvwnd::HelpHitTest(CDialogOstrelSaveUpdatesAs::IDC_GRID);
+  const uintptr_t preview = qvwnd::HelpHitTest(CDialogOstrelSaveUpdatesAs::IDC_PREVIEW_WND);
+  ASSERT_NE(grid, 0u);
+  ASSERT_NE(preview, 0u);
+  help();
+  m_dlg->SaveAsPreview(-1);
+  ASSERT_TRUE(m_dlg->IsPreviewShown());
+  help();
+  ASSERT_TRUE(PreviewDone());
+  m_dlg->OnBack();
+  ASSERT_FALSE(m_dlg->IsPreviewShown());
+  help();
+  EXPECT_EQ(shown, (std::vector<uintptr_t>{grid, preview, grid}));
 }
 
 TEST_P(SaveUpdatesAsTest, StopCancelsThePreviewAndBackDuringAGenerationWaitsForTheEngine) {
@@ -790,6 +861,11 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     MariaDBTarget, SaveUpdatesAsFinishTest,
     ::testing::Combine(::testing::Values(Pair::PgMaria),
+                       ::testing::Values(FinishCase{"SeparateFiles", false, false}, FinishCase{"SingleFile", true, true})),
+    FinishName);
+INSTANTIATE_TEST_SUITE_P(
+    PostgreSQLTarget, SaveUpdatesAsFinishTest,
+    ::testing::Combine(::testing::Values(Pair::MariaPg, Pair::SqlitePg),
                        ::testing::Values(FinishCase{"SeparateFiles", false, false}, FinishCase{"SingleFile", true, true})),
     FinishName);
 

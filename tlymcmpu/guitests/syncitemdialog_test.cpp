@@ -594,7 +594,8 @@ TEST_P(RowsGridTest, ChoosingASideSortsTheRowsByItsStoredColumns) {
 INSTANTIATE_TEST_SUITE_P(Pairs, RowsGridTest, ::testing::Values(Pair::Sqlite),
                          [](const auto& info) { return std::string(samplecmp::PairName(info.param)); });
 
-INSTANTIATE_TEST_SUITE_P(Pairs, SyncItemDialogTest, ::testing::Values(Pair::Sqlite, Pair::PgMaria),
+INSTANTIATE_TEST_SUITE_P(Pairs, SyncItemDialogTest,
+                         ::testing::Values(Pair::Sqlite, Pair::PgMaria, Pair::MariaPg),
                          [](const auto& info) { return std::string(samplecmp::PairName(info.param)); });
 
 }  // namespace syncitemdialogtest

@@ -9,6 +9,7 @@
 #include "qvcom/catalog/qvsqlcolumns.h"
 #include "qvcom/catalog/qvsqlkeys.h"
 #include "qvcom/catalog/qvsqlstatistics.h"
+#include "qvcom/dialect/qvdatatypename.h"
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
@@ -23,6 +24,7 @@
 #include "tlymcob/retrieve/dostrelcmptablecol.h"
 #include "tlymcob/retrieve/dostrelcmptabledata.h"
 #include "tlymcob/retrieve/ostrelscriptasxmldoc.h"
+#include "tlymmn/dataobject/dostreltableinfo.h"
 #include "tlymmn/dataobject/ostrelscriptas.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspool.h"
@@ -214,6 +216,87 @@ int32_t COstrelCmpTableData::ScriptForeignKeysAs(COstrelScriptAs& engine, uint32
   const int32_t rc = fk->Retrieve(node, 0x40);
   if (rc < 0 || (rc & CQVThread::ResultCanceled)) return -1;
   return fk->ScriptChildFK(doc->GetScriptSide() & 1, engine, doc->GetXMLStream(), SCRIPTAS_SQL_OPTION(options));
+}
+
+// ---- the sequence that feeds a side's identity ----------------------------------------------------
+
+std::vector<std::string> COstrelCmpTableData::GetIdentityCandidateColumns(int side) const {
+  std::vector<std::string> out;
+  CDOstrelCmpTableData* d = GetDoTableData(side & 1);
+  if (!d) return out;
+  // The side's product decides which types a sequence can feed.
+  const DBMSTYPE* dbms = &GetDBMSType(side & 1);
+  for (uint32_t c = 0; c < d->GetDataObjectColCount(); ++c) {
+    const auto* rs = d->IsResultSetCol(c) ? d->GetResultSetCol(int64_t{c}) : nullptr;
+    if (!rs || !rs->m_pBCA) continue;
+    tagDataTypeNameInfo info{};
+    info.m_nDataType = rs->m_pBCA->m_nSQLType;
+    info.m_nDecimalDigits = rs->m_pBCA->m_nDecimalDigits;
+    if (dbms->IsIdentityIndirectSupport(info)) out.emplace_back(d->GetDataObjectColName(c));
+  }
+  return out;
+}
+
+namespace {
+
+using IdentGetter = void (CDOstrelCmpTableData::*)(std::string&, bool&) const;
+using IdentSetter = int32_t (CDOstrelCmpTableData::*)(const std::string&);
+
+std::string IdentValue(const CDOstrelCmpTableData* d, IdentGetter get) {
+  std::string text;
+  bool isNull = true;
+  if (d) (d->*get)(text, isNull);
+  return text;
+}
+
+int32_t SetIdentValue(CDOstrelCmpTableData* d, IdentSetter set, const char* value) {
+  return d ? (d->*set)(value ? value : "") : -1;
+}
+
+}  // namespace
+
+std::string COstrelCmpTableData::GetPropertyIdentColumnName(int side) const {
+  return IdentValue(GetDoTableData(side & 1), &CDOstrelCmpTableData::GetPropertyIdentColumnName);
+}
+std::string COstrelCmpTableData::GetPropertyIdentSeqSchem(int side) const {
+  return IdentValue(GetDoTableData(side & 1), &CDOstrelCmpTableData::GetPropertyIdentSeqSchem);
+}
+std::string COstrelCmpTableData::GetPropertyIdentSeqName(int side) const {
+  return IdentValue(GetDoTableData(side & 1), &CDOstrelCmpTableData::GetPropertyIdentSeqName);
+}
+int32_t COstrelCmpTableData::UpdatePropertyIdentColumnName(int side, const char* name) {
+  return SetIdentValue(GetDoTableData(side & 1), &CDOstrelCmpTableData::UpdatePropertyIdentColumnName, name);
+}
+int32_t COstrelCmpTableData::UpdatePropertyIdentSeqSchem(int side, const char* name) {
+  return SetIdentValue(GetDoTableData(side & 1), &CDOstrelCmpTableData::UpdatePropertyIdentSeqSchem, name);
+}
+int32_t COstrelCmpTableData::UpdatePropertyIdentSeqName(int side, const char* name) {
+  return SetIdentValue(GetDoTableData(side & 1), &CDOstrelCmpTableData::UpdatePropertyIdentSeqName, name);
+}
+
+int32_t COstrelCmpTableData::RetrieveSequenceNames(CQVTr* tr, const std::string& cat, const std::string& schem,
+                                                   std::vector<std::string>& out) {
+  out.clear();
+  if (!tr) return -1;
+  CDOstrelSeqLs seqs;
+  seqs.SetTransObject(tr);
+  uint64_t rows = 0;
+  bool canceled = false;
+  const int16_t rc = seqs.Retrieve(cat.c_str(), schem.c_str(), "%", rows, canceled);
+  seqs.ClearTransObject();
+  if (canceled) return -1;
+  if (!QVSqlOk(rc) && rc != SQL_NO_DATA) return -1;
+  const int64_t col = seqs.GetColNumObjectName();
+  if (col < 0) return rc == SQL_NO_DATA ? 1 : 0;
+  std::vector<int64_t> ids;
+  for (uint64_t i = 0; i < seqs.GetBaseCount(); ++i) ids.push_back(static_cast<int64_t>(seqs.GetRowID(i)));
+  std::sort(ids.begin(), ids.end(), [&](int64_t a, int64_t b) { return seqs.SequenceNameSort(a, b); });
+  for (int64_t id : ids) {
+    std::string name = seqs.GetItemString(id, col);
+    name.erase(name.find_last_not_of(' ') + 1);
+    out.push_back(std::move(name));
+  }
+  return rc == SQL_NO_DATA ? 1 : 0;
 }
 
 const char* COstrelCmpTableData::GetSaveAsSQLTableName(std::string& text, const SAVEAS_SQL_ANC& options) {

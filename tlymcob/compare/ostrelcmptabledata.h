@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tlymcmp/engine/iostrelidentitysequence.h"
 #include "tlymcob/compare/ostrelcmpnodedata.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
 
@@ -25,7 +26,7 @@ class COstrelCmpSettings;
 class FKCONSTRAINT;
 class SAVEAS_SQL_ANC;
 
-class COstrelCmpTableData : public COstrelCmpNodeData, public IOstrelCmpTableColSource {
+class COstrelCmpTableData : public COstrelCmpNodeData, public IOstrelCmpTableColSource, public IOstrelIdentitySequence {
  public:
   explicit COstrelCmpTableData(COstrel* owner);
   ~COstrelCmpTableData() override;
@@ -126,6 +127,19 @@ class COstrelCmpTableData : public COstrelCmpNodeData, public IOstrelCmpTableCol
   const char* GetColumnNameObjectSig() const { return "table_sig"; }
   // "View" for a view side, "Table" otherwise.
   const char* GetScriptAsXMLItemName(int side) const;
+
+  // ---- the sequence that feeds a side's identity -----------------------------------------------
+  // The column and sequence a user stored for the side's table (its result
+  // set's row in the repository); each change is written at once.
+  std::vector<std::string> GetIdentityCandidateColumns(int side) const override;
+  std::string GetPropertyIdentColumnName(int side) const override;
+  std::string GetPropertyIdentSeqSchem(int side) const override;
+  std::string GetPropertyIdentSeqName(int side) const override;
+  int32_t UpdatePropertyIdentColumnName(int side, const char* name) override;
+  int32_t UpdatePropertyIdentSeqSchem(int side, const char* name) override;
+  int32_t UpdatePropertyIdentSeqName(int side, const char* name) override;
+  int32_t RetrieveSequenceNames(CQVTr* tr, const std::string& cat, const std::string& schem,
+                                std::vector<std::string>& out) override;
 
  protected:
   int32_t OnBound(NODE* node) override;

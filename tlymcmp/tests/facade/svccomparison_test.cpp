@@ -3,6 +3,7 @@
 
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "testsupport/facadefixture.h"
+#include "tlymcom/vocab/scriptas.h"
 #include "tlymcom/vocab/syncvocab.h"
 #include "tlymrdo/base/inlinetype.h"
 
@@ -65,10 +66,11 @@ TEST_P(PairComparisonTest, ANewPairGetsItsComparisonAndBothDirectionRows) {
     COstrelComFcd::Get()->ReleaseRepository(tr, DSPOOL::Whole);
 
     const std::string cols =
-        "cmprsn_oid, upd_wcl_key_cd, upd_ind, gen_max_row_per_insert, sync_item_insert_ind, commit_interval_inherit";
+        "cmprsn_oid, upd_wcl_key_cd, upd_ind, gen_max_row_per_insert, sync_item_insert_ind, commit_interval_inherit, "
+        "sync_item_identitycol_cd";
     auto first = XRef(a, b, cols), mirror = XRef(b, a, cols);
-    ASSERT_EQ(first.size(), 6u) << c.what;
-    ASSERT_EQ(mirror.size(), 6u) << c.what;
+    ASSERT_EQ(first.size(), 7u) << c.what;
+    ASSERT_EQ(mirror.size(), 7u) << c.what;
     EXPECT_EQ(first[0], std::to_string(cmprsn));
     EXPECT_EQ(mirror[0], std::to_string(cmprsn));
     EXPECT_EQ(first[1], UPD_WCL_KEY::CMPKEY.GetCD());
@@ -81,6 +83,12 @@ TEST_P(PairComparisonTest, ANewPairGetsItsComparisonAndBothDirectionRows) {
       EXPECT_EQ(mirror[3], MaxRows(sides[1])) << c.what;
       EXPECT_EQ(first[4], "1");
       EXPECT_EQ(first[5], "0");
+      // A side whose product has a reseed template in the repository (as a
+      // new repository ships for PostgreSQL and MariaDB) reseeds after its
+      // writes; SQLite moves its counters by itself.
+      const std::string reseed = RepositoryKind() == tlytest::ServerKind::SQLite ? "null" : IDENTITYCOL::Reseed.GetCD();
+      EXPECT_EQ(first[6], reseed) << c.what;
+      EXPECT_EQ(mirror[6], reseed) << c.what;
       EXPECT_EQ(Scalar("select keep_row_limit_same from " + cmp), "100");
       std::string inl = Scalar("select inline_cd from " + cmp);
       while (!inl.empty() && inl.back() == ' ') inl.pop_back();

@@ -21,8 +21,19 @@
 
 namespace samplecmp {
 
-enum class Pair { Sqlite, PgMaria };
-inline const char* PairName(Pair p) { return p == Pair::Sqlite ? "SampleA_SampleB" : "PostgreSQL_MariaDB"; }
+// SampleA against SampleB on SQLite files, or the sample's rows between two
+// products, side 0 first: PostgreSQL to MariaDB, MariaDB to PostgreSQL,
+// SQLite to PostgreSQL.
+enum class Pair { Sqlite, PgMaria, MariaPg, SqlitePg };
+inline const char* PairName(Pair p) {
+  switch (p) {
+    case Pair::Sqlite: return "SampleA_SampleB";
+    case Pair::PgMaria: return "PostgreSQL_MariaDB";
+    case Pair::MariaPg: return "MariaDB_PostgreSQL";
+    case Pair::SqlitePg: return "SQLite_PostgreSQL";
+  }
+  return "";
+}
 
 inline std::string ReadSample(const std::string& file) {
   std::ifstream in(std::string(TLY_SOURCE_DIR) + "/scripts/sample/" + file);
@@ -70,8 +81,13 @@ class SampleCmpTest : public datacmp::DataCmpTest {
   // Makes the sides of the pair with the table ("customer" or "orders") and
   // compares them on id.
   void Compare(Pair pair, const std::string& table) {
-    if (pair == Pair::Sqlite) MakeSqlite(table);
-    else MakePgMaria(table);
+    using K = tlytest::ServerKind;
+    switch (pair) {
+      case Pair::Sqlite: MakeSqlite(table); break;
+      case Pair::PgMaria: MakeServers(table, K::PostgreSQL, K::MariaDB); break;
+      case Pair::MariaPg: MakeServers(table, K::MariaDB, K::PostgreSQL); break;
+      case Pair::SqlitePg: MakeServers(table, K::SQLite, K::PostgreSQL); break;
+    }
     if (HasFatalFailure() || IsSkipped()) return;
     ASSERT_TRUE(Describe(0, "select * from " + m_table[0], m_table[0], {{"id", 1}}));
     ASSERT_TRUE(Describe(1, "select * from " + m_table[1], m_table[1], {{"id", 1}}));
@@ -139,8 +155,14 @@ class SampleCmpTest : public datacmp::DataCmpTest {
     }
   }
   void MakePgMaria(const std::string& table) {
-    m_server[0] = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::PostgreSQL);
-    m_server[1] = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::MariaDB);
+    MakeServers(table, tlytest::ServerKind::PostgreSQL, tlytest::ServerKind::MariaDB);
+  }
+  // The sample's rows on two products, side 0 with a column of its own; a
+  // MariaDB side keeps its times in datetime (its first timestamp column
+  // would take the time of every update).
+  void MakeServers(const std::string& table, tlytest::ServerKind first, tlytest::ServerKind second) {
+    const tlytest::ServerKind kinds[2] = {first, second};
+    for (int s : {0, 1}) m_server[s] = std::make_unique<tlytest::TestServer>(kinds[s]);
     for (int s : {0, 1}) TLY_REQUIRE_SERVER(*m_server[s]);
     ASSERT_TRUE(Open(*m_server[0], *m_server[1]));
     static std::atomic<int> serial{0};
@@ -157,7 +179,7 @@ class SampleCmpTest : public datacmp::DataCmpTest {
         ddl = "create table " + name +
               " (id integer primary key, customer_id integer not null, product_id integer not null, quantity integer "
               "not null, amount numeric(10,2), ordered_at " +
-              std::string(s == 0 ? "timestamp" : "datetime") + ", note varchar(100))";
+              std::string(kinds[s] == tlytest::ServerKind::MariaDB ? "datetime" : "timestamp") + ", note varchar(100))";
       ASSERT_TRUE(m_db[s].Exec(ddl));
       m_dropped[s].push_back(name);
       const std::string cols =

@@ -1,14 +1,13 @@
-// A table synchronized through the program's own script-as engine (the
-// repository holding the products' templates): a child table's key that
-// points to the target table is dropped for the write and made again after
-// it, the target's identity is moved past the rows written, and a key that
+// A table synchronized through the program's own script-as engine and the
+// templates a new repository ships: a child table's key that points to the
+// target table is dropped for the write and made again after it with its
+// rules, the target's identity is moved past the rows written, and a key that
 // cannot be made again fails the synchronize and is named. The target on
 // MariaDB or PostgreSQL, the source on the other product.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "testsupport/scripttemplates.h"
 #include "tlymcmp/engine/cmpscriptas.h"
 #include "tlymcob/compare/ostrelcmptabledata.h"
 #include "tlymcob/compare/ostrelcmptablefcd.h"
@@ -21,8 +20,6 @@
 
 namespace cobtest {
 namespace {
-
-using namespace tlytest::scripttemplates;
 
 class TableSyncScriptAsTest : public DataFcdFixture {
  protected:
@@ -41,12 +38,7 @@ class TableSyncScriptAsTest : public DataFcdFixture {
     if (HasFatalFailure() || IsSkipped()) return;
     cmpscriptas::SetFactory(&COstrelScriptAsEngine::Make);
     m_root = NewFcd();
-    CQVTr* target = m_root->GetTr(1);
-    ASSERT_NE(target, nullptr);
-    const std::string dbms = target->GetDBMSType().GetCD();
-    Template(dbms, OBJECTTYPE::FK, "DROP", DropTemplate(IsMaria()));
-    Template(dbms, OBJECTTYPE::FK, "ADD", AddTemplate());
-    Template(dbms, OBJECTTYPE::TABLE, "RESEED", ReseedTemplate(IsMaria()));
+    ASSERT_NE(m_root->GetTr(1), nullptr);
   }
   void TearDown() override {
     cmpscriptas::SetFactory(nullptr);
@@ -55,14 +47,6 @@ class TableSyncScriptAsTest : public DataFcdFixture {
     DataFcdFixture::TearDown();
   }
   bool IsMaria() const { return m_kind[1] == ServerKind::MariaDB; }
-  void Template(const std::string& dbms, const OBJECTTYPE& kind, const char* sqlType, const std::string& xslt) {
-    std::string quoted;
-    for (char c : xslt) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-    Exec("delete from ostrel_dbms_object where dbms_cd = '" + dbms + "' and object_type_cd = '" + kind.GetCD() +
-         "' and sql_type_cd = '" + sqlType + "'");
-    Exec("insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_script) values ('" + dbms +
-         "', '" + kind.GetCD() + "', '" + sqlType + "', '" + quoted + "')");
-  }
   void Make(const std::string& sql, const std::string& drop = {}) {
     ASSERT_TRUE(m_side[1].Exec(sql)) << sql << ": " << m_side[1].LastError();
     if (!drop.empty()) m_drops.push_back(drop);
@@ -84,8 +68,10 @@ class TableSyncScriptAsTest : public DataFcdFixture {
     Make("create table " + Q(m_parent) + " (id " + key + ", v varchar(10))", "drop table " + Q(m_parent));
     Make("insert into " + Q(m_parent) + " (id, v)" + (IsMaria() ? "" : " overriding system value") + " values " +
          tgtRows);
+    // Rules the key must keep when it is made again.
     Make("create table " + Q(m_child) + " (id int primary key, pid int, constraint " + Q(m_fk) +
-             " foreign key (pid) references " + Q(m_parent) + " (id))",
+             " foreign key (pid) references " + Q(m_parent) + " (id) on update cascade on delete set null" +
+             (IsMaria() ? "" : " deferrable initially deferred") + ")",
          "drop table " + Q(m_child));
     Make("insert into " + Q(m_child) + " values " + childRows);
     Make("create table " + Q(watch) + " (n int)", "drop table " + Q(watch));
@@ -157,6 +143,15 @@ TEST_P(TableSyncScriptAsTest, TheChildsKeyIsDroppedForTheWriteTheIdentityMovesOn
   EXPECT_EQ(tlytest::Scalar(m_side[1], "select count(*) from " + m_watch + " where n = 0"), "2");
   EXPECT_EQ(tlytest::Scalar(m_side[1], "select count(*) from " + m_watch + " where n <> 0"), "0");
   EXPECT_TRUE(HasKey());
+  EXPECT_EQ(tlytest::Scalar(m_side[1], "select concat(update_rule, ',', delete_rule) from "
+                                       "information_schema.referential_constraints where constraint_name = '" +
+                                           m_fk + "'"),
+            "CASCADE,SET NULL");
+  if (!IsMaria())
+    EXPECT_EQ(tlytest::Scalar(m_side[1], "select is_deferrable || ',' || initially_deferred from "
+                                         "information_schema.table_constraints where constraint_name = '" +
+                                             m_fk + "'"),
+              "YES,YES");
   // The identity was reseeded past the rows the synchronize wrote.
   ASSERT_TRUE(m_side[1].Exec("insert into " + Q(m_parent) + " (v) values ('next')")) << m_side[1].LastError();
   EXPECT_EQ(tlytest::Scalar(m_side[1], "select id from " + Q(m_parent) + " where v = 'next'"), "6");

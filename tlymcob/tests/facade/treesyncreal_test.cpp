@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "testsupport/scripttemplates.h"
 #include "tlymcmp/engine/cmpscriptas.h"
 #include "tlymcmp/tree/cmptreescriptlist.h"
 #include "tlymcmp/tree/cmptreesyncdata.h"
@@ -487,21 +486,11 @@ TEST_P(TreeSyncRealTest, CycleBrokenByDroppingAKeyForTheRun) {
 }
 
 // The same cycle with no scripter of the tree's own: the tree breaks the
-// key through the program's script-as engine and the repository's
-// templates of the target, and makes it again at the end.
+// key through the program's script-as engine and the templates a new
+// repository ships for the target, and makes it again at the end.
 TEST_P(TreeSyncRealTest, CycleBrokenThroughTheProgramsScriptAsEngine) {
   CycleOfTwo();
   ASSERT_FALSE(HasFatalFailure());
-  for (const auto& [type, xslt] : {std::pair<const char*, std::string>{"DROP", tlytest::scripttemplates::DropTemplate(false)},
-                                   {"ADD", tlytest::scripttemplates::AddTemplate()}}) {
-    Exec(std::string("delete from ostrel_dbms_object where dbms_cd = 'PG' and object_type_cd = 'FK' and sql_type_cd = '") +
-         type + "'");
-    std::string quoted;
-    for (char c : xslt) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-    Exec(std::string("insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_script) values "
-                     "('PG', 'FK', '") +
-         type + "', '" + quoted + "')");
-  }
   cmpscriptas::SetFactory(&COstrelScriptAsEngine::Make);
   struct Uninstall {
     ~Uninstall() { cmpscriptas::SetFactory(nullptr); }

@@ -90,12 +90,13 @@ class ObjectSQLTest : public SchObjTest {
   }
 };
 
-// Every row of the product prepares with its parameters defined (and NULL):
+// Every row of the product's object SQL (the script templates beside them
+// hold none) prepares with its parameters defined (and NULL):
 // its text, its parameter names and its result description are valid there.
 TEST_P(ObjectSQLTest, EveryRowOfTheProductPreparesAndDescribes) {
   tlytest::Result rows;
   ASSERT_TRUE(m_db.Query(std::string("select object_type_cd, sql_type_cd, object_sql from ostrel_dbms_object where "
-                                     "dbms_cd = '") + Code() + "'",
+                                     "dbms_cd = '") + Code() + "' and object_sql is not null",
                          &rows));
   ASSERT_GE(rows.rows.size(), Kind() == ServerKind::SQLite ? 4u : 10u);
   const char* names[] = {"table_cat",      "table_schem",      "table_name",     "table_sig",  "object_subtype",
