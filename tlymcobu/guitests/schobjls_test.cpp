@@ -880,23 +880,23 @@ TEST_P(SchObjMdTest, ATableOpensInItsWindowOnTheDataPageAndItsViewCommandsSelect
   EXPECT_TRUE(update(CWndOstrelCmpSchObjFcd::ID_VIEW_COL).GetEnabled());
   EXPECT_FALSE(update(CWndOstrelCmpSchObjFcd::ID_VIEW_COL).GetChecked());
   command(CWndOstrelCmpSchObjFcd::ID_VIEW_COL);
-  EXPECT_EQ(&view->GetCurTabpg()->GetItemType(), &MAIN_VIEW::Col);
+  EXPECT_EQ(view->GetCurPageItemType(), &MAIN_VIEW::Col);
   EXPECT_TRUE(update(CWndOstrelCmpSchObjFcd::ID_VIEW_COL).GetChecked());
   EXPECT_EQ(update(CWndOstrelCmpSchObjFcd::ID_VIEW_PK).GetEnabled(), !view->IsBothNotSupported(MAIN_VIEW::PK));
   // Exported keys: their toolbar comes with their page.
   EXPECT_FALSE(view->HasToolbar(TOOLBARTYPE_CMP::CmpTableFKOut));
   command(CWndOstrelCmpSchObjFcd::ID_VIEW_FKOUT);
   EXPECT_TRUE(view->HasToolbar(TOOLBARTYPE_CMP::CmpTableFKOut));
-  EXPECT_EQ(&view->GetCurTabpg()->GetItemType(), &MAIN_VIEW::FKOut);
+  EXPECT_EQ(view->GetCurPageItemType(), &MAIN_VIEW::FKOut);
   EXPECT_FALSE(hub->Has("Failed to determine")) << hub->Dump();
   // The test's pages go first, as the window takes down its own.
-  std::vector<CWndOstrelBase*> pages;
+  std::vector<CWndOstrelTabpg*> pages;
   view->GetItems(pages);
-  for (CWndOstrelBase* page : pages)
-    if (dynamic_cast<KindPage*>(page)) {
+  for (CWndOstrelTabpg* page : pages)
+    if (auto* kind = dynamic_cast<KindPage*>(page)) {
       view->RemoveItem(view->GetIndex(page));
-      page->DestroyWindow();
-      delete page;
+      kind->DestroyWindow();
+      delete kind;
     }
   view->DestroyWindow();
   view.reset();
