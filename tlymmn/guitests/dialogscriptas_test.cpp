@@ -217,6 +217,23 @@ TEST_P(ScriptAsDialogTest, ChangedOptionsScriptAnewAndAreKeptPerDialectAndKind) 
     plt::AppProfile().WriteString(m_section, "StmtSep", "GO");
     dlg.OnOpenScriptAsOptions();
     EXPECT_FALSE(dlg.GetEngine()->IsActive());
+    // Apply keeps the dialog open and stores at once; OK after it with
+    // nothing changed writes nothing again.
+    CDialogOstrelScriptAsOption::SetRunner([&](CDialogOstrelScriptAsOption& opt) {
+      CWndOstrelGridScriptAsOption* grid = opt.GetGrid();
+      CQVComboBoxGrid* sep = grid->GetCombo(CWndOstrelGridScriptAsOption::STMTSEP_);
+      sep->SetSelection(sep->FindItemDataPtr(const_cast<char*>(STMTSEP::Slash.GetCD())));
+      opt.OnBnClickedApply();
+      EXPECT_EQ(dlg.GetOptions().m_pStmtSep, &STMTSEP::Slash);
+      EXPECT_EQ(plt::AppProfile().GetString(m_section, "StmtSep", ""), "SLASH");
+      EXPECT_FALSE(grid->IsModified());
+      plt::AppProfile().DeleteValue(m_section, "StmtSep");
+      opt.OnOK();
+      return wxID_OK;
+    });
+    dlg.OnOpenScriptAsOptions();
+    EXPECT_FALSE(plt::AppProfile().HasValue(m_section, "StmtSep")) << "nothing written again";
+    plt::AppProfile().WriteString(m_section, "StmtSep", "GO");
   }
   // A new dialog of the same dialect and kind starts with them.
   CDialogOstrelScriptAs& again = Open(0);
