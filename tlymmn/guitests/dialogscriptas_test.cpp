@@ -197,6 +197,10 @@ TEST_P(ScriptAsDialogTest, ChangedOptionsScriptAnewAndAreKeptPerDialectAndKind) 
       CWndOstrelGridScriptAsOption* grid = opt.GetGrid();
       EXPECT_TRUE(grid->IsCreatedWhole());
       EXPECT_FALSE(grid->IsModified());
+      // A foreign key is no table: only Format (and Script where it applies).
+      EXPECT_FALSE(grid->GetCategory(grid->GetCategoryIndex(0))->m_bShow);
+      EXPECT_FALSE(grid->GetCategory(grid->GetCategoryIndex(1))->m_bShow);
+      EXPECT_TRUE(grid->GetCategory(grid->GetCategoryIndex(2))->m_bShow);
       CQVComboBoxGrid* sep = grid->GetCombo(CWndOstrelGridScriptAsOption::STMTSEP_);
       sep->SetSelection(sep->FindItemDataPtr(const_cast<char*>(STMTSEP::GO.GetCD())));
       EXPECT_TRUE(grid->IsModified());
