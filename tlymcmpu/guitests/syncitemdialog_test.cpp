@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcom/options/ostreloption.h"
 #include "tlymcom/vocab/syncitemdata.h"
+#include "tlymmn/tabs/dialogostrelitemscript.h"
 #include "viewframe.h"
 
 namespace syncitemdialogtest {
@@ -176,6 +178,24 @@ TEST_P(SyncItemDialogTest, TheDialogShowsTheSidesStoredSettingsAndCannotChangeAl
   EXPECT_EQ(Svc().GetScriptEdit(SYNCITEM_SCRIPTTYPE::Pre)->OpenScript(), -2);
   for (const std::string& box : m_boxes) EXPECT_EQ(box.find("script"), std::string::npos) << "no script dialog";
   m_cmp->SetResultSet(1, m_rs[1].get());
+  // With a result set the script editor opens on its scripts; Cancel gives -2.
+  std::string title;
+  int tries = 0;
+  std::function<void()> answer = [&] {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* editor = dynamic_cast<CDialogOstrelItemScript*>(w); editor && editor->IsModal()) {
+        title = editor->GetTitle().utf8_string();
+        EXPECT_EQ(editor->GetResultSet(), m_rs[1].get());
+        wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+        cancel.SetEventObject(editor->GetCancelButton());
+        editor->GetCancelButton()->ProcessWindowEvent(cancel);
+        return;
+      }
+    if (++tries < 200) m_dlg->CallAfter(answer);
+  };
+  m_dlg->CallAfter(answer);
+  EXPECT_EQ(Svc().GetScriptEdit(SYNCITEM_SCRIPTTYPE::Pre)->OpenScript(), -2);
+  EXPECT_NE(title.find("Synchronize 2"), std::string::npos) << title;
 }
 
 TEST_P(SyncItemDialogTest, TypedNumbersAreGroupedBlankIsTheDefaultAndALetterIsRefused) {

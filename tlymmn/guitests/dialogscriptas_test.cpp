@@ -197,6 +197,10 @@ TEST_P(ScriptAsDialogTest, ChangedOptionsScriptAnewAndAreKeptPerDialectAndKind) 
       CWndOstrelGridScriptAsOption* grid = opt.GetGrid();
       EXPECT_TRUE(grid->IsCreatedWhole());
       EXPECT_FALSE(grid->IsModified());
+      // A foreign key is no table: only Format (and Script where it applies).
+      EXPECT_FALSE(grid->GetCategory(grid->GetCategoryIndex(0))->m_bShow);
+      EXPECT_FALSE(grid->GetCategory(grid->GetCategoryIndex(1))->m_bShow);
+      EXPECT_TRUE(grid->GetCategory(grid->GetCategoryIndex(2))->m_bShow);
       CQVComboBoxGrid* sep = grid->GetCombo(CWndOstrelGridScriptAsOption::STMTSEP_);
       sep->SetSelection(sep->FindItemDataPtr(const_cast<char*>(STMTSEP::GO.GetCD())));
       EXPECT_TRUE(grid->IsModified());
@@ -217,6 +221,23 @@ TEST_P(ScriptAsDialogTest, ChangedOptionsScriptAnewAndAreKeptPerDialectAndKind) 
     plt::AppProfile().WriteString(m_section, "StmtSep", "GO");
     dlg.OnOpenScriptAsOptions();
     EXPECT_FALSE(dlg.GetEngine()->IsActive());
+    // Apply keeps the dialog open and stores at once; OK after it with
+    // nothing changed writes nothing again.
+    CDialogOstrelScriptAsOption::SetRunner([&](CDialogOstrelScriptAsOption& opt) {
+      CWndOstrelGridScriptAsOption* grid = opt.GetGrid();
+      CQVComboBoxGrid* sep = grid->GetCombo(CWndOstrelGridScriptAsOption::STMTSEP_);
+      sep->SetSelection(sep->FindItemDataPtr(const_cast<char*>(STMTSEP::Slash.GetCD())));
+      opt.OnBnClickedApply();
+      EXPECT_EQ(dlg.GetOptions().m_pStmtSep, &STMTSEP::Slash);
+      EXPECT_EQ(plt::AppProfile().GetString(m_section, "StmtSep", ""), "SLASH");
+      EXPECT_FALSE(grid->IsModified());
+      plt::AppProfile().DeleteValue(m_section, "StmtSep");
+      opt.OnOK();
+      return wxID_OK;
+    });
+    dlg.OnOpenScriptAsOptions();
+    EXPECT_FALSE(plt::AppProfile().HasValue(m_section, "StmtSep")) << "nothing written again";
+    plt::AppProfile().WriteString(m_section, "StmtSep", "GO");
   }
   // A new dialog of the same dialect and kind starts with them.
   CDialogOstrelScriptAs& again = Open(0);

@@ -130,7 +130,9 @@ class CWndOstrelGridScriptAsOption : public CQVWndPropertyGrid {
   bool IsModified() { return Apply(true); }
   bool IsCreatedWhole() const { return m_bWhole; }
   CQVComboBoxGrid* GetCombo(COMBO c) const { return m_pCombo[c]; }
-  uint32_t GetCategory(int index) const { return m_nCat[index]; }
+  // The id of the category of that place: Table, Column, Format, Script.
+  uint32_t GetCategoryIndex(int index) const { return m_nCat[index]; }
+  using CQVWndPropertyGrid::GetCategory;
   void RecolorPlacements();
 
  private:
