@@ -17,9 +17,24 @@
 #include "tlymmn/workspace/ostrelfcd.h"
 #include "tlymcomu/types/itemtype.h"
 #include "tlymcmpu/view/wndostrelstatuscmp.h"
+#include "tlymcmpu/view/wndostrelcmpbase.h"
+#include "tlymcom/options/inheritformat.h"
 #include "tlymcom/vocab/syncidanc.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/workspace/node.h"
+
+namespace {
+
+// The folder's own comparison seen as a view without a window: what the
+// settings grids ask of a view (the engine, its titles) when no
+// object-comparison view gives one.
+class CWndOstrelCmpFolderMain : public CWndOstrelCmpBase {
+ public:
+  using CWndOstrelCmpBase::CWndOstrelCmpBase;
+  const MAIN_VIEW& GetItemType() const override { return MAIN_VIEW::Items; }
+};
+
+}  // namespace
 
 CWndOstrelCmpTree::CWndOstrelCmpTree(COstrelCmpTree* tree, COstrelCmpObjAncFcd* fcd)
     : CWndOstrelDoStat<CListCtrlOstrelCmpTree>(tree), m_pTree(tree), m_pFcd(fcd) {
@@ -30,11 +45,31 @@ CWndOstrelCmpTree::CWndOstrelCmpTree(COstrelCmpTree* tree, COstrelCmpObjAncFcd* 
 
 CWndOstrelCmpTree::~CWndOstrelCmpTree() {
   DetachGrid();
+  m_pOwnCmpMain.reset();
   // The list is a child window once made; until then it is ours.
   if (!m_bListWindow) delete m_pList;
 }
 
 COstrelBase* CWndOstrelCmpTree::GetBase() { return m_pTree; }
+
+CWndOstrelCmpBase* CWndOstrelCmpTree::GetWndCmpMain() {
+  if (m_pWndCmpMain) return m_pWndCmpMain;
+  COstrelCmpBase* main = m_pTree ? m_pTree->GetCmpMain() : nullptr;
+  if (!main) return nullptr;
+  if (!m_pOwnCmpMain || m_pOwnCmpMain->GetCmpBase() != main) m_pOwnCmpMain = std::make_unique<CWndOstrelCmpFolderMain>(main);
+  return m_pOwnCmpMain.get();
+}
+
+void CWndOstrelCmpTree::GetTitleInfo(int side, tagTitleInfo& info) const {
+  info.clear();
+  side &= 1;
+  COstrelFcd* fcd = m_pTree ? m_pTree->GetFcd() : nullptr;
+  if (COstrelDsPoolList* pool = fcd ? fcd->GetDsPoolList(side) : nullptr) info.m_strDataSource = pool->GetName();
+  if (NODE* node = m_pTree ? m_pTree->GetNode() : nullptr) {
+    info.m_strItem = node->GetName(side);
+    if (info.m_strItem.empty()) node->GetDisplayName(info.m_strItem, 0);
+  }
+}
 
 CWndOstrelPropertyGridCmpTree* CWndOstrelCmpTree::AttachGrid(CWndOstrelPropertyPane* pane) {
   DetachGrid();
@@ -292,14 +327,18 @@ void CWndOstrelCmpTree::FillFolderOptions(tagSyncFolderOptionAnc& options, ItemL
 }
 
 int CWndOstrelCmpTree::RunSyncWizard(tagSyncFolderData& data, const ItemLists& lists, const ITEMSTYPE* kind) {
-  CDialogOstrelSynchronizeWizard wizard(this, &data, &lists, kind, this);
-  return wizard.ShowModal();
+  CDialogOstrelSynchronizeWizard wizard(this, GetWndCmpMain(), &data, &lists, kind, this);
+  const int rc = wizard.ShowModal();
+  CQVMsg::Get().ProcessLastMessage("OnSynchronize", this);
+  return rc;
 }
 
 int CWndOstrelCmpTree::RunGenSyncScriptWizard(tagGenFolderSyncScriptData& data, const ItemLists& lists,
                                               const ITEMSTYPE* kind) {
-  CDialogOstrelGenerateSyncScriptWizard wizard(this, &data.Option(), &lists, kind, this);
-  return wizard.ShowModal();
+  CDialogOstrelGenerateSyncScriptWizard wizard(this, &data, &lists, kind, this);
+  const int rc = wizard.ShowModal();
+  CQVMsg::Get().ProcessLastMessage("OnGenerateSyncScript", this);
+  return rc;
 }
 
 void CWndOstrelCmpTree::OnSynchronize(const ITEMSTYPE* kind) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 
 class CListCtrlOstrelCmpTree;
 class COstrelCmpObjAncFcd;
+class CWndOstrelCmpBase;
 class CWndOstrelStatusCmpTree;
 class CWndOstrelPropertyGridCmpTree;
 class CWndOstrelPropertyPane;
@@ -48,6 +50,14 @@ class CWndOstrelCmpTree : public CWndOstrelDoStat<CListCtrlOstrelCmpTree>, publi
 
   COstrelCmpTree* GetCmpTree() const { return m_pTree; }
   COstrelCmpObjAncFcd* GetCmpObjAncFcd() const { return m_pFcd; }
+  // The view of the folder's own comparison, whose engine holds the
+  // folder's update settings: the one the object-comparison view gives, else
+  // one of the page's own without a window.
+  CWndOstrelCmpBase* GetWndCmpMain();
+  void SetWndCmpMain(CWndOstrelCmpBase* view) { m_pWndCmpMain = view; }
+  // The title record of a side: its data source and the node's name.
+  void GetTitleInfo(int side, tagTitleInfo& info) const;
+  using CWndOstrelDoStat<CListCtrlOstrelCmpTree>::GetTitleInfo;
   CListCtrlOstrelCmpTree* GetTreeList() const { return m_pList; }
   CWndOstrelStatusCmpTree* GetStatusTree() const { return m_pStatus; }
   bool IsRunning() const;
@@ -147,5 +157,7 @@ class CWndOstrelCmpTree : public CWndOstrelDoStat<CListCtrlOstrelCmpTree>, publi
   wxWindow* m_pCreateParent = nullptr;
   CWndOstrelPropertyPane* m_pGridPane = nullptr;
   CWndOstrelPropertyGridCmpTree* m_pGridTree = nullptr;
+  CWndOstrelCmpBase* m_pWndCmpMain = nullptr;
+  std::unique_ptr<CWndOstrelCmpBase> m_pOwnCmpMain;
   void UpdateGridInfo();
 };
