@@ -8,7 +8,7 @@
 #include "tlymcmp/tree/cmptreegssdata.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
 #include "tlymcmp/tree/ostrelsvcgensyncscript.h"
-#include "tlymcmpu/dialogs/wndostrelgridsynchronize.h"
+#include "tlymcmpu/view/wndostrelgridsynchronize.h"
 #include "tlymcmpu/view/wndostrelcmptree.h"
 #include "tlymcmpu/view/wndostrelgridgensyncscript.h"
 #include "tlymcom/options/inheritformat.h"

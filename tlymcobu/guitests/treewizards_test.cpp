@@ -24,13 +24,13 @@
 #include "testsupport/uitest.h"
 #include "tlymcmp/tree/ostrelsvcgensyncscript.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmptree.h"
-#include "tlymcmpu/dialogs/wndostrelgridsynchronize.h"
+#include "tlymcmpu/view/wndostrelgridsynchronize.h"
 #include "tlymcmpu/grid/ostrelsvcgridupdate.h"
 #include "tlymcmpu/view/dialogostrelsyncwizard.h"
 #include "tlymcmpu/view/wndostrelcmptree.h"
 #include "tlymcmpu/view/wndostrelgridgensyncscript.h"
 #include "tlymcom/vocab/syncitemdata.h"
-#include "tlymcob/tests/facade/datatreefixture.h"
+#include "testsupport/datatreefixture.h"
 
 namespace treewizardstest {
 

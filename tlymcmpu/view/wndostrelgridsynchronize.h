@@ -9,7 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "tlymcmpu/dialogs/dialogostrelsyncitemdata.h"
+#include "qvcomu/controls/mxqvalwayscreate.h"
+#include "qvcomu/controls/qvwndpropertygrid.h"
 
 class COstrelSvcGridUpdate;
 class CQVWizardPageLeaveEvent;

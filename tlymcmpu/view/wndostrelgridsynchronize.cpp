@@ -1,4 +1,4 @@
-#include "tlymcmpu/dialogs/wndostrelgridsynchronize.h"
+#include "tlymcmpu/view/wndostrelgridsynchronize.h"
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
