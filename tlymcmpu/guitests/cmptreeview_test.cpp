@@ -475,6 +475,37 @@ TEST_P(CmpTreeViewTest, GridCountsItemsAndKeepsSettings) {
   pane->Destroy();
 }
 
+// The page makes its grid on the Properties pane as it is made, takes it
+// down when detached and makes it again when its tab shows.
+TEST_P(CmpTreeViewTest, PageMakesItsGridOnThePropertiesPane) {
+  ASSERT_EQ(m_tree->Set(m_folder, 0), 0);
+  m_frame = new wxFrame(nullptr, wxID_ANY, "items", wxPoint(60, 60), wxDefaultSize, wxBORDER_NONE);
+  m_frame->SetClientSize(900, 300);
+  CWndOstrelPropertyPane* pane = CWndOstrelPropertyPane::Make(m_frame);
+  ASSERT_NE(pane, nullptr);
+  pane->SetSize(600, 0, 300, 300);
+  m_view = std::make_unique<ItemsView>(m_tree.get(), nullptr);
+  m_view->SetPropertyPane(pane);
+  ASSERT_TRUE(m_view->CreateOnDemand(m_frame, wxRect(0, 0, 600, 300)));
+  m_frame->Show();
+  CWndOstrelPropertyGridCmpTree* grid = m_view->GetWndGridCmpTree();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->GetParent(), pane);
+  EXPECT_EQ(m_view->GetWndPropertyGrid(uint32_t(PROPERTIES_TYPE::MAIN)), grid);
+  ASSERT_TRUE(PumpUntil([&] { return m_tree->IsInitialized() && List().GetItemCount() == 4; }));
+  EXPECT_EQ(m_view->GetWndGridCmpTree()->GetValueText("All"), "4") << "the grid hears the tree";
+  m_view->OnDetach();
+  EXPECT_EQ(m_view->GetWndGridCmpTree(), nullptr);
+  EXPECT_EQ(m_view->GetWndPropertyGrid(uint32_t(PROPERTIES_TYPE::MAIN)), nullptr);
+  m_view->OnShowTab();
+  ASSERT_NE(m_view->GetWndGridCmpTree(), nullptr);
+  EXPECT_EQ(m_view->GetWndGridCmpTree()->GetParent(), pane);
+  m_view->DestroyWindow();
+  EXPECT_EQ(m_view->GetWndGridCmpTree(), nullptr);
+  m_view.reset();
+  pane->Destroy();
+}
+
 // The repository the tree's facade stores in: each product under test.
 INSTANTIATE_TEST_SUITE_P(Servers, CmpTreeViewTest, ::testing::ValuesIn(tlytest::ServerKinds()), tlytest::ServerParamName);
 

@@ -91,10 +91,39 @@ CWndOstrelPropertyGridCmpTree* CWndOstrelCmpTree::AttachGrid(CWndOstrelPropertyP
 void CWndOstrelCmpTree::DetachGrid() {
   if (!m_pGridTree) return;
   SetWndPropertyGrid(uint32_t(PROPERTIES_TYPE::MAIN), nullptr);
-  if (m_pGridPane) m_pGridPane->RemovePageGrid(m_pGridTree);
-  m_pGridTree->Destroy();
+  // A pane gone first (at the program's end) took its grids with it.
+  if (CWndOstrelPropertyPane* pane = m_pGridPane.get()) {
+    pane->RemovePageGrid(m_pGridTree);
+    m_pGridTree->Destroy();
+  }
   m_pGridTree = nullptr;
   m_pGridPane = nullptr;
+}
+
+CWndOstrelPropertyPane* CWndOstrelCmpTree::GetPropertyPane() const {
+  if (m_pGivenPane) return m_pGivenPane;
+  CWndOstrelProperty* page = COstrelAppFcd::Exists() ? COstrelAppFcd::Get()->GetWndProperty() : nullptr;
+  return dynamic_cast<CWndOstrelPropertyPane*>(page);
+}
+
+void CWndOstrelCmpTree::OnShowTab() {
+  CWndOstrelDoStat<CListCtrlOstrelCmpTree>::OnShowTab();
+  // The shown page's grid is the pane's (made again after a detach).
+  if (!m_pGridTree) {
+    AttachGrid(GetPropertyPane());
+    return;
+  }
+  if (CWndOstrelPropertyPane* pane = m_pGridPane.get()) pane->SetPageGrid(m_pGridTree);
+}
+
+void CWndOstrelCmpTree::OnDetach() {
+  DetachGrid();
+  CWndOstrelDoStat<CListCtrlOstrelCmpTree>::OnDetach();
+}
+
+void CWndOstrelCmpTree::DestroyWindow() {
+  DetachGrid();
+  CWndOstrelDoStat<CListCtrlOstrelCmpTree>::DestroyWindow();
 }
 
 void CWndOstrelCmpTree::UpdateGridInfo() {
@@ -140,6 +169,7 @@ void CWndOstrelCmpTree::OnInitWnd() {
     }, id);
   }
   CWndOstrelDoStat<CListCtrlOstrelCmpTree>::OnInitWnd();
+  if (!m_pGridTree) AttachGrid(GetPropertyPane());
   if (m_pTree) m_pTree->Enable(true);
   OnNodeChanged(m_pTree ? m_pTree->GetNode() : nullptr);
   RecalcView();

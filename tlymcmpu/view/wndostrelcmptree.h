@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/weakref.h>
+
 #include "tlymcmp/tree/cmptreegssdata.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
 #include "tlymcom/vocab/itemstype.h"
@@ -71,6 +73,13 @@ class CWndOstrelCmpTree : public CWndOstrelDoStat<CListCtrlOstrelCmpTree>, publi
   // tree's changes, taken down with the page or when detached.
   CWndOstrelPropertyGridCmpTree* AttachGrid(CWndOstrelPropertyPane* pane);
   void DetachGrid();
+  // The pane the grids go on: the one given, else the application's
+  // Properties pane.
+  CWndOstrelPropertyPane* GetPropertyPane() const;
+  void SetPropertyPane(CWndOstrelPropertyPane* pane) { m_pGivenPane = pane; }
+  void OnShowTab() override;
+  void OnDetach() override;
+  void DestroyWindow() override;
   CWndOstrelPropertyGridCmpTree* GetWndGridCmpTree() const { return m_pGridTree; }
 
   // ---- the pane host of the list
@@ -155,7 +164,8 @@ class CWndOstrelCmpTree : public CWndOstrelDoStat<CListCtrlOstrelCmpTree>, publi
   NODE* m_pLastNode = nullptr;
   bool m_bListWindow = false;  // the list is a child window, gone with the page
   wxWindow* m_pCreateParent = nullptr;
-  CWndOstrelPropertyPane* m_pGridPane = nullptr;
+  wxWeakRef<CWndOstrelPropertyPane> m_pGridPane;
+  CWndOstrelPropertyPane* m_pGivenPane = nullptr;
   CWndOstrelPropertyGridCmpTree* m_pGridTree = nullptr;
   CWndOstrelCmpBase* m_pWndCmpMain = nullptr;
   std::unique_ptr<CWndOstrelCmpBase> m_pOwnCmpMain;
