@@ -111,7 +111,8 @@ sample_names=(workspace-tree main-window cmpview-comparing cmpview-compared cmpv
               dialog-saveupdatesas dialog-saveupdatesas-preview-deletes dialog-saveupdatesas-preview-inserts
               dialog-saveupdatesas-preview-updates cmpview-syncitem-side1 cmpview-syncitem-side2
               cmpview-properties-updates cmpview-properties-advanced cmpview-properties-rows
-              cmptree-items cmptree-compared cmptree-grid)
+              cmptree-items cmptree-compared cmptree-grid foldersync-wizard-begin foldersync-wizard-settings
+              foldersyncscript-wizard-begin foldersyncscript-wizard-settings)
 if (( ${#names[@]} > 0 )); then
   asked=()
   for n in "${names[@]}"; do [[ " ${sample_names[*]} " == *" $n "* ]] && asked+=("$n"); done

@@ -110,6 +110,10 @@ CWndOstrelCmpDBObj* SampleCmpViewShown();
 // The sample's Tables folder opened in its items page, before or after all
 // its tables were compared (with the tree's grid on the Properties pane).
 wxWindow* SampleCmpTreeView(wxWindow* host, bool compared, bool grid = false);
+// The synchronize (false) or sync-script (true) wizard over that folder,
+// compared: its first page, or its settings page for side 1
+// (screens_tlymcmputree.cpp).
+wxWindow* SampleFolderWizard(wxWindow* host, bool script, bool settings);
 // The sample's customer view's Generate Sync Script dialog towards side 2
 // (screens_tlymcmpudlg.cpp): its settings, or its preview of one kind of
 // update (an UPDTYPE id).

@@ -74,7 +74,7 @@ bool CDialogOstrelSynchronizeWizard::OnInitDialog() {
   BindBeginPage(m_pBegin);
   AddPage(m_pBegin);
   if (m_pSettings) {
-    if (!m_pSettings->Create(this, ID_SETTINGS_PAGE, wxDefaultPosition, wxDefaultSize,
+    if (!m_pSettings->Create(this, ID_SETTINGS_PAGE, wxDefaultPosition, GetClientSize(),
                              long(wxVSCROLL | wxCLIP_CHILDREN | wxTAB_TRAVERSAL), wxString("MXQVWnd"))) {
       delete m_pSettings;
       m_pSettings = nullptr;
@@ -131,7 +131,7 @@ const char* CDialogOstrelGenerateSyncScriptWizard::GetTitle(std::string& out) co
 void CDialogOstrelGenerateSyncScriptWizard::ShowSidePage(int side) {
   CWndOstrelGridGenerateSyncScript* page = side == 0 || side == 1 ? m_pGrid[side] : nullptr;
   if (page && !page->IsCreated()) {
-    if (!page->Create(this, ID_GRID_PAGE, wxDefaultPosition, wxDefaultSize,
+    if (!page->Create(this, ID_GRID_PAGE, wxDefaultPosition, GetClientSize(),
                       long(wxVSCROLL | wxCLIP_CHILDREN | wxTAB_TRAVERSAL), wxString("MXQVWnd"))) {
       page = nullptr;
     } else {

@@ -142,6 +142,15 @@ bool CWndOstrelCmpTree::Create() {
   return CreateOnDemand(m_pCreateParent, wxRect());
 }
 
+int32_t CWndOstrelCmpTree::Set(NODE* node) {
+  // An object-comparison view that gives the main view binds the facade itself.
+  if (m_pFcd && !m_pWndCmpMain) {
+    m_pFcd->SetNodeThread(node, 0);
+    return 0;
+  }
+  return CWndOstrelDoStat<CListCtrlOstrelCmpTree>::Set(node);
+}
+
 void CWndOstrelCmpTree::EnableTree(bool on) {
   if (m_pTree) m_pTree->Enable(on);
 }

@@ -68,6 +68,10 @@ class CWndOstrelCmpTree : public CWndOstrelDoStat<CListCtrlOstrelCmpTree>, publi
   // as a tab page's base creates it.
   void SetCreateParent(wxWindow* parent) { m_pCreateParent = parent; }
   bool Create() override;
+  // The page's node: the folder's facade follows it (its own comparison
+  // holds the update settings the wizards show, and it sets the tree), else
+  // the tree alone.
+  int32_t Set(NODE* node) override;
 
   // ---- the tree's grid on a properties pane: made there, told of the
   // tree's changes, taken down with the page or when detached.
