@@ -4,10 +4,13 @@
 // refresh tick redraws only the active rows, the filter bits give their
 // rows, the commands hold their rules and every question shows.
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
 #include <wx/frame.h>
 
 #include <algorithm>
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +18,10 @@
 #include "guiapp.h"
 #include "platform/msgbox.h"
 #include "testsupport/doubles/testcmp.h"
+#include "testsupport/tempfiles.h"
 #include "testsupport/uitest.h"
+#include "tlymcom/vocab/saveasformat.h"
+#include "tlymcomu/helpers/saveparams.h"
 #include "testsupport/doubles/treefixture.h"
 #include "tlymcmp/tree/cmptreefilter.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmptree.h"
@@ -473,6 +479,41 @@ TEST_P(CmpTreeViewTest, GridCountsItemsAndKeepsSettings) {
   EXPECT_EQ(keep->GetItemText(keep->GetSelection()), "Q");
   m_view->DetachGrid();
   pane->Destroy();
+}
+
+// A task keeps the page busy until its end; the title and tree commands
+// the page does not offer stay off.
+TEST_P(CmpTreeViewTest, TaskKeepsThePageBusyUntilItEnds) {
+  ASSERT_TRUE(Open());
+  EXPECT_FALSE(m_view->IsBusy());
+  StartHeld();
+  EXPECT_TRUE(PumpUntil([&] { return m_view->IsBusy(); }));
+  Release();
+  EXPECT_TRUE(PumpUntil([&] { return !m_view->IsBusy(); }));
+  const cmpview::tagCmdUI side = m_view->OnUpdateCmd(CWndOstrelCmpTree::ID_TITLE_SIDE_BY_SIDE, false);
+  EXPECT_FALSE(side.m_bEnabled);
+  EXPECT_TRUE(side.m_bChecked);
+  EXPECT_FALSE(m_view->OnUpdateCmd(CWndOstrelCmpTree::ID_ADD_TO_TREE, false).m_bEnabled);
+}
+
+// The list saved as CSV to a file, and copied to the clipboard.
+TEST_P(CmpTreeViewTest, ListSavesAndCopiesAsText) {
+  ASSERT_TRUE(Open());
+  CompareAll();
+  tlytest::TempDir dir;
+  const std::string path = dir.Path() + "/items.csv";
+  tagSaveAsTextParam save({0, 1, 2, 3}, {}, path, SAVEAS_FORMAT::CSV, true, &List());
+  ASSERT_EQ(m_view->SaveOrCopyTextAs(save), 0);
+  std::ifstream in(path);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* name : {"t0", "t1", "t2", "t3"}) EXPECT_NE(text.find(name), std::string::npos) << text;
+  tagSaveAsTextParam copy({0}, {}, "", SAVEAS_FORMAT::TextWithHeaders, true, &List());
+  ASSERT_EQ(m_view->SaveOrCopyTextAs(copy), 0);
+  wxTextDataObject got;
+  ASSERT_TRUE(wxTheClipboard->Open());
+  EXPECT_TRUE(wxTheClipboard->GetData(got));
+  wxTheClipboard->Close();
+  EXPECT_NE(got.GetText().utf8_string().find("t0"), std::string::npos) << got.GetText();
 }
 
 // The page makes its grid on the Properties pane as it is made, takes it

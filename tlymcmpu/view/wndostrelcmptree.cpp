@@ -1,6 +1,11 @@
 #include "tlymcmpu/view/wndostrelcmptree.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
@@ -10,7 +15,11 @@
 #include "qvcom/report/qvmsgtype.h"
 #include "qvcom/report/qvnotifyholder.h"
 #include "tlymcmp/engine/ostrelcmpobjancfcd.h"
+#include "tlymcmp/tree/ostrelcmptreesaveas.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmptree.h"
+#include "tlymcomu/helpers/saveparams.h"
+#include "qvcomu/helpers/qvclipboard.h"
+#include "qvcom/report/qvlog.h"
 #include "tlymcmpu/view/dialogostrelsyncwizard.h"
 #include "tlymcmpu/grid/wndostrelpropertygridcmptree.h"
 #include "tlymcom/pool/ostreldspoollist.h"
@@ -163,8 +172,11 @@ void CWndOstrelCmpTree::OnInitWnd() {
   Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
   Bind(wxEVT_SIZE, &CWndOstrelCmpTree::OnSizeView, this);
   Bind(wxEVT_IDLE, &CWndOstrelCmpTree::OnIdleView, this);
+  // The list's save and copy requests.
+  Bind(TLYEVT_SAVE_AS_TEXT, [this](CSaveAsTextEvent& e) { OnCopyTextAs(e.GetParam()); });
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   for (int id : {ID_START, ID_START_ALT, ID_RESTART, ID_START_SEL, ID_START_FILTER, ID_STOP, ID_CANCEL, ID_STOP_ITEM,
+                 ID_TITLE_SIDE_BY_SIDE, ID_ADD_TO_TREE,
                  ID_SYNCHRONIZE, ID_SYNCHRONIZE_ALL, ID_SYNCHRONIZE_SEL, ID_SYNCHRONIZE_FILTER, ID_GEN_SYNC_SCRIPT,
                  ID_GEN_SYNC_SCRIPT_ALL, ID_GEN_SYNC_SCRIPT_SEL, ID_GEN_SYNC_SCRIPT_FILTER, ID_CLEAR_ALL, ID_CLEAR_SEL,
                  ID_CLEAR_SETTINGS}) {
@@ -174,6 +186,7 @@ void CWndOstrelCmpTree::OnInitWnd() {
     Bind(wxEVT_UPDATE_UI, [this, id](wxUpdateUIEvent& e) {
       const cmpview::tagCmdUI ui = OnUpdateCmd(id, false);
       e.Enable(ui.m_bEnabled);
+      if (id == ID_TITLE_SIDE_BY_SIDE) e.Check(ui.m_bChecked);
       if (!ui.m_strText.empty()) e.SetText(wxString::FromUTF8(ui.m_strText));
     }, id);
   }
@@ -458,13 +471,15 @@ bool CWndOstrelCmpTree::OnCmd(int id) {
     case ID_CLEAR_SEL: OnClearComparison(); return true;
     case ID_CLEAR_SETTINGS: OnClearSettings(); return true;
     case ID_SYNCHRONIZE: OnSynchronize(nullptr); return true;
-    case ID_SYNCHRONIZE_ALL: OnSynchronize(&ITEMSTYPE::All); return true;
-    case ID_SYNCHRONIZE_SEL: OnSynchronize(&ITEMSTYPE::Selection); return true;
-    case ID_SYNCHRONIZE_FILTER: OnSynchronize(&ITEMSTYPE::Filter); return true;
+    case ID_SYNCHRONIZE_ALL: OnSynchronizeAll(); return true;
+    case ID_SYNCHRONIZE_SEL: OnSynchronizeSel(); return true;
+    case ID_SYNCHRONIZE_FILTER: OnSynchronizeFilter(); return true;
     case ID_GEN_SYNC_SCRIPT: OnGenerateSyncScript(nullptr); return true;
-    case ID_GEN_SYNC_SCRIPT_ALL: OnGenerateSyncScript(&ITEMSTYPE::All); return true;
-    case ID_GEN_SYNC_SCRIPT_SEL: OnGenerateSyncScript(&ITEMSTYPE::Selection); return true;
-    case ID_GEN_SYNC_SCRIPT_FILTER: OnGenerateSyncScript(&ITEMSTYPE::Filter); return true;
+    case ID_GEN_SYNC_SCRIPT_ALL: OnGenerateSyncScriptAll(); return true;
+    case ID_GEN_SYNC_SCRIPT_SEL: OnGenerateSyncScriptSel(); return true;
+    case ID_GEN_SYNC_SCRIPT_FILTER: OnGenerateSyncScriptFilter(); return true;
+    case ID_ADD_TO_TREE: OnAddToTree(); return true;
+    case ID_TITLE_SIDE_BY_SIDE: return true;
     default: return false;
   }
 }
@@ -489,33 +504,17 @@ cmpview::tagCmdUI CWndOstrelCmpTree::OnUpdateCmd(int id, bool popup) const {
       break;
     }
     case ID_RESTART: ui.m_bEnabled = OnUpdateTaskRestart(); break;
-    case ID_START_SEL:
-      ui.m_strText = "Compare Se&lected Items\tCtrl+F5";
-      ui.m_bEnabled = !sel.empty() && tree && m_pTree->AllowStart();
-      break;
-    case ID_START_FILTER: {
-      const std::vector<int32_t> rows = GetFilterRows();
-      ui.m_strText = rows.empty() ? std::string("Compare Filter Items")
-                                  : QVFormatMessage("Compare &Filter Items (%1!d!)", {int64_t(rows.size())});
-      ui.m_strText += "\tShift+F5";
-      ui.m_bEnabled = !rows.empty() && tree && m_pTree->AllowStart();
-      break;
-    }
+    case ID_START_SEL: return OnUpdateTaskStartSel();
+    case ID_START_FILTER: return OnUpdateTaskStartFilter();
     case ID_STOP: case ID_CANCEL: ui.m_bEnabled = tree && m_pTree->AllowSignalStop(); break;
-    case ID_STOP_ITEM:
-      ui.m_strText = "Cancel Selected Items\tCtrl+Shift+Break";
-      ui.m_bEnabled = m_pList && m_pList->HasActiveItem(sel);
-      break;
+    case ID_STOP_ITEM: return OnUpdateStopItem();
     case ID_SYNCHRONIZE: case ID_SYNCHRONIZE_ALL: ui.m_bEnabled = AllowSynchronize(); break;
     case ID_SYNCHRONIZE_SEL: ui.m_bEnabled = AllowSynchronize() && !sel.empty(); break;
     case ID_SYNCHRONIZE_FILTER: ui.m_bEnabled = AllowSynchronize() && filtered; break;
     case ID_GEN_SYNC_SCRIPT: case ID_GEN_SYNC_SCRIPT_ALL: ui.m_bEnabled = AllowGenerateSyncScript(); break;
     case ID_GEN_SYNC_SCRIPT_SEL: ui.m_bEnabled = AllowGenerateSyncScript() && !sel.empty(); break;
     case ID_GEN_SYNC_SCRIPT_FILTER: ui.m_bEnabled = AllowGenerateSyncScript() && filtered; break;
-    case ID_CLEAR_ALL:
-      ui.m_strText = "C&lear All Comparisons\tCtrl+Shift+Del";
-      ui.m_bEnabled = tree && m_pTree->AllowClearComparisons();
-      break;
+    case ID_CLEAR_ALL: return OnUpdateEditClearAll();
     case ID_CLEAR_SEL:
       ui.m_strText = "C&lear Selected Comparisons\tCtrl+Del";
       ui.m_bEnabled = someSelectedIdle();
@@ -524,9 +523,95 @@ cmpview::tagCmdUI CWndOstrelCmpTree::OnUpdateCmd(int id, bool popup) const {
       ui.m_strText = "C&lear Settings";
       ui.m_bEnabled = someSelectedIdle();
       break;
+    case ID_TITLE_SIDE_BY_SIDE: return OnUpdateTitleSideBySide();
+    case ID_ADD_TO_TREE: return OnUpdateAddToTree();
     default: break;
   }
   return ui;
+}
+
+cmpview::tagCmdUI CWndOstrelCmpTree::OnUpdateTaskStartSel() const {
+  cmpview::tagCmdUI ui;
+  ui.m_strText = "Compare Se&lected Items\tCtrl+F5";
+  ui.m_bEnabled = !GetSelectedRows().empty() && m_pTree && m_pTree->AllowStart();
+  return ui;
+}
+
+cmpview::tagCmdUI CWndOstrelCmpTree::OnUpdateTaskStartFilter() const {
+  cmpview::tagCmdUI ui;
+  const std::vector<int32_t> rows = GetFilterRows();
+  ui.m_strText = rows.empty() ? std::string("Compare Filter Items")
+                              : QVFormatMessage("Compare &Filter Items (%1!d!)", {int64_t(rows.size())});
+  ui.m_strText += "\tShift+F5";
+  ui.m_bEnabled = !rows.empty() && m_pTree && m_pTree->AllowStart();
+  return ui;
+}
+
+cmpview::tagCmdUI CWndOstrelCmpTree::OnUpdateStopItem() const {
+  cmpview::tagCmdUI ui;
+  ui.m_strText = "Cancel Selected Items\tCtrl+Shift+Break";
+  ui.m_bEnabled = m_pList && m_pList->HasActiveItem(GetSelectedRows());
+  return ui;
+}
+
+cmpview::tagCmdUI CWndOstrelCmpTree::OnUpdateEditClearAll() const {
+  cmpview::tagCmdUI ui;
+  ui.m_strText = "C&lear All Comparisons\tCtrl+Shift+Del";
+  ui.m_bEnabled = m_pTree && m_pTree->AllowClearComparisons();
+  return ui;
+}
+
+cmpview::tagCmdUI CWndOstrelCmpTree::OnUpdateTitleSideBySide() const {
+  cmpview::tagCmdUI ui;
+  ui.m_bEnabled = false;
+  ui.m_bChecked = true;
+  return ui;
+}
+
+void CWndOstrelCmpTree::OnAddToTree() {
+  if (!m_pList) return;
+  wxCommandEvent e(wxEVT_MENU, ID_ADD_TO_TREE);
+  m_pList->GetEventHandler()->ProcessEvent(e);
+}
+
+cmpview::tagCmdUI CWndOstrelCmpTree::OnUpdateAddToTree() const {
+  // The items list offers no Add To Tree of its own.
+  cmpview::tagCmdUI ui;
+  ui.m_bEnabled = false;
+  return ui;
+}
+
+// ---- save and copy as text --------------------------------------------------------------------------
+
+int32_t CWndOstrelCmpTree::SaveOrCopyTextAs(const tagSaveAsTextParam& request) {
+  if (!m_pTree) return -1;
+  if (!request.m_strFileName.empty()) {
+    if (CWndOstrelLogTask* log = GetWndLogTask(); log && log->GetLog()) log->GetLog()->ClearLogDisplay();
+    const int32_t rc = SaveCmpTreeAs(*m_pTree, request.m_format, request.m_strFileName);
+    CQVMsg::Get().ProcessLastMessage("SaveOrCopyTextAs", this);
+    return rc < 0 ? -1 : 0;
+  }
+  // The clipboard takes the same text, written to a file of its own first.
+  char path[] = "/tmp/tallymatch-copy-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) return -1;
+  close(fd);
+  const int32_t rc = SaveCmpTreeAs(*m_pTree, request.m_format, path);
+  std::string text;
+  if (rc >= 0) {
+    std::ifstream in(path, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::remove(path);
+  if (rc < 0) {
+    CQVMsg::Get().ProcessLastMessage("SaveOrCopyTextAs", this);
+    return -1;
+  }
+  return CopyToClipboardA(text.c_str()) < 0 ? -1 : 0;
+}
+
+int32_t CWndOstrelCmpTree::OnCopyTextAs(const tagSaveAsTextParam* request) {
+  return request ? SaveOrCopyTextAs(*request) : -1;
 }
 
 // ---- the tree's messages ------------------------------------------------------------------------------
@@ -539,53 +624,42 @@ void CWndOstrelCmpTree::Answer(const plt::Message& msg) {
 
 intptr_t CWndOstrelCmpTree::OnMessage(const plt::Message& msg) {
   switch (msg.message) {
-    case COstrelCmpTree::WM_INIT_END:
-      if (m_pList) m_pList->OnTreeMessage(msg.message, msg.wParam);
-      if (m_pStatus) m_pStatus->SetItemCount(CListCtrlOstrelCmpTree::VisibleCount(m_pTree));
-      UpdateGridInfo();
-      return 0;
-    case COstrelCmpTree::WM_ITEM_ACTIVE:
-    case COstrelCmpTree::WM_ITEM_ENDED:
-      if (m_pList) {
-        m_pList->OnTreeMessage(msg.message, msg.wParam);
-        if (!m_pList->IsShown() && m_pList->GetColumnCount() > 0) m_pList->Show();
-      }
-      UpdateGridInfo();
-      return 0;
+    case COstrelCmpTree::WM_INIT_BEGIN:
+      OnInitObjectsBegin(msg);
+      break;
+    case COstrelCmpTree::WM_INIT_END: return OnInitObjectsEnded(msg);
+    case COstrelCmpTree::WM_ITEM_ACTIVE: return OnSubTaskBegin(msg);
+    case COstrelCmpTree::WM_ITEM_ENDED: return OnSubTaskEnd(msg);
+    case COstrelCmpTree::WM_ITEMS_CHANGED:
+      OnRefreshCounters(msg);
+      break;
+    case COstrelCmpTree::WM_ITEM_SET_FAILED:
+      OnRefreshItem(msg);
+      break;
+    case COstrelCmpTree::WM_TASK_BEGIN: return OnCmpTreeBeginW(msg);
+    case COstrelCmpTree::WM_SORT_BEGIN: return OnRowSortStartedW(msg);
+    case COstrelCmpTree::WM_SYNC_BEGIN: return OnSyncFolderDataBeginW(msg);
+    case COstrelCmpTree::WM_GENSYNC_BEGIN: return OnGenFolderSyncScriptDataBeginW(msg);
     case COstrelCmpTree::WM_TASK_END:
     case COstrelCmpTree::WM_SYNC_END:
+      OnCmpTreeEnd(msg);
+      break;
+    case COstrelCmpTree::WM_GENSYNC_END:
+      OnGenFolderSyncScriptDataEnd(msg);
+      break;
     case COstrelCmpTree::WM_ITEMS_CLEARED:
     case COstrelCmpTree::WM_RESET:
-      if (m_pList) {
-        if (m_pList->IsHeaderStateChanged())
-          m_pList->ResetItems();
-        else
-          m_pList->RefreshItemCountKeepSelection(2);
-        m_pList->Refresh(false);
-      }
-      UpdateGridInfo();
+      OnCmpTreeReset(msg);
       break;
-    case COstrelCmpTree::WM_VISIBLE_SWAP:
-    case COstrelCmpTree::WM_SORT_SWAP:
-      // The worker swaps the visible list while the page waits; then the
-      // list takes the new count with its selection kept.
-      Answer(msg);
-      if (m_pList) m_pList->RefreshItemCountKeepSelection(2);
-      if (m_pStatus) m_pStatus->SetItemCount(CListCtrlOstrelCmpTree::VisibleCount(m_pTree));
-      return 0;
-    case COstrelCmpTree::WM_TASK_BEGIN:
-    case COstrelCmpTree::WM_SORT_BEGIN:
-    case COstrelCmpTree::WM_SYNC_BEGIN:
-    case COstrelCmpTree::WM_GENSYNC_BEGIN:
-      Answer(msg);
-      if (m_pList && m_pList->IsHeaderStateChanged()) m_pList->ResetItems();
-      return 0;
+    case COstrelCmpTree::WM_VISIBLE_SWAP: return OnSetItemCount(msg);
+    case COstrelCmpTree::WM_SORT_SWAP: return OnApplyRowSort(msg);
     case COstrelCmpTree::WM_VISIBLE_SWAPPED:
-    case COstrelCmpTree::WM_ROW_FILTER_SET:
     case COstrelCmpTree::WM_SORT_END:
-      if (m_pList) m_pList->RefreshItemCountKeepSelection(2);
-      if (msg.message == COstrelCmpTree::WM_ROW_FILTER_SET && m_pGridTree) m_pGridTree->UpdateFilterStates();
-      if (m_pStatus) m_pStatus->SetItemCount(CListCtrlOstrelCmpTree::VisibleCount(m_pTree));
+      OnRefreshItemCount(msg);
+      break;
+    case COstrelCmpTree::WM_ROW_FILTER_SET:
+      OnRefreshItemCount(msg);
+      if (m_pGridTree) m_pGridTree->UpdateFilterStates();
       break;
     case CListCtrlOstrelCmpTree::WM_INVALIDATE:
       if (m_pList) m_pList->OnTreeMessage(msg.message, msg.wParam);
@@ -593,4 +667,122 @@ intptr_t CWndOstrelCmpTree::OnMessage(const plt::Message& msg) {
     default: break;
   }
   return CWndOstrelDoStat<CListCtrlOstrelCmpTree>::OnMessage(msg);
+}
+
+// ---- busy ---------------------------------------------------------------------------------------
+
+void CWndOstrelCmpTree::OnBusyBegin() {
+  CWndOstrelDoStat<CListCtrlOstrelCmpTree>::OnBusyBegin();
+  if (m_pGridTree) m_pGridTree->OnBusyBegin();
+  Refresh(false);
+}
+
+void CWndOstrelCmpTree::OnBusyEnd() {
+  CWndOstrelDoStat<CListCtrlOstrelCmpTree>::OnBusyEnd();
+  if (m_pGridTree) m_pGridTree->OnBusyEnd();
+  Refresh(false);
+}
+
+// A begin without its end (a page made while a task ran) leaves nothing busy.
+void CWndOstrelCmpTree::BusyOn() {
+  if (m_bBusy) return;
+  m_bBusy = true;
+  OnBusyBegin();
+}
+
+void CWndOstrelCmpTree::BusyOff() {
+  if (!m_bBusy) return;
+  m_bBusy = false;
+  OnBusyEnd();
+}
+
+// ---- the tree's messages ------------------------------------------------------------------------
+
+intptr_t CWndOstrelCmpTree::OnInitObjectsBegin(const plt::Message&) {
+  BusyOn();
+  return 0;
+}
+
+intptr_t CWndOstrelCmpTree::OnInitObjectsEnded(const plt::Message& msg) {
+  BusyOff();
+  if (m_pList) m_pList->OnTreeMessage(msg.message, msg.wParam);
+  if (m_pStatus) m_pStatus->SetItemCount(CListCtrlOstrelCmpTree::VisibleCount(m_pTree));
+  UpdateGridInfo();
+  return 0;
+}
+
+intptr_t CWndOstrelCmpTree::OnSubTaskBegin(const plt::Message& msg) {
+  if (m_pList) {
+    m_pList->OnTreeMessage(msg.message, msg.wParam);
+    if (!m_pList->IsShown() && m_pList->GetColumnCount() > 0) m_pList->Show();
+  }
+  UpdateGridInfo();
+  return 0;
+}
+
+intptr_t CWndOstrelCmpTree::OnSubTaskEnd(const plt::Message& msg) {
+  // The ended item's row is drawn again.
+  return OnSubTaskBegin(msg);
+}
+
+intptr_t CWndOstrelCmpTree::OnRefreshCounters(const plt::Message&) {
+  if (m_pList && m_pList->IsHeaderStateChanged()) m_pList->ResetItems();
+  UpdateGridInfo();
+  return 0;
+}
+
+intptr_t CWndOstrelCmpTree::OnRefreshItem(const plt::Message&) {
+  if (m_pList) m_pList->Refresh(false);
+  return 0;
+}
+
+intptr_t CWndOstrelCmpTree::OnCmpTreeBeginW(const plt::Message& msg) {
+  Answer(msg);
+  BusyOn();
+  if (m_pList && m_pList->IsHeaderStateChanged()) m_pList->ResetItems();
+  return 0;
+}
+
+intptr_t CWndOstrelCmpTree::OnSyncFolderDataBeginW(const plt::Message& msg) { return OnCmpTreeBeginW(msg); }
+intptr_t CWndOstrelCmpTree::OnGenFolderSyncScriptDataBeginW(const plt::Message& msg) { return OnCmpTreeBeginW(msg); }
+
+intptr_t CWndOstrelCmpTree::OnCmpTreeEnd(const plt::Message& msg) {
+  BusyOff();
+  return OnCmpTreeReset(msg);
+}
+
+intptr_t CWndOstrelCmpTree::OnGenFolderSyncScriptDataEnd(const plt::Message& msg) { return OnCmpTreeEnd(msg); }
+
+intptr_t CWndOstrelCmpTree::OnCmpTreeReset(const plt::Message&) {
+  if (m_pList) {
+    if (m_pList->IsHeaderStateChanged())
+      m_pList->ResetItems();
+    else
+      m_pList->RefreshItemCountKeepSelection(2);
+    m_pList->Refresh(false);
+  }
+  UpdateGridInfo();
+  return 0;
+}
+
+intptr_t CWndOstrelCmpTree::OnRowSortStartedW(const plt::Message& msg) {
+  Answer(msg);
+  if (m_pList && m_pList->IsHeaderStateChanged()) m_pList->ResetItems();
+  return 0;
+}
+
+// The worker swaps the visible list while the page waits; then the list
+// takes the new count with its selection kept (by row id).
+intptr_t CWndOstrelCmpTree::OnSetItemCount(const plt::Message& msg) {
+  Answer(msg);
+  return OnRefreshItemCount(msg);
+}
+
+intptr_t CWndOstrelCmpTree::OnApplyRowSort(const plt::Message& msg) { return OnSetItemCount(msg); }
+
+intptr_t CWndOstrelCmpTree::OnRefreshItemCount(const plt::Message&) {
+  if (m_pList) m_pList->RefreshItemCountKeepSelection(2);
+  if (m_pStatus) m_pStatus->SetItemCount(CListCtrlOstrelCmpTree::VisibleCount(m_pTree));
+  UpdateGridInfo();
+  return 0;
 }
