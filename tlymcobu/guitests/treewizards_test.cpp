@@ -219,10 +219,18 @@ TEST_P(TreeWizardsTest, SynchronizeFromTheWizardLeavesTheTargetInLine) {
     wizard.OnBnClickedBack();
     begin->GetTargetButton(1)->SetValue(true);
     Press(&wizard);
-    const size_t logged = m_log.Dump().size();
+    // Nothing changed: the record is filled, nothing stored, nothing said.
+    const std::string done = "successfully updated";
+    EXPECT_EQ(settings->OnWizardNext(), 0);
+    EXPECT_EQ(m_hub->Dump().find(done), std::string::npos);
+    // Another error limit chosen: Finish stores it and says so.
+    CQVComboBoxGrid* limit = settings->GetSvc(1)->GetErrorLimitBox();
+    ASSERT_GT(limit->GetCount(), 2u);
+    limit->SetSelection(2);
     Press(&wizard);
     finished = !wizard.IsModal() || wizard.GetReturnCode() == wxID_OK;
-    EXPECT_EQ(m_log.Dump().size(), logged) << "nothing changed: no log line";
+    EXPECT_NE(m_hub->Dump().find(done), std::string::npos) << "the stored change is logged";
+    EXPECT_NE(m_hub->Dump().find("Updates properties for"), std::string::npos);
   });
   ASSERT_TRUE(m_view->AllowSynchronize()) << m_tree->GetAllCount() << " active " << m_tree->IsActive();
   m_view->OnSynchronize(&ITEMSTYPE::All);
@@ -288,6 +296,46 @@ TEST_P(TreeWizardsTest, SyncScriptFromTheWizardRunOnTheTargetLeavesItInLine) {
       EXPECT_NE(told.find(c.message), std::string::npos) << c.folder << " " << c.file << ": " << told;
     }
     EXPECT_EQ(m_boxes.back(), "Output file folder '/proc/tally_cannot_be_made' does not exist.\n\nDo you want to create it?");
+    // Browsing: names are compared exactly, so a folder that differs only
+    // in case is another folder and replaces the text; a file chosen in the
+    // work folder keeps only its name.
+    grid->GetWorkFolderEdit()->ChangeValue(wxString::FromUTF8(work));
+    const std::string upper = dir.Path() + "/WORK";
+    std::string title;
+    grid->SetBrowseFolderFn([&](const std::string& t, const std::string&, std::string& chosen) {
+      title = t;
+      chosen = upper;
+      return true;
+    });
+    grid->OnBrowseWorkFolder();
+    EXPECT_EQ(title, "Select Work Folder");
+    EXPECT_EQ(grid->GetWorkFolderEdit()->GetValue().utf8_string(), upper);
+    grid->GetWorkFolderEdit()->ChangeValue(wxString::FromUTF8(work));
+    // An output folder that could not be made: the browse stops there.
+    grid->SetBrowseFileFn([&](const std::string&, const std::string&, const std::string&, const std::string&,
+                              std::string&) {
+      ADD_FAILURE() << "the file dialog opens over a folder that is not there";
+      return false;
+    });
+    grid->OnBrowseOutputFile();
+    grid->GetOutputFileEdit()->ChangeValue("out.sql");
+    struct Browse {
+      std::string chosen, shown;
+    };
+    for (const Browse& b : {Browse{work + "/Out.sql", "Out.sql"}, Browse{upper + "/out.sql", upper + "/out.sql"}}) {
+      std::string filter;
+      grid->SetBrowseFileFn([&](const std::string& t, const std::string& f, const std::string&, const std::string&,
+                                std::string& chosen) {
+        title = t;
+        filter = f;
+        chosen = b.chosen;
+        return true;
+      });
+      grid->OnBrowseOutputFile();
+      EXPECT_EQ(title, "Enter Output file Name");
+      EXPECT_EQ(filter, "SQL statements (*.sql)|*.sql|Text (*.txt)|*.txt|All Files (*)|*|");
+      EXPECT_EQ(grid->GetOutputFileEdit()->GetValue().utf8_string(), b.shown);
+    }
     // The work folder is offered for creation; a bare name goes in it.
     grid->GetWorkFolderEdit()->ChangeValue(wxString::FromUTF8(work));
     grid->GetOutputFileEdit()->ChangeValue("out.sql");
