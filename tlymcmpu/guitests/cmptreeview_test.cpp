@@ -20,6 +20,8 @@
 #include "testsupport/doubles/testcmp.h"
 #include "testsupport/tempfiles.h"
 #include "testsupport/uitest.h"
+#include "tlymcom/options/inheritformat.h"
+#include "tlymcom/options/ostreloption.h"
 #include "tlymcom/vocab/saveasformat.h"
 #include "tlymcomu/helpers/saveparams.h"
 #include "testsupport/doubles/treefixture.h"
@@ -494,6 +496,44 @@ TEST_P(CmpTreeViewTest, TaskKeepsThePageBusyUntilItEnds) {
   EXPECT_FALSE(side.m_bEnabled);
   EXPECT_TRUE(side.m_bChecked);
   EXPECT_FALSE(m_view->OnUpdateCmd(CWndOstrelCmpTree::ID_ADD_TO_TREE, false).m_bEnabled);
+}
+
+// The sides' titles above or below the list, each half of its width, side
+// 0 on the left; a point in one is in the title.
+TEST_P(CmpTreeViewTest, TitlesStandAboveOrBelowTheList) {
+  ASSERT_TRUE(Open());
+  COstrelOption& opt = COstrelOption::Get();
+  const SYNCID_ANC& kind = m_view->GetSyncID();
+  const int32_t before = opt.GetShowTitle(kind);
+  auto setMode = [&](int32_t mode) {
+    if (opt.GetShowTitle(kind) != mode) opt.SetShowTitle(kind, uint32_t(mode));
+  };
+  for (int32_t mode : {1, 2}) {
+    setMode(mode);
+    ASSERT_EQ(opt.GetShowTitle(kind), mode);
+    m_view->RecalcView();
+    const wxRect list = List().GetRect(), left = m_view->TitleRect(0), right = m_view->TitleRect(1);
+    ASSERT_FALSE(left.IsEmpty()) << mode;
+    EXPECT_EQ(left.GetWidth(), right.GetWidth());
+    EXPECT_GT(right.GetLeft(), left.GetRight());
+    if (mode == 1)
+      EXPECT_LT(left.GetBottom(), list.GetTop());
+    else
+      EXPECT_GT(left.GetTop(), list.GetBottom());
+    EXPECT_TRUE(m_view->IsPointInTitle(m_view->ClientToScreen(left.GetPosition() + wxPoint(2, 2))));
+    EXPECT_FALSE(m_view->IsPointInTitle(m_view->ClientToScreen(list.GetPosition() + wxPoint(2, 2))));
+    tagTitleInfo info;
+    m_view->GetTitleInfo(1, info);
+    EXPECT_EQ(info.m_rect[0], right.GetLeft());
+    EXPECT_TRUE(uitest::Painted(m_view.get()));
+  }
+  // Choosing the mode in force turns titles off.
+  opt.SetShowTitle(kind, uint32_t(opt.GetShowTitle(kind)));
+  ASSERT_EQ(opt.GetShowTitle(kind), 0);
+  m_view->RecalcView();
+  EXPECT_TRUE(m_view->TitleRect(0).IsEmpty());
+  EXPECT_EQ(List().GetRect().GetTop(), m_view->FromDIP(2));
+  if (before != 0) opt.SetShowTitle(kind, uint32_t(before));
 }
 
 // The list saved as CSV to a file, and copied to the clipboard.

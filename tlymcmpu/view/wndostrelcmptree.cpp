@@ -21,6 +21,7 @@
 #include "qvcomu/helpers/qvclipboard.h"
 #include "qvcom/report/qvlog.h"
 #include "tlymcmpu/view/dialogostrelsyncwizard.h"
+#include "tlymcmpu/grid/propertygridcmp.h"
 #include "tlymcmpu/grid/wndostrelpropertygridcmptree.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymmn/workspace/ostrelfcd.h"
@@ -72,6 +73,11 @@ CWndOstrelCmpBase* CWndOstrelCmpTree::GetWndCmpMain() {
 void CWndOstrelCmpTree::GetTitleInfo(int side, tagTitleInfo& info) const {
   info.clear();
   side &= 1;
+  const wxRect rc = TitleRect(side);
+  info.m_rect[0] = rc.GetLeft();
+  info.m_rect[1] = rc.GetTop();
+  info.m_rect[2] = rc.GetRight() + 1;
+  info.m_rect[3] = rc.GetBottom() + 1;
   COstrelFcd* fcd = m_pTree ? m_pTree->GetFcd() : nullptr;
   if (COstrelDsPoolList* pool = fcd ? fcd->GetDsPoolList(side) : nullptr) info.m_strDataSource = pool->GetName();
   if (NODE* node = m_pTree ? m_pTree->GetNode() : nullptr) {
@@ -201,10 +207,39 @@ void CWndOstrelCmpTree::OnInitWnd() {
 
 wxRect CWndOstrelCmpTree::ListRect() const {
   const wxSize client = GetClientSize();
-  const int inset = FromDIP(4), top = FromDIP(2);
+  const int inset = FromDIP(4), gap = FromDIP(3);
+  int top = FromDIP(2);
   int bottom = client.GetHeight();
-  if (m_pStatus && m_pStatus->IsShown()) bottom -= m_pStatus->GetHeight() + FromDIP(4);
+  const bool strip = m_pStatus && m_pStatus->IsShown();
+  if (strip) bottom -= m_pStatus->GetHeight() + FromDIP(4);
+  if (IsTitleShown()) {
+    const int band = const_cast<CWndOstrelCmpTree*>(this)->GetTitleCy(CQVDpiInfo(this)) + gap;
+    if (GetTitleMode() == 1)
+      top += band;
+    else
+      bottom -= band - (strip ? FromDIP(1) : 0);
+  }
   return wxRect(inset, top, std::max(0, client.GetWidth() - 2 * inset), std::max(0, bottom - top));
+}
+
+wxRect CWndOstrelCmpTree::TitleRect(int side) const {
+  if (!IsCreated() || !IsTitleShown()) return {};
+  const wxRect list = ListRect();
+  const int gap = FromDIP(4), cy = const_cast<CWndOstrelCmpTree*>(this)->GetTitleCy(CQVDpiInfo(this));
+  const int half = std::max(0, (list.GetWidth() - gap) / 2);
+  const int x = list.GetLeft() + (side & 1 ? half + gap : 0);
+  const int y = GetTitleMode() == 1 ? list.GetTop() - FromDIP(3) - cy : list.GetBottom() + 1 + FromDIP(3);
+  return wxRect(x, y, half, cy);
+}
+
+bool CWndOstrelCmpTree::IsPointInTitle(const wxPoint& screenPoint) {
+  const wxPoint at = ScreenToClient(screenPoint);
+  return TitleRect(0).Contains(at) || TitleRect(1).Contains(at);
+}
+
+void CWndOstrelCmpTree::RefreshTitle() {
+  if (!IsCreated() || !IsTitleShown() || !IsShownOnScreen()) return;
+  for (int side = 0; side < 2; ++side) RefreshRect(TitleRect(side), false);
 }
 
 void CWndOstrelCmpTree::RecalcView() {
@@ -232,6 +267,12 @@ void CWndOstrelCmpTree::OnPaintView(wxPaintEvent&) {
   wxAutoBufferedPaintDC dc(this);
   dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
   dc.Clear();
+  if (IsTitleShown())
+    for (unsigned side = 0; side < 2; ++side) {
+      tagTitleInfo info;
+      GetTitleInfo(int(side), info);
+      DrawTitle(dc, info, side);
+    }
   const std::string text = GetNotAvailableText();
   if (text.empty()) return;
   wxRect rc = ListRect();
@@ -395,6 +436,9 @@ int CWndOstrelCmpTree::RunGenSyncScriptWizard(tagGenFolderSyncScriptData& data, 
 
 void CWndOstrelCmpTree::OnSynchronize(const ITEMSTYPE* kind) {
   if (!AllowSynchronize()) return;
+  // The folder's update grid shows the settings the wizard starts from.
+  if (auto* upd = dynamic_cast<CWndOstrelPropertyGridCmp*>(m_pGridUpd))
+    for (int side = 0; side < 2; ++side) upd->UpdateInfo(side);
   tagSyncFolderData data;
   ItemLists lists;
   FillFolderOptions(data, lists, true);

@@ -70,8 +70,12 @@ class CWndOstrelCmpTree : public CWndOstrelDoStat<CListCtrlOstrelCmpTree>, publi
   void SetWndGridCmpAdv(CWndOstrelPropertyGrid* grid) { m_pGridAdv = grid; }
   CWndOstrelPropertyGrid* GetWndGridCmpUpd() const { return m_pGridUpd; }
   void SetWndGridCmpUpd(CWndOstrelPropertyGrid* grid) { m_pGridUpd = grid; }
-  // The title record of a side: its data source and the node's name.
+  // The title record of a side: its place, its data source and the node's name.
   void GetTitleInfo(int side, tagTitleInfo& info) const;
+  // Where a side's title is drawn (empty while titles do not show).
+  wxRect TitleRect(int side) const;
+  bool IsPointInTitle(const wxPoint& screenPoint) override;
+  void RefreshTitle() override;
   using CWndOstrelDoStat<CListCtrlOstrelCmpTree>::GetTitleInfo;
   CListCtrlOstrelCmpTree* GetTreeList() const { return m_pList; }
   CWndOstrelStatusCmpTree* GetStatusTree() const { return m_pStatus; }
