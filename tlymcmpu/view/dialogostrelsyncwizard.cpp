@@ -118,10 +118,15 @@ CDialogOstrelGenerateSyncScriptWizard::CDialogOstrelGenerateSyncScriptWizard(
 
 CDialogOstrelGenerateSyncScriptWizard::~CDialogOstrelGenerateSyncScriptWizard() {
   if (m_pBegin && !m_pBegin->GetHandle()) delete m_pBegin;
+  // The grid pages go before the services they use.
   for (auto*& grid : m_pGrid) {
-    if (grid && !grid->IsCreated()) delete grid;
+    if (grid && grid->IsCreated())
+      grid->Destroy();
+    else
+      delete grid;
     grid = nullptr;
   }
+  m_pCurrent = nullptr;
 }
 
 const char* CDialogOstrelGenerateSyncScriptWizard::GetTitle(std::string& out) const {
