@@ -361,6 +361,42 @@ TEST_P(TreeWizardsTest, SyncScriptFromTheWizardRunOnTheTargetLeavesItInLine) {
   EXPECT_EQ(loaded.m_strOutputPath, "out.sql");
 }
 
+// A folder opened as the program opens it: the page is given its node,
+// and the folder's own comparison (whose settings the wizards show) follows,
+// with the tree.
+TEST_P(TreeWizardsTest, PageGivenItsNodeBindsTheFolderComparison) {
+  NODE* other = Keep(new NODE(NODETYPE::COMPARISON_FOLDER));
+  other->SetNodeNoField(7900);
+  other->SetNodeName("other folder");
+  for (int s : {0, 1}) {
+    other->SetRsType(s, RSTYPE::FOLDER);
+    other->SetRsOid(s, NewResultSet("FOLDER"));
+  }
+  StorePair(other);
+  COstrelBase* fcd = SYNCID::CMPFOLDER_FCD.AcquireCmpObjFcd(other, tagOpenKey(SYNCID::CMPFOLDER_FCD, other, 0));
+  ASSERT_NE(fcd, nullptr);
+  auto* top = dynamic_cast<COstrelCmpObjAncFcd*>(fcd);
+  ASSERT_NE(top, nullptr);
+  auto* tree = dynamic_cast<COstrelCmpTree*>(top->GetCmpTree());
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->GetCmpMain()->GetNode(), nullptr);
+  {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(40, 40), wxSize(600, 300), wxBORDER_NONE);
+    auto* view = new CWndOstrelCmpTree(tree, top);
+    ASSERT_TRUE(view->CreateOnDemand(frame, wxRect(0, 0, 600, 300)));
+    EXPECT_EQ(view->Set(other), 0);
+    EXPECT_TRUE(PumpView([&] { return tree->GetCmpMain()->GetNode() == other && tree->GetNode() == other; }, 20000))
+        << m_hub->Dump();
+    EXPECT_EQ(tree->GetCmpMain()->GetFcd(), top->GetFcd()) << "the folder's comparison has the workspace facade";
+    tree->StopThreadsWait();
+    view->DestroyWindow();
+    delete view;
+    uitest::Frame::Destroy(frame);
+  }
+  fcd->Set(nullptr, 0);
+  COstrelAppFcd::Get()->Close(fcd, nullptr, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sides, TreeWizardsTest, ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL),
                          tlytest::ServerParamName);
 
