@@ -365,14 +365,7 @@ TEST_P(TreeWizardsTest, SyncScriptFromTheWizardRunOnTheTargetLeavesItInLine) {
 // and the folder's own comparison (whose settings the wizards show) follows,
 // with the tree.
 TEST_P(TreeWizardsTest, PageGivenItsNodeBindsTheFolderComparison) {
-  NODE* other = Keep(new NODE(NODETYPE::COMPARISON_FOLDER));
-  other->SetNodeNoField(7900);
-  other->SetNodeName("other folder");
-  for (int s : {0, 1}) {
-    other->SetRsType(s, RSTYPE::FOLDER);
-    other->SetRsOid(s, NewResultSet("FOLDER"));
-  }
-  StorePair(other);
+  NODE* other = NewFolder(7900, "other folder");
   COstrelBase* fcd = SYNCID::CMPFOLDER_FCD.AcquireCmpObjFcd(other, tagOpenKey(SYNCID::CMPFOLDER_FCD, other, 0));
   ASSERT_NE(fcd, nullptr);
   auto* top = dynamic_cast<COstrelCmpObjAncFcd*>(fcd);
