@@ -573,10 +573,18 @@ TEST_P(CmpTreeViewTest, PageMakesItsGridOnThePropertiesPane) {
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->GetParent(), pane);
   EXPECT_EQ(m_view->GetWndPropertyGrid(uint32_t(PROPERTIES_TYPE::MAIN)), grid);
+  // The schedules and the row sort of the tree beside it.
+  ASSERT_NE(m_view->GetWndGridCmpSchedules(), nullptr);
+  ASSERT_NE(m_view->GetWndGridRows(), nullptr);
+  EXPECT_EQ(m_view->GetWndPropertyGrid(uint32_t(PROPERTIES_TYPE::Schedules)), m_view->GetWndGridCmpSchedules());
+  EXPECT_EQ(m_view->GetWndPropertyGrid(uint32_t(PROPERTIES_TYPE::ROWS)), m_view->GetWndGridRows());
+  EXPECT_EQ(m_view->GetWndGridRows()->GetParent(), pane);
   ASSERT_TRUE(PumpUntil([&] { return m_tree->IsInitialized() && List().GetItemCount() == 4; }));
   EXPECT_EQ(m_view->GetWndGridCmpTree()->GetValueText("All"), "4") << "the grid hears the tree";
   m_view->OnDetach();
   EXPECT_EQ(m_view->GetWndGridCmpTree(), nullptr);
+  EXPECT_EQ(m_view->GetWndGridCmpSchedules(), nullptr);
+  EXPECT_EQ(m_view->GetWndGridRows(), nullptr);
   EXPECT_EQ(m_view->GetWndPropertyGrid(uint32_t(PROPERTIES_TYPE::MAIN)), nullptr);
   m_view->OnShowTab();
   ASSERT_NE(m_view->GetWndGridCmpTree(), nullptr);

@@ -22,6 +22,7 @@
 #include "qvcom/report/qvlog.h"
 #include "tlymcmpu/view/dialogostrelsyncwizard.h"
 #include "tlymcmpu/grid/propertygridcmp.h"
+#include "tlymcmpu/grid/propertygridcmpschedules.h"
 #include "tlymcmpu/grid/wndostrelpropertygridcmptree.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymmn/workspace/ostrelfcd.h"
@@ -100,18 +101,44 @@ CWndOstrelPropertyGridCmpTree* CWndOstrelCmpTree::AttachGrid(CWndOstrelPropertyP
   m_pGridPane = pane;
   m_pGridTree = grid;
   SetWndPropertyGrid(uint32_t(PROPERTIES_TYPE::MAIN), grid);
+  // The tree's schedules and its row sort, each in the pane's place for its kind.
+  if (m_pTree) {
+    auto* schedules = new CWndOstrelPropertyGridCmpSchedules2(pane, this, m_pTree);
+    if (schedules->CreateOnDemand(pane, rect)) {
+      m_pGridSchedules = schedules;
+      SetWndPropertyGrid(uint32_t(PROPERTIES_TYPE::Schedules), schedules);
+      pane->SetPageGrid(schedules);
+    } else {
+      schedules->Destroy();
+    }
+    auto* rows = new CWndOstrelPropertyGridRows(pane, m_pTree, GetSyncID().GetCD());
+    if (rows->CreateOnDemand(pane, rect)) {
+      m_pGridRows = rows;
+      SetWndPropertyGrid(uint32_t(PROPERTIES_TYPE::ROWS), rows);
+      pane->SetPageGrid(rows);
+    } else {
+      rows->Destroy();
+    }
+  }
+  CQVMsg::Get().ProcessLastMessage("AttachGrid", this);
   return grid;
 }
 
 void CWndOstrelCmpTree::DetachGrid() {
   if (!m_pGridTree) return;
-  SetWndPropertyGrid(uint32_t(PROPERTIES_TYPE::MAIN), nullptr);
+  CWndOstrelPropertyGrid* grids[] = {m_pGridTree, m_pGridSchedules, m_pGridRows};
+  for (const PROPERTIES_TYPE* t : {&PROPERTIES_TYPE::MAIN, &PROPERTIES_TYPE::Schedules, &PROPERTIES_TYPE::ROWS})
+    SetWndPropertyGrid(uint32_t(*t), nullptr);
   // A pane gone first (at the program's end) took its grids with it.
-  if (CWndOstrelPropertyPane* pane = m_pGridPane.get()) {
-    pane->RemovePageGrid(m_pGridTree);
-    m_pGridTree->Destroy();
-  }
+  if (CWndOstrelPropertyPane* pane = m_pGridPane.get())
+    for (CWndOstrelPropertyGrid* grid : grids)
+      if (grid) {
+        pane->RemovePageGrid(grid);
+        grid->Destroy();
+      }
   m_pGridTree = nullptr;
+  m_pGridSchedules = nullptr;
+  m_pGridRows = nullptr;
   m_pGridPane = nullptr;
 }
 
@@ -128,7 +155,9 @@ void CWndOstrelCmpTree::OnShowTab() {
     AttachGrid(GetPropertyPane());
     return;
   }
-  if (CWndOstrelPropertyPane* pane = m_pGridPane.get()) pane->SetPageGrid(m_pGridTree);
+  if (CWndOstrelPropertyPane* pane = m_pGridPane.get())
+    for (CWndOstrelPropertyGrid* grid : {static_cast<CWndOstrelPropertyGrid*>(m_pGridTree), m_pGridSchedules, m_pGridRows})
+      if (grid) pane->SetPageGrid(grid);
 }
 
 void CWndOstrelCmpTree::OnDetach() {
@@ -302,7 +331,10 @@ void CWndOstrelCmpTree::OnNodeChanged(NODE* node) {
   m_pList->SetUpDo(false, false);
   m_pList->Show(m_pList->GetColumnCount() > 0);
   if (m_pStatus && m_pTree) m_pStatus->SetItemCount(CListCtrlOstrelCmpTree::VisibleCount(m_pTree));
-  if (m_pGridTree) m_pGridTree->OnNodeChanged(m_pTree ? m_pTree->GetNode() : nullptr);
+  NODE* shown = m_pTree ? m_pTree->GetNode() : nullptr;
+  if (m_pGridTree) m_pGridTree->OnNodeChanged(shown);
+  for (CWndOstrelPropertyGrid* grid : {m_pGridUpd, m_pGridSchedules, m_pGridRows, m_pGridAdv})
+    if (grid) grid->OnNodeChanged(shown);
   UpdateGridInfo();
   RefreshTitle();
   m_pLastNode = m_pTree ? m_pTree->GetNode() : nullptr;
@@ -316,6 +348,7 @@ void CWndOstrelCmpTree::OnRowFilterChanged() {
 
 void CWndOstrelCmpTree::OnRowSortChanged() {
   if (m_pList) m_pList->UpdateHeaderDisplay();
+  if (auto* rows = dynamic_cast<CWndOstrelPropertyGridRows*>(m_pGridRows)) rows->OnRowSortChanged();
 }
 
 // ---- filter and sort ------------------------------------------------------------------------------

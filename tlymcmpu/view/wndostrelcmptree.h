@@ -102,6 +102,8 @@ class CWndOstrelCmpTree : public CWndOstrelDoStat<CListCtrlOstrelCmpTree>, publi
   void OnDetach() override;
   void DestroyWindow() override;
   CWndOstrelPropertyGridCmpTree* GetWndGridCmpTree() const { return m_pGridTree; }
+  CWndOstrelPropertyGrid* GetWndGridCmpSchedules() const { return m_pGridSchedules; }
+  CWndOstrelPropertyGrid* GetWndGridRows() const { return m_pGridRows; }
 
   // ---- the pane host of the list
   COstrelBase* GetBase() override;
@@ -233,6 +235,8 @@ class CWndOstrelCmpTree : public CWndOstrelDoStat<CListCtrlOstrelCmpTree>, publi
   CWndOstrelCmpBase* m_pWndCmpMain = nullptr;
   CWndOstrelCmpObjAncFcd* m_pWndCmpObj = nullptr;
   CWndOstrelPropertyGrid* m_pGridAdv = nullptr;
+  CWndOstrelPropertyGrid* m_pGridSchedules = nullptr;
+  CWndOstrelPropertyGrid* m_pGridRows = nullptr;
   CWndOstrelPropertyGrid* m_pGridUpd = nullptr;
   bool m_bBusy = false;
   void BusyOn();
