@@ -496,6 +496,13 @@ TEST_P(CmpTreeViewTest, TaskKeepsThePageBusyUntilItEnds) {
   EXPECT_FALSE(side.m_bEnabled);
   EXPECT_TRUE(side.m_bChecked);
   EXPECT_FALSE(m_view->OnUpdateCmd(CWndOstrelCmpTree::ID_ADD_TO_TREE, false).m_bEnabled);
+  // White space: the command toggles it and the kind's option keeps it.
+  const bool before = m_view->GetViewWhiteSpace();
+  ASSERT_TRUE(m_view->OnCmd(CWndOstrelCmpTree::ID_VIEW_WHITE_SPACE));
+  EXPECT_EQ(m_view->OnUpdateCmd(CWndOstrelCmpTree::ID_VIEW_WHITE_SPACE, false).m_bChecked, !before);
+  EXPECT_EQ(COstrelOption::Get().GetViewWhiteSpace(m_tree->GetSyncID()), !before);
+  m_view->OnCmd(CWndOstrelCmpTree::ID_VIEW_WHITE_SPACE);
+  EXPECT_EQ(COstrelOption::Get().GetViewWhiteSpace(m_tree->GetSyncID()), before);
 }
 
 // The sides' titles above or below the list, each half of its width, side

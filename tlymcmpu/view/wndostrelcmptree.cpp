@@ -30,6 +30,7 @@
 #include "tlymcmpu/view/wndostrelstatuscmp.h"
 #include "tlymcmpu/view/wndostrelcmpbase.h"
 #include "tlymcom/options/inheritformat.h"
+#include "tlymcom/options/ostreloption.h"
 #include "tlymcom/vocab/syncidanc.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/workspace/node.h"
@@ -50,6 +51,7 @@ class CWndOstrelCmpFolderMain : public CWndOstrelCmpBase {
 CWndOstrelCmpTree::CWndOstrelCmpTree(COstrelCmpTree* tree, COstrelCmpObjAncFcd* fcd)
     : CWndOstrelDoStat<CListCtrlOstrelCmpTree>(tree), m_pTree(tree), m_pFcd(fcd) {
   SetCreateOnDemandID(CREATE_ID);
+  if (tree) m_bViewWhiteSpace = COstrelOption::Get().GetViewWhiteSpace(tree->GetSyncID());
   m_pList = new CListCtrlOstrelCmpTree(this, tree ? &tree->GetDo() : nullptr);
   SetList(m_pList);
 }
@@ -211,7 +213,7 @@ void CWndOstrelCmpTree::OnInitWnd() {
   Bind(TLYEVT_SAVE_AS_TEXT, [this](CSaveAsTextEvent& e) { OnCopyTextAs(e.GetParam()); });
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   for (int id : {ID_START, ID_START_ALT, ID_RESTART, ID_START_SEL, ID_START_FILTER, ID_STOP, ID_CANCEL, ID_STOP_ITEM,
-                 ID_TITLE_SIDE_BY_SIDE, ID_ADD_TO_TREE,
+                 ID_TITLE_SIDE_BY_SIDE, ID_ADD_TO_TREE, ID_VIEW_WHITE_SPACE,
                  ID_SYNCHRONIZE, ID_SYNCHRONIZE_ALL, ID_SYNCHRONIZE_SEL, ID_SYNCHRONIZE_FILTER, ID_GEN_SYNC_SCRIPT,
                  ID_GEN_SYNC_SCRIPT_ALL, ID_GEN_SYNC_SCRIPT_SEL, ID_GEN_SYNC_SCRIPT_FILTER, ID_CLEAR_ALL, ID_CLEAR_SEL,
                  ID_CLEAR_SETTINGS}) {
@@ -221,7 +223,7 @@ void CWndOstrelCmpTree::OnInitWnd() {
     Bind(wxEVT_UPDATE_UI, [this, id](wxUpdateUIEvent& e) {
       const cmpview::tagCmdUI ui = OnUpdateCmd(id, false);
       e.Enable(ui.m_bEnabled);
-      if (id == ID_TITLE_SIDE_BY_SIDE) e.Check(ui.m_bChecked);
+      if (id == ID_TITLE_SIDE_BY_SIDE || id == ID_VIEW_WHITE_SPACE) e.Check(ui.m_bChecked);
       if (!ui.m_strText.empty()) e.SetText(wxString::FromUTF8(ui.m_strText));
     }, id);
   }
@@ -557,6 +559,7 @@ bool CWndOstrelCmpTree::OnCmd(int id) {
     case ID_GEN_SYNC_SCRIPT_FILTER: OnGenerateSyncScriptFilter(); return true;
     case ID_ADD_TO_TREE: OnAddToTree(); return true;
     case ID_TITLE_SIDE_BY_SIDE: return true;
+    case ID_VIEW_WHITE_SPACE: OnViewWhiteSpace(); return true;
     default: return false;
   }
 }
@@ -602,6 +605,7 @@ cmpview::tagCmdUI CWndOstrelCmpTree::OnUpdateCmd(int id, bool popup) const {
       break;
     case ID_TITLE_SIDE_BY_SIDE: return OnUpdateTitleSideBySide();
     case ID_ADD_TO_TREE: return OnUpdateAddToTree();
+    case ID_VIEW_WHITE_SPACE: return OnUpdateViewWhiteSpace();
     default: break;
   }
   return ui;
@@ -655,6 +659,20 @@ cmpview::tagCmdUI CWndOstrelCmpTree::OnUpdateAddToTree() const {
   // The items list offers no Add To Tree of its own.
   cmpview::tagCmdUI ui;
   ui.m_bEnabled = false;
+  return ui;
+}
+
+void CWndOstrelCmpTree::SetViewWhiteSpace(bool on) {
+  m_bViewWhiteSpace = on;
+  if (m_pTree) COstrelOption::Get().SetViewWhiteSpace(m_pTree->GetSyncID(), on);
+  if (m_pList) m_pList->Refresh(false);
+}
+
+cmpview::tagCmdUI CWndOstrelCmpTree::OnUpdateViewWhiteSpace() const {
+  cmpview::tagCmdUI ui;
+  ui.m_strText = "Show &White Space\tCtrl+K, Ctrl+W";
+  ui.m_bEnabled = true;
+  ui.m_bChecked = m_bViewWhiteSpace;
   return ui;
 }
 

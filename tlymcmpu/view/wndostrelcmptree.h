@@ -46,7 +46,7 @@ class CWndOstrelCmpTree : public CWndOstrelDoStat<CListCtrlOstrelCmpTree>, publi
   static constexpr int ID_SYNCHRONIZE = 1511, ID_SYNCHRONIZE_ALL = 2069, ID_SYNCHRONIZE_SEL = 2067,
                        ID_SYNCHRONIZE_FILTER = 2068;
   static constexpr int ID_CLEAR_ALL = 57633, ID_CLEAR_SEL = 1519, ID_CLEAR_SETTINGS = 1833;
-  static constexpr int ID_TITLE_SIDE_BY_SIDE = 1825, ID_ADD_TO_TREE = 144;
+  static constexpr int ID_TITLE_SIDE_BY_SIDE = 1825, ID_ADD_TO_TREE = 144, ID_VIEW_WHITE_SPACE = 1797;
   static constexpr uint32_t IDS_NA = 71, IDS_NA_VIRTUAL = 334;
   // Which items a synchronize or script covers.
   enum class Items { None = -1, All = 0, Selection = 1, Filter = 2 };
@@ -180,6 +180,12 @@ class CWndOstrelCmpTree : public CWndOstrelDoStat<CListCtrlOstrelCmpTree>, publi
   void OnAddToTree();
   cmpview::tagCmdUI OnUpdateAddToTree() const;
 
+  // ---- white space shown in the list's texts (kept per comparison kind)
+  bool GetViewWhiteSpace() const { return m_bViewWhiteSpace; }
+  void SetViewWhiteSpace(bool on);
+  void OnViewWhiteSpace() { SetViewWhiteSpace(!m_bViewWhiteSpace); }
+  cmpview::tagCmdUI OnUpdateViewWhiteSpace() const;
+
   // ---- save and copy the list as text
   // The view's items in the request's format, to its file or (no file) to
   // the clipboard: 0, or -1 failed.
@@ -239,6 +245,7 @@ class CWndOstrelCmpTree : public CWndOstrelDoStat<CListCtrlOstrelCmpTree>, publi
   CWndOstrelPropertyGrid* m_pGridRows = nullptr;
   CWndOstrelPropertyGrid* m_pGridUpd = nullptr;
   bool m_bBusy = false;
+  bool m_bViewWhiteSpace = false;
   void BusyOn();
   void BusyOff();
   std::unique_ptr<CWndOstrelCmpBase> m_pOwnCmpMain;
