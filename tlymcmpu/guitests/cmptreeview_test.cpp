@@ -543,6 +543,39 @@ TEST_P(CmpTreeViewTest, TitlesStandAboveOrBelowTheList) {
   if (before != 0) opt.SetShowTitle(kind, uint32_t(before));
 }
 
+// The comparison saved as HTML: the dialog offers the comparison's name as
+// a plain file name, the folder chosen is remembered, the report is written.
+TEST_P(CmpTreeViewTest, ComparisonSavesAsHtml) {
+  ASSERT_TRUE(Open());
+  CompareAll();
+  tlytest::TempDir dir;
+  const std::string name = m_folder->GetNodeName();
+  m_folder->SetNodeName("../x/..");
+  std::string offered, filter;
+  m_view->SetSaveFileFn([&](const std::string& title, const std::string& f, const std::string&,
+                            const std::string& file, std::string& chosen) {
+    EXPECT_EQ(title, "Save Comparison As");
+    filter = f;
+    offered = file;
+    chosen = dir.Path() + "/report.html";
+    return true;
+  });
+  EXPECT_TRUE(m_view->OnUpdateCmd(CWndOstrelCmpTree::ID_SAVE_CMPRSN_AS, false).m_bEnabled);
+  EXPECT_EQ(m_view->OnSaveCmprsnAs(), 0);
+  m_folder->SetNodeName(name);
+  EXPECT_EQ(filter, "comparison with details (*.html)|*.html|");
+  EXPECT_EQ(offered.find('/'), std::string::npos) << offered;
+  EXPECT_NE(offered.rfind(".html"), std::string::npos) << offered;
+  std::ifstream in(dir.Path() + "/report.html");
+  const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(html.find("<html"), std::string::npos) << html.substr(0, 200);
+  EXPECT_EQ(COstrelOption::Get().RestoreOption(RE_CMPRSN_SAVEAS_PATH, std::string()), dir.Path());
+  // Canceled: nothing written.
+  m_view->SetSaveFileFn([](const std::string&, const std::string&, const std::string&, const std::string&,
+                           std::string&) { return false; });
+  EXPECT_EQ(m_view->OnSaveCmprsnAs(), 1);
+}
+
 // The list saved as CSV to a file, and copied to the clipboard.
 TEST_P(CmpTreeViewTest, ListSavesAndCopiesAsText) {
   ASSERT_TRUE(Open());

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include <wx/dcbuffer.h>
+#include <wx/filedlg.h>
 #include <wx/settings.h>
 
 #include "qvcom/base/qvformat.h"
@@ -15,6 +16,8 @@
 #include "qvcom/report/qvmsgtype.h"
 #include "qvcom/report/qvnotifyholder.h"
 #include "tlymcmp/engine/ostrelcmpobjancfcd.h"
+#include "tlymcmp/saveas/gensyncscriptopt.h"
+#include "tlymcmp/saveas/iostrelsaveashtml.h"
 #include "tlymcmp/tree/ostrelcmptreesaveas.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmptree.h"
 #include "tlymcomu/helpers/saveparams.h"
@@ -213,7 +216,7 @@ void CWndOstrelCmpTree::OnInitWnd() {
   Bind(TLYEVT_SAVE_AS_TEXT, [this](CSaveAsTextEvent& e) { OnCopyTextAs(e.GetParam()); });
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   for (int id : {ID_START, ID_START_ALT, ID_RESTART, ID_START_SEL, ID_START_FILTER, ID_STOP, ID_CANCEL, ID_STOP_ITEM,
-                 ID_TITLE_SIDE_BY_SIDE, ID_ADD_TO_TREE, ID_VIEW_WHITE_SPACE,
+                 ID_TITLE_SIDE_BY_SIDE, ID_ADD_TO_TREE, ID_VIEW_WHITE_SPACE, ID_SAVE_CMPRSN_AS,
                  ID_SYNCHRONIZE, ID_SYNCHRONIZE_ALL, ID_SYNCHRONIZE_SEL, ID_SYNCHRONIZE_FILTER, ID_GEN_SYNC_SCRIPT,
                  ID_GEN_SYNC_SCRIPT_ALL, ID_GEN_SYNC_SCRIPT_SEL, ID_GEN_SYNC_SCRIPT_FILTER, ID_CLEAR_ALL, ID_CLEAR_SEL,
                  ID_CLEAR_SETTINGS}) {
@@ -560,6 +563,7 @@ bool CWndOstrelCmpTree::OnCmd(int id) {
     case ID_ADD_TO_TREE: OnAddToTree(); return true;
     case ID_TITLE_SIDE_BY_SIDE: return true;
     case ID_VIEW_WHITE_SPACE: OnViewWhiteSpace(); return true;
+    case ID_SAVE_CMPRSN_AS: OnSaveCmprsnAs(); return true;
     default: return false;
   }
 }
@@ -606,6 +610,7 @@ cmpview::tagCmdUI CWndOstrelCmpTree::OnUpdateCmd(int id, bool popup) const {
     case ID_TITLE_SIDE_BY_SIDE: return OnUpdateTitleSideBySide();
     case ID_ADD_TO_TREE: return OnUpdateAddToTree();
     case ID_VIEW_WHITE_SPACE: return OnUpdateViewWhiteSpace();
+    case ID_SAVE_CMPRSN_AS: return OnUpdateSaveCmprsnAs();
     default: break;
   }
   return ui;
@@ -673,6 +678,50 @@ cmpview::tagCmdUI CWndOstrelCmpTree::OnUpdateViewWhiteSpace() const {
   ui.m_strText = "Show &White Space\tCtrl+K, Ctrl+W";
   ui.m_bEnabled = true;
   ui.m_bChecked = m_bViewWhiteSpace;
+  return ui;
+}
+
+// ---- save the comparison as HTML --------------------------------------------------------------------
+
+int32_t CWndOstrelCmpTree::OnSaveCmprsnAs() {
+  NODE* node = m_pTree ? m_pTree->GetNode() : nullptr;
+  if (!node) return -1;
+  // The comparison's name made a file name: it cannot leave the folder chosen.
+  std::string name;
+  node->GetDisplayName(name, 0);
+  name = GenSyncFolderName(name);
+  const std::string filter = "comparison with details (*.html)|*.html|";
+  const char* title = "Save Comparison As";
+  COstrelOption& opt = COstrelOption::Get();
+  const std::string folder = opt.RestoreOption(RE_CMPRSN_SAVEAS_PATH, std::string());
+  std::string chosen;
+  bool ok = false;
+  if (m_fnSaveFile) {
+    ok = m_fnSaveFile(title, filter, folder, name + ".html", chosen);
+  } else {
+    wxFileDialog dlg(this, title, wxString::FromUTF8(folder), wxString::FromUTF8(name + ".html"),
+                     "comparison with details (*.html)|*.html", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    ok = dlg.ShowModal() == wxID_OK;
+    if (ok) chosen = dlg.GetPath().utf8_string();
+  }
+  if (!ok || chosen.empty()) return 1;
+  const auto slash = chosen.rfind('/');
+  if (slash != std::string::npos) opt.SaveOption(RE_CMPRSN_SAVEAS_PATH, chosen.substr(0, slash ? slash : 1));
+  uint32_t flags = 0;
+  if (opt.GetSaveAsHTMLLineHorizontal()) flags |= tagSaveAsHTML::LINE_HORZ;
+  if (opt.GetSaveAsHTMLLineVertical()) flags |= tagSaveAsHTML::LINE_VERT;
+  if (opt.GetSaveAsHTMLSparseDataDetail()) flags |= tagSaveAsHTML::SPARSE_DATA;
+  tagSaveAsHTML options(chosen, flags);
+  if (CWndOstrelLogTask* log = GetWndLogTask(); log && log->GetLog()) log->GetLog()->ClearLogDisplay();
+  const int32_t rc = SaveCmpTreeAsHTML(*m_pTree, options, chosen);
+  CQVMsg::Get().ProcessLastMessage("OnSaveCmprsnAs", this);
+  return rc < 0 ? -1 : 0;
+}
+
+cmpview::tagCmdUI CWndOstrelCmpTree::OnUpdateSaveCmprsnAs() const {
+  cmpview::tagCmdUI ui;
+  ui.m_strText = "Save Co&mparison As...\tCtrl+K, Ctrl+M";
+  ui.m_bEnabled = m_pTree && m_pTree->GetNode() && !m_pTree->IsActive();
   return ui;
 }
 

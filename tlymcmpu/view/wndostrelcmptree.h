@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,7 +47,12 @@ class CWndOstrelCmpTree : public CWndOstrelDoStat<CListCtrlOstrelCmpTree>, publi
   static constexpr int ID_SYNCHRONIZE = 1511, ID_SYNCHRONIZE_ALL = 2069, ID_SYNCHRONIZE_SEL = 2067,
                        ID_SYNCHRONIZE_FILTER = 2068;
   static constexpr int ID_CLEAR_ALL = 57633, ID_CLEAR_SEL = 1519, ID_CLEAR_SETTINGS = 1833;
-  static constexpr int ID_TITLE_SIDE_BY_SIDE = 1825, ID_ADD_TO_TREE = 144, ID_VIEW_WHITE_SPACE = 1797;
+  static constexpr int ID_TITLE_SIDE_BY_SIDE = 1825, ID_ADD_TO_TREE = 144, ID_VIEW_WHITE_SPACE = 1797,
+                       ID_SAVE_CMPRSN_AS = 1331;
+  // The platform's save-file dialog: title, filter, folder and name in, the
+  // chosen path out; false when canceled. Tests put their answer here.
+  using SaveFileFn = std::function<bool(const std::string& title, const std::string& filter,
+                                        const std::string& folder, const std::string& name, std::string& chosen)>;
   static constexpr uint32_t IDS_NA = 71, IDS_NA_VIRTUAL = 334;
   // Which items a synchronize or script covers.
   enum class Items { None = -1, All = 0, Selection = 1, Filter = 2 };
@@ -186,6 +192,11 @@ class CWndOstrelCmpTree : public CWndOstrelDoStat<CListCtrlOstrelCmpTree>, publi
   void OnViewWhiteSpace() { SetViewWhiteSpace(!m_bViewWhiteSpace); }
   cmpview::tagCmdUI OnUpdateViewWhiteSpace() const;
 
+  // ---- the whole comparison saved as HTML: 0 saved, 1 canceled, -1 failed
+  int32_t OnSaveCmprsnAs();
+  cmpview::tagCmdUI OnUpdateSaveCmprsnAs() const;
+  void SetSaveFileFn(SaveFileFn fn) { m_fnSaveFile = std::move(fn); }
+
   // ---- save and copy the list as text
   // The view's items in the request's format, to its file or (no file) to
   // the clipboard: 0, or -1 failed.
@@ -246,6 +257,7 @@ class CWndOstrelCmpTree : public CWndOstrelDoStat<CListCtrlOstrelCmpTree>, publi
   CWndOstrelPropertyGrid* m_pGridUpd = nullptr;
   bool m_bBusy = false;
   bool m_bViewWhiteSpace = false;
+  SaveFileFn m_fnSaveFile;
   void BusyOn();
   void BusyOff();
   std::unique_ptr<CWndOstrelCmpBase> m_pOwnCmpMain;
