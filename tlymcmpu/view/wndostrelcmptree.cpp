@@ -192,8 +192,9 @@ bool CWndOstrelCmpTree::Create() {
 }
 
 int32_t CWndOstrelCmpTree::Set(NODE* node) {
-  // An object-comparison view that gives the main view binds the facade itself.
-  if (m_pFcd && !m_pWndCmpMain) {
+  // An object-comparison view that holds the page binds the facade itself;
+  // a facade already on the node sets nothing again.
+  if (m_pFcd && !m_pWndCmpObj && !m_pWndCmpMain && m_pFcd->GetNode() != node) {
     m_pFcd->SetNodeThread(node, 0);
     return 0;
   }
