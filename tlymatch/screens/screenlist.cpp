@@ -32,6 +32,15 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
   screens.push_back({"cmpobjanc-folder-scripts", true,
                      [](wxWindow* host) { return screens_tlymmn::SampleCmpTreeView(host, false); },
                      screens_tlymmn::SampleFolderScripts, screens_tlymmn::EndSampleMainWindow});
+  for (auto [name, script, settings] :
+       {std::tuple{"foldersync-wizard-begin", false, false}, std::tuple{"foldersync-wizard-settings", false, true},
+        std::tuple{"foldersyncscript-wizard-begin", true, false},
+        std::tuple{"foldersyncscript-wizard-settings", true, true}})
+    screens.push_back({name, true,
+                       [script = script, settings = settings](wxWindow* host) {
+                         return screens_tlymmn::SampleFolderWizard(host, script, settings);
+                       },
+                       {}, screens_tlymmn::EndSampleMainWindow});
   screens.push_back({"dialog-saveupdatesas", true, screens_tlymmn::SampleSaveUpdatesAsGrid, {},
                      screens_tlymmn::EndSampleMainWindow});
   for (auto [name, kind] : {std::pair{"dialog-saveupdatesas-preview-deletes", 0},

@@ -114,6 +114,10 @@ wxWindow* SampleCmpTreeView(wxWindow* host, bool compared, bool grid = false);
 void SampleItemMenuOpen(wxWindow* made);
 // Shows the folder's window on its first side's scripts.
 void SampleFolderScripts(wxWindow* made);
+// The synchronize (false) or sync-script (true) wizard over that folder,
+// compared: its first page, or its settings page for side 1
+// (screens_tlymcmputree.cpp).
+wxWindow* SampleFolderWizard(wxWindow* host, bool script, bool settings);
 // The sample's customer view's Generate Sync Script dialog towards side 2
 // (screens_tlymcmpudlg.cpp): its settings, or its preview of one kind of
 // update (an UPDTYPE id).

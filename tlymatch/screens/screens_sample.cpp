@@ -294,7 +294,8 @@ wxWindow* SampleCmpTreeView(wxWindow* host, bool compared, bool grid) {
     // The tree's grid on the main window's Properties pane.
     CTabCtrlOstrelSide* side = s_session->GetView()->GetTabCtrlSide();
     auto* pane = side ? dynamic_cast<CWndOstrelPropertyPane*>(side->GetWndProperty()) : nullptr;
-    if (!pane || !view->AttachGrid(pane)) return Fail("the tree's grid could not be made");
+    // The page made it there; a pane that came later gets it now.
+    if (!pane || (!view->GetWndGridCmpTree() && !view->AttachGrid(pane))) return Fail("the tree's grid could not be made");
     pane->Show(PROPERTIES_TYPE::MAIN);
     PumpProgram([&] { return view->GetWndGridCmpTree()->IsShownOnScreen(); });
   }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "qvcomu/controls/mxqvalwayscreate.h"
 #include "qvcomu/controls/qvwndpropertygrid.h"
 #include "tlymcmpu/dialogs/qvdialoggridparent.h"
 
@@ -17,13 +18,6 @@ class COstrelCmpBase;
 class COstrelSvcGridUpdate;
 class CWndOstrelCmpBase;
 class SYNCITEM_DATA;
-
-// A property grid that its owner creates at once, never on first use.
-template <class T>
-class MXQVAlwaysCreate : public T {
- public:
-  int GetCreateOnDemandID() const override { return -1; }
-};
 
 class CWndOstrelGridSyncItemData : public MXQVAlwaysCreate<CQVWndPropertyGrid> {
  public:

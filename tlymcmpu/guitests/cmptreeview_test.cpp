@@ -4,10 +4,13 @@
 // refresh tick redraws only the active rows, the filter bits give their
 // rows, the commands hold their rules and every question shows.
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
 #include <wx/frame.h>
 
 #include <algorithm>
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +18,12 @@
 #include "guiapp.h"
 #include "platform/msgbox.h"
 #include "testsupport/doubles/testcmp.h"
+#include "testsupport/tempfiles.h"
 #include "testsupport/uitest.h"
+#include "tlymcom/options/inheritformat.h"
+#include "tlymcom/options/ostreloption.h"
+#include "tlymcom/vocab/saveasformat.h"
+#include "tlymcomu/helpers/saveparams.h"
 #include "testsupport/doubles/treefixture.h"
 #include "tlymcmp/tree/cmptreefilter.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmptree.h"
@@ -472,6 +480,158 @@ TEST_P(CmpTreeViewTest, GridCountsItemsAndKeepsSettings) {
   EXPECT_EQ(int(keep->GetCount()), 4);
   EXPECT_EQ(keep->GetItemText(keep->GetSelection()), "Q");
   m_view->DetachGrid();
+  pane->Destroy();
+}
+
+// A task keeps the page busy until its end; the title and tree commands
+// the page does not offer stay off.
+TEST_P(CmpTreeViewTest, TaskKeepsThePageBusyUntilItEnds) {
+  ASSERT_TRUE(Open());
+  EXPECT_FALSE(m_view->IsBusy());
+  StartHeld();
+  EXPECT_TRUE(PumpUntil([&] { return m_view->IsBusy(); }));
+  Release();
+  EXPECT_TRUE(PumpUntil([&] { return !m_view->IsBusy(); }));
+  const cmpview::tagCmdUI side = m_view->OnUpdateCmd(CWndOstrelCmpTree::ID_TITLE_SIDE_BY_SIDE, false);
+  EXPECT_FALSE(side.m_bEnabled);
+  EXPECT_TRUE(side.m_bChecked);
+  EXPECT_FALSE(m_view->OnUpdateCmd(CWndOstrelCmpTree::ID_ADD_TO_TREE, false).m_bEnabled);
+  // White space: the command toggles it and the kind's option keeps it.
+  const bool before = m_view->GetViewWhiteSpace();
+  ASSERT_TRUE(m_view->OnCmd(CWndOstrelCmpTree::ID_VIEW_WHITE_SPACE));
+  EXPECT_EQ(m_view->OnUpdateCmd(CWndOstrelCmpTree::ID_VIEW_WHITE_SPACE, false).m_bChecked, !before);
+  EXPECT_EQ(COstrelOption::Get().GetViewWhiteSpace(m_tree->GetSyncID()), !before);
+  m_view->OnCmd(CWndOstrelCmpTree::ID_VIEW_WHITE_SPACE);
+  EXPECT_EQ(COstrelOption::Get().GetViewWhiteSpace(m_tree->GetSyncID()), before);
+}
+
+// The sides' titles above or below the list, each half of its width, side
+// 0 on the left; a point in one is in the title.
+TEST_P(CmpTreeViewTest, TitlesStandAboveOrBelowTheList) {
+  ASSERT_TRUE(Open());
+  COstrelOption& opt = COstrelOption::Get();
+  const SYNCID_ANC& kind = m_view->GetSyncID();
+  const int32_t before = opt.GetShowTitle(kind);
+  auto setMode = [&](int32_t mode) {
+    if (opt.GetShowTitle(kind) != mode) opt.SetShowTitle(kind, uint32_t(mode));
+  };
+  for (int32_t mode : {1, 2}) {
+    setMode(mode);
+    ASSERT_EQ(opt.GetShowTitle(kind), mode);
+    m_view->RecalcView();
+    const wxRect list = List().GetRect(), left = m_view->TitleRect(0), right = m_view->TitleRect(1);
+    ASSERT_FALSE(left.IsEmpty()) << mode;
+    EXPECT_EQ(left.GetWidth(), right.GetWidth());
+    EXPECT_GT(right.GetLeft(), left.GetRight());
+    if (mode == 1)
+      EXPECT_LT(left.GetBottom(), list.GetTop());
+    else
+      EXPECT_GT(left.GetTop(), list.GetBottom());
+    EXPECT_TRUE(m_view->IsPointInTitle(m_view->ClientToScreen(left.GetPosition() + wxPoint(2, 2))));
+    EXPECT_FALSE(m_view->IsPointInTitle(m_view->ClientToScreen(list.GetPosition() + wxPoint(2, 2))));
+    tagTitleInfo info;
+    m_view->GetTitleInfo(1, info);
+    EXPECT_EQ(info.m_rect[0], right.GetLeft());
+    EXPECT_TRUE(uitest::Painted(m_view.get()));
+  }
+  // Choosing the mode in force turns titles off.
+  opt.SetShowTitle(kind, uint32_t(opt.GetShowTitle(kind)));
+  ASSERT_EQ(opt.GetShowTitle(kind), 0);
+  m_view->RecalcView();
+  EXPECT_TRUE(m_view->TitleRect(0).IsEmpty());
+  EXPECT_EQ(List().GetRect().GetTop(), m_view->FromDIP(2));
+  if (before != 0) opt.SetShowTitle(kind, uint32_t(before));
+}
+
+// The comparison saved as HTML: the dialog offers the comparison's name as
+// a plain file name, the folder chosen is remembered, the report is written.
+TEST_P(CmpTreeViewTest, ComparisonSavesAsHtml) {
+  ASSERT_TRUE(Open());
+  CompareAll();
+  tlytest::TempDir dir;
+  const std::string name = m_folder->GetNodeName();
+  m_folder->SetNodeName("../x/..");
+  std::string offered, filter;
+  m_view->SetSaveFileFn([&](const std::string& title, const std::string& f, const std::string&,
+                            const std::string& file, std::string& chosen) {
+    EXPECT_EQ(title, "Save Comparison As");
+    filter = f;
+    offered = file;
+    chosen = dir.Path() + "/report.html";
+    return true;
+  });
+  EXPECT_TRUE(m_view->OnUpdateCmd(CWndOstrelCmpTree::ID_SAVE_CMPRSN_AS, false).m_bEnabled);
+  EXPECT_EQ(m_view->OnSaveCmprsnAs(), 0);
+  m_folder->SetNodeName(name);
+  EXPECT_EQ(filter, "comparison with details (*.html)|*.html|");
+  EXPECT_EQ(offered.find('/'), std::string::npos) << offered;
+  EXPECT_NE(offered.rfind(".html"), std::string::npos) << offered;
+  std::ifstream in(dir.Path() + "/report.html");
+  const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(html.find("<html"), std::string::npos) << html.substr(0, 200);
+  EXPECT_EQ(COstrelOption::Get().RestoreOption(RE_CMPRSN_SAVEAS_PATH, std::string()), dir.Path());
+  // Canceled: nothing written.
+  m_view->SetSaveFileFn([](const std::string&, const std::string&, const std::string&, const std::string&,
+                           std::string&) { return false; });
+  EXPECT_EQ(m_view->OnSaveCmprsnAs(), 1);
+}
+
+// The list saved as CSV to a file, and copied to the clipboard.
+TEST_P(CmpTreeViewTest, ListSavesAndCopiesAsText) {
+  ASSERT_TRUE(Open());
+  CompareAll();
+  tlytest::TempDir dir;
+  const std::string path = dir.Path() + "/items.csv";
+  tagSaveAsTextParam save({0, 1, 2, 3}, {}, path, SAVEAS_FORMAT::CSV, true, &List());
+  ASSERT_EQ(m_view->SaveOrCopyTextAs(save), 0);
+  std::ifstream in(path);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* name : {"t0", "t1", "t2", "t3"}) EXPECT_NE(text.find(name), std::string::npos) << text;
+  tagSaveAsTextParam copy({0}, {}, "", SAVEAS_FORMAT::TextWithHeaders, true, &List());
+  ASSERT_EQ(m_view->SaveOrCopyTextAs(copy), 0);
+  wxTextDataObject got;
+  ASSERT_TRUE(wxTheClipboard->Open());
+  EXPECT_TRUE(wxTheClipboard->GetData(got));
+  wxTheClipboard->Close();
+  EXPECT_NE(got.GetText().utf8_string().find("t0"), std::string::npos) << got.GetText();
+}
+
+// The page makes its grid on the Properties pane as it is made, takes it
+// down when detached and makes it again when its tab shows.
+TEST_P(CmpTreeViewTest, PageMakesItsGridOnThePropertiesPane) {
+  ASSERT_EQ(m_tree->Set(m_folder, 0), 0);
+  m_frame = new wxFrame(nullptr, wxID_ANY, "items", wxPoint(60, 60), wxDefaultSize, wxBORDER_NONE);
+  m_frame->SetClientSize(900, 300);
+  CWndOstrelPropertyPane* pane = CWndOstrelPropertyPane::Make(m_frame);
+  ASSERT_NE(pane, nullptr);
+  pane->SetSize(600, 0, 300, 300);
+  m_view = std::make_unique<ItemsView>(m_tree.get(), nullptr);
+  m_view->SetPropertyPane(pane);
+  ASSERT_TRUE(m_view->CreateOnDemand(m_frame, wxRect(0, 0, 600, 300)));
+  m_frame->Show();
+  CWndOstrelPropertyGridCmpTree* grid = m_view->GetWndGridCmpTree();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->GetParent(), pane);
+  EXPECT_EQ(m_view->GetWndPropertyGrid(uint32_t(PROPERTIES_TYPE::MAIN)), grid);
+  // The schedules and the row sort of the tree beside it.
+  ASSERT_NE(m_view->GetWndGridCmpSchedules(), nullptr);
+  ASSERT_NE(m_view->GetWndGridRows(), nullptr);
+  EXPECT_EQ(m_view->GetWndPropertyGrid(uint32_t(PROPERTIES_TYPE::Schedules)), m_view->GetWndGridCmpSchedules());
+  EXPECT_EQ(m_view->GetWndPropertyGrid(uint32_t(PROPERTIES_TYPE::ROWS)), m_view->GetWndGridRows());
+  EXPECT_EQ(m_view->GetWndGridRows()->GetParent(), pane);
+  ASSERT_TRUE(PumpUntil([&] { return m_tree->IsInitialized() && List().GetItemCount() == 4; }));
+  EXPECT_EQ(m_view->GetWndGridCmpTree()->GetValueText("All"), "4") << "the grid hears the tree";
+  m_view->OnDetach();
+  EXPECT_EQ(m_view->GetWndGridCmpTree(), nullptr);
+  EXPECT_EQ(m_view->GetWndGridCmpSchedules(), nullptr);
+  EXPECT_EQ(m_view->GetWndGridRows(), nullptr);
+  EXPECT_EQ(m_view->GetWndPropertyGrid(uint32_t(PROPERTIES_TYPE::MAIN)), nullptr);
+  m_view->OnShowTab();
+  ASSERT_NE(m_view->GetWndGridCmpTree(), nullptr);
+  EXPECT_EQ(m_view->GetWndGridCmpTree()->GetParent(), pane);
+  m_view->DestroyWindow();
+  EXPECT_EQ(m_view->GetWndGridCmpTree(), nullptr);
+  m_view.reset();
   pane->Destroy();
 }
 

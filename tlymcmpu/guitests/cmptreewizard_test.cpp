@@ -171,7 +171,7 @@ TEST_F(CmpTreeWizardPageTest, FinishTakesTheChoicesIntoTheFolderData) {
   m_options.m_bCanBeTarget[0] = m_options.m_bCanBeTarget[1] = true;
   m_options.m_aItemCount[0] = 3;
   m_options.m_aItemCount[2] = 2;
-  CDialogOstrelSynchronizeWizard wizard(m_frame->panel(), &m_options, &m_lists, nullptr, nullptr);
+  CDialogOstrelSynchronizeWizard wizard(m_frame->panel(), nullptr, &m_options, &m_lists, nullptr, nullptr);
   std::string title;
   wizard.CallAfter([&] {
     CDialogOstrelSynchronizeBeginAnc* page = wizard.GetBeginPage();

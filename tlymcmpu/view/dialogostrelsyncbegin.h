@@ -92,7 +92,7 @@ class CDialogOstrelSynchronizeBegin : public CDialogOstrelSynchronizeBeginAnc {
 };
 
 // The generate-sync-script wizard's page: GenFolderSyncScriptData/TargetDo,
-// side 1 for anything but 0 or 1.
+// side 1 for anything but 0 or 1; neither restart box starts checked.
 class CDialogOstrelGenerateSyncScriptBegin : public CDialogOstrelSynchronizeBegin {
  public:
   static constexpr const char* SECTION = "GenFolderSyncScriptData";
@@ -100,5 +100,8 @@ class CDialogOstrelGenerateSyncScriptBegin : public CDialogOstrelSynchronizeBegi
   static int32_t TargetOfSaved(int32_t saved) { return saved == 0 || saved == 1 ? saved : 1; }
   int32_t GetDefaultTarget() override;
   void SaveTarget(int32_t side) override;
+  void GetRestartDefault(const ITEMSTYPE&, const ItemLists&, bool& compared, bool& synchronized) override {
+    compared = synchronized = false;
+  }
 };
 

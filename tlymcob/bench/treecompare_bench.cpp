@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "platform/odbcprocess.h"
-#include "tlymcob/tests/facade/datatreefixture.h"
+#include "testsupport/datatreefixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // folder's comparison tree through the table facades: bounded helpers, each
 // item's counts against a comparison of its pair alone, the task's log and
 // messages, the items view after the run, and the run log.
-#include "tlymcob/tests/facade/datatreefixture.h"
+#include "testsupport/datatreefixture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "tlymcmp/engine/cmpscriptas.h"
 #include "tlymcmp/tree/cmptreescriptlist.h"
 #include "tlymcmp/tree/cmptreesyncdata.h"
-#include "tlymcob/tests/facade/datatreefixture.h"
+#include "testsupport/datatreefixture.h"
 #include "tlymcom/vocab/scriptas.h"
 #include "tlymcom/vocab/syncvocab.h"
 #include "tlymmn/scriptas/ostrelscriptasengine.h"

@@ -143,14 +143,7 @@ class DataTreeTest : public fcdtest::FacadeTest {
       return s_pDataTree = new CountingTree(fcd, fcd->GetParent());
     });
     m_root = NewFcd();
-    m_folder = Keep(new NODE(NODETYPE::COMPARISON_FOLDER));
-    m_folder->SetNodeNoField(7000);
-    m_folder->SetNodeName("cob folder");
-    for (int s : {0, 1}) {
-      m_folder->SetRsType(s, RSTYPE::FOLDER);
-      m_folder->SetRsOid(s, NewResultSet("FOLDER"));
-    }
-    StorePair(m_folder);
+    m_folder = NewFolder(7000, "cob folder");
     const std::string stem = "cobtree_" + std::to_string(getpid()) + "_";
     for (int i = 0; i < PairCount(); ++i) {
       MakePair(stem + std::to_string(i), PairOf(i));
@@ -184,6 +177,18 @@ class DataTreeTest : public fcdtest::FacadeTest {
   std::string Quoted(int s, const std::string& name) const {
     const char q = s == 1 && ServerSides() ? '`' : '"';
     return std::string(1, q) + name + q;
+  }
+  // A folder node with result sets of its own and its pair stored.
+  NODE* NewFolder(int32_t no, const std::string& name) {
+    NODE* folder = Keep(new NODE(NODETYPE::COMPARISON_FOLDER));
+    folder->SetNodeNoField(no);
+    folder->SetNodeName(name);
+    for (int s : {0, 1}) {
+      folder->SetRsType(s, RSTYPE::FOLDER);
+      folder->SetRsOid(s, NewResultSet("FOLDER"));
+    }
+    StorePair(folder);
+    return folder;
   }
   // The test keeps a use of the node until the fixture frees it.
   NODE* Keep(NODE* n) {
