@@ -747,6 +747,71 @@ TEST_P(CmpListWindowTest, SettingsColumnsFollowTheViewOptionsKeepTheirWidthsAndT
   EXPECT_TRUE(list->OnUpdateFileRefresh());
 }
 
+// Real clicks through the display, as a user gives them: each toggle cell
+// of a row the engine enables it for changes its setting, and Space on the
+// same cell changes it back.
+TEST_P(CmpListWindowTest, ARealClickOnEachToggleCellChangesItsSettingAndSpaceChangesItBack) {
+  if (!Ready()) return;
+  SettingsWnd wnd(m_settings.get());
+  wnd.m_bUpdatesApplicable = true;
+  uitest::Frame frame(wxSize(1250, 400));
+  auto* list = new CListCtrlOstrelCmpSettings(&wnd, m_settings->GetStatDo(0), 0);
+  ASSERT_TRUE(list->Create(frame.panel(), wxID_ANY, wxPoint(0, 0), wxSize(1250, 300)));
+  list->SetHeaderCtrl(new CHeaderCtrlCmpSettings(*list));
+  list->SetUpDo(true, false);
+  list->OnUpdateDisplay();
+  wxCommandEvent showUpdate(wxEVT_MENU, 1122);
+  list->ProcessWindowEvent(showUpdate);
+  ASSERT_GT(list->GetItemCount(), 0);
+  ASSERT_TRUE(uitest::Painted(list));
+  auto state = [&](int32_t row, int32_t col, bool& en) {
+    tagTDOstrelCmpSettingsBuf *own = nullptr, *other = nullptr;
+    bool missing = false, check = false, third = false;
+    const PlaceHolderType* ph = nullptr;
+    en = false;
+    m_settings->GetItemInfo(0, m_settings->GetItemID(uint64_t(row)), own, other, missing, ph);
+    if (own) (m_settings.get()->*list->GetClickInfo().at(col).second)(0, own, other, en, check, third);
+    // The key's cell shows the key position, not a check.
+    if (col == list->GetSICpKey()) return own && own->key_seq_ind != SQL_NULL_DATA;
+    return check;
+  };
+  auto settled = [&] {
+    return tlytest::ServeQueueUntil([&] { return !m_cmp->IsRecompareColRunning(); }, std::chrono::seconds(30));
+  };
+  int tried = 0;
+  for (const auto& [sub, handlers] : list->GetClickInfo()) {
+    if (!handlers.first) continue;
+    const int32_t col = sub;
+    // A row the engine lets the toggle change.
+    int32_t row = -1;
+    for (int32_t r = 0; r < list->GetItemCount() && row < 0; ++r) {
+      bool en = false;
+      state(r, col, en);
+      if (en && list->IsEditable(uint32_t(r), col)) row = r;
+    }
+    if (row < 0) continue;
+    ++tried;
+    bool en = false;
+    const bool before = state(row, col, en);
+    list->EnsureVisible(row);
+    PumpOnce();
+    const wxRect rc = list->GetSubItemRect(row, col);
+    uitest::MouseTo(list, wxPoint(rc.x + rc.width / 2, rc.y + rc.height / 2));
+    wxUIActionSimulator sim;
+    sim.MouseClick();
+    EXPECT_TRUE(PumpUntil([&] { return state(row, col, en) != before; }, uitest::kWait))
+        << "a click on " << list->GetSubItem(col)->m_strLabel << " of row " << row;
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(list->GetCurrentSubItem(), col);
+    sim.Char(WXK_SPACE);
+    EXPECT_TRUE(PumpUntil([&] { return state(row, col, en) == before; }, uitest::kWait))
+        << "Space on " << list->GetSubItem(col)->m_strLabel << " of row " << row;
+    ASSERT_TRUE(settled());
+  }
+  EXPECT_GE(tried, 10) << "the comparison and update toggles were reached";
+  uitest::MouseAway();
+}
+
 INSTANTIATE_TEST_SUITE_P(Pairs, CmpListWindowTest, ::testing::Values(Pair::Sqlite, Pair::PgMaria),
                          [](const auto& i) { return std::string(PairName(i.param)); });
 

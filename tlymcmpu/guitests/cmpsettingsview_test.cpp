@@ -6,6 +6,7 @@
 // view's grid following ignored and hidden columns, and a column counter's
 // settings menu acting on every column it counts.
 #include <gtest/gtest.h>
+#include <wx/uiaction.h>
 
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/msgbox.h"
 #include "testsupport/doubles/apptest.h"
 #include "testsupport/doubles/propertiestoolbar.h"
+#include "testsupport/gridink.h"
 #include "testsupport/uitest.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
@@ -333,8 +335,12 @@ TEST_P(CmpSettingsViewTest, IgnoringAndHidingEmailInTheSettingsViewAreFollowedBy
   ASSERT_TRUE(clickName());
   COstrelSvcPaneCmp* svc = dynamic_cast<COstrelSvcPaneCmp*>(list->GetSvcPane());
   ASSERT_NE(svc, nullptr);
-  ASSERT_GE(svc->OnCpIgnore(), 0);
-  ASSERT_EQ(svc->OnUpdateCpIgnore().m_nCheck, 1) << "email is ignored";
+  // A real click on email's Ignore cell ignores it.
+  const wxRect ignoreCell = list->GetSubItemRect(row, list->GetSICpIgnore());
+  uitest::MouseTo(list, ignoreCell.GetPosition() + wxPoint(ignoreCell.width / 2, ignoreCell.height / 2));
+  wxUIActionSimulator().MouseClick();
+  ASSERT_TRUE(PumpUntil([&] { return svc->OnUpdateCpIgnore().m_nCheck == 1; }, uitest::kWait)) << "email is ignored";
+  uitest::MouseAway();
   // The engine compares the column again; then the whole comparison is recompared.
   ASSERT_TRUE(PumpUntil([&] { return plt::ProcessMessageQueue(), !m_cmp->IsRecompareColRunning() && !m_cmp->IsActive(); },
                         30000));
@@ -358,6 +364,7 @@ TEST_P(CmpSettingsViewTest, IgnoringAndHidingEmailInTheSettingsViewAreFollowedBy
       [&] { return plt::ProcessMessageQueue(), grid->IsRowShown(grid->GetColsCategory(), "Hidden"); }, 10000));
   EXPECT_EQ(grid->GetValueText(grid->GetColsCategory(), "Hidden").substr(0, 1), "1");
   EXPECT_EQ(m_data->GetHiddenColCount(0), 1);
+  EXPECT_GT(uitest::ExpectGridValuesOnTheirRows(grid, "email ignored and hidden"), 5);
   view->ShowColComparison(comparisonShown);
   m_data->DestroyGrids();
   EXPECT_EQ(pane->GetCurrent(), pane->GetPlaceholder(PROPERTIES_TYPE::MAIN)) << "the placeholder is back";

@@ -18,6 +18,7 @@
 #include "tlymcmpu/grid/propertygridcmp.h"
 #include "tlymcmpu/tests/cmplist/samplecmp.h"
 #include "testsupport/doubles/propertiestoolbar.h"
+#include "testsupport/gridink.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ TEST_F(GridCmpMainTest, IgnoringEmailShowsTheIgnoreRowAndLeavesOnlyTheRowsThatDi
   // Two difference columns are left; each value shows on its own row, and
   // no window of a gone row shows anywhere.
   EXPECT_EQ(m_grid->GetDifColLabels(), (std::vector<std::string>{"name", "city"}));
+  uitest::ExpectGridValuesOnTheirRows(m_grid, "email ignored");
   const CQVWndPropertyGrid::Category* difs = m_grid->GetCategory(m_grid->GetDifColsCategory());
   std::set<const wxWindow*> rowWindows;
   for (const CQVWndPropertyGrid::Item& item : difs->m_vItems) {
@@ -133,6 +135,19 @@ TEST_F(GridCmpMainTest, IgnoringEmailShowsTheIgnoreRowAndLeavesOnlyTheRowsThatDi
         child->GetPosition().y >= m_grid->CalcScrolledPosition(wxPoint(0, difs->m_nTop)).y)
       EXPECT_TRUE(rowWindows.count(child) > 0) << "a shown value below the difference columns: "
                                                << child->GetLabel().utf8_string();
+  // Compared again: the Ignore row goes while the difference columns are
+  // built anew below it; every value stays on its label's row.
+  const size_t ends = window.Count(COstrelCmpDyn::WM_RECOMPARE_COL_END);
+  ASSERT_GE(apply.ApplyCpCmdToItems(items, -1, &COstrelCmpSettings::OnCpIgnore, &COstrelCmpSettings::OnUpdateCpIgnoreEx,
+                                    false),
+            0);
+  ASSERT_TRUE(tlytest::ServeQueueUntil(
+      [&] { return window.Count(COstrelCmpDyn::WM_RECOMPARE_COL_END) > ends && !m_cmp->IsRecompareColRunning(); },
+      std::chrono::seconds(30)));
+  m_grid->OnRecompareEnd();
+  EXPECT_FALSE(ColShown("Ignore"));
+  EXPECT_EQ(m_grid->GetDifColLabels(), (std::vector<std::string>{"name", "city", "email"}));
+  uitest::ExpectGridValuesOnTheirRows(m_grid, "email compared again");
   m_cmp->ClearNotifyWindow();
 }
 
