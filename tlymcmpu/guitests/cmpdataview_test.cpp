@@ -293,6 +293,84 @@ TEST_P(CmpDataViewTest, SynchronizeChecksTheSideAgainAndAsksBeforeClearingPendin
   EXPECT_FALSE(m_view->OnUpdateSaveUpdatesAs(0, false).m_bEnabled);
 }
 
+// Sync Right in the left list and Sync Left in the right one queue the
+// selected rows that have something to take to the other side, and only
+// those; the commands ask again before they queue.
+TEST_P(CmpDataViewTest, SyncLeftAndRightQueueTheSelectedRowsThatMayGoToTheOtherSide) {
+  if (!Ready()) return;
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ListsShow(6));
+  CListCtrlOstrelCmpDyn* left = m_view->GetList(0);
+  CListCtrlOstrelCmpDyn* right = m_view->GetList(1);
+  const int32_t same = int32_t(ItemOf(1)), different = int32_t(ItemOf(2)), onlyLeft = int32_t(ItemOf(5)),
+                onlyRight = int32_t(ItemOf(6));
+  ASSERT_TRUE(same >= 0 && different >= 0 && onlyLeft >= 0 && onlyRight >= 0);
+  // Inserts and updates switched on for both sides and matched on the
+  // comparison key, as a stored pair of sides would say.
+  CDOstrelResultSetXRef& xref = m_cmp->GetXRefDo();
+  xref.ResetRows(false);
+  for (int row = 0; row < 2; ++row) {
+    auto* x = xref.AddRow();
+    ASSERT_NE(x, nullptr);
+    xref.SetCol(x->ind_upd_wcl_key_cd, x->upd_wcl_key_cd, UPD_WCL_KEY::CMPKEY.GetCD());
+    xref.SetCol(x->ind_sync_item_insert_ind, x->sync_item_insert_ind, int16_t(1));
+    xref.SetCol(x->ind_sync_item_update_ind, x->sync_item_update_ind, int16_t(1));
+  }
+  struct Case {
+    const char* what;
+    std::vector<int32_t> rows;
+    int target;
+    bool can;
+  };
+  for (const Case& c : {Case{"no rows", {}, 1, false}, Case{"towards its own side", {onlyLeft}, 0, false},
+                        Case{"a row the same on both sides", {same}, 1, false},
+                        Case{"a row only the target has", {onlyRight}, 1, false},
+                        Case{"a row only this side has", {onlyLeft}, 1, true},
+                        Case{"a differing row", {different}, 1, true},
+                        Case{"one of them will do", {same, onlyRight, different}, 1, true}})
+    EXPECT_EQ(left->CanSyncItems(c.rows, c.target), c.can) << c.what;
+  EXPECT_TRUE(right->CanSyncItems({onlyRight}, 0)) << "the right list's own row goes left";
+  EXPECT_FALSE(right->CanSyncItems({onlyLeft}, 0));
+  // The target must let the other list update.
+  m_fcd.m_bReadOnly[1] = true;
+  EXPECT_FALSE(left->CanSyncItems({onlyLeft, different}, 1)) << "a read-only target";
+  m_fcd.m_bReadOnly[1] = false;
+  Cmp().m_bAllowUpdate = false;
+  EXPECT_FALSE(left->CanSyncItems({onlyLeft, different}, 1)) << "updates not allowed";
+  left->SelectRow(std::vector<int32_t>{onlyLeft}, true, true);
+  wxCommandEvent refused(wxEVT_MENU, CListCtrlOstrelCmpBase::ID_SYNC_RIGHT);
+  left->ProcessWindowEvent(refused);
+  EXPECT_FALSE(m_cmp->IsPendingUpdate(1, uint64_t(onlyLeft))) << "the command asks again";
+  Cmp().m_bAllowUpdate = true;
+
+  // The menu entries follow the selection: Sync Right in the left list.
+  const auto enabled = [](CListCtrlOstrelCmpDyn* list, int id) {
+    wxUpdateUIEvent state(id);
+    list->ProcessWindowEvent(state);
+    return state.GetEnabled();
+  };
+  left->SelectRow(std::vector<int32_t>{onlyLeft, different, same}, true, true);
+  EXPECT_TRUE(enabled(left, CListCtrlOstrelCmpBase::ID_SYNC_RIGHT));
+  EXPECT_FALSE(enabled(left, CListCtrlOstrelCmpBase::ID_SYNC_LEFT));
+  wxCommandEvent syncRight(wxEVT_MENU, CListCtrlOstrelCmpBase::ID_SYNC_RIGHT);
+  left->ProcessWindowEvent(syncRight);
+  EXPECT_TRUE(m_cmp->IsPendingUpdate(1, uint64_t(onlyLeft))) << "queued for insertion on the right";
+  EXPECT_TRUE(m_cmp->IsPendingUpdate(1, uint64_t(different))) << "queued for an update on the right";
+  EXPECT_FALSE(m_cmp->IsPendingUpdate(1, uint64_t(same)));
+  EXPECT_FALSE(left->IsRowSelected(onlyLeft));
+  EXPECT_FALSE(left->IsRowSelected(different));
+  EXPECT_TRUE(left->IsRowSelected(same)) << "a row that was not queued stays selected";
+  EXPECT_FALSE(enabled(left, CListCtrlOstrelCmpBase::ID_SYNC_RIGHT)) << "nothing left to queue";
+  // Sync Left in the right list.
+  right->SelectRow(std::vector<int32_t>{onlyRight}, true, true);
+  EXPECT_TRUE(enabled(right, CListCtrlOstrelCmpBase::ID_SYNC_LEFT));
+  wxCommandEvent syncLeft(wxEVT_MENU, CListCtrlOstrelCmpBase::ID_SYNC_LEFT);
+  right->ProcessWindowEvent(syncLeft);
+  EXPECT_TRUE(m_cmp->IsPendingUpdate(0, uint64_t(onlyRight)));
+  EXPECT_EQ(m_cmp->GetPendingInsertCount(0), 1u);
+  EXPECT_EQ(m_cmp->GetPendingInsertCount(1), 1u);
+}
+
 TEST_P(CmpDataViewTest, ADroppedNodeIsTakenAndTheViewRetrievesOnIdleOnce) {
   if (!Ready()) return;
   Cmp().m_bRecord = true;
