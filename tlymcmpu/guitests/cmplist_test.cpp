@@ -519,6 +519,24 @@ TEST_P(CmpListWindowTest, TheColumnPopupAndTheRowFilterSubmenuAsMenus) {
   ASSERT_GE(id, 0);
   EXPECT_EQ(m_settings->GetRowFromItemID(0, uint64_t(id))->cmp_ind, 0) << "email is no longer compared";
   ASSERT_TRUE(PumpUntil([&] { plt::ProcessMessageQueue(); return !m_cmp->IsRecompareColRunning(); }, 30000));
+  // The numbered entries are always enabled; a number the last popup does
+  // not list changes nothing.
+  for (int numbered : {cpmenu::ID_MATCH_FIRST, cpmenu::ID_MATCH_LAST, cpmenu::ID_SHOW_FIRST, cpmenu::ID_SHOW_LAST}) {
+    wxUpdateUIEvent state(numbered);
+    l.ProcessWindowEvent(state);
+    EXPECT_TRUE(state.GetSetEnabled() && state.GetEnabled()) << numbered;
+  }
+  const auto visible = [&] {
+    std::vector<int16_t> marks;
+    for (uint64_t i = 0; i < m_settings->GetItemCountBase(); ++i)
+      if (const auto* row = m_settings->GetRowFromItemID(0, i)) marks.push_back(row->visible_ind);
+    return marks;
+  };
+  const std::vector<int16_t> before = visible();
+  wxCommandEvent showUnlisted(wxEVT_MENU, cpmenu::ID_SHOW_LAST);
+  l.ProcessWindowEvent(showUnlisted);
+  EXPECT_EQ(visible(), before);
+  EXPECT_EQ(CListCtrlOstrelCmpBase::OnLvnGetdispinfo(), 0);
 
   wxMenu ctx;
   ctx.Append(wxID_ANY, "Row Filter");
