@@ -6,6 +6,7 @@
 // in the handler too, a node may be dropped on it and it retrieves its node
 // on idle.
 #include <gtest/gtest.h>
+#include <wx/eventfilter.h>
 
 #include <algorithm>
 #include <list>
@@ -369,6 +370,61 @@ TEST_P(CmpDataViewTest, SyncLeftAndRightQueueTheSelectedRowsThatMayGoToTheOtherS
   EXPECT_TRUE(m_cmp->IsPendingUpdate(0, uint64_t(onlyRight)));
   EXPECT_EQ(m_cmp->GetPendingInsertCount(0), 1u);
   EXPECT_EQ(m_cmp->GetPendingInsertCount(1), 1u);
+}
+
+// The sides' titles: a point in either is in a title, a point in the rows
+// is not, and one side's title is repainted alone; without titles there is
+// no title to point at.
+TEST_P(CmpDataViewTest, EachSidesTitleIsFoundUnderThePointAndRepaintedAlone) {
+  if (!Ready()) return;
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ListsShow(6));
+  COstrelOption& options = COstrelOption::Get();
+  const SYNCID& kind = m_view->GetSyncID();
+  const int32_t mode = options.GetShowTitle(kind);
+  // Choosing the mode that is on turns titles off.
+  const auto show = [&](int32_t want) {
+    if (options.GetShowTitle(kind) != want) options.SetShowTitle(kind, uint32_t(want ? want : options.GetShowTitle(kind)));
+  };
+  show(1);
+  wxRect title[2];
+  const auto titles = [&] {
+    for (unsigned side : {0u, 1u}) {
+      tagTitleInfo info;
+      m_view->GetTitleInfo(side, info);
+      title[side] = wxRect(info.m_rect[0], info.m_rect[1], info.m_rect[2] - info.m_rect[0], info.m_rect[3] - info.m_rect[1]);
+    }
+    return title[0].width > 0 && title[0].height > 0 && title[1].width > 0 && title[1].height > 0;
+  };
+  m_view->RecalcView();
+  ASSERT_TRUE(titles());
+  ASSERT_TRUE(uitest::Painted(m_view.get()));
+  for (unsigned side : {0u, 1u}) {
+    const wxPoint middle(title[side].x + title[side].width / 2, title[side].y + title[side].height / 2);
+    EXPECT_TRUE(m_view->IsPointInTitle(m_view->ClientToScreen(middle))) << side;
+  }
+  ASSERT_FALSE(title[0].Intersects(title[1]));
+  const wxRect rows = m_view->GetList(0)->GetScreenRect();
+  EXPECT_FALSE(m_view->IsPointInTitle(wxPoint(rows.x + rows.width / 2, rows.y + rows.height / 2)));
+  // Side 1's title alone is painted again.
+  struct Painted : wxEventFilter {
+    explicit Painted(wxWindow* w) : wnd(w) { wxEvtHandler::AddFilter(this); }
+    ~Painted() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& e) override {
+      if (e.GetEventType() == wxEVT_PAINT && e.GetEventObject() == wnd) regions.push_back(wnd->GetUpdateRegion().GetBox());
+      return Event_Skip;
+    }
+    wxWindow* wnd;
+    std::vector<wxRect> regions;
+  } painted(m_view.get());
+  m_view->RefreshTitle(1);
+  ASSERT_TRUE(PumpUntil([&] { return !painted.regions.empty(); }, uitest::kWait));
+  EXPECT_TRUE(painted.regions.front().Contains(title[1]));
+  EXPECT_FALSE(painted.regions.front().Intersects(title[0])) << "side 0's title is left alone";
+  show(0);
+  const wxPoint middle(title[0].x + title[0].width / 2, title[0].y + title[0].height / 2);
+  EXPECT_FALSE(m_view->IsPointInTitle(m_view->ClientToScreen(middle))) << "titles off";
+  show(mode);
 }
 
 TEST_P(CmpDataViewTest, ADroppedNodeIsTakenAndTheViewRetrievesOnIdleOnce) {

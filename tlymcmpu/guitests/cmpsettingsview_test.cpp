@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcmpu/view/wndostrelcmpsettings.h"
 #include "tlymcom/options/ostreloption.h"
+#include "tlymmn/app/ostrelappfcd.h"
 #include "viewframe.h"
 
 namespace cmpsettingsviewguitest {
@@ -368,6 +371,47 @@ TEST_P(CmpSettingsViewTest, IgnoringAndHidingEmailInTheSettingsViewAreFollowedBy
   view->ShowColComparison(comparisonShown);
   m_data->DestroyGrids();
   EXPECT_EQ(pane->GetCurrent(), pane->GetPlaceholder(PROPERTIES_TYPE::MAIN)) << "the placeholder is back";
+}
+
+// Inheritable settings changed through the data view go to the application
+// as they did from the grids, and a right trim shows once more in that
+// side's settings list (and only there).
+TEST_P(CmpSettingsViewTest, ARightTrimChangedThroughTheDataViewShowsAgainInThatSidesSettings) {
+  if (!Ready()) return;
+  SettingsView* view = OpenSettings(wxSize(900, 300), true);
+  ASSERT_TRUE(view);
+  COstrelAppFcd* app = COstrelAppFcd::Get();
+  COstrelCmpBase* cmp = m_cmp.get();
+  struct Case {
+    const char* what;
+    std::function<void()> viaView, viaApp;
+    int more[2];
+  };
+  const Case cases[] = {
+      {"inline", [&] { m_data->OnInlineInheritablePropertyChange(); },
+       [&] { app->OnInlineInheritablePropertyChange(cmp); }, {0, 0}},
+      {"timestamp precision", [&] { m_data->OnTSPrecInheritablePropertyChange(); },
+       [&] { app->OnTSPrecInheritablePropertyChange(cmp); }, {0, 0}},
+      {"update settings", [&] { m_data->OnUpdateInheritablePropertyChange(); },
+       [&] { app->OnUpdateInheritablePropertyChange(cmp); }, {0, 0}},
+      {"right trim of side 1", [&] { m_data->OnSQLCharRTrimInheritablePropertyChange(1); },
+       [&] { app->OnSQLCharRTrimInheritablePropertyChange(1, cmp); }, {0, 1}},
+      {"update right trim of side 0", [&] { m_data->OnUpdSQLCharRTrimInheritablePropertyChange(0); },
+       [&] { app->OnUpdSQLCharRTrimInheritablePropertyChange(0, cmp); }, {1, 0}},
+  };
+  const auto displays = [&](const std::function<void()>& change) {
+    view->m_nDisplays[0] = view->m_nDisplays[1] = 0;
+    change();
+    return std::array<int, 2>{view->m_nDisplays[0], view->m_nDisplays[1]};
+  };
+  for (const Case& c : cases) {
+    // The first change of a kind also brings the comparison's own settings
+    // up to date; what is counted is a change after that.
+    displays(c.viaApp);
+    const std::array<int, 2> app = displays(c.viaApp), through = displays(c.viaView);
+    EXPECT_EQ(through[0] - app[0], c.more[0]) << c.what;
+    EXPECT_EQ(through[1] - app[1], c.more[1]) << c.what;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, CmpSettingsViewTest, ::testing::Values(Pair::Sqlite, Pair::PgMaria),
