@@ -7,6 +7,8 @@
 #include "tlymcmp/engine/cmptreeowner.h"
 #include "tlymcmpu/cmplist/wndostrelcmpbase.h"
 #include "tlymcmpu/grid/cmpmaingridrules.h"
+#include "tlymcmpu/display/displayostrelcmpbase.h"
+#include "tlymcmpu/view/wndcmpcounter.h"
 #include "tlymcom/options/inheritformat.h"
 #include "tlymcom/vocab/syncidanc.h"
 #include "tlymmn/workspace/node.h"
@@ -178,23 +180,35 @@ void CWndOstrelPropertyGridCmpMain::UpdateInfo() {
   Refresh();
 }
 
-CWndOstrelPropertyGridCmpMain::tagRow CWndOstrelPropertyGridCmpMain::AllocDifColItem(const std::string& label) {
-  tagRow row;
-  row.m_nCategory = m_nCatDifCols;
-  row.m_strLabel = label;
-  if (!m_vDifPool.empty()) {
-    row.m_pValue[0] = m_vDifPool.back();
-    m_vDifPool.pop_back();
+long CWndOstrelPropertyGridCmpMain::tagFinder::FindInDisplay(unsigned side, unsigned column, bool select) {
+  CDisplayOstrelCmpBase* d = m_pWnd ? m_pWnd->GetDisplay() : nullptr;
+  return d ? d->FindInDisplay(side, column, select) : -1;
+}
+
+bool CWndOstrelPropertyGridCmpMain::AllocDifColItem(const std::string& label, const tagColPair& pair,
+                                                    tagDifColItem& out) {
+  if (!m_pWnd) return false;
+  if (!m_vDifFree.empty()) {
+    out = m_vDifFree.back();
+    m_vDifFree.pop_back();
   } else {
-    row.m_pValue[0] = new wxStaticText(this, wxID_ANY, "");
+    m_finder.m_pWnd = m_pWnd;
+    out = tagDifColItem();
+    out.m_pLabel = new CWndGridLabelDifCol(&m_finder, this);
+    out.m_pCounter = new CWndCmpRowCounterDifCol(m_pWnd, COUNTER_TYPE_ROW::COL_DIF);
+    if (!out.m_pLabel->Create(this, wxID_ANY) || !out.m_pCounter->Create(this, wxID_ANY)) return false;
   }
-  row.m_nItem = InsertItem(m_nCatDifCols, row.m_strLabel.c_str(), *row.m_pValue[0]);
-  return row;
+  out.m_strLabel = label;
+  out.m_pLabel->SetWindowTextA(label.c_str());
+  out.m_pLabel->SetCol(pair.m_aCol[0]);
+  out.m_pCounter->SetColPair(pair);
+  out.m_nItem = InsertItem(m_nCatDifCols, out.m_pLabel, out.m_pCounter);
+  return true;
 }
 
 void CWndOstrelPropertyGridCmpMain::DeleteDifColumns(bool show) {
   DeleteItem(m_nCatDifCols);
-  for (tagRow& r : m_vDifCols) m_vDifPool.push_back(r.m_pValue[0]);
+  for (tagDifColItem& r : m_vDifCols) m_vDifFree.push_back(r);
   m_vDifCols.clear();
   ShowCategory(m_nCatDifCols, show);
 }
@@ -208,12 +222,13 @@ void CWndOstrelPropertyGridCmpMain::UpdateDifColumns() {
     for (const tagColPair& p : pairs) {
       const char* a = dyn->GetResultSetColName(0, p.m_aCol[0]);
       const char* b = dyn->GetResultSetColName(1, p.m_aCol[1]);
-      m_vDifCols.push_back(AllocDifColItem(Rules::GetDifColName(a ? a : "", b ? b : "")));
+      tagDifColItem item;
+      if (AllocDifColItem(Rules::GetDifColName(a ? a : "", b ? b : ""), p, item)) m_vDifCols.push_back(item);
     }
   }
-  for (size_t i = 0; i < pairs.size(); ++i)
-    m_vDifCols[i].m_pValue[0]->SetLabel(Count(int64_t(dyn->GetColDifCount(0, pairs[i].m_aCol[0]))));
-  ShowCategory(m_nCatDifCols, !pairs.empty());
+  for (size_t i = 0; i < m_vDifCols.size() && i < pairs.size(); ++i)
+    m_vDifCols[i].m_pCounter->SetValue(int64_t(dyn->GetColDifCount(0, pairs[i].m_aCol[0])));
+  ShowCategory(m_nCatDifCols, !m_vDifCols.empty());
 }
 
 void CWndOstrelPropertyGridCmpMain::OnMainCompareStarted() {
@@ -222,10 +237,10 @@ void CWndOstrelPropertyGridCmpMain::OnMainCompareStarted() {
 }
 
 std::string CWndOstrelPropertyGridCmpMain::GetValueText(uint32_t category, const std::string& label) const {
+  if (category == m_nCatDifCols)
+    for (const tagDifColItem& d : m_vDifCols)
+      if (d.m_strLabel == label) return Count(d.m_pCounter->GetValue());
   const tagRow* r = Find(category, label);
-  if (!r && category == m_nCatDifCols)
-    for (const tagRow& d : m_vDifCols)
-      if (d.m_strLabel == label) r = &d;
   if (!r) return "<none>";
   std::string out = r->m_pValue[0] ? r->m_pValue[0]->GetLabel().utf8_string() : "";
   if (r->m_pValue[1]) out += " " + r->m_pValue[1]->GetLabel().utf8_string();
@@ -239,7 +254,7 @@ bool CWndOstrelPropertyGridCmpMain::IsRowShown(uint32_t category, const std::str
 
 std::vector<std::string> CWndOstrelPropertyGridCmpMain::GetDifColLabels() const {
   std::vector<std::string> out;
-  for (const tagRow& r : m_vDifCols) out.push_back(r.m_strLabel);
+  for (const tagDifColItem& r : m_vDifCols) out.push_back(r.m_strLabel);
   return out;
 }
 

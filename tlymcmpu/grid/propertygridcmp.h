@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "tlymcom/vocab/cellkey.h"
 #include "tlymcmpu/grid/ostrelsvcgridcmp.h"
+#include "tlymmn/tabs/wndgridlabel.h"
 #include "tlymmn/tabs/wndostrelproperty.h"
 
 class COstrelCmpBase;
 class COstrelFcd;
 class ImageInfo;
+class CWndCmpRowCounterDifCol;
 class CWndOstrelCmpBase;
 class wxStaticText;
 
@@ -163,14 +166,30 @@ class CWndOstrelPropertyGridCmpMain : public CWndOstrelPropertyGridCmp {
   // unless `show`.
   void DeleteDifColumns(bool show);
   // A row of the difference columns: a pooled value window or a new one.
-  tagRow AllocDifColItem(const std::string& label);
+  // A difference-column row: its label (a click finds the pair's side 0
+  // column) and the counter of the rows that differ in the pair (a click
+  // filters them).
+  struct tagDifColItem {
+    CWndGridLabelDifCol* m_pLabel = nullptr;
+    CWndCmpRowCounterDifCol* m_pCounter = nullptr;
+    uint32_t m_nItem = CQVWndPropertyGrid::NONE;
+    std::string m_strLabel;
+  };
+  // A row of the difference columns: a freed pair of windows or a new one;
+  // false without a comparison window.
+  bool AllocDifColItem(const std::string& label, const tagColPair& pair, tagDifColItem& out);
 
   uint32_t m_nCatRows = CQVWndPropertyGrid::NONE;
   uint32_t m_nCatCols = CQVWndPropertyGrid::NONE;
   uint32_t m_nCatDifCols = CQVWndPropertyGrid::NONE;
   std::vector<tagRow> m_vRows;
-  // Difference-column rows: active ones in order, and pooled windows.
-  std::vector<tagRow> m_vDifCols;
-  std::vector<wxStaticText*> m_vDifPool;
+  // Difference-column rows: active ones in order, and freed ones kept for reuse.
+  std::vector<tagDifColItem> m_vDifCols;
+  std::vector<tagDifColItem> m_vDifFree;
+  // The labels find their column in the comparison window's display.
+  struct tagFinder : IOstrelFindInDisplay {
+    CWndOstrelCmpBase* m_pWnd = nullptr;
+    long FindInDisplay(unsigned side, unsigned column, bool select) override;
+  } m_finder;
   std::unique_ptr<COstrelSvcGridCmpUpdates> m_pUpdates[2];
 };

@@ -16,6 +16,8 @@
 #include "tlymcmpu/cmplist/ostrelsvcpanecmpapply.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcmpu/grid/propertygridcmp.h"
+#include "tlymcmpu/view/wndcmpcounter.h"
+#include "tlymmn/tabs/wndgridlabel.h"
 #include "tlymcmpu/tests/cmplist/samplecmp.h"
 #include "testsupport/doubles/propertiestoolbar.h"
 #include "testsupport/gridink.h"
@@ -120,21 +122,32 @@ TEST_F(GridCmpMainTest, IgnoringEmailShowsTheIgnoreRowAndLeavesOnlyTheRowsThatDi
   EXPECT_EQ(m_grid->GetDifColLabels(), (std::vector<std::string>{"name", "city"}));
   uitest::ExpectGridValuesOnTheirRows(m_grid, "email ignored");
   const CQVWndPropertyGrid::Category* difs = m_grid->GetCategory(m_grid->GetDifColsCategory());
+  // Each row is its label and the counter of the rows that differ in the pair.
   std::set<const wxWindow*> rowWindows;
   for (const CQVWndPropertyGrid::Item& item : difs->m_vItems) {
     ASSERT_EQ(item.m_value.m_vWnd.size(), 1u);
-    const wxWindow* value = item.m_value.m_vWnd.front();
-    rowWindows.insert(value);
-    EXPECT_TRUE(value->IsShown()) << item.m_label.m_strText;
-    EXPECT_EQ(value->GetPosition().y, m_grid->CalcScrolledPosition(item.m_value.m_rect.GetPosition()).y)
-        << item.m_label.m_strText;
-    EXPECT_EQ(value->GetLabel().utf8_string(), "1") << item.m_label.m_strText;
+    ASSERT_EQ(item.m_label.m_vWnd.size(), 1u);
+    const auto* label = dynamic_cast<const CWndGridLabelDifCol*>(item.m_label.m_vWnd.front());
+    const auto* counter = dynamic_cast<const CWndCmpRowCounterDifCol*>(item.m_value.m_vWnd.front());
+    ASSERT_TRUE(label && counter);
+    rowWindows.insert(label);
+    rowWindows.insert(counter);
+    EXPECT_TRUE(counter->IsShown()) << label->GetText();
+    EXPECT_EQ(counter->GetPosition().y, m_grid->CalcScrolledPosition(item.m_value.m_rect.GetPosition()).y)
+        << label->GetText();
+    EXPECT_EQ(label->GetPosition().y, counter->GetPosition().y) << label->GetText();
+    EXPECT_EQ(counter->GetValue(), 1) << label->GetText();
+    EXPECT_EQ(m_grid->GetValueText(m_grid->GetDifColsCategory(), label->GetText()), "1");
   }
   for (const wxWindow* child : m_grid->GetChildren())
-    if (dynamic_cast<const wxStaticText*>(child) && child->IsShown() &&
+    if ((dynamic_cast<const CWndCounter*>(child) || dynamic_cast<const CWndGridLabel*>(child)) && child->IsShown() &&
         child->GetPosition().y >= m_grid->CalcScrolledPosition(wxPoint(0, difs->m_nTop)).y)
-      EXPECT_TRUE(rowWindows.count(child) > 0) << "a shown value below the difference columns: "
-                                               << child->GetLabel().utf8_string();
+      EXPECT_TRUE(rowWindows.count(child) > 0) << "a window of a gone row shows below the difference columns";
+  // The first row's counter counts the name pair, whose side 0 column its label finds.
+  const auto* nameCounter = dynamic_cast<CWndCmpRowCounterDifCol*>(difs->m_vItems.front().m_value.m_vWnd.front());
+  ASSERT_NE(nameCounter, nullptr);
+  const char* counted = m_cmp->GetResultSetColName(0, nameCounter->GetColPair().m_aCol[0]);
+  EXPECT_STREQ(counted ? counted : "", "name");
   // Compared again: the Ignore row goes while the difference columns are
   // built anew below it; every value stays on its label's row.
   const size_t ends = window.Count(COstrelCmpDyn::WM_RECOMPARE_COL_END);
