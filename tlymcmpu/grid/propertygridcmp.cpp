@@ -180,7 +180,7 @@ void CWndOstrelPropertyGridCmpMain::UpdateInfo() {
   Refresh();
 }
 
-long CWndOstrelPropertyGridCmpMain::tagFinder::FindInDisplay(unsigned side, unsigned column, bool select) {
+long CCmpDisplayFinder::FindInDisplay(unsigned side, unsigned column, bool select) {
   CDisplayOstrelCmpBase* d = m_pWnd ? m_pWnd->GetDisplay() : nullptr;
   return d ? d->FindInDisplay(side, column, select) : -1;
 }
@@ -267,23 +267,41 @@ COstrelSvcGridCmpUpdates::COstrelSvcGridCmpUpdates(CWndOstrelPropertyGridCmpMain
 COstrelSvcGridCmpUpdates::tagItem COstrelSvcGridCmpUpdates::AddItem(int cat, const std::string& label) {
   tagItem item;
   item.m_strLabel = label;
-  if (!m_vPool.empty()) {
-    item.m_pValue = m_vPool.back();
-    m_vPool.pop_back();
-  } else {
-    item.m_pValue = new wxStaticText(m_pMain, wxID_ANY, "");
-  }
+  item.m_pValue = new wxStaticText(m_pMain, wxID_ANY, "");
   item.m_nItem = m_pMain->InsertItem(m_nCat[cat], label.c_str(), *item.m_pValue, 0);
   return item;
 }
 
-void COstrelSvcGridCmpUpdates::DeleteUpdColumns(int cat) {
-  std::vector<tagItem>& items = m_vItems[cat];
-  for (size_t i = m_nFixed[cat]; i < items.size(); ++i) {
-    m_pMain->DeleteItem(m_nCat[cat], items[i].m_nItem, 1);
-    m_vPool.push_back(items[i].m_pValue);
+bool COstrelSvcGridCmpUpdates::AllocUpdColItem(int cat, const std::string& label, uint32_t column,
+                                               tagUpdColItem& out) {
+  CWndOstrelCmpBase* wnd = GetWndCmpBase();
+  if (!wnd) return false;
+  std::vector<tagUpdColItem>& free = m_vColFree[cat];
+  if (!free.empty()) {
+    out = free.back();
+    free.pop_back();
+  } else {
+    m_finder.m_pWnd = wnd;
+    out = tagUpdColItem();
+    out.m_pLabel = new CWndGridLabelUpdCol(&m_finder, m_pMain);
+    out.m_pCounter =
+        new CWndCmpRowCounterUpdCol(wnd, cat == 0 ? COUNTER_TYPE_ROW::COL_UPD_PENDING : COUNTER_TYPE_ROW::COL_UPDATED);
+    if (!out.m_pLabel->Create(m_pMain, wxID_ANY) || !out.m_pCounter->Create(m_pMain, wxID_ANY)) return false;
   }
-  items.resize(m_nFixed[cat]);
+  out.m_strLabel = label;
+  out.m_pLabel->SetWindowTextA(label.c_str());
+  out.m_pLabel->SetCol(unsigned(m_nSide), column);
+  out.m_pCounter->SetSideColumn(m_nSide, int(column));
+  out.m_nItem = m_pMain->InsertItem(m_nCat[cat], out.m_pLabel, out.m_pCounter, 0);
+  return true;
+}
+
+void COstrelSvcGridCmpUpdates::DeleteUpdColumns(int cat) {
+  for (tagUpdColItem& item : m_vCols[cat]) {
+    m_pMain->DeleteItem(m_nCat[cat], item.m_nItem, 1);
+    m_vColFree[cat].push_back(item);
+  }
+  m_vCols[cat].clear();
 }
 
 void COstrelSvcGridCmpUpdates::SetItem(int cat, tagItem& item, int64_t count) {
@@ -313,16 +331,20 @@ void COstrelSvcGridCmpUpdates::UpdateInfo() {
     std::vector<uint32_t> cols;
     if (pending) d->GetPendingUpdColumns(cols);
     else d->GetUpdatedColumns(cols);
-    std::vector<tagItem>& items = m_vItems[cat];
-    if (items.size() - m_nFixed[cat] != cols.size()) {
+    std::vector<tagUpdColItem>& items = m_vCols[cat];
+    if (items.size() != cols.size()) {
       DeleteUpdColumns(cat);
       for (uint32_t c : cols) {
         const char* name = d->GetResultSetColName(c);
-        items.push_back(AllocUpdColItem(cat, name ? name : ""));
+        tagUpdColItem item;
+        if (AllocUpdColItem(cat, name ? name : "", c, item)) items.push_back(item);
       }
     }
-    for (size_t i = 0; i < cols.size(); ++i)
-      SetItem(cat, items[m_nFixed[cat] + i], int64_t(d->GetColUpdCount(pending ? 1 : 0, cols[i])));
+    for (size_t i = 0; i < items.size() && i < cols.size(); ++i) {
+      const int64_t count = int64_t(d->GetColUpdCount(pending ? 1 : 0, cols[i]));
+      items[i].m_pCounter->SetValue(count);
+      m_pMain->ShowItem(m_nCat[cat], items[i].m_nItem, count != 0);
+    }
     m_pMain->ShowCategory(m_nCat[cat], m_pMain->SomeItemShow(m_nCat[cat], true));
   }
 }
@@ -332,6 +354,9 @@ std::vector<std::string> COstrelSvcGridCmpUpdates::GetShownRows(bool pending) co
   const int cat = pending ? 0 : 1;
   for (const tagItem& i : m_vItems[cat])
     if (m_pMain->IsShowItem(m_nCat[cat], i.m_nItem)) out.push_back(i.m_strLabel + "=" + i.m_pValue->GetLabel().utf8_string());
+  for (const tagUpdColItem& i : m_vCols[cat])
+    if (m_pMain->IsShowItem(m_nCat[cat], i.m_nItem))
+      out.push_back(i.m_strLabel + "=" + std::to_string(i.m_pCounter->GetValue()));
   return out;
 }
 

@@ -17,6 +17,7 @@ class COstrelCmpBase;
 class COstrelFcd;
 class ImageInfo;
 class CWndCmpRowCounterDifCol;
+class CWndCmpRowCounterUpdCol;
 class CWndOstrelCmpBase;
 class wxStaticText;
 
@@ -57,6 +58,14 @@ class CWndOstrelPropertyGridCmp : public CWndOstrelPropertyGrid {
 
 class CWndOstrelPropertyGridCmpMain;
 
+// What the grids' column labels ask of the comparison window: find a
+// column in its display.
+class CCmpDisplayFinder : public IOstrelFindInDisplay {
+ public:
+  CWndOstrelCmpBase* m_pWnd = nullptr;
+  long FindInDisplay(unsigned side, unsigned column, bool select) override;
+};
+
 // The pending and applied synchronisation updates of one side, as two
 // categories of the main grid ("Pending Updates 1" or 2, "Updated 1" or 2):
 // one row per update type and per updated column, each shown only while
@@ -77,9 +86,18 @@ class COstrelSvcGridCmpUpdates : public COstrelSvcGridCmp {
     std::string m_strLabel;
     wxStaticText* m_pValue = nullptr;
   };
+  // A column row: its label (a click finds the side's column) and the
+  // counter of the rows with an update of the column (a click filters them).
+  struct tagUpdColItem {
+    CWndGridLabelUpdCol* m_pLabel = nullptr;
+    CWndCmpRowCounterUpdCol* m_pCounter = nullptr;
+    uint32_t m_nItem = CQVWndPropertyGrid::NONE;
+    std::string m_strLabel;
+  };
   tagItem AddItem(int cat, const std::string& label);
-  // A column row: a pooled value window or a new one.
-  tagItem AllocUpdColItem(int cat, const std::string& label) { return AddItem(cat, label); }
+  // A column row of the category: a freed pair of windows or a new one;
+  // false without a comparison window.
+  bool AllocUpdColItem(int cat, const std::string& label, uint32_t column, tagUpdColItem& out);
   // Drops the category's column rows, their windows kept for the next ones.
   void DeleteUpdColumns(int cat);
   void SetItem(int cat, tagItem& item, int64_t count);
@@ -87,10 +105,12 @@ class COstrelSvcGridCmpUpdates : public COstrelSvcGridCmp {
   CWndOstrelPropertyGridCmpMain* m_pMain;
   int m_nSide;
   uint32_t m_nCat[2] = {CQVWndPropertyGrid::NONE, CQVWndPropertyGrid::NONE};
-  // Per category: the three update types (applied also the errors), then columns.
+  // Per category: the three update types (applied also the errors).
   std::vector<tagItem> m_vItems[2];
-  size_t m_nFixed[2] = {3, 4};
-  std::vector<wxStaticText*> m_vPool;
+  // Per category: the column rows, and the freed ones kept for reuse.
+  std::vector<tagUpdColItem> m_vCols[2];
+  std::vector<tagUpdColItem> m_vColFree[2];
+  CCmpDisplayFinder m_finder;
 };
 
 class CWndOstrelPropertyGridCmpMain : public CWndOstrelPropertyGridCmp {
@@ -186,10 +206,6 @@ class CWndOstrelPropertyGridCmpMain : public CWndOstrelPropertyGridCmp {
   // Difference-column rows: active ones in order, and freed ones kept for reuse.
   std::vector<tagDifColItem> m_vDifCols;
   std::vector<tagDifColItem> m_vDifFree;
-  // The labels find their column in the comparison window's display.
-  struct tagFinder : IOstrelFindInDisplay {
-    CWndOstrelCmpBase* m_pWnd = nullptr;
-    long FindInDisplay(unsigned side, unsigned column, bool select) override;
-  } m_finder;
+  CCmpDisplayFinder m_finder;
   std::unique_ptr<COstrelSvcGridCmpUpdates> m_pUpdates[2];
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <set>
@@ -190,6 +191,34 @@ TEST_F(GridCmpMainTest, PendingUpdatesShowInTheirSidesCategoryOnlyWhileThereAreS
   EXPECT_EQ(right->GetShownRows(true), std::vector<std::string>{"Inserts=1"});
   EXPECT_FALSE(m_grid->GetCategory(right->GetCategory(false))->m_bShow) << "nothing applied yet";
   EXPECT_FALSE(m_grid->GetCategory(m_grid->GetUpdatesSection(0)->GetCategory(true))->m_bShow);
+
+  // Customer 2 queued for an update of the right side: a row per updated
+  // column, its label and the counter of the rows updating that column.
+  CDOstrelResultSetXRef& xref = m_cmp->GetXRefDo();
+  xref.ResetRows(false);
+  for (int row = 0; row < 2; ++row) {
+    auto* x = xref.AddRow();
+    ASSERT_NE(x, nullptr);
+    xref.SetCol(x->ind_sync_item_update_ind, x->sync_item_update_ind, int16_t(1));
+  }
+  ASSERT_EQ(m_cmp->SyncItem(uint64_t(ItemOf(2)), 1), 0);
+  m_grid->UpdateInfo();
+  const std::vector<std::string> shown = right->GetShownRows(true);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "Updates=1"), shown.end()) << ::testing::PrintToString(shown);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "name=1"), shown.end()) << ::testing::PrintToString(shown);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "city=1"), shown.end()) << ::testing::PrintToString(shown);
+  int columnRows = 0;
+  for (const CQVWndPropertyGrid::Item& item : m_grid->GetCategory(right->GetCategory(true))->m_vItems) {
+    const auto* counter = item.m_value.m_vWnd.empty() ? nullptr
+                                                      : dynamic_cast<const CWndCmpRowCounterUpdCol*>(item.m_value.m_vWnd.front());
+    if (!counter) continue;
+    ++columnRows;
+    EXPECT_TRUE(counter->GetRowKind().Is(COUNTER_TYPE_ROW::COL_UPD_PENDING));
+    EXPECT_NE(item.m_label.m_vWnd.empty() ? nullptr : dynamic_cast<const CWndGridLabelUpdCol*>(item.m_label.m_vWnd.front()),
+              nullptr);
+  }
+  EXPECT_EQ(columnRows, 2) << "name and city";
+  uitest::ExpectGridValuesOnTheirRows(m_grid, "pending updates shown");
 }
 
 }  // namespace
