@@ -181,13 +181,7 @@ TEST_P(CmpCounterTest, APairsCounterAndASideColumnsCounterListTheRowsTheyCount) 
   EXPECT_EQ(pair.GetCounterToolTipText(none, 0), 0) << "no line asked for";
 
   // Customer 2 queued for an update of the right side (its switches on).
-  CDOstrelResultSetXRef& xref = m_cmp->GetXRefDo();
-  xref.ResetRows(false);
-  for (int row = 0; row < 2; ++row) {
-    auto* x = xref.AddRow();
-    ASSERT_NE(x, nullptr);
-    xref.SetCol(x->ind_sync_item_update_ind, x->sync_item_update_ind, int16_t(1));
-  }
+  SetSyncSwitches(false, true, false);
   ASSERT_EQ(m_cmp->SyncItem(uint64_t(ItemOf(2)), 1), 0);
   const int32_t name = int32_t(m_cmp->GetDo(1)->GetResultSetCol("name", true));
   ASSERT_GE(name, 0);

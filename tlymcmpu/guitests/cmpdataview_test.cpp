@@ -308,15 +308,7 @@ TEST_P(CmpDataViewTest, SyncLeftAndRightQueueTheSelectedRowsThatMayGoToTheOtherS
   ASSERT_TRUE(same >= 0 && different >= 0 && onlyLeft >= 0 && onlyRight >= 0);
   // Inserts and updates switched on for both sides and matched on the
   // comparison key, as a stored pair of sides would say.
-  CDOstrelResultSetXRef& xref = m_cmp->GetXRefDo();
-  xref.ResetRows(false);
-  for (int row = 0; row < 2; ++row) {
-    auto* x = xref.AddRow();
-    ASSERT_NE(x, nullptr);
-    xref.SetCol(x->ind_upd_wcl_key_cd, x->upd_wcl_key_cd, UPD_WCL_KEY::CMPKEY.GetCD());
-    xref.SetCol(x->ind_sync_item_insert_ind, x->sync_item_insert_ind, int16_t(1));
-    xref.SetCol(x->ind_sync_item_update_ind, x->sync_item_update_ind, int16_t(1));
-  }
+  SetSyncSwitches(true, true, true);
   struct Case {
     const char* what;
     std::vector<int32_t> rows;

@@ -194,13 +194,7 @@ TEST_F(GridCmpMainTest, PendingUpdatesShowInTheirSidesCategoryOnlyWhileThereAreS
 
   // Customer 2 queued for an update of the right side: a row per updated
   // column, its label and the counter of the rows updating that column.
-  CDOstrelResultSetXRef& xref = m_cmp->GetXRefDo();
-  xref.ResetRows(false);
-  for (int row = 0; row < 2; ++row) {
-    auto* x = xref.AddRow();
-    ASSERT_NE(x, nullptr);
-    xref.SetCol(x->ind_sync_item_update_ind, x->sync_item_update_ind, int16_t(1));
-  }
+  SetSyncSwitches(false, true, false);
   ASSERT_EQ(m_cmp->SyncItem(uint64_t(ItemOf(2)), 1), 0);
   m_grid->UpdateInfo();
   const std::vector<std::string> shown = right->GetShownRows(true);
