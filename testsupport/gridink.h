@@ -43,12 +43,15 @@ inline int ExpectGridValuesOnTheirRows(CQVWndPropertyGrid* grid, const std::stri
       const wxRect l(grid->CalcScrolledPosition(item.m_label.m_rect.GetPosition()), item.m_label.m_rect.GetSize());
       if (l.y < 0 || l.GetBottom() >= height) continue;
       const wxRect v(grid->CalcScrolledPosition(item.m_value.m_rect.GetPosition()), item.m_value.m_rect.GetSize());
-      if (item.m_value.m_vWnd.front()->GetLabel().IsEmpty()) continue;
       const std::vector<int> label = InkRows(img, l), value = InkRows(img, v);
       const std::string name = cat->m_strTitle + "/" + item.m_label.m_strText;
+      // A text window with a text must show it; other windows (counters)
+      // are checked where they draw something.
+      if (!item.m_value.m_vWnd.front()->GetLabel().IsEmpty())
+        EXPECT_FALSE(value.empty()) << when << ": no value drawn on the row of " << name;
+      if (value.empty()) continue;
       EXPECT_FALSE(label.empty()) << when << ": no label drawn for " << name;
-      EXPECT_FALSE(value.empty()) << when << ": no value drawn on the row of " << name;
-      if (label.empty() || value.empty()) continue;
+      if (label.empty()) continue;
       // The glyphs differ; a text a row off is a whole row away.
       EXPECT_NEAR(label.front() + label.back(), value.front() + value.back(), l.height / 2) << when << ": " << name;
       ++checked;

@@ -9,6 +9,7 @@
 #include "tlymcmpu/grid/cmpmaingridrules.h"
 #include "tlymcmpu/display/displayostrelcmpbase.h"
 #include "tlymcmpu/view/wndcmpcounter.h"
+#include "tlymcom/vocab/countertype.h"
 #include "tlymcom/options/inheritformat.h"
 #include "tlymcom/vocab/syncidanc.h"
 #include "tlymmn/workspace/node.h"
@@ -40,9 +41,36 @@ CWndOstrelPropertyGridCmpMain::tagRow& CWndOstrelPropertyGridCmpMain::AddRow(uin
   return m_vRows.back();
 }
 
+CWndOstrelPropertyGridCmpMain::tagRow& CWndOstrelPropertyGridCmpMain::AddColRow(const char* label,
+                                                                                const COUNTER_TYPE_COL& kind,
+                                                                                const COUNTER_TYPE_COL* kind2) {
+  if (!m_pWnd) return AddRow(m_nCatCols, label, kind2 != nullptr);
+  tagRow row;
+  row.m_nCategory = m_nCatCols;
+  row.m_strLabel = label;
+  const COUNTER_TYPE_COL* kinds[2] = {&kind, kind2};
+  for (int s = 0; s < (kind2 ? 2 : 1); ++s) {
+    row.m_pCounter[s] = new CWndCmpColCounter(m_pWnd, *kinds[s], 0);
+    row.m_pCounter[s]->Create(this, wxID_ANY);
+  }
+  row.m_nItem = kind2 ? InsertItem(m_nCatCols, label, *row.m_pCounter[0], *row.m_pCounter[1])
+                      : InsertItem(m_nCatCols, label, *row.m_pCounter[0]);
+  m_vRows.push_back(row);
+  return m_vRows.back();
+}
+
 void CWndOstrelPropertyGridCmpMain::SetRow(tagRow& row, int64_t v0, int64_t v1) {
-  if (row.m_pValue[0]) row.m_pValue[0]->SetLabel(Count(v0));
-  if (row.m_pValue[1]) row.m_pValue[1]->SetLabel(Count(v1));
+  const int64_t v[2] = {v0, v1};
+  for (int s : {0, 1}) {
+    if (row.m_pValue[s]) row.m_pValue[s]->SetLabel(Count(v[s]));
+    if (row.m_pCounter[s]) row.m_pCounter[s]->SetValue(v[s]);
+  }
+}
+
+void CWndOstrelPropertyGridCmpMain::UpdateColFilterState() {
+  for (tagRow& r : m_vRows)
+    for (CWndCmpColCounter* c : r.m_pCounter)
+      if (c) c->UpdateFilterState();
 }
 
 CWndOstrelPropertyGridCmpMain::tagRow* CWndOstrelPropertyGridCmpMain::Find(uint32_t category,
@@ -73,17 +101,18 @@ void CWndOstrelPropertyGridCmpMain::OnInitWnd() {
   AddRow(m_nCatRows, "Same", false);
   AddRow(m_nCatRows, "All", false);
   m_nCatCols = AddCategory("Columns", Rules::IMAGE_COLS, catOptionDflt);
-  AddRow(m_nCatCols, "New", true);
-  AddRow(m_nCatCols, "Different", false);
-  AddRow(m_nCatCols, "Same", false);
-  AddRow(m_nCatCols, "Ignore", false);
-  AddRow(m_nCatCols, "Matched", false);
-  AddRow(m_nCatCols, "Key", false);
-  AddRow(m_nCatCols, "Non key", true);
-  AddRow(m_nCatCols, "Hidden", true);
-  AddRow(m_nCatCols, "Exclude Sel", true);
-  AddRow(m_nCatCols, "Exclude Upd", true);
-  AddRow(m_nCatCols, "All", true);
+  using K = COUNTER_TYPE_COL;
+  AddColRow("New", K::NEW1, &K::NEW2);
+  AddColRow("Different", K::DIF);
+  AddColRow("Same", K::SAME);
+  AddColRow("Ignore", K::Ignore);
+  AddColRow("Matched", K::MATCHED);
+  AddColRow("Key", K::KEY);
+  AddColRow("Non key", K::NONKEY1, &K::NONKEY2);
+  AddColRow("Hidden", K::HIDDEN1, &K::HIDDEN2);
+  AddColRow("Exclude Sel", K::EXCLUDE_SEL1, &K::EXCLUDE_SEL2);
+  AddColRow("Exclude Upd", K::EXCLUDE_UPD1, &K::EXCLUDE_UPD2);
+  AddColRow("All", K::ALL1, &K::ALL2);
   for (auto& section : m_pUpdates)
     if (section) section->OnCreate();
   m_nCatDifCols = AddCategory(
@@ -242,6 +271,11 @@ std::string CWndOstrelPropertyGridCmpMain::GetValueText(uint32_t category, const
       if (d.m_strLabel == label) return Count(d.m_pCounter->GetValue());
   const tagRow* r = Find(category, label);
   if (!r) return "<none>";
+  if (r->m_pCounter[0]) {
+    std::string out = Count(r->m_pCounter[0]->GetValue());
+    if (r->m_pCounter[1]) out += " " + Count(r->m_pCounter[1]->GetValue());
+    return out;
+  }
   std::string out = r->m_pValue[0] ? r->m_pValue[0]->GetLabel().utf8_string() : "";
   if (r->m_pValue[1]) out += " " + r->m_pValue[1]->GetLabel().utf8_string();
   return out;

@@ -16,6 +16,8 @@
 class COstrelCmpBase;
 class COstrelFcd;
 class ImageInfo;
+class COUNTER_TYPE_COL;
+class CWndCmpColCounter;
 class CWndCmpRowCounterDifCol;
 class CWndCmpRowCounterUpdCol;
 class CWndOstrelCmpBase;
@@ -152,6 +154,9 @@ class CWndOstrelPropertyGridCmpMain : public CWndOstrelPropertyGridCmp {
   // The row and column comparison counts blank (no number), the
   // difference-column rows gone.
   void ResetCmpCounters();
+  // The view's column filter changed: every column counter marks again
+  // whether it is part of it.
+  void UpdateColFilterState();
 
   // The updates sections of a view that synchronises data, given before
   // the window is made; the grid owns them.
@@ -170,13 +175,18 @@ class CWndOstrelPropertyGridCmpMain : public CWndOstrelPropertyGridCmp {
   std::vector<std::string> GetDifColLabels() const;
 
  private:
+  // A row: its value as a text per side, or as a column counter per side
+  // (a click filters the columns it counts).
   struct tagRow {
     uint32_t m_nCategory = CQVWndPropertyGrid::NONE;
     uint32_t m_nItem = CQVWndPropertyGrid::NONE;
     std::string m_strLabel;
     wxStaticText* m_pValue[2] = {nullptr, nullptr};
+    CWndCmpColCounter* m_pCounter[2] = {nullptr, nullptr};
   };
   tagRow& AddRow(uint32_t category, const char* label, bool twoSides);
+  // A row of the Columns category: one counter, or one per side.
+  tagRow& AddColRow(const char* label, const COUNTER_TYPE_COL& kind, const COUNTER_TYPE_COL* kind2 = nullptr);
   void SetRow(tagRow& row, int64_t v0, int64_t v1 = -1);
   tagRow* Find(uint32_t category, const std::string& label);
   const tagRow* Find(uint32_t category, const std::string& label) const;

@@ -3,6 +3,7 @@
 // SQLite): its counts, the rows that show only above 0, the difference
 // columns; ignoring email and recomparing moves the counts.
 #include <gtest/gtest.h>
+#include <wx/eventfilter.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "tlymcmpu/cmplist/ostrelsvcpanecmpapply.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcmpu/grid/propertygridcmp.h"
+#include "tlymcmpu/view/cmpviewrules.h"
 #include "tlymcmpu/view/wndcmpcounter.h"
 #include "tlymmn/tabs/wndgridlabel.h"
 #include "tlymcmpu/tests/cmplist/samplecmp.h"
@@ -163,6 +165,45 @@ TEST_F(GridCmpMainTest, IgnoringEmailShowsTheIgnoreRowAndLeavesOnlyTheRowsThatDi
   EXPECT_EQ(m_grid->GetDifColLabels(), (std::vector<std::string>{"name", "city", "email"}));
   uitest::ExpectGridValuesOnTheirRows(m_grid, "email compared again");
   m_cmp->ClearNotifyWindow();
+}
+
+// The Columns rows are column counters: a column filter on the key marks
+// the Key counter as part of it, and every column counter is painted again
+// to show its mark.
+TEST_F(GridCmpMainTest, AColumnFilterIsMarkedOnTheColumnCountersItTakesIn) {
+  const CQVWndPropertyGrid::Category* cols = m_grid->GetCategory(m_grid->GetColsCategory());
+  std::vector<CWndCmpColCounter*> counters;
+  CWndCmpColCounter* key = nullptr;
+  for (const CQVWndPropertyGrid::Item& item : cols->m_vItems)
+    for (wxWindow* w : item.m_value.m_vWnd)
+      if (auto* c = dynamic_cast<CWndCmpColCounter*>(w)) {
+        counters.push_back(c);
+        if (item.m_label.m_strText == "Key") key = c;
+      }
+  ASSERT_EQ(counters.size(), 17u) << "every column count is a counter";
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->GetValue(), 1);
+  EXPECT_FALSE(key->IsPartOfFilter());
+  m_wnd->SetColFilter(cmpview::kColKey, 0);
+  EXPECT_TRUE(key->IsPartOfFilter());
+  struct Painted : wxEventFilter {
+    Painted() { wxEvtHandler::AddFilter(this); }
+    ~Painted() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& e) override {
+      if (e.GetEventType() == wxEVT_PAINT) windows.insert(e.GetEventObject());
+      return Event_Skip;
+    }
+    std::set<wxObject*> windows;
+  } painted;
+  m_grid->UpdateColFilterState();
+  const auto allPainted = [&] {
+    for (CWndCmpColCounter* c : counters)
+      if (c->IsShownOnScreen() && !painted.windows.count(c)) return false;
+    return true;
+  };
+  EXPECT_TRUE(PumpUntil(allPainted, uitest::kWait)) << "every shown column counter paints its mark again";
+  m_wnd->SetColFilter(0x83, 0);
+  EXPECT_FALSE(key->IsPartOfFilter()) << "the filter cleared";
 }
 
 TEST_F(GridCmpMainTest, PendingUpdatesShowInTheirSidesCategoryOnlyWhileThereAreSome) {
