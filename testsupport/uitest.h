@@ -21,17 +21,26 @@ constexpr int kWait = 5000;  // ms a step may take before the test fails
 // mapped at its place, and what it drew has reached the display. Under load
 // the toolkit lays out and paints a new window some time after it is shown.
 inline bool Painted(wxWindow* wnd) {
-  struct Seen : wxEvtHandler {
-    void OnPaint(wxPaintEvent& e) {
-      painted = true;
-      e.Skip();
+  // Seen through a filter: a handler bound to the window and unbound again
+  // leaves an empty slot in the window's table, and the toolkit asserts when
+  // an event the window handles inside another of its handlers (a size event
+  // while it lays itself out) meets that slot.
+  struct Seen : wxEventFilter {
+    explicit Seen(wxWindow* w) : wnd(w) { wxEvtHandler::AddFilter(this); }
+    ~Seen() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& e) override {
+      if (e.GetEventType() == wxEVT_PAINT && e.GetEventObject() == wnd) painted = true;
+      return Event_Skip;
     }
+    wxWindow* wnd;
     bool painted = false;
-  } seen;
-  wnd->Bind(wxEVT_PAINT, &Seen::OnPaint, &seen);
-  wnd->Refresh();
-  const bool ok = PumpUntil([&] { return seen.painted; }, kWait);
-  wnd->Unbind(wxEVT_PAINT, &Seen::OnPaint, &seen);
+  };
+  bool ok = false;
+  {
+    Seen seen(wnd);
+    wnd->Refresh();
+    ok = PumpUntil([&] { return seen.painted; }, kWait);
+  }
   // The drawing goes to the display with the end of the paint cycle.
   PumpOnce();
   return ok;

@@ -3,6 +3,7 @@
 // boxes, call-back texts, tooltips, a running job's refresh and the messages
 // the grid answers.
 #include <gtest/gtest.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/vlbox.h>
@@ -15,6 +16,7 @@
 #include "qvcom/ui/qvdpi.h"
 #include "qvcomu/controls/qvwndpropertygrid.h"
 #include "qvcomu/helpers/qvoptionevent.h"
+#include "testsupport/gridink.h"
 #include "testsupport/uitest.h"
 
 namespace {
@@ -88,6 +90,50 @@ class PropertyGridTest : public ::testing::Test {
   }
   std::unique_ptr<uitest::Frame> m_frame;
 };
+
+// Value windows follow their rows as rows above them are hidden and shown,
+// also while the grid itself is hidden and while it is scrolled: on the
+// display each value lies on its label's row, and nothing is drawn below
+// the last row.
+TEST_F(PropertyGridTest, EachValueIsDrawnOnItsLabelsRowAsRowsAreHiddenAndShown) {
+  TestGrid* grid = Make("Rows", "Type", wxSize(300, 300));
+  const uint32_t top = grid->AddCategory("Top", ImageInfo(), catOptionDflt);
+  const uint32_t below = grid->AddCategory("Below", ImageInfo(), catOptionDflt);
+  std::vector<std::pair<uint32_t, uint32_t>> rows;
+  for (int i = 0; i < 12; ++i) {
+    const uint32_t cat = i < 6 ? top : below;
+    auto* value = new wxStaticText(grid, wxID_ANY, "");
+    // Every third row starts hidden.
+    const uint32_t flags = i % 3 == 1 ? 0 : CQVWndPropertyGrid::IIF_SHOW;
+    rows.emplace_back(cat, grid->InsertItem(cat, ("r" + std::to_string(i)).c_str(), *value, flags));
+    value->SetLabel("r" + std::to_string(i));
+  }
+  auto show = [&](int i, bool on) { grid->ShowItem(rows[i].first, rows[i].second, on); };
+  EXPECT_GE(uitest::ExpectGridValuesOnTheirRows(grid, "as made"), 7);
+  show(0, false);
+  show(3, false);
+  uitest::ExpectGridValuesOnTheirRows(grid, "two rows above the second category hidden");
+  show(1, true);
+  show(7, true);
+  uitest::ExpectGridValuesOnTheirRows(grid, "hidden rows shown");
+  // Changed while the grid is hidden, then shown again.
+  grid->Hide();
+  show(2, false);
+  show(4, true);
+  grid->ShowCategory(top, false);
+  grid->Show();
+  uitest::ExpectGridValuesOnTheirRows(grid, "the first category hidden while the grid was");
+  grid->ShowCategory(top, true);
+  uitest::ExpectGridValuesOnTheirRows(grid, "the first category back");
+  // Scrolled by a row, then rows above the view and in it are hidden.
+  grid->SetSize(300, 150);
+  ASSERT_TRUE(PumpUntil([&] { return grid->GetClientSize().y <= 150; }, uitest::kWait));
+  grid->Scroll(0, 1);
+  uitest::ExpectGridValuesOnTheirRows(grid, "scrolled");
+  show(5, false);
+  show(8, false);
+  uitest::ExpectGridValuesOnTheirRows(grid, "rows hidden while scrolled");
+}
 
 TEST_F(PropertyGridTest, DeletedIdsAreReusedLastInFirstOut) {
   TestGrid* grid = Make();

@@ -12,6 +12,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
+#include <wx/eventfilter.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
@@ -56,6 +57,34 @@ bool StatusBarInside(wxFrame* frame) {
   return !bar || !bar->IsShown() || wxRect(frame->GetSize()).Contains(bar->GetRect());
 }
 
+// Paints a top-level window afresh and waits until a window of it has been
+// painted in the display's cycle (a moment at most), then lets the rest of
+// the cycle run.
+class PaintSeen : public wxEventFilter {
+ public:
+  explicit PaintSeen(wxWindow* tlw) : m_pTlw(tlw) { wxEvtHandler::AddFilter(this); }
+  ~PaintSeen() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override {
+    if (event.GetEventType() == wxEVT_PAINT)
+      if (auto* wnd = dynamic_cast<wxWindow*>(event.GetEventObject()); wnd && wxGetTopLevelParent(wnd) == m_pTlw)
+        m_bSeen = true;
+    return Event_Skip;
+  }
+  bool m_bSeen = false;
+
+ private:
+  wxWindow* m_pTlw;
+};
+
+void WaitPainted(wxWindow* tlw) {
+  {
+    PaintSeen seen(tlw);
+    tlw->Refresh();
+    if (!ScreenPumpUntil([&] { return seen.m_bSeen; }, 2000)) tlw->Update();
+  }
+  PumpOnce();
+}
+
 void Destroy(wxWindow* tlw) {
   tlw->Destroy();
   ScreenPumpUntil([&] { return !wxTopLevelWindows.Find(tlw); });
@@ -95,9 +124,10 @@ bool Take(const tagScreen& screen, const std::filesystem::path& folder) {
   target->Show();
   bool ok = ScreenPumpUntil([&] { return target->IsShownOnScreen(); });
   if (ok && screen.m_pose) screen.m_pose(made);
-  target->Refresh();
-  target->Update();
-  PumpOnce();
+  // The picture waits for the window's next paint in the display's own
+  // cycle: windows moved a moment ago are placed by the display before that
+  // paint, while a paint forced at once draws them where they were.
+  WaitPainted(target);
   const std::filesystem::path file = folder / (std::string(screen.m_szName) + "-" + std::to_string(dpi) + ".png");
   // A program's main window is taken whole, its menu bar and status bar too.
   auto* program = dynamic_cast<wxFrame*>(shot);

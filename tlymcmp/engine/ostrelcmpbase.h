@@ -712,6 +712,12 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   // script-as-XML run began, and its thread ended (wParam the result,
   // lParam the script-as object).
   static constexpr uint32_t WM_PARENT_SET = 34190;
+  // Rows are queued for synchronisation from a list, on the window's thread:
+  // the owner window hears when it begins and when it ends.
+  static constexpr uint32_t WM_SYNC_ITEMS_BEGIN = 34204;
+  static constexpr uint32_t WM_SYNC_ITEMS_ENDING = 34205;
+  void OnSyncItemsBegin();
+  void OnSyncItemsEnding();
   static constexpr uint32_t WM_SCRIPTASXML_BEGIN = 34259;
   static constexpr uint32_t WM_SCRIPTASXML_END = 34261;
   // The owner hears of a save or a sync-script run that did nothing: begin

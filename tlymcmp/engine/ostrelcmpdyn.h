@@ -133,6 +133,11 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   bool AllowRowFilter() const override { return true; }
   // The first `limit` results a row counter's mask counts, for its tool tip.
   void GetRowCounterToolTipText(uint32_t mask, std::ostream& out, uint32_t limit) override;
+  // The same for the rows that differ in a column pair, and for the rows
+  // whose queued update shows in one column of a side: the number listed,
+  // -1 when none can be listed now.
+  int64_t GetRowCounterToolTipText(const tagColPair& pair, std::ostream& out, uint32_t limit);
+  int64_t GetRowCounterToolTipText(int side, uint32_t col, std::ostream& out, uint32_t limit);
   void SetRowFilter() override {}
   void FilterData(uint32_t flags) override { FilterDataRun(flags); }
   void SortData(uint32_t flags) override { SortDataRun(flags); }

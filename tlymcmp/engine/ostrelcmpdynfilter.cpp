@@ -71,6 +71,20 @@ void COstrelCmpDyn::GetRowCounterToolTipText(uint32_t mask, std::ostream& out, u
   if (RowCounterToolTip(mask, text, limit) > 0) out << text;
 }
 
+int64_t COstrelCmpDyn::GetRowCounterToolTipText(const tagColPair& pair, std::ostream& out, uint32_t limit) {
+  std::string text;
+  const int64_t n = RowCounterToolTip(pair, text, int64_t(limit));
+  if (n > 0) out << text;
+  return n;
+}
+
+int64_t COstrelCmpDyn::GetRowCounterToolTipText(int side, uint32_t col, std::ostream& out, uint32_t limit) {
+  std::string text;
+  const int64_t n = RowCounterToolTip(side, col, text, int64_t(limit));
+  if (n > 0) out << text;
+  return n;
+}
+
 int32_t COstrelCmpDyn::StartFilter(uint32_t flags) {
   {
     std::lock_guard g(m_lockRowFilter);

@@ -163,6 +163,14 @@ bool COstrelCmpBase::IsUpdatesWclKeyAvailable(const UPD_WCL_KEY& key, int side, 
   return IsPrimaryKeyAvailable(side) || HasRsKey(side);
 }
 
+void COstrelCmpBase::OnSyncItemsBegin() {
+  if (plt::Window* w = GetNotifyWindow()) plt::PostMessage(w->GetSafeHwnd(), WM_SYNC_ITEMS_BEGIN, 0, 0);
+}
+
+void COstrelCmpBase::OnSyncItemsEnding() {
+  if (plt::Window* w = GetNotifyWindow()) plt::PostMessage(w->GetSafeHwnd(), WM_SYNC_ITEMS_ENDING, 0, 0);
+}
+
 bool COstrelCmpBase::IsUpdatesWclKeyAvailable(int side, bool strict) const {
   return IsUpdatesWclKeyAvailable(UPD_WCL_KEY::CMPKEY, side, strict) ||
          IsUpdatesWclKeyAvailable(UPD_WCL_KEY::PK, side, strict);

@@ -234,6 +234,16 @@ class CListCtrlOstrelCmpBase : public MXDragSource<CListCtrlOstrelBase>,
   virtual void OnUpdateRowFilterDifCol(wxUpdateUIEvent& e);
   virtual void OnUndoRowSync();
   virtual void OnUpdateUndoRowSync(wxUpdateUIEvent& e);
+  // The numbered entries of the column popup, match candidates (200 to 231)
+  // and hidden columns to show (850 to 881), are always enabled: a number
+  // the last popup no longer lists does nothing when chosen. One function
+  // for both ranges.
+  static void OnUpdateSetShowCol(wxUpdateUIEvent& e) { e.Enable(true); }
+  static constexpr auto OnUpdateCpMatchToItem = &OnUpdateSetShowCol;
+  // The control asking for a cell's text: there is none to give, the texts
+  // are made while the cells are drawn; answers 0. A header track asks
+  // nothing more of the list than this.
+  static intptr_t OnLvnGetdispinfo() { return 0; }
   // A side's pending deletes, inserts, updates or errors (350 to 357: the
   // side is the command's lowest bit), and a pending-update column of side
   // 0 (370 to 398) or side 1 (400 to 428).

@@ -207,6 +207,8 @@ void CListCtrlOstrelCmpBase::BindCpCommands() {
        cpmenu::ID_MATCH_FIRST, cpmenu::ID_MATCH_LAST);
   Bind(wxEVT_MENU, [this](wxCommandEvent& e) { if (m_pSvcPane) m_pSvcPane->OnSetShowCol(e.GetId()); },
        cpmenu::ID_SHOW_FIRST, cpmenu::ID_SHOW_LAST);
+  Bind(wxEVT_UPDATE_UI, OnUpdateCpMatchToItem, cpmenu::ID_MATCH_FIRST, cpmenu::ID_MATCH_LAST);
+  Bind(wxEVT_UPDATE_UI, OnUpdateSetShowCol, cpmenu::ID_SHOW_FIRST, cpmenu::ID_SHOW_LAST);
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (m_pSvcPane) m_pSvcPane->OnFilterSettingsOnColumnName(); },
        cpmenu::ID_FILTER_SETTINGS);
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "qvcom/report/qvmsg.h"
+#include "qvcom/runtime/qvbusy.h"
 #include "qvcom/ui/qvdpi.h"
 #include "qvcomu/helpers/qvresource.h"
 #include "qvcomu/helpers/qvwxstr.h"
@@ -195,9 +196,70 @@ CListCtrlOstrelCmpDyn::CListCtrlOstrelCmpDyn(CWndOstrelCmp<TDOstrelCmpDyn>* wnd,
         SYNCITEM_UPDTYPE::Upd.GetID());
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFileRefresh(); }, ID_MENU_REFRESH);
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(OnUpdateFileRefresh()); }, ID_MENU_REFRESH);
-  // Entries this list does not act on yet show greyed rather than doing nothing.
-  for (const int id : {int(ID_SYNC_LEFT), int(ID_SYNC_RIGHT)})
-    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, id);
+  for (const auto& [id, target] : {std::pair{int(ID_SYNC_LEFT), 0}, std::pair{int(ID_SYNC_RIGHT), 1}}) {
+    Bind(wxEVT_MENU, [this, target = target](wxCommandEvent&) { SyncSelectedItems(target); }, id);
+    Bind(wxEVT_UPDATE_UI, [this, target = target](wxUpdateUIEvent& e) {
+      std::vector<int32_t> rows;
+      GetSelectedItems(rows);
+      e.Enable(CanSyncItems(rows, target));
+    }, id);
+  }
+}
+
+bool CListCtrlOstrelCmpDyn::CanSyncItems(const std::vector<int32_t>& rows, int target) const {
+  COstrelCmp<TDOstrelCmpDyn>* cmp = GetCmp();
+  const int own = int(m_nSide & 1);
+  target &= 1;
+  if (!cmp || target == own || rows.empty() || cmp->IsSetActive()) return false;
+  if (!cmp->HasResultset(target) || !m_pOther || !m_pOther->AllowUpdates()) return false;
+  std::vector<uint32_t> insertCols, updateCols;
+  cmp->GetInsertCols(insertCols, target);
+  cmp->GetUpdateListCols(target, updateCols);
+  const bool hasUpdateCol = cmp->HasUpdateListCol(target);
+  const UPD_WCL_KEY& key = UPD_WCL_KEY::GetFromCD(cmp->GetPropertiesUpdWclKeyCD(target).c_str());
+  const bool keyAvailable = cmp->IsUpdatesWclKeyAvailable(key, target, false);
+  const bool inserts = cmp->GetEffectivePropertySyncItem(SYNCITEM_UPDTYPE::Ins, target);
+  const bool updates = cmp->GetEffectivePropertySyncItem(SYNCITEM_UPDTYPE::Upd, target);
+  for (int32_t row : rows) {
+    if (row < 0 || uint64_t(row) >= cmp->GetItemCount()) continue;
+    const uint64_t id = cmp->GetItemID(uint64_t(row));
+    if (cmp->IsSynchronizedItemID(0, id) || cmp->IsSynchronizedItemID(1, id)) continue;
+    if (cmp->IsNewItemID(own, id)) {
+      if (inserts && !insertCols.empty()) return true;
+    } else if (cmp->IsMatchItemID(id) && cmp->IsItemIDDif(id)) {
+      if (updates && hasUpdateCol && keyAvailable && cmp->IsUpdateListItemID(id, target, updateCols)) return true;
+    }
+  }
+  return false;
+}
+
+bool CListCtrlOstrelCmpDyn::SyncItems(const std::vector<int32_t>& rows, int target) {
+  COstrelCmp<TDOstrelCmpDyn>* cmp = GetCmp();
+  target &= 1;
+  if (!cmp || target == int(m_nSide & 1) || rows.empty()) return false;
+  cmp->OnSyncItemsBegin();
+  const CQVBusy busy({}, 1000);
+  bool queued = false;
+  for (int32_t row : rows) {
+    busy.Check();
+    if (row < 0 || cmp->SyncItem(uint64_t(row), target) < 0) continue;
+    SelectRow(row, false, true);
+    queued = true;
+  }
+  if (queued) {
+    UpdateDisplay(2);
+    if (m_pOther) m_pOther->UpdateDisplay(2);
+  }
+  cmp->OnSyncItemsEnding();
+  return queued;
+}
+
+bool CListCtrlOstrelCmpDyn::SyncSelectedItems(int target) {
+  std::vector<int32_t> rows;
+  GetSelectedItems(rows);
+  // The state shown with the command may be stale: asked again before writing.
+  if (!CanSyncItems(rows, target)) return false;
+  return SyncItems(rows, target);
 }
 
 void CListCtrlOstrelCmpDyn::OnClearAllPendingUpdates() { OnClearPendingUpdates(size_t(-1)); }

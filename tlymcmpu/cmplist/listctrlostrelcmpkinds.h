@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 #include <set>
 #include <ostream>
 #include <string>
@@ -59,6 +60,15 @@ class CListCtrlOstrelCmpDyn : public CListCtrlOstrelCmp<TDOstrelCmpDyn> {
   void OnClearPendingInserts();
   void OnClearPendingUpdates();
   bool OnUpdateClearPendingUpdates(size_t type) const;  // type -1: any
+  // Sync Left (785, towards side 0) and Sync Right (786, towards side 1):
+  // whether some of the rows may be queued towards the target side (never
+  // this list's own; the target must have rows and let the other list
+  // update, and a row must have something to insert or a differing update
+  // column that its switches allow), and queuing them, each queued row
+  // deselected; true when one was. The commands check again before they queue.
+  bool CanSyncItems(const std::vector<int32_t>& rows, int target) const;
+  bool SyncItems(const std::vector<int32_t>& rows, int target);
+  bool SyncSelectedItems(int target);
   // Refresh: the view's silent edits saved, the comparison read again and,
   // when it had been retrieved, retrieved again; negative when refused.
   int32_t OnFileRefresh();
@@ -80,8 +90,7 @@ class CListCtrlOstrelCmpDyn : public CListCtrlOstrelCmp<TDOstrelCmpDyn> {
   // use): "&Recompare" after the start command when the comparison may
   // recompare, then the synchronize and refresh entries. Synchronize,
   // Generate Sync Script, Save Pending Updates As and Clear Comparison are
-  // the view's commands for this list's side, enabled as the view says; the
-  // row sync and clear-pending entries stay greyed until the list acts on them.
+  // the view's commands for this list's side, enabled as the view says.
   static constexpr int32_t MENU_CMP_LIST = 623;
   int32_t GetMenuResourceID() override;
   void OnPrePopupMenu(wxMenu* menu) override;

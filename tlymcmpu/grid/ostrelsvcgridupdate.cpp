@@ -317,9 +317,16 @@ const char* COstrelSvcGridUpdate::GetSchemaLabel(std::string& out) const {
   return out.c_str();
 }
 
+void COstrelSvcGridUpdate::InheritableUpdateChanged() {
+  // Through the view when there is one: it passes the change on.
+  if (CWndOstrelCmpBase* wnd = GetWndCmpBase()) wnd->OnUpdateInheritablePropertyChange();
+  else if (COstrelAppFcd* app = COstrelAppFcd::Exists() ? COstrelAppFcd::Get() : nullptr)
+    app->OnUpdateInheritablePropertyChange(m_pCmp);
+}
+
 void COstrelSvcGridUpdate::ChangeStored(int32_t status, const char* routine) {
   if (status >= 0 && m_pCmp) {
-    if (COstrelAppFcd* app = COstrelAppFcd::Exists() ? COstrelAppFcd::Get() : nullptr) app->OnUpdateInheritablePropertyChange(m_pCmp);
+    InheritableUpdateChanged();
   }
   CQVMsg::Get().ProcessLastMessage(routine, m_pGrid);
 }
@@ -965,7 +972,9 @@ void COstrelSvcGridUpdate::OnUpdSQLCharRTrimCDChange() {
   const char* code = IsInheritData(data) ? RTRIM::None.GetCD() : static_cast<const char*>(data);
   const int32_t rc = m_pCmp->UpdatePropertyUpdSQLCharRTrim(side, code);
   if (rc >= 0 && !(rc & STATUS_DECLINED)) {
-    if (COstrelAppFcd* app = COstrelAppFcd::Exists() ? COstrelAppFcd::Get() : nullptr) app->OnUpdSQLCharRTrimInheritablePropertyChange(side, m_pCmp);
+    if (CWndOstrelCmpBase* wnd = GetWndCmpBase()) wnd->OnUpdSQLCharRTrimInheritablePropertyChange(side);
+    else if (COstrelAppFcd* app = COstrelAppFcd::Exists() ? COstrelAppFcd::Get() : nullptr)
+      app->OnUpdSQLCharRTrimInheritablePropertyChange(side, m_pCmp);
   }
   CQVMsg::Get().ProcessLastMessage("OnUpdSQLCharRTrimCDChange", m_pGrid);
 }
@@ -1188,7 +1197,7 @@ bool COstrelSvcGridUpdate::Apply(uint32_t flags) {
     else {
       ++stored;
       if (inheritable)
-        if (COstrelAppFcd* app = COstrelAppFcd::Exists() ? COstrelAppFcd::Get() : nullptr) app->OnUpdateInheritablePropertyChange(m_pCmp);
+        InheritableUpdateChanged();
     }
     return true;
   };

@@ -131,6 +131,9 @@ class COstrelSvcGridUpdate : public COstrelSvcGridCmp {
   void RefreshWclKeyAndFilters();
   void RefreshRTrim();
   void RefreshTitles();
+  // A stored inheritable update setting changed: passed on to the
+  // comparisons that inherit it.
+  void InheritableUpdateChanged();
 
   // ---- what the tests and the grid windows read
   CQVComboBoxGrid* GetAllowUpdatesBox() const { return m_pAllowUpdates.get(); }

@@ -7,6 +7,9 @@
 #include "tlymcmp/engine/cmptreeowner.h"
 #include "tlymcmpu/cmplist/wndostrelcmpbase.h"
 #include "tlymcmpu/grid/cmpmaingridrules.h"
+#include "tlymcmpu/display/displayostrelcmpbase.h"
+#include "tlymcmpu/view/wndcmpcounter.h"
+#include "tlymcom/vocab/countertype.h"
 #include "tlymcom/options/inheritformat.h"
 #include "tlymcom/vocab/syncidanc.h"
 #include "tlymmn/workspace/node.h"
@@ -38,9 +41,36 @@ CWndOstrelPropertyGridCmpMain::tagRow& CWndOstrelPropertyGridCmpMain::AddRow(uin
   return m_vRows.back();
 }
 
+CWndOstrelPropertyGridCmpMain::tagRow& CWndOstrelPropertyGridCmpMain::AddColRow(const char* label,
+                                                                                const COUNTER_TYPE_COL& kind,
+                                                                                const COUNTER_TYPE_COL* kind2) {
+  if (!m_pWnd) return AddRow(m_nCatCols, label, kind2 != nullptr);
+  tagRow row;
+  row.m_nCategory = m_nCatCols;
+  row.m_strLabel = label;
+  const COUNTER_TYPE_COL* kinds[2] = {&kind, kind2};
+  for (int s = 0; s < (kind2 ? 2 : 1); ++s) {
+    row.m_pCounter[s] = new CWndCmpColCounter(m_pWnd, *kinds[s], 0);
+    row.m_pCounter[s]->Create(this, wxID_ANY);
+  }
+  row.m_nItem = kind2 ? InsertItem(m_nCatCols, label, *row.m_pCounter[0], *row.m_pCounter[1])
+                      : InsertItem(m_nCatCols, label, *row.m_pCounter[0]);
+  m_vRows.push_back(row);
+  return m_vRows.back();
+}
+
 void CWndOstrelPropertyGridCmpMain::SetRow(tagRow& row, int64_t v0, int64_t v1) {
-  if (row.m_pValue[0]) row.m_pValue[0]->SetLabel(Count(v0));
-  if (row.m_pValue[1]) row.m_pValue[1]->SetLabel(Count(v1));
+  const int64_t v[2] = {v0, v1};
+  for (int s : {0, 1}) {
+    if (row.m_pValue[s]) row.m_pValue[s]->SetLabel(Count(v[s]));
+    if (row.m_pCounter[s]) row.m_pCounter[s]->SetValue(v[s]);
+  }
+}
+
+void CWndOstrelPropertyGridCmpMain::UpdateColFilterState() {
+  for (tagRow& r : m_vRows)
+    for (CWndCmpColCounter* c : r.m_pCounter)
+      if (c) c->UpdateFilterState();
 }
 
 CWndOstrelPropertyGridCmpMain::tagRow* CWndOstrelPropertyGridCmpMain::Find(uint32_t category,
@@ -71,17 +101,18 @@ void CWndOstrelPropertyGridCmpMain::OnInitWnd() {
   AddRow(m_nCatRows, "Same", false);
   AddRow(m_nCatRows, "All", false);
   m_nCatCols = AddCategory("Columns", Rules::IMAGE_COLS, catOptionDflt);
-  AddRow(m_nCatCols, "New", true);
-  AddRow(m_nCatCols, "Different", false);
-  AddRow(m_nCatCols, "Same", false);
-  AddRow(m_nCatCols, "Ignore", false);
-  AddRow(m_nCatCols, "Matched", false);
-  AddRow(m_nCatCols, "Key", false);
-  AddRow(m_nCatCols, "Non key", true);
-  AddRow(m_nCatCols, "Hidden", true);
-  AddRow(m_nCatCols, "Exclude Sel", true);
-  AddRow(m_nCatCols, "Exclude Upd", true);
-  AddRow(m_nCatCols, "All", true);
+  using K = COUNTER_TYPE_COL;
+  AddColRow("New", K::NEW1, &K::NEW2);
+  AddColRow("Different", K::DIF);
+  AddColRow("Same", K::SAME);
+  AddColRow("Ignore", K::Ignore);
+  AddColRow("Matched", K::MATCHED);
+  AddColRow("Key", K::KEY);
+  AddColRow("Non key", K::NONKEY1, &K::NONKEY2);
+  AddColRow("Hidden", K::HIDDEN1, &K::HIDDEN2);
+  AddColRow("Exclude Sel", K::EXCLUDE_SEL1, &K::EXCLUDE_SEL2);
+  AddColRow("Exclude Upd", K::EXCLUDE_UPD1, &K::EXCLUDE_UPD2);
+  AddColRow("All", K::ALL1, &K::ALL2);
   for (auto& section : m_pUpdates)
     if (section) section->OnCreate();
   m_nCatDifCols = AddCategory(
@@ -178,23 +209,35 @@ void CWndOstrelPropertyGridCmpMain::UpdateInfo() {
   Refresh();
 }
 
-CWndOstrelPropertyGridCmpMain::tagRow CWndOstrelPropertyGridCmpMain::AllocDifColItem(const std::string& label) {
-  tagRow row;
-  row.m_nCategory = m_nCatDifCols;
-  row.m_strLabel = label;
-  if (!m_vDifPool.empty()) {
-    row.m_pValue[0] = m_vDifPool.back();
-    m_vDifPool.pop_back();
+long CCmpDisplayFinder::FindInDisplay(unsigned side, unsigned column, bool select) {
+  CDisplayOstrelCmpBase* d = m_pWnd ? m_pWnd->GetDisplay() : nullptr;
+  return d ? d->FindInDisplay(side, column, select) : -1;
+}
+
+bool CWndOstrelPropertyGridCmpMain::AllocDifColItem(const std::string& label, const tagColPair& pair,
+                                                    tagDifColItem& out) {
+  if (!m_pWnd) return false;
+  if (!m_vDifFree.empty()) {
+    out = m_vDifFree.back();
+    m_vDifFree.pop_back();
   } else {
-    row.m_pValue[0] = new wxStaticText(this, wxID_ANY, "");
+    m_finder.m_pWnd = m_pWnd;
+    out = tagDifColItem();
+    out.m_pLabel = new CWndGridLabelDifCol(&m_finder, this);
+    out.m_pCounter = new CWndCmpRowCounterDifCol(m_pWnd, COUNTER_TYPE_ROW::COL_DIF);
+    if (!out.m_pLabel->Create(this, wxID_ANY) || !out.m_pCounter->Create(this, wxID_ANY)) return false;
   }
-  row.m_nItem = InsertItem(m_nCatDifCols, row.m_strLabel.c_str(), *row.m_pValue[0]);
-  return row;
+  out.m_strLabel = label;
+  out.m_pLabel->SetWindowTextA(label.c_str());
+  out.m_pLabel->SetCol(pair.m_aCol[0]);
+  out.m_pCounter->SetColPair(pair);
+  out.m_nItem = InsertItem(m_nCatDifCols, out.m_pLabel, out.m_pCounter);
+  return true;
 }
 
 void CWndOstrelPropertyGridCmpMain::DeleteDifColumns(bool show) {
   DeleteItem(m_nCatDifCols);
-  for (tagRow& r : m_vDifCols) m_vDifPool.push_back(r.m_pValue[0]);
+  for (tagDifColItem& r : m_vDifCols) m_vDifFree.push_back(r);
   m_vDifCols.clear();
   ShowCategory(m_nCatDifCols, show);
 }
@@ -208,12 +251,13 @@ void CWndOstrelPropertyGridCmpMain::UpdateDifColumns() {
     for (const tagColPair& p : pairs) {
       const char* a = dyn->GetResultSetColName(0, p.m_aCol[0]);
       const char* b = dyn->GetResultSetColName(1, p.m_aCol[1]);
-      m_vDifCols.push_back(AllocDifColItem(Rules::GetDifColName(a ? a : "", b ? b : "")));
+      tagDifColItem item;
+      if (AllocDifColItem(Rules::GetDifColName(a ? a : "", b ? b : ""), p, item)) m_vDifCols.push_back(item);
     }
   }
-  for (size_t i = 0; i < pairs.size(); ++i)
-    m_vDifCols[i].m_pValue[0]->SetLabel(Count(int64_t(dyn->GetColDifCount(0, pairs[i].m_aCol[0]))));
-  ShowCategory(m_nCatDifCols, !pairs.empty());
+  for (size_t i = 0; i < m_vDifCols.size() && i < pairs.size(); ++i)
+    m_vDifCols[i].m_pCounter->SetValue(int64_t(dyn->GetColDifCount(0, pairs[i].m_aCol[0])));
+  ShowCategory(m_nCatDifCols, !m_vDifCols.empty());
 }
 
 void CWndOstrelPropertyGridCmpMain::OnMainCompareStarted() {
@@ -222,11 +266,16 @@ void CWndOstrelPropertyGridCmpMain::OnMainCompareStarted() {
 }
 
 std::string CWndOstrelPropertyGridCmpMain::GetValueText(uint32_t category, const std::string& label) const {
+  if (category == m_nCatDifCols)
+    for (const tagDifColItem& d : m_vDifCols)
+      if (d.m_strLabel == label) return Count(d.m_pCounter->GetValue());
   const tagRow* r = Find(category, label);
-  if (!r && category == m_nCatDifCols)
-    for (const tagRow& d : m_vDifCols)
-      if (d.m_strLabel == label) r = &d;
   if (!r) return "<none>";
+  if (r->m_pCounter[0]) {
+    std::string out = Count(r->m_pCounter[0]->GetValue());
+    if (r->m_pCounter[1]) out += " " + Count(r->m_pCounter[1]->GetValue());
+    return out;
+  }
   std::string out = r->m_pValue[0] ? r->m_pValue[0]->GetLabel().utf8_string() : "";
   if (r->m_pValue[1]) out += " " + r->m_pValue[1]->GetLabel().utf8_string();
   return out;
@@ -239,7 +288,7 @@ bool CWndOstrelPropertyGridCmpMain::IsRowShown(uint32_t category, const std::str
 
 std::vector<std::string> CWndOstrelPropertyGridCmpMain::GetDifColLabels() const {
   std::vector<std::string> out;
-  for (const tagRow& r : m_vDifCols) out.push_back(r.m_strLabel);
+  for (const tagDifColItem& r : m_vDifCols) out.push_back(r.m_strLabel);
   return out;
 }
 
@@ -252,23 +301,41 @@ COstrelSvcGridCmpUpdates::COstrelSvcGridCmpUpdates(CWndOstrelPropertyGridCmpMain
 COstrelSvcGridCmpUpdates::tagItem COstrelSvcGridCmpUpdates::AddItem(int cat, const std::string& label) {
   tagItem item;
   item.m_strLabel = label;
-  if (!m_vPool.empty()) {
-    item.m_pValue = m_vPool.back();
-    m_vPool.pop_back();
-  } else {
-    item.m_pValue = new wxStaticText(m_pMain, wxID_ANY, "");
-  }
+  item.m_pValue = new wxStaticText(m_pMain, wxID_ANY, "");
   item.m_nItem = m_pMain->InsertItem(m_nCat[cat], label.c_str(), *item.m_pValue, 0);
   return item;
 }
 
-void COstrelSvcGridCmpUpdates::DeleteUpdColumns(int cat) {
-  std::vector<tagItem>& items = m_vItems[cat];
-  for (size_t i = m_nFixed[cat]; i < items.size(); ++i) {
-    m_pMain->DeleteItem(m_nCat[cat], items[i].m_nItem, 1);
-    m_vPool.push_back(items[i].m_pValue);
+bool COstrelSvcGridCmpUpdates::AllocUpdColItem(int cat, const std::string& label, uint32_t column,
+                                               tagUpdColItem& out) {
+  CWndOstrelCmpBase* wnd = GetWndCmpBase();
+  if (!wnd) return false;
+  std::vector<tagUpdColItem>& free = m_vColFree[cat];
+  if (!free.empty()) {
+    out = free.back();
+    free.pop_back();
+  } else {
+    m_finder.m_pWnd = wnd;
+    out = tagUpdColItem();
+    out.m_pLabel = new CWndGridLabelUpdCol(&m_finder, m_pMain);
+    out.m_pCounter =
+        new CWndCmpRowCounterUpdCol(wnd, cat == 0 ? COUNTER_TYPE_ROW::COL_UPD_PENDING : COUNTER_TYPE_ROW::COL_UPDATED);
+    if (!out.m_pLabel->Create(m_pMain, wxID_ANY) || !out.m_pCounter->Create(m_pMain, wxID_ANY)) return false;
   }
-  items.resize(m_nFixed[cat]);
+  out.m_strLabel = label;
+  out.m_pLabel->SetWindowTextA(label.c_str());
+  out.m_pLabel->SetCol(unsigned(m_nSide), column);
+  out.m_pCounter->SetSideColumn(m_nSide, int(column));
+  out.m_nItem = m_pMain->InsertItem(m_nCat[cat], out.m_pLabel, out.m_pCounter, 0);
+  return true;
+}
+
+void COstrelSvcGridCmpUpdates::DeleteUpdColumns(int cat) {
+  for (tagUpdColItem& item : m_vCols[cat]) {
+    m_pMain->DeleteItem(m_nCat[cat], item.m_nItem, 1);
+    m_vColFree[cat].push_back(item);
+  }
+  m_vCols[cat].clear();
 }
 
 void COstrelSvcGridCmpUpdates::SetItem(int cat, tagItem& item, int64_t count) {
@@ -298,16 +365,20 @@ void COstrelSvcGridCmpUpdates::UpdateInfo() {
     std::vector<uint32_t> cols;
     if (pending) d->GetPendingUpdColumns(cols);
     else d->GetUpdatedColumns(cols);
-    std::vector<tagItem>& items = m_vItems[cat];
-    if (items.size() - m_nFixed[cat] != cols.size()) {
+    std::vector<tagUpdColItem>& items = m_vCols[cat];
+    if (items.size() != cols.size()) {
       DeleteUpdColumns(cat);
       for (uint32_t c : cols) {
         const char* name = d->GetResultSetColName(c);
-        items.push_back(AllocUpdColItem(cat, name ? name : ""));
+        tagUpdColItem item;
+        if (AllocUpdColItem(cat, name ? name : "", c, item)) items.push_back(item);
       }
     }
-    for (size_t i = 0; i < cols.size(); ++i)
-      SetItem(cat, items[m_nFixed[cat] + i], int64_t(d->GetColUpdCount(pending ? 1 : 0, cols[i])));
+    for (size_t i = 0; i < items.size() && i < cols.size(); ++i) {
+      const int64_t count = int64_t(d->GetColUpdCount(pending ? 1 : 0, cols[i]));
+      items[i].m_pCounter->SetValue(count);
+      m_pMain->ShowItem(m_nCat[cat], items[i].m_nItem, count != 0);
+    }
     m_pMain->ShowCategory(m_nCat[cat], m_pMain->SomeItemShow(m_nCat[cat], true));
   }
 }
@@ -317,6 +388,9 @@ std::vector<std::string> COstrelSvcGridCmpUpdates::GetShownRows(bool pending) co
   const int cat = pending ? 0 : 1;
   for (const tagItem& i : m_vItems[cat])
     if (m_pMain->IsShowItem(m_nCat[cat], i.m_nItem)) out.push_back(i.m_strLabel + "=" + i.m_pValue->GetLabel().utf8_string());
+  for (const tagUpdColItem& i : m_vCols[cat])
+    if (m_pMain->IsShowItem(m_nCat[cat], i.m_nItem))
+      out.push_back(i.m_strLabel + "=" + std::to_string(i.m_pCounter->GetValue()));
   return out;
 }
 

@@ -8,12 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "tlymcom/vocab/cellkey.h"
 #include "tlymcmpu/grid/ostrelsvcgridcmp.h"
+#include "tlymmn/tabs/wndgridlabel.h"
 #include "tlymmn/tabs/wndostrelproperty.h"
 
 class COstrelCmpBase;
 class COstrelFcd;
 class ImageInfo;
+class COUNTER_TYPE_COL;
+class CWndCmpColCounter;
+class CWndCmpRowCounterDifCol;
+class CWndCmpRowCounterUpdCol;
 class CWndOstrelCmpBase;
 class wxStaticText;
 
@@ -54,6 +60,14 @@ class CWndOstrelPropertyGridCmp : public CWndOstrelPropertyGrid {
 
 class CWndOstrelPropertyGridCmpMain;
 
+// What the grids' column labels ask of the comparison window: find a
+// column in its display.
+class CCmpDisplayFinder : public IOstrelFindInDisplay {
+ public:
+  CWndOstrelCmpBase* m_pWnd = nullptr;
+  long FindInDisplay(unsigned side, unsigned column, bool select) override;
+};
+
 // The pending and applied synchronisation updates of one side, as two
 // categories of the main grid ("Pending Updates 1" or 2, "Updated 1" or 2):
 // one row per update type and per updated column, each shown only while
@@ -74,9 +88,18 @@ class COstrelSvcGridCmpUpdates : public COstrelSvcGridCmp {
     std::string m_strLabel;
     wxStaticText* m_pValue = nullptr;
   };
+  // A column row: its label (a click finds the side's column) and the
+  // counter of the rows with an update of the column (a click filters them).
+  struct tagUpdColItem {
+    CWndGridLabelUpdCol* m_pLabel = nullptr;
+    CWndCmpRowCounterUpdCol* m_pCounter = nullptr;
+    uint32_t m_nItem = CQVWndPropertyGrid::NONE;
+    std::string m_strLabel;
+  };
   tagItem AddItem(int cat, const std::string& label);
-  // A column row: a pooled value window or a new one.
-  tagItem AllocUpdColItem(int cat, const std::string& label) { return AddItem(cat, label); }
+  // A column row of the category: a freed pair of windows or a new one;
+  // false without a comparison window.
+  bool AllocUpdColItem(int cat, const std::string& label, uint32_t column, tagUpdColItem& out);
   // Drops the category's column rows, their windows kept for the next ones.
   void DeleteUpdColumns(int cat);
   void SetItem(int cat, tagItem& item, int64_t count);
@@ -84,10 +107,12 @@ class COstrelSvcGridCmpUpdates : public COstrelSvcGridCmp {
   CWndOstrelPropertyGridCmpMain* m_pMain;
   int m_nSide;
   uint32_t m_nCat[2] = {CQVWndPropertyGrid::NONE, CQVWndPropertyGrid::NONE};
-  // Per category: the three update types (applied also the errors), then columns.
+  // Per category: the three update types (applied also the errors).
   std::vector<tagItem> m_vItems[2];
-  size_t m_nFixed[2] = {3, 4};
-  std::vector<wxStaticText*> m_vPool;
+  // Per category: the column rows, and the freed ones kept for reuse.
+  std::vector<tagUpdColItem> m_vCols[2];
+  std::vector<tagUpdColItem> m_vColFree[2];
+  CCmpDisplayFinder m_finder;
 };
 
 class CWndOstrelPropertyGridCmpMain : public CWndOstrelPropertyGridCmp {
@@ -129,6 +154,9 @@ class CWndOstrelPropertyGridCmpMain : public CWndOstrelPropertyGridCmp {
   // The row and column comparison counts blank (no number), the
   // difference-column rows gone.
   void ResetCmpCounters();
+  // The view's column filter changed: every column counter marks again
+  // whether it is part of it.
+  void UpdateColFilterState();
 
   // The updates sections of a view that synchronises data, given before
   // the window is made; the grid owns them.
@@ -147,13 +175,18 @@ class CWndOstrelPropertyGridCmpMain : public CWndOstrelPropertyGridCmp {
   std::vector<std::string> GetDifColLabels() const;
 
  private:
+  // A row: its value as a text per side, or as a column counter per side
+  // (a click filters the columns it counts).
   struct tagRow {
     uint32_t m_nCategory = CQVWndPropertyGrid::NONE;
     uint32_t m_nItem = CQVWndPropertyGrid::NONE;
     std::string m_strLabel;
     wxStaticText* m_pValue[2] = {nullptr, nullptr};
+    CWndCmpColCounter* m_pCounter[2] = {nullptr, nullptr};
   };
   tagRow& AddRow(uint32_t category, const char* label, bool twoSides);
+  // A row of the Columns category: one counter, or one per side.
+  tagRow& AddColRow(const char* label, const COUNTER_TYPE_COL& kind, const COUNTER_TYPE_COL* kind2 = nullptr);
   void SetRow(tagRow& row, int64_t v0, int64_t v1 = -1);
   tagRow* Find(uint32_t category, const std::string& label);
   const tagRow* Find(uint32_t category, const std::string& label) const;
@@ -163,14 +196,26 @@ class CWndOstrelPropertyGridCmpMain : public CWndOstrelPropertyGridCmp {
   // unless `show`.
   void DeleteDifColumns(bool show);
   // A row of the difference columns: a pooled value window or a new one.
-  tagRow AllocDifColItem(const std::string& label);
+  // A difference-column row: its label (a click finds the pair's side 0
+  // column) and the counter of the rows that differ in the pair (a click
+  // filters them).
+  struct tagDifColItem {
+    CWndGridLabelDifCol* m_pLabel = nullptr;
+    CWndCmpRowCounterDifCol* m_pCounter = nullptr;
+    uint32_t m_nItem = CQVWndPropertyGrid::NONE;
+    std::string m_strLabel;
+  };
+  // A row of the difference columns: a freed pair of windows or a new one;
+  // false without a comparison window.
+  bool AllocDifColItem(const std::string& label, const tagColPair& pair, tagDifColItem& out);
 
   uint32_t m_nCatRows = CQVWndPropertyGrid::NONE;
   uint32_t m_nCatCols = CQVWndPropertyGrid::NONE;
   uint32_t m_nCatDifCols = CQVWndPropertyGrid::NONE;
   std::vector<tagRow> m_vRows;
-  // Difference-column rows: active ones in order, and pooled windows.
-  std::vector<tagRow> m_vDifCols;
-  std::vector<wxStaticText*> m_vDifPool;
+  // Difference-column rows: active ones in order, and freed ones kept for reuse.
+  std::vector<tagDifColItem> m_vDifCols;
+  std::vector<tagDifColItem> m_vDifFree;
+  CCmpDisplayFinder m_finder;
   std::unique_ptr<COstrelSvcGridCmpUpdates> m_pUpdates[2];
 };

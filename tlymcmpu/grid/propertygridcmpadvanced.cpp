@@ -388,6 +388,13 @@ int32_t COstrelSvcGridCmprsnInline::Store(BOX box, const tagGridValue& v) {
 }
 
 void COstrelSvcGridCmprsnInline::Changed(BOX box) {
+  // The view passes the change on (and shows a right trim in its settings).
+  if (m_pWnd) {
+    if (box == B_RTRIM0 || box == B_RTRIM1) m_pWnd->OnSQLCharRTrimInheritablePropertyChange(box == B_RTRIM1);
+    else if (box == B_DECIMALS || box == B_MATH) m_pWnd->OnTSPrecInheritablePropertyChange();
+    else if (box != B_ORDERBY0 && box != B_ORDERBY1) m_pWnd->OnInlineInheritablePropertyChange();
+    return;
+  }
   COstrelAppFcd* app = App();
   if (!app) return;
   if (box == B_RTRIM0 || box == B_RTRIM1) app->OnSQLCharRTrimInheritablePropertyChange(box == B_RTRIM1, m_pCmp);

@@ -16,18 +16,18 @@ void COstrelSvcGridSort::OnCreateSortBy() { m_nCatSortBy = AddCategory("Sort By"
 
 void COstrelSvcGridSort::SetUpSortBy(const std::list<tagSortBy>& stored) {
   std::vector<std::string> columns;
-  if (!IsNoSide() && m_pGrid) {
+  if (!IsSortByNotApplicable() && m_pGrid) {
     // The owner fills a box; its texts are the columns every row offers.
     if (!m_pColumns) {
       m_pColumns = new CQVComboBoxGrid;
       m_pColumns->Create(m_pGrid, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxCB_READONLY);
       m_pColumns->Hide();
     }
-    FillSortColumns(*m_pColumns);
+    InitSortByColumns(*m_pColumns);
     for (int i = 0; i < int(m_pColumns->GetCount()); ++i) columns.push_back(m_pColumns->GetItemText(i));
   }
   m_rows.SetColumns(columns);
-  m_rows.SetUp(IsNoSide() ? std::vector<tagSortBy>{} : std::vector<tagSortBy>(stored.begin(), stored.end()));
+  m_rows.SetUp(IsSortByNotApplicable() ? std::vector<tagSortBy>{} : std::vector<tagSortBy>(stored.begin(), stored.end()));
   ShowRows();
 }
 
@@ -39,11 +39,11 @@ std::list<tagSortBy> COstrelSvcGridSort::GetSortBy() const {
 void COstrelSvcGridSort::ShowRows() {
   if (!m_pGrid || m_nCatSortBy == 0xFFFFFFFFu) return;
   m_bShowing = true;
-  if (IsNoSide()) {
+  if (IsSortByNotApplicable()) {
     m_pGrid->DeleteItem(m_nCatSortBy);
-    m_boxes.HideAll();
+    m_boxes.ReleaseSortCol();
   } else {
-    m_boxes.Show(m_pGrid, m_nCatSortBy, m_rows, GetSideWnd());
+    m_boxes.Show(m_pGrid, m_nCatSortBy, m_rows, GetTabOrderFirst(), [this](CQVComboBoxGrid& box) { InitSortByColumns(box); });
   }
   m_bShowing = false;
 }
@@ -65,7 +65,7 @@ int COstrelSvcGridSort::FocusedRow() const {
 
 bool COstrelSvcGridSort::HasFocus() const {
   if (FocusedRow() >= 0) return true;
-  const wxWindow* side = GetSideWnd();
+  const wxWindow* side = GetTabOrderFirst();
   for (wxWindow* w = wxWindow::FindFocus(); w && side; w = w->GetParent())
     if (w == side) return true;
   return false;
@@ -150,12 +150,14 @@ int32_t COstrelSvcGridCmprsnSort::GetChosenSide() const {
   return sel < 0 ? SIDE_NONE : int32_t(m_pSide->GetItemData(sel));
 }
 
-bool COstrelSvcGridCmprsnSort::IsNoSide() const { return GetChosenSide() == SIDE_NONE; }
+bool COstrelSvcGridCmprsnSort::IsSortByNotApplicable() const { return GetChosenSide() == SIDE_NONE; }
 
-void COstrelSvcGridCmprsnSort::FillSortColumns(CQVComboBoxGrid& box) {
+wxWindow* COstrelSvcGridCmprsnSort::GetTabOrderFirst() const { return m_pSide.get(); }
+
+void COstrelSvcGridCmprsnSort::InitSortByColumns(CQVComboBoxGrid& box) {
   box.Clear();
   const auto* dyn = dynamic_cast<const COstrelCmpDyn*>(m_pCmp);
-  if (!dyn || IsNoSide()) return;
+  if (!dyn || IsSortByNotApplicable()) return;
   std::vector<std::string> names;
   dyn->GetResultSetColumns(names, GetChosenSide());
   for (const std::string& n : names) box.AddItem(n.c_str(), nullptr);
@@ -198,11 +200,11 @@ void COstrelSvcGridCmprsnSort::OnSortSideChange() {
 }
 
 void COstrelSvcGridCmprsnSort::OnSortTypeChange() {
-  if (!IsNoSide()) OnSortByChange();
+  if (!IsSortByNotApplicable()) OnSortByChange();
 }
 
 void COstrelSvcGridCmprsnSort::OnSortByChange() {
-  if (IsNoSide() || !m_pCmp) return;
+  if (IsSortByNotApplicable() || !m_pCmp) return;
   const int32_t side = GetChosenSide();
   const std::list<tagSortBy> columns = GetSortBy();
   if (m_pCmp->UpdatePropertiesSortBy(side, columns) < 0) CQVMsg::Get().ProcessLastMessage("UpdateSortBy", m_pGrid);

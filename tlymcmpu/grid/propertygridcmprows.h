@@ -29,10 +29,13 @@ class COstrelSvcGridSort : public COstrelSvcGrid {
 
   // ---- what the owner supplies
   virtual void Refresh() = 0;
-  virtual CQVComboBoxGrid* GetSideWnd() const = 0;
+  // The window the first row's boxes follow in the keyboard order.
+  virtual wxWindow* GetTabOrderFirst() const = 0;
   virtual void EnableSort(bool enable);
-  virtual bool IsNoSide() const = 0;
-  virtual void FillSortColumns(CQVComboBoxGrid& box) = 0;
+  // Rows are not built while true.
+  virtual bool IsSortByNotApplicable() const = 0;
+  // Fills a row's column box with the sortable column names.
+  virtual void InitSortByColumns(CQVComboBoxGrid& box) = 0;
   virtual void OnSortTypeChange() = 0;
   virtual void OnSortByChange() = 0;
   virtual bool AllowSort() const = 0;
@@ -82,10 +85,13 @@ class COstrelSvcGridCmprsnSort : public COstrelSvcGridSort {
   // 0, or -1 when the side box cannot be made.
   int OnCreate();
   void Refresh() override { RefreshSort(); }
-  CQVComboBoxGrid* GetSideWnd() const override { return m_pSide.get(); }
+  // The side box: the rows follow it.
+  CQVComboBoxGrid* GetSideWnd() const { return m_pSide.get(); }
+  wxWindow* GetTabOrderFirst() const override;
   void EnableSort(bool enable) override;
-  bool IsNoSide() const override;
-  void FillSortColumns(CQVComboBoxGrid& box) override;
+  // No side chosen: no rows.
+  bool IsSortByNotApplicable() const override;
+  void InitSortByColumns(CQVComboBoxGrid& box) override;
   void OnSortTypeChange() override;
   void OnSortByChange() override;
   bool AllowSort() const override;

@@ -8,10 +8,13 @@
 #include <wx/uiaction.h>
 
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "guiapp.h"
 #include "testsupport/uitest.h"
 #include "tlymcmpu/tests/cmplist/samplecmp.h"
+#include "tlymcmpu/view/wndcmpcounter.h"
 #include "tlymcmpu/view/wndostrelcmpbase.h"
 #include "tlymcmpu/view/wndostrelstatuscmp.h"
 #include "viewframe.h"
@@ -155,6 +158,40 @@ TEST_P(CmpCounterTest, AWiderCounterLaysBothCountersOfItsPairOutAgain) {
   EXPECT_EQ(pending.GetClearCommand(), 1516);
   EXPECT_EQ(pending.GetClearText(), "Cl&ear Pending Inserts");
   EXPECT_EQ(pending.GetSide(), 1u);
+}
+
+// The tool tips of a column pair's counter and of a side column's counter
+// list the rows they count: the customer that differs only in email, and
+// the customer whose queued update changes the right side's name.
+TEST_P(CmpCounterTest, APairsCounterAndASideColumnsCounterListTheRowsTheyCount) {
+  if (!Ready()) return;
+  auto* dyn = dynamic_cast<COstrelCmpDyn*>(m_cmp.get());
+  ASSERT_NE(dyn, nullptr);
+  tagColPair email;
+  bool found = false;
+  for (const tagColPair& p : dyn->GetDifPairs())
+    if (const char* n = dyn->GetResultSetColName(0, p.m_aCol[0]); n && std::string(n) == "email") email = p, found = true;
+  ASSERT_TRUE(found);
+  CWndCmpRowCounterDifCol pair(m_view.get(), COUNTER_TYPE_ROW::COL_DIF);
+  pair.SetColPair(email);
+  std::ostringstream rows;
+  EXPECT_EQ(pair.GetCounterToolTipText(rows, 10), 1);
+  EXPECT_NE(rows.str().find("zoe@example.org"), std::string::npos) << rows.str();
+  std::ostringstream none;
+  EXPECT_EQ(pair.GetCounterToolTipText(none, 0), 0) << "no line asked for";
+
+  // Customer 2 queued for an update of the right side (its switches on).
+  SetSyncSwitches(false, true, false);
+  ASSERT_EQ(m_cmp->SyncItem(uint64_t(ItemOf(2)), 1), 0);
+  const int32_t name = int32_t(m_cmp->GetDo(1)->GetResultSetCol("name", true));
+  ASSERT_GE(name, 0);
+  CWndCmpRowCounterUpdCol column(m_view.get(), COUNTER_TYPE_ROW::COL_UPD_PENDING);
+  std::ostringstream unset;
+  EXPECT_EQ(column.GetCounterToolTipText(unset, 10), -1) << "no column yet";
+  column.SetSideColumn(1, name);
+  std::ostringstream updated;
+  EXPECT_EQ(column.GetCounterToolTipText(updated, 10), 1);
+  EXPECT_NE(updated.str().find("M\xC3\xBCller"), std::string::npos) << "the value the update writes: " << updated.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, CmpCounterTest, ::testing::Values(Pair::Sqlite, Pair::PgMaria),

@@ -6,6 +6,7 @@
 // in the handler too, a node may be dropped on it and it retrieves its node
 // on idle.
 #include <gtest/gtest.h>
+#include <wx/eventfilter.h>
 
 #include <algorithm>
 #include <list>
@@ -291,6 +292,131 @@ TEST_P(CmpDataViewTest, SynchronizeChecksTheSideAgainAndAsksBeforeClearingPendin
   // Save Pending Updates As is offered for that side now.
   EXPECT_TRUE(m_view->OnUpdateSaveUpdatesAs(1, false).m_bEnabled);
   EXPECT_FALSE(m_view->OnUpdateSaveUpdatesAs(0, false).m_bEnabled);
+}
+
+// Sync Right in the left list and Sync Left in the right one queue the
+// selected rows that have something to take to the other side, and only
+// those; the commands ask again before they queue.
+TEST_P(CmpDataViewTest, SyncLeftAndRightQueueTheSelectedRowsThatMayGoToTheOtherSide) {
+  if (!Ready()) return;
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ListsShow(6));
+  CListCtrlOstrelCmpDyn* left = m_view->GetList(0);
+  CListCtrlOstrelCmpDyn* right = m_view->GetList(1);
+  const int32_t same = int32_t(ItemOf(1)), different = int32_t(ItemOf(2)), onlyLeft = int32_t(ItemOf(5)),
+                onlyRight = int32_t(ItemOf(6));
+  ASSERT_TRUE(same >= 0 && different >= 0 && onlyLeft >= 0 && onlyRight >= 0);
+  // Inserts and updates switched on for both sides and matched on the
+  // comparison key, as a stored pair of sides would say.
+  SetSyncSwitches(true, true, true);
+  struct Case {
+    const char* what;
+    std::vector<int32_t> rows;
+    int target;
+    bool can;
+  };
+  for (const Case& c : {Case{"no rows", {}, 1, false}, Case{"towards its own side", {onlyLeft}, 0, false},
+                        Case{"a row the same on both sides", {same}, 1, false},
+                        Case{"a row only the target has", {onlyRight}, 1, false},
+                        Case{"a row only this side has", {onlyLeft}, 1, true},
+                        Case{"a differing row", {different}, 1, true},
+                        Case{"one of them will do", {same, onlyRight, different}, 1, true}})
+    EXPECT_EQ(left->CanSyncItems(c.rows, c.target), c.can) << c.what;
+  EXPECT_TRUE(right->CanSyncItems({onlyRight}, 0)) << "the right list's own row goes left";
+  EXPECT_FALSE(right->CanSyncItems({onlyLeft}, 0));
+  // The target must let the other list update.
+  m_fcd.m_bReadOnly[1] = true;
+  EXPECT_FALSE(left->CanSyncItems({onlyLeft, different}, 1)) << "a read-only target";
+  m_fcd.m_bReadOnly[1] = false;
+  Cmp().m_bAllowUpdate = false;
+  EXPECT_FALSE(left->CanSyncItems({onlyLeft, different}, 1)) << "updates not allowed";
+  left->SelectRow(std::vector<int32_t>{onlyLeft}, true, true);
+  wxCommandEvent refused(wxEVT_MENU, CListCtrlOstrelCmpBase::ID_SYNC_RIGHT);
+  left->ProcessWindowEvent(refused);
+  EXPECT_FALSE(m_cmp->IsPendingUpdate(1, uint64_t(onlyLeft))) << "the command asks again";
+  Cmp().m_bAllowUpdate = true;
+
+  // The menu entries follow the selection: Sync Right in the left list.
+  const auto enabled = [](CListCtrlOstrelCmpDyn* list, int id) {
+    wxUpdateUIEvent state(id);
+    list->ProcessWindowEvent(state);
+    return state.GetEnabled();
+  };
+  left->SelectRow(std::vector<int32_t>{onlyLeft, different, same}, true, true);
+  EXPECT_TRUE(enabled(left, CListCtrlOstrelCmpBase::ID_SYNC_RIGHT));
+  EXPECT_FALSE(enabled(left, CListCtrlOstrelCmpBase::ID_SYNC_LEFT));
+  wxCommandEvent syncRight(wxEVT_MENU, CListCtrlOstrelCmpBase::ID_SYNC_RIGHT);
+  left->ProcessWindowEvent(syncRight);
+  EXPECT_TRUE(m_cmp->IsPendingUpdate(1, uint64_t(onlyLeft))) << "queued for insertion on the right";
+  EXPECT_TRUE(m_cmp->IsPendingUpdate(1, uint64_t(different))) << "queued for an update on the right";
+  EXPECT_FALSE(m_cmp->IsPendingUpdate(1, uint64_t(same)));
+  EXPECT_FALSE(left->IsRowSelected(onlyLeft));
+  EXPECT_FALSE(left->IsRowSelected(different));
+  EXPECT_TRUE(left->IsRowSelected(same)) << "a row that was not queued stays selected";
+  EXPECT_FALSE(enabled(left, CListCtrlOstrelCmpBase::ID_SYNC_RIGHT)) << "nothing left to queue";
+  // Sync Left in the right list.
+  right->SelectRow(std::vector<int32_t>{onlyRight}, true, true);
+  EXPECT_TRUE(enabled(right, CListCtrlOstrelCmpBase::ID_SYNC_LEFT));
+  wxCommandEvent syncLeft(wxEVT_MENU, CListCtrlOstrelCmpBase::ID_SYNC_LEFT);
+  right->ProcessWindowEvent(syncLeft);
+  EXPECT_TRUE(m_cmp->IsPendingUpdate(0, uint64_t(onlyRight)));
+  EXPECT_EQ(m_cmp->GetPendingInsertCount(0), 1u);
+  EXPECT_EQ(m_cmp->GetPendingInsertCount(1), 1u);
+}
+
+// The sides' titles: a point in either is in a title, a point in the rows
+// is not, and one side's title is repainted alone; without titles there is
+// no title to point at.
+TEST_P(CmpDataViewTest, EachSidesTitleIsFoundUnderThePointAndRepaintedAlone) {
+  if (!Ready()) return;
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ListsShow(6));
+  COstrelOption& options = COstrelOption::Get();
+  const SYNCID& kind = m_view->GetSyncID();
+  const int32_t mode = options.GetShowTitle(kind);
+  // Choosing the mode that is on turns titles off.
+  const auto show = [&](int32_t want) {
+    if (options.GetShowTitle(kind) != want) options.SetShowTitle(kind, uint32_t(want ? want : options.GetShowTitle(kind)));
+  };
+  show(1);
+  wxRect title[2];
+  const auto titles = [&] {
+    for (unsigned side : {0u, 1u}) {
+      tagTitleInfo info;
+      m_view->GetTitleInfo(side, info);
+      title[side] = wxRect(info.m_rect[0], info.m_rect[1], info.m_rect[2] - info.m_rect[0], info.m_rect[3] - info.m_rect[1]);
+    }
+    return title[0].width > 0 && title[0].height > 0 && title[1].width > 0 && title[1].height > 0;
+  };
+  m_view->RecalcView();
+  ASSERT_TRUE(titles());
+  ASSERT_TRUE(uitest::Painted(m_view.get()));
+  for (unsigned side : {0u, 1u}) {
+    const wxPoint middle(title[side].x + title[side].width / 2, title[side].y + title[side].height / 2);
+    EXPECT_TRUE(m_view->IsPointInTitle(m_view->ClientToScreen(middle))) << side;
+  }
+  ASSERT_FALSE(title[0].Intersects(title[1]));
+  const wxRect rows = m_view->GetList(0)->GetScreenRect();
+  EXPECT_FALSE(m_view->IsPointInTitle(wxPoint(rows.x + rows.width / 2, rows.y + rows.height / 2)));
+  // Side 1's title alone is painted again.
+  struct Painted : wxEventFilter {
+    explicit Painted(wxWindow* w) : wnd(w) { wxEvtHandler::AddFilter(this); }
+    ~Painted() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& e) override {
+      if (e.GetEventType() == wxEVT_PAINT && e.GetEventObject() == wnd) regions.push_back(wnd->GetUpdateRegion().GetBox());
+      return Event_Skip;
+    }
+    wxWindow* wnd;
+    std::vector<wxRect> regions;
+  } painted(m_view.get());
+  m_view->RefreshTitle(1);
+  ASSERT_TRUE(PumpUntil([&] { return !painted.regions.empty(); }, uitest::kWait));
+  EXPECT_TRUE(painted.regions.front().Contains(title[1]));
+  EXPECT_FALSE(painted.regions.front().Intersects(title[0])) << "side 0's title is left alone";
+  show(0);
+  const wxPoint middle(title[0].x + title[0].width / 2, title[0].y + title[0].height / 2);
+  EXPECT_FALSE(m_view->IsPointInTitle(m_view->ClientToScreen(middle))) << "titles off";
+  show(mode);
 }
 
 TEST_P(CmpDataViewTest, ADroppedNodeIsTakenAndTheViewRetrievesOnIdleOnce) {

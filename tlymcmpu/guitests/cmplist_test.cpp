@@ -519,6 +519,24 @@ TEST_P(CmpListWindowTest, TheColumnPopupAndTheRowFilterSubmenuAsMenus) {
   ASSERT_GE(id, 0);
   EXPECT_EQ(m_settings->GetRowFromItemID(0, uint64_t(id))->cmp_ind, 0) << "email is no longer compared";
   ASSERT_TRUE(PumpUntil([&] { plt::ProcessMessageQueue(); return !m_cmp->IsRecompareColRunning(); }, 30000));
+  // The numbered entries are always enabled; a number the last popup does
+  // not list changes nothing.
+  for (int numbered : {cpmenu::ID_MATCH_FIRST, cpmenu::ID_MATCH_LAST, cpmenu::ID_SHOW_FIRST, cpmenu::ID_SHOW_LAST}) {
+    wxUpdateUIEvent state(numbered);
+    l.ProcessWindowEvent(state);
+    EXPECT_TRUE(state.GetSetEnabled() && state.GetEnabled()) << numbered;
+  }
+  const auto visible = [&] {
+    std::vector<int16_t> marks;
+    for (uint64_t i = 0; i < m_settings->GetItemCountBase(); ++i)
+      if (const auto* row = m_settings->GetRowFromItemID(0, i)) marks.push_back(row->visible_ind);
+    return marks;
+  };
+  const std::vector<int16_t> before = visible();
+  wxCommandEvent showUnlisted(wxEVT_MENU, cpmenu::ID_SHOW_LAST);
+  l.ProcessWindowEvent(showUnlisted);
+  EXPECT_EQ(visible(), before);
+  EXPECT_EQ(CListCtrlOstrelCmpBase::OnLvnGetdispinfo(), 0);
 
   wxMenu ctx;
   ctx.Append(wxID_ANY, "Row Filter");
@@ -745,6 +763,71 @@ TEST_P(CmpListWindowTest, SettingsColumnsFollowTheViewOptionsKeepTheirWidthsAndT
   EXPECT_TRUE(list->IsRetrieveOnDemand());
   EXPECT_EQ(list->GetWndCmpSubject(), &subjectWnd);
   EXPECT_TRUE(list->OnUpdateFileRefresh());
+}
+
+// Real clicks through the display, as a user gives them: each toggle cell
+// of a row the engine enables it for changes its setting, and Space on the
+// same cell changes it back.
+TEST_P(CmpListWindowTest, ARealClickOnEachToggleCellChangesItsSettingAndSpaceChangesItBack) {
+  if (!Ready()) return;
+  SettingsWnd wnd(m_settings.get());
+  wnd.m_bUpdatesApplicable = true;
+  uitest::Frame frame(wxSize(1250, 400));
+  auto* list = new CListCtrlOstrelCmpSettings(&wnd, m_settings->GetStatDo(0), 0);
+  ASSERT_TRUE(list->Create(frame.panel(), wxID_ANY, wxPoint(0, 0), wxSize(1250, 300)));
+  list->SetHeaderCtrl(new CHeaderCtrlCmpSettings(*list));
+  list->SetUpDo(true, false);
+  list->OnUpdateDisplay();
+  wxCommandEvent showUpdate(wxEVT_MENU, 1122);
+  list->ProcessWindowEvent(showUpdate);
+  ASSERT_GT(list->GetItemCount(), 0);
+  ASSERT_TRUE(uitest::Painted(list));
+  auto state = [&](int32_t row, int32_t col, bool& en) {
+    tagTDOstrelCmpSettingsBuf *own = nullptr, *other = nullptr;
+    bool missing = false, check = false, third = false;
+    const PlaceHolderType* ph = nullptr;
+    en = false;
+    m_settings->GetItemInfo(0, m_settings->GetItemID(uint64_t(row)), own, other, missing, ph);
+    if (own) (m_settings.get()->*list->GetClickInfo().at(col).second)(0, own, other, en, check, third);
+    // The key's cell shows the key position, not a check.
+    if (col == list->GetSICpKey()) return own && own->key_seq_ind != SQL_NULL_DATA;
+    return check;
+  };
+  auto settled = [&] {
+    return tlytest::ServeQueueUntil([&] { return !m_cmp->IsRecompareColRunning(); }, std::chrono::seconds(30));
+  };
+  int tried = 0;
+  for (const auto& [sub, handlers] : list->GetClickInfo()) {
+    if (!handlers.first) continue;
+    const int32_t col = sub;
+    // A row the engine lets the toggle change.
+    int32_t row = -1;
+    for (int32_t r = 0; r < list->GetItemCount() && row < 0; ++r) {
+      bool en = false;
+      state(r, col, en);
+      if (en && list->IsEditable(uint32_t(r), col)) row = r;
+    }
+    if (row < 0) continue;
+    ++tried;
+    bool en = false;
+    const bool before = state(row, col, en);
+    list->EnsureVisible(row);
+    PumpOnce();
+    const wxRect rc = list->GetSubItemRect(row, col);
+    uitest::MouseTo(list, wxPoint(rc.x + rc.width / 2, rc.y + rc.height / 2));
+    wxUIActionSimulator sim;
+    sim.MouseClick();
+    EXPECT_TRUE(PumpUntil([&] { return state(row, col, en) != before; }, uitest::kWait))
+        << "a click on " << list->GetSubItem(col)->m_strLabel << " of row " << row;
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(list->GetCurrentSubItem(), col);
+    sim.Char(WXK_SPACE);
+    EXPECT_TRUE(PumpUntil([&] { return state(row, col, en) == before; }, uitest::kWait))
+        << "Space on " << list->GetSubItem(col)->m_strLabel << " of row " << row;
+    ASSERT_TRUE(settled());
+  }
+  EXPECT_GE(tried, 10) << "the comparison and update toggles were reached";
+  uitest::MouseAway();
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, CmpListWindowTest, ::testing::Values(Pair::Sqlite, Pair::PgMaria),

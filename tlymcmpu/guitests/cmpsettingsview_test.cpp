@@ -6,7 +6,10 @@
 // view's grid following ignored and hidden columns, and a column counter's
 // settings menu acting on every column it counts.
 #include <gtest/gtest.h>
+#include <wx/uiaction.h>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "platform/msgbox.h"
 #include "testsupport/doubles/apptest.h"
 #include "testsupport/doubles/propertiestoolbar.h"
+#include "testsupport/gridink.h"
 #include "testsupport/uitest.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
@@ -25,6 +29,7 @@
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcmpu/view/wndostrelcmpsettings.h"
 #include "tlymcom/options/ostreloption.h"
+#include "tlymmn/app/ostrelappfcd.h"
 #include "viewframe.h"
 
 namespace cmpsettingsviewguitest {
@@ -333,8 +338,12 @@ TEST_P(CmpSettingsViewTest, IgnoringAndHidingEmailInTheSettingsViewAreFollowedBy
   ASSERT_TRUE(clickName());
   COstrelSvcPaneCmp* svc = dynamic_cast<COstrelSvcPaneCmp*>(list->GetSvcPane());
   ASSERT_NE(svc, nullptr);
-  ASSERT_GE(svc->OnCpIgnore(), 0);
-  ASSERT_EQ(svc->OnUpdateCpIgnore().m_nCheck, 1) << "email is ignored";
+  // A real click on email's Ignore cell ignores it.
+  const wxRect ignoreCell = list->GetSubItemRect(row, list->GetSICpIgnore());
+  uitest::MouseTo(list, ignoreCell.GetPosition() + wxPoint(ignoreCell.width / 2, ignoreCell.height / 2));
+  wxUIActionSimulator().MouseClick();
+  ASSERT_TRUE(PumpUntil([&] { return svc->OnUpdateCpIgnore().m_nCheck == 1; }, uitest::kWait)) << "email is ignored";
+  uitest::MouseAway();
   // The engine compares the column again; then the whole comparison is recompared.
   ASSERT_TRUE(PumpUntil([&] { return plt::ProcessMessageQueue(), !m_cmp->IsRecompareColRunning() && !m_cmp->IsActive(); },
                         30000));
@@ -358,9 +367,51 @@ TEST_P(CmpSettingsViewTest, IgnoringAndHidingEmailInTheSettingsViewAreFollowedBy
       [&] { return plt::ProcessMessageQueue(), grid->IsRowShown(grid->GetColsCategory(), "Hidden"); }, 10000));
   EXPECT_EQ(grid->GetValueText(grid->GetColsCategory(), "Hidden").substr(0, 1), "1");
   EXPECT_EQ(m_data->GetHiddenColCount(0), 1);
+  EXPECT_GT(uitest::ExpectGridValuesOnTheirRows(grid, "email ignored and hidden"), 5);
   view->ShowColComparison(comparisonShown);
   m_data->DestroyGrids();
   EXPECT_EQ(pane->GetCurrent(), pane->GetPlaceholder(PROPERTIES_TYPE::MAIN)) << "the placeholder is back";
+}
+
+// Inheritable settings changed through the data view go to the application
+// as they did from the grids, and a right trim shows once more in that
+// side's settings list (and only there).
+TEST_P(CmpSettingsViewTest, ARightTrimChangedThroughTheDataViewShowsAgainInThatSidesSettings) {
+  if (!Ready()) return;
+  SettingsView* view = OpenSettings(wxSize(900, 300), true);
+  ASSERT_TRUE(view);
+  COstrelAppFcd* app = COstrelAppFcd::Get();
+  COstrelCmpBase* cmp = m_cmp.get();
+  struct Case {
+    const char* what;
+    std::function<void()> viaView, viaApp;
+    int more[2];
+  };
+  const Case cases[] = {
+      {"inline", [&] { m_data->OnInlineInheritablePropertyChange(); },
+       [&] { app->OnInlineInheritablePropertyChange(cmp); }, {0, 0}},
+      {"timestamp precision", [&] { m_data->OnTSPrecInheritablePropertyChange(); },
+       [&] { app->OnTSPrecInheritablePropertyChange(cmp); }, {0, 0}},
+      {"update settings", [&] { m_data->OnUpdateInheritablePropertyChange(); },
+       [&] { app->OnUpdateInheritablePropertyChange(cmp); }, {0, 0}},
+      {"right trim of side 1", [&] { m_data->OnSQLCharRTrimInheritablePropertyChange(1); },
+       [&] { app->OnSQLCharRTrimInheritablePropertyChange(1, cmp); }, {0, 1}},
+      {"update right trim of side 0", [&] { m_data->OnUpdSQLCharRTrimInheritablePropertyChange(0); },
+       [&] { app->OnUpdSQLCharRTrimInheritablePropertyChange(0, cmp); }, {1, 0}},
+  };
+  const auto displays = [&](const std::function<void()>& change) {
+    view->m_nDisplays[0] = view->m_nDisplays[1] = 0;
+    change();
+    return std::array<int, 2>{view->m_nDisplays[0], view->m_nDisplays[1]};
+  };
+  for (const Case& c : cases) {
+    // The first change of a kind also brings the comparison's own settings
+    // up to date; what is counted is a change after that.
+    displays(c.viaApp);
+    const std::array<int, 2> app = displays(c.viaApp), through = displays(c.viaView);
+    EXPECT_EQ(through[0] - app[0], c.more[0]) << c.what;
+    EXPECT_EQ(through[1] - app[1], c.more[1]) << c.what;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, CmpSettingsViewTest, ::testing::Values(Pair::Sqlite, Pair::PgMaria),

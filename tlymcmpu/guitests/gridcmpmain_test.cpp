@@ -3,8 +3,10 @@
 // SQLite): its counts, the rows that show only above 0, the difference
 // columns; ignoring email and recomparing moves the counts.
 #include <gtest/gtest.h>
+#include <wx/eventfilter.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <set>
@@ -16,8 +18,12 @@
 #include "tlymcmpu/cmplist/ostrelsvcpanecmpapply.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcmpu/grid/propertygridcmp.h"
+#include "tlymcmpu/view/cmpviewrules.h"
+#include "tlymcmpu/view/wndcmpcounter.h"
+#include "tlymmn/tabs/wndgridlabel.h"
 #include "tlymcmpu/tests/cmplist/samplecmp.h"
 #include "testsupport/doubles/propertiestoolbar.h"
+#include "testsupport/gridink.h"
 
 namespace {
 
@@ -117,23 +123,87 @@ TEST_F(GridCmpMainTest, IgnoringEmailShowsTheIgnoreRowAndLeavesOnlyTheRowsThatDi
   // Two difference columns are left; each value shows on its own row, and
   // no window of a gone row shows anywhere.
   EXPECT_EQ(m_grid->GetDifColLabels(), (std::vector<std::string>{"name", "city"}));
+  uitest::ExpectGridValuesOnTheirRows(m_grid, "email ignored");
   const CQVWndPropertyGrid::Category* difs = m_grid->GetCategory(m_grid->GetDifColsCategory());
+  // Each row is its label and the counter of the rows that differ in the pair.
   std::set<const wxWindow*> rowWindows;
   for (const CQVWndPropertyGrid::Item& item : difs->m_vItems) {
     ASSERT_EQ(item.m_value.m_vWnd.size(), 1u);
-    const wxWindow* value = item.m_value.m_vWnd.front();
-    rowWindows.insert(value);
-    EXPECT_TRUE(value->IsShown()) << item.m_label.m_strText;
-    EXPECT_EQ(value->GetPosition().y, m_grid->CalcScrolledPosition(item.m_value.m_rect.GetPosition()).y)
-        << item.m_label.m_strText;
-    EXPECT_EQ(value->GetLabel().utf8_string(), "1") << item.m_label.m_strText;
+    ASSERT_EQ(item.m_label.m_vWnd.size(), 1u);
+    const auto* label = dynamic_cast<const CWndGridLabelDifCol*>(item.m_label.m_vWnd.front());
+    const auto* counter = dynamic_cast<const CWndCmpRowCounterDifCol*>(item.m_value.m_vWnd.front());
+    ASSERT_TRUE(label && counter);
+    rowWindows.insert(label);
+    rowWindows.insert(counter);
+    EXPECT_TRUE(counter->IsShown()) << label->GetText();
+    EXPECT_EQ(counter->GetPosition().y, m_grid->CalcScrolledPosition(item.m_value.m_rect.GetPosition()).y)
+        << label->GetText();
+    EXPECT_EQ(label->GetPosition().y, counter->GetPosition().y) << label->GetText();
+    EXPECT_EQ(counter->GetValue(), 1) << label->GetText();
+    EXPECT_EQ(m_grid->GetValueText(m_grid->GetDifColsCategory(), label->GetText()), "1");
   }
   for (const wxWindow* child : m_grid->GetChildren())
-    if (dynamic_cast<const wxStaticText*>(child) && child->IsShown() &&
+    if ((dynamic_cast<const CWndCounter*>(child) || dynamic_cast<const CWndGridLabel*>(child)) && child->IsShown() &&
         child->GetPosition().y >= m_grid->CalcScrolledPosition(wxPoint(0, difs->m_nTop)).y)
-      EXPECT_TRUE(rowWindows.count(child) > 0) << "a shown value below the difference columns: "
-                                               << child->GetLabel().utf8_string();
+      EXPECT_TRUE(rowWindows.count(child) > 0) << "a window of a gone row shows below the difference columns";
+  // The first row's counter counts the name pair, whose side 0 column its label finds.
+  const auto* nameCounter = dynamic_cast<CWndCmpRowCounterDifCol*>(difs->m_vItems.front().m_value.m_vWnd.front());
+  ASSERT_NE(nameCounter, nullptr);
+  const char* counted = m_cmp->GetResultSetColName(0, nameCounter->GetColPair().m_aCol[0]);
+  EXPECT_STREQ(counted ? counted : "", "name");
+  // Compared again: the Ignore row goes while the difference columns are
+  // built anew below it; every value stays on its label's row.
+  const size_t ends = window.Count(COstrelCmpDyn::WM_RECOMPARE_COL_END);
+  ASSERT_GE(apply.ApplyCpCmdToItems(items, -1, &COstrelCmpSettings::OnCpIgnore, &COstrelCmpSettings::OnUpdateCpIgnoreEx,
+                                    false),
+            0);
+  ASSERT_TRUE(tlytest::ServeQueueUntil(
+      [&] { return window.Count(COstrelCmpDyn::WM_RECOMPARE_COL_END) > ends && !m_cmp->IsRecompareColRunning(); },
+      std::chrono::seconds(30)));
+  m_grid->OnRecompareEnd();
+  EXPECT_FALSE(ColShown("Ignore"));
+  EXPECT_EQ(m_grid->GetDifColLabels(), (std::vector<std::string>{"name", "city", "email"}));
+  uitest::ExpectGridValuesOnTheirRows(m_grid, "email compared again");
   m_cmp->ClearNotifyWindow();
+}
+
+// The Columns rows are column counters: a column filter on the key marks
+// the Key counter as part of it, and every column counter is painted again
+// to show its mark.
+TEST_F(GridCmpMainTest, AColumnFilterIsMarkedOnTheColumnCountersItTakesIn) {
+  const CQVWndPropertyGrid::Category* cols = m_grid->GetCategory(m_grid->GetColsCategory());
+  std::vector<CWndCmpColCounter*> counters;
+  CWndCmpColCounter* key = nullptr;
+  for (const CQVWndPropertyGrid::Item& item : cols->m_vItems)
+    for (wxWindow* w : item.m_value.m_vWnd)
+      if (auto* c = dynamic_cast<CWndCmpColCounter*>(w)) {
+        counters.push_back(c);
+        if (item.m_label.m_strText == "Key") key = c;
+      }
+  ASSERT_EQ(counters.size(), 17u) << "every column count is a counter";
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->GetValue(), 1);
+  EXPECT_FALSE(key->IsPartOfFilter());
+  m_wnd->SetColFilter(cmpview::kColKey, 0);
+  EXPECT_TRUE(key->IsPartOfFilter());
+  struct Painted : wxEventFilter {
+    Painted() { wxEvtHandler::AddFilter(this); }
+    ~Painted() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& e) override {
+      if (e.GetEventType() == wxEVT_PAINT) windows.insert(e.GetEventObject());
+      return Event_Skip;
+    }
+    std::set<wxObject*> windows;
+  } painted;
+  m_grid->UpdateColFilterState();
+  const auto allPainted = [&] {
+    for (CWndCmpColCounter* c : counters)
+      if (c->IsShownOnScreen() && !painted.windows.count(c)) return false;
+    return true;
+  };
+  EXPECT_TRUE(PumpUntil(allPainted, uitest::kWait)) << "every shown column counter paints its mark again";
+  m_wnd->SetColFilter(0x83, 0);
+  EXPECT_FALSE(key->IsPartOfFilter()) << "the filter cleared";
 }
 
 TEST_F(GridCmpMainTest, PendingUpdatesShowInTheirSidesCategoryOnlyWhileThereAreSome) {
@@ -162,6 +232,28 @@ TEST_F(GridCmpMainTest, PendingUpdatesShowInTheirSidesCategoryOnlyWhileThereAreS
   EXPECT_EQ(right->GetShownRows(true), std::vector<std::string>{"Inserts=1"});
   EXPECT_FALSE(m_grid->GetCategory(right->GetCategory(false))->m_bShow) << "nothing applied yet";
   EXPECT_FALSE(m_grid->GetCategory(m_grid->GetUpdatesSection(0)->GetCategory(true))->m_bShow);
+
+  // Customer 2 queued for an update of the right side: a row per updated
+  // column, its label and the counter of the rows updating that column.
+  SetSyncSwitches(false, true, false);
+  ASSERT_EQ(m_cmp->SyncItem(uint64_t(ItemOf(2)), 1), 0);
+  m_grid->UpdateInfo();
+  const std::vector<std::string> shown = right->GetShownRows(true);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "Updates=1"), shown.end()) << ::testing::PrintToString(shown);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "name=1"), shown.end()) << ::testing::PrintToString(shown);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "city=1"), shown.end()) << ::testing::PrintToString(shown);
+  int columnRows = 0;
+  for (const CQVWndPropertyGrid::Item& item : m_grid->GetCategory(right->GetCategory(true))->m_vItems) {
+    const auto* counter = item.m_value.m_vWnd.empty() ? nullptr
+                                                      : dynamic_cast<const CWndCmpRowCounterUpdCol*>(item.m_value.m_vWnd.front());
+    if (!counter) continue;
+    ++columnRows;
+    EXPECT_TRUE(counter->GetRowKind().Is(COUNTER_TYPE_ROW::COL_UPD_PENDING));
+    EXPECT_NE(item.m_label.m_vWnd.empty() ? nullptr : dynamic_cast<const CWndGridLabelUpdCol*>(item.m_label.m_vWnd.front()),
+              nullptr);
+  }
+  EXPECT_EQ(columnRows, 2) << "name and city";
+  uitest::ExpectGridValuesOnTheirRows(m_grid, "pending updates shown");
 }
 
 }  // namespace

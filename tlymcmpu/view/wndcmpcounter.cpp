@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "tlymcom/options/ostreloption.h"
+
 #include "qvcom/base/qvformat.h"
 #include "qvcomu/helpers/qvwxstr.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
@@ -241,9 +243,20 @@ bool CWndCmpRowCounterDifCol::IsPartOfFilter() const {
   return dyn && dyn->IsPartRowFilter(m_colPair);
 }
 
-int64_t CWndCmpRowCounterDifCol::GetCounterToolTipText(std::ostream&, uint32_t) {
-  // The engine lists no rows by column pair.
-  return -1;
+int64_t CWndCmpRowCounterDifCol::GetCounterToolTipText(std::ostream& out, uint32_t maxLines) {
+  COstrelCmpDyn* dyn = GetCmpDyn();
+  return dyn ? dyn->GetRowCounterToolTipText(m_colPair, out, maxLines) : -1;
+}
+
+const std::string& CWndCmpRowCounterDifCol::GetUniqueValToolTip(std::string& text) const {
+  text.clear();
+  COstrelCmpDyn* dyn = GetCmpDyn();
+  if (!dyn || m_colPair.m_aCol[0] == tagColPair::None) return text;
+  std::ostringstream out;
+  if (IsUniqueCut()) out << GetUniqueValue() << "\n\n";
+  dyn->GetColUniqueToolTipText(0, m_colPair.m_aCol[0], out, COstrelOption::Get().GetTooltipMaxLineCount(this, false));
+  text = out.str();
+  return text;
 }
 
 // ---- pending updates of a side -----------------------------------------------------------------------
@@ -298,7 +311,11 @@ bool CWndCmpRowCounterUpdCol::IsPartOfFilter() const {
          dyn->IsPartRowFilter(m_nSide, uint32_t(m_nColumn));
 }
 
-int64_t CWndCmpRowCounterUpdCol::GetCounterToolTipText(std::ostream&, uint32_t) { return -1; }
+int64_t CWndCmpRowCounterUpdCol::GetCounterToolTipText(std::ostream& out, uint32_t maxLines) {
+  COstrelCmpDyn* dyn = GetCmpDyn();
+  if (!dyn || m_nSide < 0 || m_nColumn < 0) return -1;
+  return dyn->GetRowCounterToolTipText(m_nSide, uint32_t(m_nColumn), out, maxLines);
+}
 
 // ---- objects of a comparison tree -------------------------------------------------------------------------
 

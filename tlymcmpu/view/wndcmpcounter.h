@@ -163,7 +163,10 @@ class CWndCmpRowCounterDifCol : public MXWndCmpColCounter<WndCmpRowCounterDifCol
   void ProcessFilterClick(bool add) override;
   void OnAddRemoveFilter() override;
   bool IsPartOfFilter() const override;
+  // The rows that differ in the pair; the unique values of its side 0
+  // column (after the unique count itself when it is cut).
   int64_t GetCounterToolTipText(std::ostream& out, uint32_t maxLines) override;
+  const std::string& GetUniqueValToolTip(std::string& text) const override;
   int GetMenuID() const override { return ID_MENU; }
 
  private:

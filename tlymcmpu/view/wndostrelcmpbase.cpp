@@ -442,6 +442,64 @@ void CWndOstrelCmpBase::OnViewHorizontal() {
   RecalcView();
 }
 
+namespace {
+wxRect TitleRect(const tagTitleInfo& info) {
+  return wxRect(info.m_rect[0], info.m_rect[1], std::max(0, info.m_rect[2] - info.m_rect[0]),
+                std::max(0, info.m_rect[3] - info.m_rect[1]));
+}
+COstrelAppFcd* InheritApp() { return COstrelAppFcd::Exists() ? COstrelAppFcd::Get() : nullptr; }
+}  // namespace
+
+void CWndOstrelCmpBase::RefreshTitle() {
+  if (!IsCreated() || !AllowShowTitle() || GetTitleMode() == 0 || !IsShownOnScreen() || !GetDisplay()) return;
+  for (unsigned side : {0u, 1u}) {
+    tagTitleInfo info;
+    GetTitleInfo(side, info);
+    if (const wxRect rc = TitleRect(info); !rc.IsEmpty()) RefreshRect(rc);
+  }
+  Update();
+}
+
+void CWndOstrelCmpBase::RefreshTitle(unsigned side) {
+  if (!IsCreated() || !AllowShowTitle() || GetTitleMode() == 0 || !IsShownOnScreen() || !GetDisplay()) return;
+  tagTitleInfo info;
+  GetTitleInfo(side & 1, info);
+  if (const wxRect rc = TitleRect(info); !rc.IsEmpty()) RefreshRect(rc);
+}
+
+bool CWndOstrelCmpBase::IsPointInTitle(const wxPoint& screenPoint) {
+  if (!IsCreated() || !AllowShowTitle() || GetTitleMode() == 0 || !GetDisplay()) return false;
+  const wxPoint at = ScreenToClient(screenPoint);
+  for (unsigned side : {0u, 1u}) {
+    tagTitleInfo info;
+    GetTitleInfo(side, info);
+    if (TitleRect(info).Contains(at)) return true;
+  }
+  return false;
+}
+
+void CWndOstrelCmpBase::OnInlineInheritablePropertyChange() {
+  if (COstrelAppFcd* app = InheritApp(); app && m_pCmp) app->OnInlineInheritablePropertyChange(m_pCmp);
+}
+
+void CWndOstrelCmpBase::OnSQLCharRTrimInheritablePropertyChange(int side) {
+  if (COstrelAppFcd* app = InheritApp(); app && m_pCmp) app->OnSQLCharRTrimInheritablePropertyChange(side & 1, m_pCmp);
+  if (CWndOstrelCmpSettings* settings = GetWndCmpSettings()) settings->UpdateSettingsDisplay(unsigned(side & 1));
+}
+
+void CWndOstrelCmpBase::OnTSPrecInheritablePropertyChange() {
+  if (COstrelAppFcd* app = InheritApp(); app && m_pCmp) app->OnTSPrecInheritablePropertyChange(m_pCmp);
+}
+
+void CWndOstrelCmpBase::OnUpdSQLCharRTrimInheritablePropertyChange(int side) {
+  if (COstrelAppFcd* app = InheritApp(); app && m_pCmp) app->OnUpdSQLCharRTrimInheritablePropertyChange(side & 1, m_pCmp);
+  if (CWndOstrelCmpSettings* settings = GetWndCmpSettings()) settings->UpdateSettingsDisplay(unsigned(side & 1));
+}
+
+void CWndOstrelCmpBase::OnUpdateInheritablePropertyChange() {
+  if (COstrelAppFcd* app = InheritApp(); app && m_pCmp) app->OnUpdateInheritablePropertyChange(m_pCmp);
+}
+
 void CWndOstrelCmpBase::OnTitleSideBySide() {
   CDisplayOstrelCmpBase* d = GetDisplay();
   if (!d) return;

@@ -299,6 +299,25 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   // Retrieve flags the last start asked of the engine (0 before any).
   uint32_t GetLastRetrieveFlags() const { return m_nLastRetrieveFlags; }
 
+  // ---- the sides' titles
+  // Repaints both sides' titles (or one side's) at once; nothing while the
+  // view is not made, not shown or shows no titles.
+  void RefreshTitle() override;
+  void RefreshTitle(unsigned side);
+  // Whether a point of the screen lies in either side's title.
+  bool IsPointInTitle(const wxPoint& screenPoint) override;
+
+  // ---- inheritable settings
+  // A stored setting that comparisons below the view's node inherit
+  // changed: they take it up through the application (as do other views
+  // open on the node). A right-trim change shows again in that side's
+  // settings list.
+  void OnInlineInheritablePropertyChange();
+  void OnSQLCharRTrimInheritablePropertyChange(int side);
+  void OnTSPrecInheritablePropertyChange();
+  void OnUpdSQLCharRTrimInheritablePropertyChange(int side);
+  void OnUpdateInheritablePropertyChange();
+
   // ---- view commands
   void OnViewHorizontal();
   void OnTitleSideBySide();

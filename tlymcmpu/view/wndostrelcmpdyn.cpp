@@ -522,6 +522,10 @@ void CWndOstrelCmpDyn::NotifyGrids(GRIDNOTICE notice, intptr_t arg) {
     case GRIDNOTICE::UpChanged: g->OnUpChanged(); break;
     case GRIDNOTICE::ComparisonKeyChanged: g->OnComparisonKeyChanged(); break;
     case GRIDNOTICE::ColHideChanged: g->OnColHideChanged(); break;
+    case GRIDNOTICE::ColFilterChanged:
+      g->UpdateColFilterState();
+      g->UpdateInfo();
+      break;
     case GRIDNOTICE::BusyBegin:
     case GRIDNOTICE::BusyEnd:
     case GRIDNOTICE::TaskBegin:

@@ -190,15 +190,30 @@ TEST_F(RowsGridTest, ChoosingInTheBoxesStoresTheNodesSort) {
   EXPECT_EQ(grid->GetDirectionBox(1)->GetId(), 1231);
   EXPECT_FALSE(m_sort.m_vApplied.empty());
 
-  // Delete is refused on the entry row and works on another.
+  // Delete item (723) is refused on the entry row and works on another;
+  // Insert (1329) works on every row. The commands come as the frame's menu
+  // sends them to the focused box's grid.
+  const auto state = [&](int id) {
+    wxUpdateUIEvent e(id);
+    grid->ProcessWindowEvent(e);
+    return e.GetSetEnabled() && e.GetEnabled();
+  };
+  const auto command = [&](int id) {
+    wxCommandEvent e(wxEVT_MENU, id);
+    grid->ProcessWindowEvent(e);
+  };
+  using Rows = CWndOstrelPropertyGridRows;
   grid->GetColumnBox(2)->SetFocus();
   PumpUntil([&] { return wxWindow::FindFocus() == grid->GetColumnBox(2); }, uitest::kWait);
-  EXPECT_FALSE(grid->OnUpdateEditDelete());
-  EXPECT_TRUE(grid->OnUpdateEditInsert());
+  EXPECT_FALSE(state(Rows::ID_DELETE));
+  EXPECT_TRUE(state(Rows::ID_INSERT));
+  command(Rows::ID_INSERT);
+  ASSERT_EQ(grid->GetCategory(grid->GetSortCategory())->m_vItems.size(), 4u) << "an empty row before the entry row";
+  EXPECT_EQ(Stored(), (std::vector<tagSortBy>{{"name", false}, {"city", true}})) << "an empty row stores nothing";
   grid->GetColumnBox(0)->SetFocus();
   PumpUntil([&] { return wxWindow::FindFocus() == grid->GetColumnBox(0); }, uitest::kWait);
-  EXPECT_TRUE(grid->OnUpdateEditDelete());
-  grid->OnEditDelete();
+  EXPECT_TRUE(state(Rows::ID_DELETE));
+  command(Rows::ID_DELETE);
   EXPECT_EQ(Stored(), (std::vector<tagSortBy>{{"city", true}}));
   // The keyboard goes through the rows in order.
   EXPECT_EQ(grid->GetDirectionBox(0)->GetNextSibling(), grid->GetColumnBox(1));
@@ -214,6 +229,52 @@ TEST_F(RowsGridTest, ChoosingInTheBoxesStoresTheNodesSort) {
   EXPECT_TRUE(grid->GetCategory(grid->GetSortCategory())->m_bEnabled);
   EXPECT_FALSE(grid->GetCategory(grid->GetSortCategory())->m_bShow);
   m_pane->RemovePageGrid(grid);
+  grid->Destroy();
+}
+
+// A sort row's boxes are made once per column-box id: released, they are
+// hidden and taken back by the next row of that id with the direction set
+// to "Asc" again; cleaned, they are destroyed. The keyboard order puts a
+// row after the window named, column box first.
+TEST_F(PropertyPaneTest, SortRowBoxesAreMadeOncePerIdAndTakenBackAfterRelease) {
+  auto* grid = new CWndOstrelPropertyGridRows(m_pane, nullptr);
+  wxRect rect;
+  m_pane->GetTabpgRect(rect);
+  ASSERT_TRUE(grid->CreateOnDemand(m_pane, rect));
+  COstrelSortRowBoxes boxes;
+  int fills = 0;
+  const auto init = [&](CQVComboBoxGrid& box) {
+    ++fills;
+    box.Clear();
+    box.AddItem("id", nullptr);
+    box.AddItem("name", nullptr);
+  };
+  COstrelSortRowBoxes::tagSortColumn first, again, second;
+  ASSERT_EQ(boxes.AcquireSortCol(grid, COstrelSortRows::ID_COL_FIRST, init, first), 1);
+  ASSERT_NE(first.m_pCol, nullptr);
+  EXPECT_EQ(first.m_pCol->GetId(), COstrelSortRows::ID_COL_FIRST);
+  EXPECT_EQ(first.m_pDir->GetId(), COstrelSortRows::ID_DIR_FIRST);
+  EXPECT_EQ(first.m_pDir->GetCount(), 2u);
+  EXPECT_EQ(first.m_pDir->GetItemText(1), "Desc");
+  EXPECT_EQ(first.m_pCol->GetCount(), 2u);
+  first.m_pDir->SetCurSel(1);
+  boxes.ReleaseSortCol(first);
+  EXPECT_FALSE(first.m_pCol->IsShown());
+  EXPECT_FALSE(first.m_pDir->IsShown());
+  ASSERT_EQ(boxes.AcquireSortCol(grid, COstrelSortRows::ID_COL_FIRST, init, again), 1);
+  EXPECT_EQ(again.m_pCol, first.m_pCol) << "the released boxes are taken back";
+  EXPECT_EQ(again.m_pDir, first.m_pDir);
+  EXPECT_EQ(again.m_pDir->GetSelection(), 0) << "Asc again";
+  EXPECT_EQ(fills, 2) << "filled afresh each time";
+  ASSERT_EQ(boxes.AcquireSortCol(grid, COstrelSortRows::ID_COL_FIRST + 1, init, second), 1);
+  EXPECT_NE(second.m_pCol, first.m_pCol);
+  COstrelSortRowBoxes::SetTabOrder(second, first.m_pDir);
+  EXPECT_EQ(first.m_pDir->GetNextSibling(), second.m_pCol);
+  EXPECT_EQ(second.m_pCol->GetNextSibling(), second.m_pDir);
+  // Cleaned: the grid hosts none of them any more.
+  const size_t children = grid->GetChildren().size();
+  boxes.CleanSortCol();
+  ASSERT_TRUE(PumpUntil([&] { return grid->GetChildren().size() == children - 4; }, uitest::kWait));
   grid->Destroy();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "qvcom/report/qvmsg.h"
+#include "qvcomu/controls/qvcomboboxvariants.h"
 #include "qvcomu/controls/qvwndpropertygrid.h"
 #include "tlymmn/workspace/iostrelnodesort.h"
 
@@ -142,6 +143,11 @@ int COstrelSortRows::GetIndex(int id, bool& isDirection) const {
 }
 
 // ---- the node sort service ----------------------------------------------------
+
+void COstrelSvcGridNodeSort::InitSortByColumns(CQVComboBoxGrid& box) const {
+  box.Clear();
+  for (const std::string& c : m_rows.GetColumns()) box.AddItem(c.c_str(), nullptr);
+}
 
 void COstrelSvcGridNodeSort::SetUpSortByNode() {
   std::vector<tagSortBy> stored;

@@ -17,6 +17,7 @@
 #include "qvcomu/controls/qvpropertygridtypes.h"
 #include "tlymrdo/base/sortby.h"
 
+class CQVComboBoxGrid;
 class CQVWndPropertyGrid;
 class IOstrelNodeSort;
 class wxWindow;
@@ -138,6 +139,12 @@ class COstrelSvcGridNodeSort : public COstrelSvcGrid {
   IOstrelNodeSort* GetNodeSort() const { return m_pSort; }
   // Builds the rows from the node's stored sort.
   void SetUpSortByNode();
+  // A row's column box offers the owner's sortable columns, in its order.
+  void InitSortByColumns(CQVComboBoxGrid& box) const;
+  // A node's sort always has rows; the first row goes to the top of the
+  // keyboard order.
+  bool IsSortByNotApplicable() const { return false; }
+  wxWindow* GetTabOrderFirst() const { return nullptr; }
   // The user's edits of the rows; each stores the sort. On a failed store
   // the last message is shown and the rows show the stored sort again (a
   // row must never show a sort that is not stored).

@@ -106,6 +106,8 @@ class CWndCounter : public CQVWnd {
   void OnRepaint(CQVMsgEvent<CCounterRepaintMsg>& event);
   // Lays the value and unique texts out in the client area (as painted).
   void Measure(wxDC& dc);
+  // Whether the unique-value part was drawn narrower than its text needs.
+  bool IsUniqueCut() const { return m_nUniqueCx > m_rcUnique.width; }
 
  private:
   const COUNTER_TYPE& m_kind;

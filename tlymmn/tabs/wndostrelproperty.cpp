@@ -42,6 +42,24 @@ CWndOstrelPropertyGridRows::CWndOstrelPropertyGridRows(CWndOstrelPropertyPane* p
                                                        std::string classType)
     : CWndOstrelPropertyGrid(pane), m_strClassType(std::move(classType)) {
   if (sort) m_pSvc = std::make_unique<COstrelSvcGridNodeSort>(this, sort);
+  // Delete item and Insert reach the rows while a sort box has the focus;
+  // elsewhere they go on to whoever else handles them.
+  Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
+    if (FocusedRow() >= 0) OnEditDelete();
+    else e.Skip();
+  }, ID_DELETE);
+  Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
+    if (FocusedRow() >= 0) OnEditInsert();
+    else e.Skip();
+  }, ID_INSERT);
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+    if (FocusedRow() >= 0) e.Enable(OnUpdateEditDelete());
+    else e.Skip();
+  }, ID_DELETE);
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+    if (FocusedRow() >= 0) e.Enable(OnUpdateEditInsert());
+    else e.Skip();
+  }, ID_INSERT);
 }
 
 CWndOstrelPropertyGridRows::~CWndOstrelPropertyGridRows() = default;
@@ -80,8 +98,9 @@ void CWndOstrelPropertyGridRows::OnRowSortChanged() {
   ShowRows();
 }
 
-COstrelSortRowBoxes::tagBoxes& COstrelSortRowBoxes::Boxes(CQVWndPropertyGrid* grid, int colID) {
-  tagBoxes& b = m_mapBoxes[colID];
+int COstrelSortRowBoxes::AcquireSortCol(CQVWndPropertyGrid* grid, int colID, const InitColumns& init,
+                                        tagSortColumn& out) {
+  tagSortColumn& b = m_mapBoxes[colID];
   if (!b.m_pCol) {
     b.m_pCol = new CQVComboBoxGrid;
     b.m_pCol->Create(grid, colID, wxDefaultPosition, wxDefaultSize, wxCB_READONLY);
@@ -91,30 +110,53 @@ COstrelSortRowBoxes::tagBoxes& COstrelSortRowBoxes::Boxes(CQVWndPropertyGrid* gr
     b.m_pDir->AddItem("Asc", nullptr);
     b.m_pDir->AddItem("Desc", nullptr);
   }
-  return b;
+  b.m_pDir->SetCurSel(0);
+  if (init) init(*b.m_pCol);
+  out = b;
+  return 1;
 }
 
-void COstrelSortRowBoxes::HideAll() {
-  for (auto& [id, b] : m_mapBoxes) b.m_pCol->Hide(), b.m_pDir->Hide();
+void COstrelSortRowBoxes::ReleaseSortCol(const tagSortColumn& pair) {
+  if (pair.m_pCol) pair.m_pCol->Hide();
+  if (pair.m_pDir) pair.m_pDir->Hide();
+}
+
+void COstrelSortRowBoxes::ReleaseSortCol() {
+  for (auto& [id, b] : m_mapBoxes) ReleaseSortCol(b);
+}
+
+void COstrelSortRowBoxes::CleanSortCol() {
+  for (auto& [id, b] : m_mapBoxes) {
+    if (b.m_pCol) b.m_pCol->Destroy();
+    if (b.m_pDir) b.m_pDir->Destroy();
+  }
+  m_mapBoxes.clear();
+}
+
+void COstrelSortRowBoxes::SetTabOrder(const tagSortColumn& pair, wxWindow* after) {
+  if (!pair.m_pCol || !pair.m_pDir) return;
+  if (after) pair.m_pCol->MoveAfterInTabOrder(after);
+  pair.m_pDir->MoveAfterInTabOrder(pair.m_pCol);
 }
 
 void COstrelSortRowBoxes::Show(CQVWndPropertyGrid* grid, uint32_t category, const COstrelSortRows& rows,
-                               wxWindow* previous) {
+                               wxWindow* previous, const InitColumns& init) {
   grid->DeleteItem(category);
-  HideAll();
+  ReleaseSortCol();
+  const InitColumns fill = init ? init : InitColumns([&rows](CQVComboBoxGrid& box) {
+    box.Clear();
+    for (const std::string& c : rows.GetColumns()) box.AddItem(c.c_str(), nullptr);
+  });
   for (const COstrelSortRows::tagRow& r : rows.GetRows()) {
-    tagBoxes& b = Boxes(grid, r.m_nColID);
-    b.m_pCol->Clear();
+    tagSortColumn b;
+    AcquireSortCol(grid, r.m_nColID, fill, b);
     int at = -1;
-    for (const std::string& c : rows.GetColumns()) {
-      const int i = b.m_pCol->AddItem(c.c_str(), nullptr);
-      if (c == r.m_strColumn) at = i;
-    }
+    for (int i = 0; i < int(b.m_pCol->GetCount()); ++i)
+      if (b.m_pCol->GetItemText(i) == r.m_strColumn) at = i;
     b.m_pCol->SetCurSel(at);
     b.m_pDir->SetCurSel(r.m_bAscending ? 0 : 1);
     // The keyboard goes through the rows in order: column, then direction.
-    if (previous) b.m_pCol->MoveAfterInTabOrder(previous);
-    b.m_pDir->MoveAfterInTabOrder(b.m_pCol);
+    SetTabOrder(b, previous);
     previous = b.m_pDir;
     grid->InsertItem(category, b.m_pCol, b.m_pDir);
   }
@@ -134,7 +176,8 @@ CQVComboBoxGrid* COstrelSortRowBoxes::GetDirectionBox(const COstrelSortRows& row
 
 void CWndOstrelPropertyGridRows::ShowRows() {
   m_bShowing = true;
-  m_boxes.Show(this, m_nCategory, m_pSvc->GetRows(), nullptr);
+  m_boxes.Show(this, m_nCategory, m_pSvc->GetRows(), m_pSvc->GetTabOrderFirst(),
+               [this](CQVComboBoxGrid& box) { m_pSvc->InitSortByColumns(box); });
   ShowCategory(m_nCategory, true);
   m_bShowing = false;
 }

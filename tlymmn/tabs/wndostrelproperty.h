@@ -7,6 +7,7 @@
 // rows grid over a node's row sort.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -91,24 +92,41 @@ class CWndOstrelPropertyGridNAAdvanced : public CWndOstrelPropertyGridNA {
 };
 
 // The boxes of a grid's sort rows: a column box and a direction box per
-// row, made once per column-box id and kept (children of the grid).
+// row, made once per column-box id (children of the grid) and kept while
+// released, so that a row shown again takes its boxes back.
 class COstrelSortRowBoxes {
  public:
-  struct tagBoxes {
+  // One row's boxes.
+  struct tagSortColumn {
     CQVComboBoxGrid* m_pCol = nullptr;
     CQVComboBoxGrid* m_pDir = nullptr;
   };
-  tagBoxes& Boxes(CQVWndPropertyGrid* grid, int colID);
-  // Empties the category and shows one item per row, each box filled from
-  // the rows; the keyboard goes from `previous` through the rows in order.
-  void Show(CQVWndPropertyGrid* grid, uint32_t category, const COstrelSortRows& rows, wxWindow* previous);
-  void HideAll();
+  // Fills a row's column box with the columns it offers.
+  using InitColumns = std::function<void(CQVComboBoxGrid&)>;
+
+  // The boxes of the row whose column box has the id: the ones made for it
+  // before, else two new ones (the direction box holding "Asc" and "Desc");
+  // the direction set to "Asc" and the column box filled. 1.
+  int AcquireSortCol(CQVWndPropertyGrid* grid, int colID, const InitColumns& init, tagSortColumn& out);
+  // A row's boxes, or every row's, hidden and kept for the next rows.
+  void ReleaseSortCol(const tagSortColumn& pair);
+  void ReleaseSortCol();
+  // Destroys every row's boxes.
+  void CleanSortCol();
+  // Places a row in the keyboard order after `after` (first of all when
+  // null): the column box, then its direction box. Nothing moves on screen.
+  static void SetTabOrder(const tagSortColumn& pair, wxWindow* after);
+  // Empties the category and shows one item per row, each column box filled
+  // by `init` (the rows' columns when empty) and set to the row's column;
+  // the keyboard goes from `previous` through the rows in order.
+  void Show(CQVWndPropertyGrid* grid, uint32_t category, const COstrelSortRows& rows, wxWindow* previous,
+            const InitColumns& init = {});
   // The boxes of row n (null past the last row).
   CQVComboBoxGrid* GetColumnBox(const COstrelSortRows& rows, size_t row) const;
   CQVComboBoxGrid* GetDirectionBox(const COstrelSortRows& rows, size_t row) const;
 
  private:
-  std::map<int, tagBoxes> m_mapBoxes;
+  std::map<int, tagSortColumn> m_mapBoxes;
 };
 
 // The rows grid a tab page makes for its node's row sort: a "Sort"

@@ -16,6 +16,7 @@
 
 #include "tlymcmp/settings/cmpcolinfo.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
+#include "tlymcom/vocab/syncvocab.h"
 #include "testsupport/doubles/datacmp.h"
 #include "tlymcmpu/cmplist/cmplistmodel.h"
 
@@ -114,6 +115,20 @@ class SampleCmpTest : public datacmp::DataCmpTest {
         if (!m_cmp->IsMissing(s, i) && Text(s, m_cmp->GetResultSetRowID(s, i), "id") == std::to_string(id))
           return int64_t(i);
     return -1;
+  }
+  // The pair of sides as stored properties would have them: inserts and
+  // updates of rows switched on or off for both sides, updates matched on
+  // the comparison key when `cmpKey`.
+  void SetSyncSwitches(bool inserts, bool updates, bool cmpKey) {
+    CDOstrelResultSetXRef& xref = m_cmp->GetXRefDo();
+    xref.ResetRows(false);
+    for (int row = 0; row < 2; ++row) {
+      auto* x = xref.AddRow();
+      ASSERT_NE(x, nullptr);
+      if (cmpKey) xref.SetCol(x->ind_upd_wcl_key_cd, x->upd_wcl_key_cd, UPD_WCL_KEY::CMPKEY.GetCD());
+      xref.SetCol(x->ind_sync_item_insert_ind, x->sync_item_insert_ind, int16_t(inserts ? 1 : 0));
+      xref.SetCol(x->ind_sync_item_update_ind, x->sync_item_update_ind, int16_t(updates ? 1 : 0));
+    }
   }
   // Queues the row shown at the item for insertion into the side, as
   // SyncItem does when the comparison's properties allow inserts (these
