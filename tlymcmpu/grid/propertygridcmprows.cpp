@@ -150,14 +150,14 @@ int32_t COstrelSvcGridCmprsnSort::GetChosenSide() const {
   return sel < 0 ? SIDE_NONE : int32_t(m_pSide->GetItemData(sel));
 }
 
-bool COstrelSvcGridCmprsnSort::IsSortByNotApplicable() const { return GetChosenSide() == SIDE_NONE; }
+bool COstrelSvcGridCmprsnSort::IsNoSide() const { return GetChosenSide() == SIDE_NONE; }
 
 wxWindow* COstrelSvcGridCmprsnSort::GetTabOrderFirst() const { return m_pSide.get(); }
 
-void COstrelSvcGridCmprsnSort::InitSortByColumns(CQVComboBoxGrid& box) {
+void COstrelSvcGridCmprsnSort::FillSortColumns(CQVComboBoxGrid& box) {
   box.Clear();
   const auto* dyn = dynamic_cast<const COstrelCmpDyn*>(m_pCmp);
-  if (!dyn || IsSortByNotApplicable()) return;
+  if (!dyn || IsNoSide()) return;
   std::vector<std::string> names;
   dyn->GetResultSetColumns(names, GetChosenSide());
   for (const std::string& n : names) box.AddItem(n.c_str(), nullptr);

@@ -90,8 +90,12 @@ class COstrelSvcGridCmprsnSort : public COstrelSvcGridSort {
   wxWindow* GetTabOrderFirst() const override;
   void EnableSort(bool enable) override;
   // No side chosen: no rows.
-  bool IsSortByNotApplicable() const override;
-  void InitSortByColumns(CQVComboBoxGrid& box) override;
+  bool IsSortByNotApplicable() const override { return IsNoSide(); }
+  void InitSortByColumns(CQVComboBoxGrid& box) override { FillSortColumns(box); }
+  // True while no side is chosen in the side box.
+  bool IsNoSide() const;
+  // Clears the box and lists the chosen side's result-set columns in order.
+  void FillSortColumns(CQVComboBoxGrid& box);
   void OnSortTypeChange() override;
   void OnSortByChange() override;
   bool AllowSort() const override;
