@@ -32,7 +32,9 @@ tagDBObject& NamedTable(tagDBObject& obj, std::string catalog, std::string schem
 
 // ---- primary keys --------------------------------------------------------------------------------
 
-bool QVNumbersKeysInTableOrder(CQVTr& tr) { return tr.IsDBMSType(DBMSTYPE::SQLite) || tr.IsDBMSType(DBMSTYPE::MariaDB); }
+bool QVNumbersKeysInTableOrder(CQVTr& tr) {
+  return tr.IsDBMSType(DBMSTYPE::SQLite) || tr.IsDBMSType(DBMSTYPE::MariaDB);
+}
 
 bool QVReadKeyPositions(CQVTr& tr, const std::string& cat, const std::string& table,
                       std::map<std::string, int16_t>& positions) {

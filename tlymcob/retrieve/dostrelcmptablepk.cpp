@@ -59,6 +59,7 @@ bool CDOstrelCmpTablePK::RenumberKeySeq(uint64_t first, CQVTr& tr) {
     SetItemShort(row, m_nColKeySeq, it->second, 2);
     changed = true;
   }
+  m_bKeySeqChanged |= changed;
   return changed;
 }
 
@@ -72,16 +73,20 @@ int16_t CDOstrelCmpTablePK::OnRetrieveEnding(uint64_t fetched, int16_t rc, bool&
 }
 
 int32_t CDOstrelCmpTablePK::Retrieve(uint64_t& count) {
-  m_bDriverKeySeq = false;
+  m_bDriverKeySeq = m_bKeySeqChanged = false;
   const int32_t rc = MXTableAdditionalInfo::Retrieve(count);
-  if (rc != 0 || IsMany() || !m_bDriverKeySeq) return rc;
-  // One table's key, renumbered once all its rows are read: sorted again.
-  bool taken = false;
-  CQVTr* tr = TakeConnection(DSPOOL::Whole, taken);
-  if (!tr) return rc;
-  const bool changed = RenumberKeySeq(0, *tr);
-  if (taken) GiveBackConnection(tr, DSPOOL::Whole);
-  if (!changed) return rc;
+  if (rc != 0 || IsMany()) return rc;
+  // One table's key, renumbered once all its rows are read (here, or as
+  // its additional information was read): sorted again, as the key's
+  // places are part of the rows' key.
+  if (m_bDriverKeySeq) {
+    bool taken = false;
+    if (CQVTr* tr = TakeConnection(DSPOOL::Whole, taken)) {
+      RenumberKeySeq(0, *tr);
+      if (taken) GiveBackConnection(tr, DSPOOL::Whole);
+    }
+  }
+  if (!m_bKeySeqChanged) return rc;
   SortForComparing(false, CQVThread::GetWorkerThread());
   return GetStatus() == DO_STATUS::SORT_CANCELED ? RETRIEVE_STOPPED : rc;
 }

@@ -56,6 +56,8 @@ class CDOstrelCmpTablePK : public MXTableAdditionalInfo<tablePKAddInfoTYPE> {
   bool RenumberKeySeq(uint64_t first, CQVTr& tr);
   // The last call of the driver answered rows not renumbered yet.
   bool m_bDriverKeySeq = false;
+  // A row's place in the key changed since the retrieve began.
+  bool m_bKeySeqChanged = false;
   int64_t m_nColColumn = -1;
   int64_t m_nColKeySeq = -1;
   int64_t m_nColPKName = -1;

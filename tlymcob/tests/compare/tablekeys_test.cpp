@@ -1,6 +1,8 @@
 // Primary keys, imported and exported foreign keys and indexes of a table
 // pair on two products: the rows pair on their keys and show exactly the
 // differences built into the two sides.
+#include <algorithm>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,6 +89,35 @@ TEST_P(TableKeysTest, PrimaryKeysGiveTheCompositeKeyInOrder) {
           ? std::map<std::string, std::string>{{N("_pk") + "|1", "S"}, {N("_pk") + "|2", "S"}}
           : std::map<std::string, std::string>{
                 {N("_pk") + "|1", "0"}, {N("_pk") + "|2", "0"}, {other + "|1", "1"}, {other + "|2", "1"}};
+  EXPECT_EQ(Results(cmp, "primary key"), expected);
+}
+
+// A key whose columns stand in another order than the table's: MariaDB's
+// and SQLite's drivers number them in the table's order (b 1, a 2); each
+// side gives the key as declared, and the same key pairs as the same.
+TEST_P(TableKeysTest, AKeyOutOfTheColumnsOrderGivesItsOwnOrderAndPairs) {
+  const std::string table = N("_ko");
+  for (int s : {0, 1})
+    Make(s,
+         "create table " + Q(s, table) + " (b integer not null, a integer not null, c integer, constraint " +
+             N("_kopk") + " primary key (a, b))",
+         "drop table " + table);
+  auto* cmp = Compare<COstrelCmpTablePK>(table);
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    Pairs pairs;
+    EXPECT_EQ(cmp->GetPrimaryKey(s, pairs), 2u);
+    std::sort(pairs.begin(), pairs.end(), [](const auto& x, const auto& y) { return x.second < y.second; });
+    EXPECT_EQ(pairs, (Pairs{{"a", 1}, {"b", 2}}));
+  }
+  // Each place pairs with the same place: nothing differs but the key's
+  // name where a product names it otherwise (as for a key in order).
+  const std::string other = GetParam() == ServerKind::MariaDB ? "PRIMARY" : "";
+  const std::map<std::string, std::string> expected =
+      GetParam() == ServerKind::PostgreSQL
+          ? std::map<std::string, std::string>{{N("_kopk") + "|1", "S"}, {N("_kopk") + "|2", "S"}}
+          : std::map<std::string, std::string>{
+                {N("_kopk") + "|1", "0"}, {N("_kopk") + "|2", "0"}, {other + "|1", "1"}, {other + "|2", "1"}};
   EXPECT_EQ(Results(cmp, "primary key"), expected);
 }
 
