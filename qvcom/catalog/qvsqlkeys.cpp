@@ -1,10 +1,16 @@
 #include "qvcom/catalog/qvsqlkeys.h"
 
+#include <strings.h>
+
 #include <cstring>
+#include <map>
 
 #include "qvcom/catalog/qvcatalog.h"
 #include "qvcom/base/qvformat.h"
+#include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/odbc/qvsqlreturn.h"
+#include "qvcom/odbc/qvtr.h"
+#include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
 
 namespace {
@@ -25,6 +31,56 @@ tagDBObject& NamedTable(tagDBObject& obj, std::string catalog, std::string schem
 }  // namespace
 
 // ---- primary keys --------------------------------------------------------------------------------
+
+bool QVNumbersKeysInTableOrder(CQVTr& tr) {
+  return tr.IsDBMSType(DBMSTYPE::SQLite) || tr.IsDBMSType(DBMSTYPE::MariaDB);
+}
+
+bool QVReadKeyPositions(CQVTr& tr, const std::string& cat, const std::string& table,
+                      std::map<std::string, int16_t>& positions) {
+  positions.clear();
+  SQLHSTMT h = nullptr;
+  if (QVSqlFailed(::SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(tr.Gethdbc()), &h))) return false;
+  const bool sqlite = tr.IsDBMSType(DBMSTYPE::SQLite);
+  static char sqliteText[] = "select name, pk from pragma_table_info(?) where pk > 0";
+  static char mariadbText[] =
+      "select column_name, cast(seq_in_index as signed) from information_schema.statistics "
+      "where index_name = 'PRIMARY' and table_schema = coalesce(?, database()) and table_name = ?";
+  SQLLEN catInd = cat.empty() ? SQL_NULL_DATA : static_cast<SQLLEN>(cat.size());
+  SQLLEN tableInd = static_cast<SQLLEN>(table.size());
+  auto bind = [&](SQLUSMALLINT n, const std::string& v, SQLLEN* ind) {
+    return ::SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, v.size() ? v.size() : 1, 0,
+                              const_cast<char*>(v.c_str()), 0, ind);
+  };
+  SQLRETURN rc = sqlite ? bind(1, table, &tableInd) : bind(1, cat, &catInd);
+  if (QVSqlOk(rc) && !sqlite) rc = bind(2, table, &tableInd);
+  if (QVSqlOk(rc)) rc = ::SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(sqlite ? sqliteText : mariadbText), SQL_NTS);
+  bool ok = QVSqlOk(rc);
+  while (ok && QVSqlOk(rc = ::SQLFetch(h))) {
+    std::string name;
+    char buf[512];
+    SQLLEN got = 0;
+    SQLRETURN g;
+    while (QVSqlOk(g = ::SQLGetData(h, 1, SQL_C_CHAR, buf, sizeof buf, &got)) && got != SQL_NULL_DATA) {
+      const size_t n =
+          got == SQL_NO_TOTAL || got >= static_cast<SQLLEN>(sizeof buf) ? sizeof buf - 1 : static_cast<size_t>(got);
+      name.append(buf, n);
+      if (g == SQL_SUCCESS) break;
+    }
+    SQLSMALLINT seq = 0;
+    SQLLEN seqInd = 0;
+    if (QVSqlFailed(g) || QVSqlFailed(::SQLGetData(h, 2, SQL_C_SSHORT, &seq, 0, &seqInd)) ||
+        seqInd == SQL_NULL_DATA) {
+      ok = false;
+      break;
+    }
+    positions[name] = seq;
+  }
+  ok = ok && rc == SQL_NO_DATA;
+  ::SQLFreeHandle(SQL_HANDLE_STMT, h);
+  return ok;
+}
+
 
 CQVSQLPrimaryKeys::CQVSQLPrimaryKeys() : CQVDataObject<TQVSQLPrimaryKeys>(static_cast<CQVTr*>(nullptr), 0) {
   tagBUF* b = GetBindRow();
@@ -73,6 +129,7 @@ int16_t CQVSQLPrimaryKeys::Retrieve(const char* catalog, const char* schema, con
     if (QVSqlOk(rc)) {
       OnExecute(PrimaryKeysID);
       rc = FetchAll(rows, 0);
+      if (QVSqlOk(rc) && m_pTr && QVNumbersKeysInTableOrder(*m_pTr)) TakeKeyPositions(catalog, table);
     } else {
       stmt->DiagSQLError(rc, "Retrieve");
       std::string text = QVFormatMessage(
@@ -83,6 +140,31 @@ int16_t CQVSQLPrimaryKeys::Retrieve(const char* catalog, const char* schema, con
   }
   InvalidateStmt(PrimaryKeysID);
   return rc;
+}
+
+void CQVSQLPrimaryKeys::TakeKeyPositions(const char* catalog, const char* table) {
+  std::map<std::string, int16_t> positions;
+  if (!QVReadKeyPositions(*m_pTr, catalog ? catalog : "", table ? table : "", positions)) {
+    CQVMsg::Get().Log(LOGTYPE::WARNING,
+                      QVFormatMessage("Failed to read where each column of the primary key of %1!s! stands in it",
+                                      {OrNull(table)})
+                          .c_str());
+    return;
+  }
+  for (uint64_t i = 0; i < GetBaseCount(); ++i) {
+    tagBUF* r = GetRow(i);
+    if (!r || r->column_name_ind == SQL_NULL_DATA) continue;
+    auto it = positions.find(r->column_name);
+    if (it == positions.end())
+      for (auto p = positions.begin(); p != positions.end(); ++p)
+        if (strcasecmp(p->first.c_str(), r->column_name) == 0) {
+          it = p;
+          break;
+        }
+    if (it == positions.end()) continue;
+    r->key_seq = it->second;
+    r->key_seq_ind = sizeof r->key_seq;
+  }
 }
 
 int16_t CQVSQLPrimaryKeys::Retrieve(const tagDBObject& table, std::set<std::string>& columns) {

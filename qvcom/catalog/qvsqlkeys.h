@@ -3,6 +3,7 @@
 // tables they refer to, shareable between worker threads.
 #pragma once
 
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -12,6 +13,18 @@
 #include "qvcom/dialect/qvdbobject.h"
 
 class CQVThread;
+class CQVTr;
+
+// Whether the product's driver numbers a primary key's columns in the
+// table's column order rather than by their place in the key (MariaDB's and
+// SQLite's do).
+bool QVNumbersKeysInTableOrder(CQVTr& tr);
+// Each column of the table's primary key by name, with its place in the
+// key, read from the catalogue (SQLite's table info, MariaDB's statistics);
+// false when it cannot be read. The names reach the database as bound
+// values; an empty catalog is the connection's own.
+bool QVReadKeyPositions(CQVTr& tr, const std::string& cat, const std::string& table,
+                        std::map<std::string, int16_t>& positions);
 
 class TQVSQLPrimaryKeys {
  public:
@@ -48,6 +61,10 @@ class CQVSQLPrimaryKeys : public TQVSQLPrimaryKeys, public CQVDataObject<TQVSQLP
   int16_t Retrieve(const tagDBObject& table, std::set<std::string>& columns);
 
   tagBoundColAttr m_colTableCat, m_colTableSchem, m_colTableName, m_colColumnName, m_colKeySeq, m_colPKName;
+
+ private:
+  // Each row's key_seq set to its column's place in the key.
+  void TakeKeyPositions(const char* catalog, const char* table);
 };
 
 class TQVSQLForeignKeys {

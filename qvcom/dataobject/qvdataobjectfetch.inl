@@ -346,7 +346,9 @@ int16_t CQVDataObject<T>::FetchNextRow(bool& canceled, CQVDataObject& owner) {
     SQLRETURN r = SQL_SUCCESS;
     bool done = false;
     for (;; ++i) {
-      if (qvbuf::IsStopped()) {
+      // The fetch looks at a stop before each row; a long value read in
+      // many pieces looks again before each further piece.
+      if (i > 0 && qvbuf::IsStopped()) {
         canceled = true;
         return 0;
       }

@@ -97,7 +97,9 @@ bool ExecuteWholeReals(CQVSQLStmt& stmt, int16_t& rc) {
     if (c.m_pAttr->m_nCType == SQL_C_DOUBLE) reals.push_back(c.m_nColumn);
     // The driver names a column of no declared type, or an expression, a
     // varchar too: every column bound as text may hold a REAL.
-    if ((c.m_pAttr->m_nCType == SQL_C_CHAR || c.m_pAttr->m_nCType == SQL_C_WCHAR) && !tr->TextsHoldNoReals())
+    const std::vector<uint16_t>& plain = stmt.GetColsWithoutReals();
+    if ((c.m_pAttr->m_nCType == SQL_C_CHAR || c.m_pAttr->m_nCType == SQL_C_WCHAR) && !tr->TextsHoldNoReals() &&
+        std::find(plain.begin(), plain.end(), c.m_nColumn) == plain.end())
       texts.push_back(c.m_nColumn);
   }
   if (reals.empty() && texts.empty()) return false;

@@ -47,6 +47,7 @@ void CQVSQLStmt::CopyFrom(const CQVSQLStmt& o) {
   m_lstResultCols = o.m_lstResultCols;
   m_lstDynBufCol = o.m_lstDynBufCol;
   m_lstStagedCol = o.m_lstStagedCol;
+  m_vColsWithoutReals = o.m_vColsWithoutReals;
   m_lstDynBufParm = o.m_lstDynBufParm;
   m_lstNamedCols = o.m_lstNamedCols;
   m_bParamOffsetByStmt = o.m_bParamOffsetByStmt;
@@ -106,6 +107,7 @@ int16_t CQVSQLStmt::SetSQL(const char* sql, const STMTTYPE& type, const char* ta
   m_strSQL = sql;
   m_strTemplate = sql;
   m_strTable.clear();
+  m_vColsWithoutReals.clear();
   if (table && *table) m_strTable = table;
   if (type != STMTTYPE::NONE) {
     m_pType = &type;

@@ -157,6 +157,11 @@ class CQVSQLStmt : public CQVObject {
   // bound columns, block by block, into the statement's staging area, where
   // the data object takes them from after each fetch.
   bool HasStagedResultSetCol() const { return !m_lstStagedCol.empty(); }
+  // Result columns (1-based) that cannot hold a REAL on SQLite (columns of
+  // a table whose declared type gives them text affinity): their values
+  // need no look at their type to arrive whole. Cleared with each SQL text.
+  void SetColsWithoutReals(std::vector<uint16_t> cols) { m_vColsWithoutReals = std::move(cols); }
+  const std::vector<uint16_t>& GetColsWithoutReals() const { return m_vColsWithoutReals; }
   unsigned GetStagedResultSetColCount() const { return static_cast<unsigned>(m_lstStagedCol.size()); }
   const tagBoundColAttr& GetStagedResultSetBCA(unsigned k) const {
     return *m_lstResultCols[m_lstStagedCol[k]].m_pAttr;
@@ -240,6 +245,7 @@ class CQVSQLStmt : public CQVObject {
   std::vector<tagResultSetColAttr> m_lstResultCols;
   std::vector<uint32_t> m_lstDynBufCol;
   std::vector<uint32_t> m_lstStagedCol;
+  std::vector<uint16_t> m_vColsWithoutReals;
   std::vector<uint32_t> m_lstDynBufParm;
   std::deque<tagBoundColAttr> m_lstNamedCols;  // attributes of name-only builder columns
   bool m_bParamOffsetByStmt = false;

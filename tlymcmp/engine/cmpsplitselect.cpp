@@ -81,6 +81,19 @@ bool IsQuotedName(const Tok& t) { return *t.type == SQLTOKEN_TYPE::DQ_STRING && 
 
 bool IsName(const Tok& t) { return IsNameWord(t) || IsQuotedName(t); }
 
+// A name part as the database reads it: quotes gone, a doubled closing
+// quote inside one.
+std::string Unquoted(const Tok& t) {
+  if (!IsQuotedName(t)) return t.text;
+  const char open = t.text.front(), close = open == '[' ? ']' : open;
+  std::string out;
+  for (size_t k = 1; k + 1 < t.text.size(); ++k) {
+    out += t.text[k];
+    if (t.text[k] == close && open != '[' && k + 2 < t.text.size() && t.text[k + 1] == close) ++k;
+  }
+  return out;
+}
+
 // The same name part: words alike but for case, quoted names exactly.
 bool SamePart(const Tok& a, const Tok& b) {
   if (*a.type != *b.type) return false;
@@ -106,6 +119,10 @@ bool SplitSelect::Parse(const DBMSTYPE& product, const std::string& select, cons
   m_strSelect = select;
   m_strHead.clear();
   m_strWhere.clear();
+  m_bEvery = false;
+  m_vColumns.clear();
+  m_strTableName.clear();
+  m_strTableSchema.clear();
   why.clear();
   std::vector<Tok> all, tableAll;
   std::vector<size_t> sig, tableSig;
@@ -154,6 +171,7 @@ bool SplitSelect::Parse(const DBMSTYPE& product, const std::string& select, cons
     return false;
   }
   if (at(i) && IsChar(*at(i), '*')) {
+    m_bEvery = true;
     ++i;
   } else {
     std::vector<size_t> parts;
@@ -162,6 +180,7 @@ bool SplitSelect::Parse(const DBMSTYPE& product, const std::string& select, cons
         why = kList;
         return false;
       }
+      m_vColumns.push_back(Unquoted(*at(parts.back())));
       // A qualifier names the table, as the from clause does or by its last parts.
       if (parts.size() > 1) {
         const size_t q = parts.size() - 1;
@@ -211,6 +230,10 @@ bool SplitSelect::Parse(const DBMSTYPE& product, const std::string& select, cons
       return false;
     }
   }
+  // The table's name parts: [schema .] name.
+  const Tok& last = tableAll[tableSig.back()];
+  if (IsName(last)) m_strTableName = Unquoted(last);
+  if (tableSig.size() == 3 && IsName(tableAll[tableSig[0]])) m_strTableSchema = Unquoted(tableAll[tableSig[0]]);
   if (!at(i)) return true;
   if (!IsWord(*at(i), "where")) {
     why = "its table " + table + " is followed by more than a where clause (" + at(i)->text + ")";

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class DBMSTYPE;
 
@@ -24,6 +25,14 @@ class SplitSelect {
   // would take it in).
   bool Part(const std::string& cond, std::string& sql) const;
 
+  // What Parse read: the select list (true for *, else each item's column
+  // name, unquoted, in order) and the table's name and schema (empty when
+  // the select does not name one), unquoted.
+  bool IsEveryColumn() const { return m_bEvery; }
+  const std::vector<std::string>& GetColumns() const { return m_vColumns; }
+  const std::string& GetTableName() const { return m_strTableName; }
+  const std::string& GetTableSchema() const { return m_strTableSchema; }
+
  private:
   const DBMSTYPE* m_pProduct = nullptr;
   std::string m_strSelect;
@@ -31,6 +40,9 @@ class SplitSelect {
   std::string m_strHead;
   // The condition after the where keyword, as written.
   std::string m_strWhere;
+  bool m_bEvery = false;
+  std::vector<std::string> m_vColumns;
+  std::string m_strTableName, m_strTableSchema;
 };
 
 }  // namespace cmpsplit

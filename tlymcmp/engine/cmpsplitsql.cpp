@@ -81,6 +81,60 @@ bool Texts(SQLHDBC dbc, const std::string& sql, const std::string* param, std::s
   return ok;
 }
 
+// Every row's first n values as text (NULL as empty), from sql with its
+// parameters bound as text; false when it cannot run.
+bool AllTexts(SQLHDBC dbc, const std::string& sql, const std::vector<std::string>& params, int n,
+              std::vector<std::vector<std::string>>& rows) {
+  rows.clear();
+  SQLHSTMT h = SQL_NULL_HSTMT;
+  if (QVSqlFailed(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h))) return false;
+  std::string text = sql;
+  std::vector<std::string> values = params;
+  std::vector<SQLLEN> lens(values.size());
+  bool ok = true;
+  for (size_t k = 0; ok && k < values.size(); ++k) {
+    lens[k] = static_cast<SQLLEN>(values[k].size());
+    ok = QVSqlOk(SQLBindParameter(h, static_cast<SQLUSMALLINT>(k + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                  values[k].size() ? values[k].size() : 1, 0, values[k].data(), lens[k], &lens[k]));
+  }
+  ok = ok &&
+       QVSqlOk(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size())));
+  SQLRETURN fetched = SQL_SUCCESS;
+  while (ok && QVSqlOk(fetched = SQLFetch(h))) {
+    std::vector<std::string>& row = rows.emplace_back(static_cast<size_t>(n));
+    for (int i = 0; ok && i < n; ++i) {
+      char buf[256];
+      for (;;) {
+        SQLLEN ind = SQL_NULL_DATA;
+        const SQLRETURN rc = SQLGetData(h, static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, buf, sizeof buf, &ind);
+        if (rc == SQL_NO_DATA || (QVSqlOk(rc) && ind == SQL_NULL_DATA)) break;
+        if (QVSqlFailed(rc)) {
+          ok = false;
+          break;
+        }
+        const size_t got = ind == SQL_NO_TOTAL || ind >= static_cast<SQLLEN>(sizeof buf) ? sizeof buf - 1
+                                                                                          : static_cast<size_t>(ind);
+        row[static_cast<size_t>(i)].append(buf, got);
+        if (rc == SQL_SUCCESS) break;
+      }
+    }
+  }
+  ok = ok && fetched == SQL_NO_DATA;
+  SQLFreeStmt(h, SQL_CLOSE);
+  SQLFreeHandle(SQL_HANDLE_STMT, h);
+  return ok;
+}
+
+// SQLite's affinity rules: a declared type that names INT gives integer
+// affinity first; one that names CHAR, CLOB or TEXT gives text affinity.
+bool IsTextAffinity(const std::string& declared) {
+  std::string up;
+  for (char c : declared) up += c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  if (up.find("INT") != std::string::npos) return false;
+  return up.find("CHAR") != std::string::npos || up.find("CLOB") != std::string::npos ||
+         up.find("TEXT") != std::string::npos;
+}
+
 bool ToInt64(const std::string& text, int64_t& v) {
   if (text.empty()) return false;
   size_t used = 0;
@@ -120,6 +174,42 @@ std::string NoHalvesReason(const DBMSTYPE& product) {
   if (product.Is(DBMSTYPE::Postgres))
     return "its table is not an ordinary table of two pages or more on a server of version 14 or later";
   return "its product cannot split a table";
+}
+
+std::vector<uint16_t> SQLiteTextAffinityCols(SQLHDBC dbc, const std::string& schema, const std::string& table,
+                                             bool every, const std::vector<std::string>& columns) {
+  std::vector<uint16_t> out;
+  if (table.empty() || (!every && columns.empty())) return out;
+  // One ordinary table of that name (a temporary one would hide another,
+  // a view's columns may hold anything).
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> params = {table};
+  std::string sql = "select schema, type from pragma_table_list where name = ?1 collate nocase";
+  if (!schema.empty()) {
+    sql += " and schema = ?2 collate nocase";
+    params.push_back(schema);
+  }
+  if (!AllTexts(dbc, sql, params, 2, rows) || rows.size() != 1 || rows[0][1] != "table") return out;
+  const std::string owner = rows[0][0];
+  // Its columns in their order, as select * gives them (hidden 1 is a
+  // virtual table's own; generated columns are read too).
+  if (!AllTexts(dbc, "select name, type, hidden from pragma_table_xinfo(?1, ?2)", {table, owner}, 3, rows))
+    return out;
+  std::vector<const std::vector<std::string>*> read;
+  for (const auto& r : rows)
+    if (r[2] != "1") read.push_back(&r);
+  if (every) {
+    for (size_t k = 0; k < read.size(); ++k)
+      if (IsTextAffinity((*read[k])[1])) out.push_back(static_cast<uint16_t>(k + 1));
+    return out;
+  }
+  for (size_t k = 0; k < columns.size(); ++k)
+    for (const auto* r : read)
+      if (SameName(columns[k], (*r)[0].c_str())) {
+        if (IsTextAffinity((*r)[1])) out.push_back(static_cast<uint16_t>(k + 1));
+        break;
+      }
+  return out;
 }
 
 bool CommitMark(const DBMSTYPE& product, SQLHDBC dbc, std::string& mark) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class DBMSTYPE;
 
@@ -32,6 +33,15 @@ bool CommitMark(const DBMSTYPE& product, SQLHDBC dbc, std::string& mark);
 // is quoted as the select names it. span: the number of row ids from the
 // least to the greatest, never fewer than the rows.
 bool SQLiteRowIdHalves(SQLHDBC dbc, const std::string& table, std::string cond[2], uint64_t& span);
+
+// The result columns (1-based) of a select of an SQLite table's own
+// columns (every column, or those named, in order) whose declared type
+// gives them text affinity: SQLite stores a number given to one as text,
+// so none holds a REAL. Empty when the name is not one ordinary table's
+// (a view, a virtual table, a temporary table hiding another) or the
+// catalogue cannot be read. The names reach SQLite as bound values.
+std::vector<uint16_t> SQLiteTextAffinityCols(SQLHDBC dbc, const std::string& schema, const std::string& table,
+                                             bool every, const std::vector<std::string>& columns);
 
 // SQLite's data version of the connection: another connection's commit
 // changes it. False when it cannot be read.

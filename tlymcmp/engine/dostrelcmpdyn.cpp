@@ -2,8 +2,13 @@
 
 #include <algorithm>
 
+#include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/odbc/qvsqlreturn.h"
+#include "qvcom/odbc/qvsqlstmt.h"
+#include "qvcom/odbc/qvtr.h"
 #include "qvcom/values/qvodbcdatatype.h"
+#include "tlymcmp/engine/cmpsplitselect.h"
+#include "tlymcmp/engine/cmpsplitsql.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/facade/iostrelresultset.h"
 #include "tlymcom/datasource/ostrelds.h"
@@ -95,6 +100,28 @@ void CDOstrelCmpDyn::SetSQLSelect(CQVSQLStmt& stmt) {
   std::string orderBy;
   if (GetOrderByClause(orderBy, false)) sql += orderBy;
   stmt.SetSQL(sql.c_str(), STMTTYPE::SELECT);
+}
+
+int16_t CDOstrelCmpDyn::SetStmtAttr(CQVSQLStmt& stmt, int id, RowT* row) {
+  const int16_t rc = CDOstrelCmpDynBase::SetStmtAttr(stmt, id, row);
+  if (rc == 0 && id == TDOstrelCmpDyn::SelectID) MarkColsWithoutReals(stmt);
+  return rc;
+}
+
+void CDOstrelCmpDyn::MarkColsWithoutReals(CQVSQLStmt& stmt) {
+  // SQLite's driver reads a REAL held by a text column as 15 digits, so
+  // every text value is asked for its type; a column of text affinity never
+  // holds one. Only a select of the table's own columns, as it will run,
+  // tells which result column is which of the table's.
+  CQVTr* tr = stmt.GetTransObject();
+  IOstrelResultSet* rs = m_pCmpDyn ? m_pCmpDyn->GetResultSet(static_cast<int>(GetSide())) : nullptr;
+  if (!rs || !tr || !tr->Gethdbc() || !tr->GetDBMSTypePtr() || !tr->GetDBMSType().Is(DBMSTYPE::SQLite)) return;
+  cmpsplit::SplitSelect select;
+  std::string why;
+  if (!select.Parse(tr->GetDBMSType(), stmt.GetSQL(), rs->GetSQLTableName(), why)) return;
+  stmt.SetColsWithoutReals(cmpsplit::SQLiteTextAffinityCols(static_cast<SQLHDBC>(tr->Gethdbc()),
+                                                            select.GetTableSchema(), select.GetTableName(),
+                                                            select.IsEveryColumn(), select.GetColumns()));
 }
 
 void CDOstrelCmpDyn::SetSQLForGetResultSetInfo(CQVSQLStmt& stmt) {

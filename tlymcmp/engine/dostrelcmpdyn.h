@@ -167,6 +167,9 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynBase {
   virtual bool GetSplitSelects(CQVTr& tr, std::string rest[2], uint64_t& span, std::string& why);
   // The select of one part from its text; an empty text when it has none.
   virtual void SetSQLSelectFromRest(CQVSQLStmt& stmt, const std::string& rest);
+  // The select (and each part's) marks on SQLite the columns of its table
+  // that cannot hold a REAL, once its text is made.
+  int16_t SetStmtAttr(CQVSQLStmt& stmt, int id, RowT* row) override;
   // A mark of the committed state of the side's database as tr sees it,
   // which another connection's commit changes: false when it cannot be read.
   virtual bool ReadCommitMark(CQVTr& tr, std::string& mark);
@@ -214,6 +217,7 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynBase {
   static bool CanSplitOn(CQVTr& tr, std::string& why);
   // Says at the diagnostic level why the side is read on one connection.
   void LogReadWhole(const std::string& why);
+  void MarkColsWithoutReals(CQVSQLStmt& stmt);
   int32_t RetrieveSplit(CQVTr& tr, int64_t estimate, uint64_t& count, bool& canceled);
 
   COstrelCmpDyn* m_pCmpDyn;

@@ -1,9 +1,16 @@
 #include "tlymcob/retrieve/dostrelcmptablepk.h"
 
+#include <strings.h>
+
 #include <cstring>
+#include <map>
 
 #include "qvcom/base/qvimageinfo.h"
+#include "qvcom/catalog/qvsqlkeys.h"
 #include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvtr.h"
+#include "qvcom/report/qvmsg.h"
+#include "qvcom/runtime/qvthread.h"
 #include "tlymcob/compare/ostrelcmptablekeys.h"
 #include "tlymcob/retrieve/iostrelscriptasxml.h"
 
@@ -14,6 +21,74 @@ const char* const CDOstrelCmpTablePK::szCN_pk_name = "primary key";
 CDOstrelCmpTablePK::CDOstrelCmpTablePK(COstrelCmpTablePK* cmp, uint32_t side)
     : MXTableAdditionalInfo(cmp, side, OBJECTTYPE::PK, SQLRSTYPE::PKInfo), m_pCmpPK(cmp) {
   SetCatalogueExecute(false);
+}
+
+bool CDOstrelCmpTablePK::RenumberKeySeq(uint64_t first, CQVTr& tr) {
+  m_bDriverKeySeq = false;
+  if (!QVNumbersKeysInTableOrder(tr) || m_nColColumn < 0 || m_nColKeySeq < 0) return false;
+  bool changed = false;
+  tagSchemObject table;
+  std::map<std::string, int16_t> positions;
+  bool read = false;
+  std::string text;
+  for (uint64_t i = first; i < GetBaseCount(); ++i) {
+    const auto id = static_cast<int64_t>(GetRowID(i));
+    auto* row = GetRowFromIDChecked(id);
+    if (!row || IsNull(row, m_nColColumn)) continue;
+    tagTableObject object;
+    GetTableObject(object, id);
+    if (!read || static_cast<const tagSchemObject&>(object) != table) {
+      table = object;
+      read = QVReadKeyPositions(tr, table.m_strCatalog, table.m_strName, positions);
+      if (!read)
+        CQVMsg::Get().Log(LOGTYPE::WARNING,
+                          ("Failed to read the key positions of the primary key of " + table.m_strName).c_str());
+    }
+    if (!read) continue;
+    GetItemStringT(text, row, m_nColColumn);
+    auto it = positions.find(text);
+    if (it == positions.end())
+      for (auto p = positions.begin(); p != positions.end(); ++p)
+        if (strcasecmp(p->first.c_str(), text.c_str()) == 0) {
+          it = p;
+          break;
+        }
+    if (it == positions.end()) continue;
+    SQLLEN ind = SQL_NULL_DATA;
+    if (!IsNull(row, m_nColKeySeq) && GetItemShort(row, m_nColKeySeq, &ind) == it->second) continue;
+    SetItemShort(row, m_nColKeySeq, it->second, 2);
+    changed = true;
+  }
+  m_bKeySeqChanged |= changed;
+  return changed;
+}
+
+int16_t CDOstrelCmpTablePK::OnRetrieveEnding(uint64_t fetched, int16_t rc, bool& stopped) {
+  // One table's rows, the last fetched, on the connection they came on.
+  const uint64_t count = GetBaseCount();
+  if (CQVTr* tr = GetTransObject();
+      m_bDriverKeySeq && tr && !stopped && (rc == 0 || rc == 1 || rc == SQL_NO_DATA))
+    RenumberKeySeq(fetched > count ? 0 : count - fetched, *tr);
+  return MXTableAdditionalInfo::OnRetrieveEnding(fetched, rc, stopped);
+}
+
+int32_t CDOstrelCmpTablePK::Retrieve(uint64_t& count) {
+  m_bDriverKeySeq = m_bKeySeqChanged = false;
+  const int32_t rc = MXTableAdditionalInfo::Retrieve(count);
+  if (rc != 0 || IsMany()) return rc;
+  // One table's key, renumbered once all its rows are read (here, or as
+  // its additional information was read): sorted again, as the key's
+  // places are part of the rows' key.
+  if (m_bDriverKeySeq) {
+    bool taken = false;
+    if (CQVTr* tr = TakeConnection(DSPOOL::Whole, taken)) {
+      RenumberKeySeq(0, *tr);
+      if (taken) GiveBackConnection(tr, DSPOOL::Whole);
+    }
+  }
+  if (!m_bKeySeqChanged) return rc;
+  SortForComparing(false, CQVThread::GetWorkerThread());
+  return GetStatus() == DO_STATUS::SORT_CANCELED ? RETRIEVE_STOPPED : rc;
 }
 
 CDOstrelCmpSchObjMetaData* CDOstrelCmpTablePK::CreateTempDo() { return new CDOstrelCmpTablePK(m_pCmpPK, GetSide()); }
@@ -72,6 +147,7 @@ int16_t CDOstrelCmpTablePK::ExecuteExternSQL(CQVSQLStmt& stmt, bool& stopped, co
                                              const char* name, bool many) {
   return RunTableCatalogueCall(
       stmt, stopped, many, "SQLPrimaryKeys", cat, schem, name, [&](SQLHSTMT h, SQLCHAR* table, SQLSMALLINT len) {
+        m_bDriverKeySeq = true;
         return ::SQLPrimaryKeys(h, CatArg(cat), CatLen(cat), CatArg(schem), CatLen(schem), table, len);
       });
 }

@@ -45,8 +45,19 @@ class CDOstrelCmpTablePK : public MXTableAdditionalInfo<tablePKAddInfoTYPE> {
   int32_t ScriptAsXMLHelper(const std::vector<const TableEntry*>& tables, size_t first, size_t end, std::ostream& os,
                             uint32_t flags) override;
   int64_t GetColNumObjSeq() const override { return m_nColKeySeq; }
+  int32_t Retrieve(uint64_t& count) override;
+  int16_t OnRetrieveEnding(uint64_t fetched, int16_t rc, bool& stopped) override;
 
  private:
+  // The drivers of MariaDB and SQLite number a key's columns in the table's
+  // column order: rows from `first` on that came from the driver's call take
+  // each column's position in the key from the catalogue. True when a
+  // position changed.
+  bool RenumberKeySeq(uint64_t first, CQVTr& tr);
+  // The last call of the driver answered rows not renumbered yet.
+  bool m_bDriverKeySeq = false;
+  // A row's place in the key changed since the retrieve began.
+  bool m_bKeySeqChanged = false;
   int64_t m_nColColumn = -1;
   int64_t m_nColKeySeq = -1;
   int64_t m_nColPKName = -1;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -36,6 +37,9 @@ class KeysServerTest : public catalogtest::CatalogFixture {
                            "_up foreign key (parent) references " + m_b + " (id))");
     Make("table", m_c, "(id integer not null primary key, b_id integer, constraint " + m_c +
                            "_to_b foreign key (b_id) references " + m_b + " (id))");
+    // A key whose columns stand in another order than the table's.
+    m_k = p + "k";
+    Make("table", m_k, "(b integer not null, a integer not null, c integer, primary key (a, b))");
     // After the tables exist: the SQLite driver's key lists do not see tables
     // that another connection created after this one opened.
     Connect();
@@ -61,7 +65,7 @@ class KeysServerTest : public catalogtest::CatalogFixture {
   std::multiset<std::string> Chain() const {
     return {m_c + ".b_id->" + m_b + ".id", m_b + ".a1->" + m_a + ".a1", m_b + ".parent->" + m_b + ".id"};
   }
-  std::string m_a, m_b, m_c;
+  std::string m_a, m_b, m_c, m_k;
 };
 
 }  // namespace
@@ -77,6 +81,20 @@ TEST_P(KeysServerTest, PrimaryKeyColumns) {
   EXPECT_EQ(cols, (std::set<std::string>{"a1", "a2"}));
   for (uint64_t i = 0; i < pk.GetBaseCount(); ++i)
     EXPECT_EQ(pk.GetRow(i)->key_seq, std::string(pk.GetRow(i)->column_name) == "a1" ? 1 : 2);
+  pk.ClearTransObject();
+}
+
+// MariaDB's and SQLite's drivers number the key's columns in the table's
+// order (b 1, a 2): each takes its place in the key.
+TEST_P(KeysServerTest, PrimaryKeyColumnsTakeTheirPlaceInTheKey) {
+  CQVSQLPrimaryKeys pk;
+  pk.SetTransObject(&m_tr);
+  uint64_t rows = 0;
+  ASSERT_EQ(pk.Retrieve(Table(m_k).m_strCatalog.c_str(), nullptr, m_k.c_str(), rows), 0);
+  ASSERT_EQ(rows, 2u);
+  std::map<std::string, int16_t> seq;
+  for (uint64_t i = 0; i < pk.GetBaseCount(); ++i) seq[pk.GetRow(i)->column_name] = pk.GetRow(i)->key_seq;
+  EXPECT_EQ(seq, (std::map<std::string, int16_t>{{"a", 1}, {"b", 2}}));
   pk.ClearTransObject();
 }
 

@@ -4,10 +4,13 @@
 // subquery), and then compared as the same select read whole; any other
 // select (distinct rows, aggregates, expressions, a clause after the where
 // condition, a second statement, a comment left open) read whole, with the
-// reason logged at the diagnostic level.
+// reason logged at the diagnostic level. A MariaDB side is always read on
+// one connection (it has no mark of the committed state both parts would
+// have to share), and says so.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,10 +24,18 @@ using tlytest::ServerKind;
 
 constexpr int kOwnSelectRows = 3000;
 
-// Every {t} of the text replaced by the table's name.
-std::string OnSideTable(std::string text, const std::string& table) {
-  for (size_t at = text.find("{t}"); at != std::string::npos; at = text.find("{t}", at + table.size()))
-    text.replace(at, 3, table);
+// Every {t} of the text replaced by the table's name; on MariaDB a quoted
+// name's double quotes become its backquotes.
+std::string OnSideTable(std::string text, const std::string& table, ServerKind kind) {
+  auto replace = [&](const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
+  };
+  replace("{t}", table);
+  if (kind == ServerKind::MariaDB) {
+    replace("\"we\"\"ird; --\"", "`we\"ird; --`");
+    replace("\"a\"", "`a`");
+  }
   return text;
 }
 
@@ -46,23 +57,24 @@ class SplitSelectTest : public datacmp::DataCmpTest, public ::testing::WithParam
     TLY_REQUIRE_SERVER(*m_server[0]);
     ASSERT_TRUE(Open(*m_server[0], right));
     const std::string name = tlytest::UniqueName("ss");
-    const std::string gen = "with recursive g(x) as (select 1 union all select x + 1 from g where x < " +
-                            std::to_string(kOwnSelectRows) + ") ";
+    const std::string rows = std::to_string(kOwnSelectRows);
+    const std::string fill =
+        GetParam() == ServerKind::MariaDB
+            ? "select seq, concat('v', seq), seq / 3.0, concat('it''s ', seq) from seq_1_to_" + rows
+            : "with recursive g(x) as (select 1 union all select x + 1 from g where x < " + rows +
+                  ") select x, 'v' || x, x / 3.0, 'it''s ' || x from g";
     for (int s : {0, 1}) {
       m_table[s] = name + (s ? "_r" : "_l");
-      ASSERT_TRUE(m_db[s].Exec("create table " + m_table[s] +
-                               " (id integer primary key, a varchar(20), b double precision, "
-                               "\"we\"\"ird; --\" text)"))
+      ASSERT_TRUE(m_db[s].Exec(On(s, "create table {t} (id integer primary key, a varchar(20), "
+                                     "b double precision, \"we\"\"ird; --\" text)")))
           << m_db[s].LastError();
-      ASSERT_TRUE(m_db[s].Exec("insert into " + m_table[s] + " " + gen +
-                               "select x, 'v' || x, x / 3.0, 'it''s ' || x from g"))
-          << m_db[s].LastError();
+      ASSERT_TRUE(m_db[s].Exec("insert into " + m_table[s] + " " + fill)) << m_db[s].LastError();
     }
     // The right side differs in both halves, lacks a row of each and has two of its own.
     for (const std::string& sql :
          {"update {t} set a = 'changed' where id in (2, 1400, 2999)", "update {t} set b = -1 where id = 1600",
           "delete from {t} where id in (10, 2990)", "insert into {t} (id, a, b) values (5000, 'x', 1), (-1, 'y', 2)"})
-      ASSERT_TRUE(m_db[1].Exec(OnSideTable(sql, m_table[1]))) << sql << ": " << m_db[1].LastError();
+      ASSERT_TRUE(m_db[1].Exec(On(1, sql))) << sql << ": " << m_db[1].LastError();
   }
   void TearDown() override {
     CDOstrelCmpDyn::SetSplitReadHook(nullptr);
@@ -74,6 +86,8 @@ class SplitSelectTest : public datacmp::DataCmpTest, public ::testing::WithParam
       if (!m_table[s].empty()) m_db[s].Exec("drop table if exists " + m_table[s]);
     DataCmpTest::TearDown();
   }
+
+  std::string On(int s, const std::string& text) const { return OnSideTable(text, m_table[s], GetParam()); }
 
   // Every result by its key's texts and difference count, the counters, and
   // each side's rows.
@@ -94,7 +108,7 @@ class SplitSelectTest : public datacmp::DataCmpTest, public ::testing::WithParam
     UseCmp(std::make_unique<datacmp::DataCmp>());
     m_cmp->SetNotifyWindow(&m_window);
     for (int s : {0, 1}) {
-      auto described = Describe(s, OnSideTable(select, m_table[s]), m_table[s], {{"id", 1}});
+      auto described = Describe(s, On(s, select), m_table[s], {{"id", 1}});
       EXPECT_TRUE(described);
       if (!described) return -9999;
     }
@@ -159,9 +173,18 @@ TEST_P(SplitSelectTest, AnOwnSelectIsSplitWhereItAllowsAndComparesAsTheWholeRead
       {"a block comment left open", "select id, a from {t} /* open", "comment or a quote open", true},
       {"a dollar-quoted text", "select id, a from {t} where a <> $$x$$", "dollar sign", false, true},
   };
+  // The counters some cases must end with (the right side's changes seen
+  // through the select); MariaDB runs only these cases.
+  const std::map<std::string, std::string> counts = {
+      {"every column", "|new0=2 rows0=3000 |new1=2 rows1=3000 |dif=4"},
+      {"named columns", "|new0=2 rows0=3000 |new1=2 rows1=3000 |dif=4"},
+      {"keywords in capitals over several lines", "|new0=2 rows0=2995 |new1=1 rows1=2994 |dif=2"},
+  };
   CDOstrelCmpDyn::SetSplitReadRows(1);
+  const bool mariadb = GetParam() == ServerKind::MariaDB;
   for (const OwnSelectCase& c : cases) {
-    if ((c.sqliteOnly && GetParam() != ServerKind::SQLite) || (c.postgresOnly && GetParam() != ServerKind::PostgreSQL))
+    if ((c.sqliteOnly && GetParam() != ServerKind::SQLite) ||
+        (c.postgresOnly && GetParam() != ServerKind::PostgreSQL) || (mariadb && !counts.count(c.what)))
       continue;
     SCOPED_TRACE(std::string(c.what) + ": " + c.select);
     tlytest::HubCapture log;
@@ -169,8 +192,11 @@ TEST_P(SplitSelectTest, AnOwnSelectIsSplitWhereItAllowsAndComparesAsTheWholeRead
     CDOstrelCmpDyn::SetSplitReadRows(1);
     ASSERT_EQ(Compare(c.select, parts), 0) << log.Dump();
     const std::string split = Outcome();
+    if (auto want = counts.find(c.what); want != counts.end())
+      EXPECT_NE(split.find(want->second), std::string::npos) << split;
     const std::string reason = "is read on one connection: ";
-    if (c.whole.empty()) {
+    const std::string whole = mariadb ? ") is read on one connection only" : c.whole;
+    if (whole.empty()) {
       EXPECT_EQ(parts, 2);
       EXPECT_FALSE(log.Has(reason)) << log.Dump();
     } else {
@@ -179,7 +205,7 @@ TEST_P(SplitSelectTest, AnOwnSelectIsSplitWhereItAllowsAndComparesAsTheWholeRead
         bool told = false;
         for (const tlytest::LogRecord& r : log.Records())
           told |= r.level->Is(LOGTYPE::DIAG) && r.text.find(side) == 0 && r.text.find(reason) != std::string::npos &&
-                  r.text.find(c.whole) != std::string::npos;
+                  r.text.find(whole) != std::string::npos;
         EXPECT_TRUE(told) << side << "\n" << log.Dump();
       }
     }
@@ -191,17 +217,20 @@ TEST_P(SplitSelectTest, AnOwnSelectIsSplitWhereItAllowsAndComparesAsTheWholeRead
   }
 }
 
-// A side too small to be worth a second connection says so too.
+// A side too small to be worth a second connection says so too (MariaDB
+// names its product first).
 TEST_P(SplitSelectTest, ASideCountedBelowTheSplitSizeSaysWhyItIsReadWhole) {
   CDOstrelCmpDyn::SetSplitReadRows(1000000);
   tlytest::HubCapture log;
   int parts = -1;
   ASSERT_EQ(Compare("select id, a from {t}", parts), 0) << log.Dump();
   EXPECT_EQ(parts, 0);
-  EXPECT_TRUE(log.Has("fewer than 1000000")) << log.Dump();
+  EXPECT_TRUE(log.Has(GetParam() == ServerKind::MariaDB ? "is read on one connection only" : "fewer than 1000000"))
+      << log.Dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Products, SplitSelectTest, ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL),
+INSTANTIATE_TEST_SUITE_P(Products, SplitSelectTest,
+                         ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL, ServerKind::MariaDB),
                          tlytest::ServerParamName);
 
 }  // namespace

@@ -149,8 +149,6 @@ class TableColKeyOrderTest : public TableColFactsTest {
   void ExpectKeyOrder(bool oneQuery) {
     AllRows(oneQuery, true, 1);
     for (int s : {0, 1}) {
-      // SQLite has no query of a schema's keys: its driver's call answers.
-      if (oneQuery && Product(s) == ServerKind::SQLite) continue;
       SCOPED_TRACE(s);
       EXPECT_EQ(Cell(s, N("_ko"), "a", "PK"), "1");
       EXPECT_EQ(Cell(s, N("_ko"), "b", "PK"), "2");
@@ -162,8 +160,9 @@ class TableColKeyOrderTest : public TableColFactsTest {
 TEST_P(TableColKeyOrderTest, KeysReadForAllTablesTakeTheirPositionInTheKey) { ExpectKeyOrder(true); }
 
 // The drivers of MariaDB and SQLite number a key's columns in table order
-// (b 1, a 2) when asked for one table's primary key.
-TEST_P(TableColKeyOrderTest, DISABLED_KeysReadPerTableTakeTheirPositionInTheKey) { ExpectKeyOrder(false); }
+// (b 1, a 2) when asked for one table's primary key: the catalogue says
+// where each stands in the key.
+TEST_P(TableColKeyOrderTest, KeysReadPerTableTakeTheirPositionInTheKey) { ExpectKeyOrder(false); }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, TableColFactsTest,
                          ::testing::Values(ServerKind::MariaDB, ServerKind::PostgreSQL, ServerKind::SQLite),

@@ -1,6 +1,8 @@
 // Primary keys, imported and exported foreign keys and indexes of a table
 // pair on two products: the rows pair on their keys and show exactly the
 // differences built into the two sides.
+#include <algorithm>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,6 +69,16 @@ TEST_P(TableKeysTest, IndexesShowTheBuiltDifferences) {
   }
 }
 
+// The results of a two-column primary key named `name` on side 0, equal on
+// both sides: equally named keys pair. MariaDB names every primary key
+// PRIMARY; the SQLite driver gives none, and the rows key on the sequence
+// under a NULL name.
+std::map<std::string, std::string> KeyRows(ServerKind product, const std::string& name) {
+  const std::string other = product == ServerKind::MariaDB ? "PRIMARY" : "";
+  if (product == ServerKind::PostgreSQL) return {{name + "|1", "S"}, {name + "|2", "S"}};
+  return {{name + "|1", "0"}, {name + "|2", "0"}, {other + "|1", "1"}, {other + "|2", "1"}};
+}
+
 TEST_P(TableKeysTest, PrimaryKeysGiveTheCompositeKeyInOrder) {
   for (int s : {0, 1}) Build(s);
   auto* cmp = Compare<COstrelCmpTablePK>(P());
@@ -79,15 +91,29 @@ TEST_P(TableKeysTest, PrimaryKeysGiveTheCompositeKeyInOrder) {
     EXPECT_GE(d->GetColNumPKName(), 0);
     EXPECT_EQ(d->GetResultSetColName(0), std::string("primary key"));
   }
-  // Equally named keys pair. MariaDB names every primary key PRIMARY; the
-  // SQLite driver gives none, and the rows key on the sequence under a NULL name.
-  const std::string other = GetParam() == ServerKind::MariaDB ? "PRIMARY" : "";
-  const std::map<std::string, std::string> expected =
-      GetParam() == ServerKind::PostgreSQL
-          ? std::map<std::string, std::string>{{N("_pk") + "|1", "S"}, {N("_pk") + "|2", "S"}}
-          : std::map<std::string, std::string>{
-                {N("_pk") + "|1", "0"}, {N("_pk") + "|2", "0"}, {other + "|1", "1"}, {other + "|2", "1"}};
-  EXPECT_EQ(Results(cmp, "primary key"), expected);
+  EXPECT_EQ(Results(cmp, "primary key"), KeyRows(GetParam(), N("_pk")));
+}
+
+// A key whose columns stand in another order than the table's: MariaDB's
+// and SQLite's drivers number them in the table's order (b 1, a 2); each
+// side gives the key as declared, and the same key pairs as the same.
+TEST_P(TableKeysTest, AKeyOutOfTheColumnsOrderGivesItsOwnOrderAndPairs) {
+  const std::string table = N("_ko");
+  for (int s : {0, 1})
+    Make(s,
+         "create table " + Q(s, table) + " (b integer not null, a integer not null, c integer, constraint " +
+             N("_kopk") + " primary key (a, b))",
+         "drop table " + table);
+  auto* cmp = Compare<COstrelCmpTablePK>(table);
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    Pairs pairs;
+    EXPECT_EQ(cmp->GetPrimaryKey(s, pairs), 2u);
+    std::sort(pairs.begin(), pairs.end(), [](const auto& x, const auto& y) { return x.second < y.second; });
+    EXPECT_EQ(pairs, (Pairs{{"a", 1}, {"b", 2}}));
+  }
+  // Each place pairs with the same place, as for a key in order.
+  EXPECT_EQ(Results(cmp, "primary key"), KeyRows(GetParam(), N("_kopk")));
 }
 
 TEST_P(TableKeysTest, ForeignKeysShowRulesDeferrabilityAndSelfReferences) {
