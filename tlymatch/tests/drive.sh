@@ -15,10 +15,11 @@
 # second start that finds everything kept. Texts the window shows are read
 # back through the clipboard, as a person would copy them.
 #
-# Fails on a crash, a sanitizer report, a toolkit assertion, a question that
-# is never shown or a step that does not take. Without the tools (Xvfb,
-# openbox, xdotool, xclip, ImageMagick, psql) or the test run's PostgreSQL
-# server (TLY_PG_CONN) it is skipped (77), under CI=true it fails.
+# Fails on a crash, a sanitizer report, a toolkit assertion, an error in the
+# Messages pane that no step provoked, a question that is never shown or a
+# step that does not take. Without the tools (Xvfb, openbox, xdotool, xclip,
+# ImageMagick, psql) or the test run's PostgreSQL server (TLY_PG_CONN) it is
+# skipped (77), under CI=true it fails.
 set -uo pipefail
 
 prog=$1
@@ -131,6 +132,19 @@ check_output() {
   if grep -Eq "Toolkit assertion|AddressSanitizer|runtime error:|pure virtual|LeakSanitizer" "$work/err.log"; then
     fail "the program reported a fault"
   fi
+  check_errors
+}
+
+# Every error the Messages pane counts is also written to the program's
+# error output, each text once (a repeat is counted, and told at exit): an
+# error no step provoked fails the drive. A step that provokes one adds its
+# text to the allowed ones.
+allowed_errors='^$'
+unexpected_errors() { grep -E '^Error: ' "$work/err.log" 2>/dev/null | grep -Ev "$allowed_errors"; }
+check_errors() {
+  local errors
+  errors=$(unexpected_errors)
+  [[ -z $errors ]] || fail "the Messages pane counts errors no step provoked: $errors"
 }
 
 # Waits up to $2 seconds (30: a loaded machine is slow) for a visible window
@@ -423,6 +437,7 @@ dsn_has DrivePG "Port=$pg_port" && dsn_has DrivePG "Database=$pg_db" ||
   fail "odbc.ini holds another DrivePG: $(dsn_lines DrivePG)"
 done_step
 begin test-wrong-password
+allowed_errors='password authentication failed'
 # The name has the focus once the DSN is chosen: the login follows it.
 activate '^New Data Source$'
 xdotool key Tab
@@ -573,7 +588,7 @@ done_step
 # clicks (its toolbar's second button, the second side's Allow Updates);
 # Synchronize (F7) from the file's list, an error limit typed into its
 # dialog and its Synchronize button clicked; compared afresh, the file
-# holds the server's customers.
+# holds the server's customers, with its own names (they are ignored).
 begin synchronize
 sqlite3 "$work/a.db" "delete from customer where id = 3; insert into customer values (4, 'Dee')" || exit 1
 compare_afresh 430 Dee
@@ -583,10 +598,9 @@ import -window root "$work/before.png" 2>/dev/null
 xdotool mousemove "$((wx + 970))" "$((wy + 83))" click 1
 expect_popup "$work/before.png" "the Updates page of the Properties pane"
 shot "$name-updates"
-xdotool mousemove "$((wx + 1058))" "$((wy + 173))" click 1
-sleep 0.4
+# A click on the value opens its list.
 import -window root "$work/before.png" 2>/dev/null
-xdotool key alt+Down
+xdotool mousemove "$((wx + 1058))" "$((wy + 173))" click 1
 expect_popup "$work/before.png" "the file side's Allow Updates list"
 shot "$name-allow"
 # Its entries: the inherited value, Yes, No.
@@ -608,6 +622,8 @@ shot "$name-dialog"
 xdotool mousemove "$((dx + 238))" "$((dy + dh - 44))" click 1
 wait_no_window '^Synchronize ' || fail "Synchronize left its dialog open"
 wait_until 30 in_line || fail "the file's customers are $(file_rows)"
+# The names are ignored: the file keeps its own.
+[[ $(file_rows) == "1:Ann,3:Cy" ]] || fail "synchronizing wrote an ignored column: the file holds $(file_rows)"
 compare_afresh 411 Cy
 done_step
 
@@ -694,8 +710,10 @@ app=""
 [[ $status -eq 0 ]] || { app=""; echo "drive: exit status $status" >&2; cat "$work/err.log" >&2; exit 1; }
 grep -Eq "Toolkit assertion|AddressSanitizer|runtime error:|LeakSanitizer" "$work/err.log" &&
   { cat "$work/err.log" >&2; exit 1; }
+[[ -z $(unexpected_errors) ]] || { cat "$work/err.log" >&2; echo "drive: errors no step provoked" >&2; exit 1; }
 
 begin restart
+allowed_errors='^$'
 "$prog" --window >"$work/out.log" 2>"$work/err.log" &
 app=$!
 wait_window '^Tallymatch$' 60 || fail "no main window on the second start"
@@ -728,4 +746,5 @@ wait "$app"
 status=$?
 app=""
 [[ $status -eq 0 ]] || { echo "drive: exit status $status on the second exit" >&2; cat "$work/err.log" >&2; exit 1; }
+[[ -z $(unexpected_errors) ]] || { cat "$work/err.log" >&2; echo "drive: errors no step provoked" >&2; exit 1; }
 echo "drive: $step steps passed; pictures in $out"

@@ -239,8 +239,10 @@ bool COstrelSvcGridUpdate::IsTxnCapable() const {
 }
 
 bool COstrelSvcGridUpdate::IsForeignKeysSupported() const {
-  // The side's open connection answers without opening another.
-  if (CQVTr* tr = GetSideTr()) return tr->IsFunctionSupported(60);
+  // The side's open connection answers without opening another. The side's
+  // data source may be its pool's description, with no connection to ask
+  // the driver on: the pool answers then, once, from a connection of its own.
+  if (CQVTr* tr = GetSideTr(); tr && tr->IsConnected()) return tr->IsFunctionSupported(60);
   COstrelFcd* fcd = m_pCmp ? m_pCmp->GetFcd() : nullptr;
   COstrelDsPoolList* pool = fcd ? fcd->GetDsPoolList(int(m_nSide)) : nullptr;
   return pool && pool->IsFunctionSupported(60);

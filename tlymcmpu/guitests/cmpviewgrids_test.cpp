@@ -21,6 +21,7 @@
 #include "qvcomu/helpers/qvresource.h"
 #include "qvcomu/helpers/qvuimenu.h"
 #include "testsupport/doubles/propertiestoolbar.h"
+#include "testsupport/logcapture.h"
 #include "testsupport/odbcconn.h"
 #include "testsupport/uitest.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
@@ -220,6 +221,33 @@ TEST_P(CmpViewGridsTest, AllowingUpdatesInTheUpdatesPageEnablesSynchronizeAndIsS
       uitest::kWait))
       << Selected(UpdSide(1).GetAllowUpdatesBox());
   EXPECT_FALSE(m_view->OnUpdateSynchronize(1, true).m_bEnabled);
+}
+
+// The Updates page asks the sides' facts on every idle pass. As the
+// comparison's root answers, a side's data source is its pool's description,
+// which holds no connection of its own: the page asks the pool instead, and
+// the idle passes log no error.
+TEST_P(CmpViewGridsTest, TheUpdatesPageOnIdleLogsNoErrorForASideWithoutAnOpenConnection) {
+  if (!Ready()) return;
+  for (int s : {0, 1}) {
+    ASSERT_NE(m_fcd.m_pPool[s], nullptr);
+    m_fcd.m_pTr[s] = m_fcd.m_pPool[s]->GetDs();
+    ASSERT_NE(m_fcd.m_pTr[s], nullptr);
+  }
+  ClickToolbar(PROPERTIES_TYPE::UPDATE);
+  Choose(UpdSide(1).GetAllowUpdatesBox(), "Yes");
+  ASSERT_EQ(Xref("upd_ind"), "1");
+  tlytest::HubCapture hub;
+  int passes = 0;
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        wxTheApp->ProcessIdle();
+        return ++passes >= 20;
+      },
+      uitest::kWait));
+  EXPECT_EQ(hub->Count(LOGTYPE::ERR), 0u) << hub->Dump();
+  EXPECT_TRUE(m_view->GetWndGridCmpUpd()->IsShownOnScreen());
+  for (int s : {0, 1}) m_fcd.m_pTr[s] = nullptr;
 }
 
 TEST_P(CmpViewGridsTest, ARightClickOffersTheSidesSynchronizeEntriesEnabledAsTheViewSays) {

@@ -565,6 +565,27 @@ void COstrelCmpTableData::MakeRows(int side, const CQVSQLColumns& mine, const CQ
   SetSettingsRows(side, std::move(entries));
 }
 
+void COstrelCmpTableData::TakeColSettings(const NODE* node) {
+  COstrelCmpSettings* settings = m_pColSettings.get();
+  if (!settings || !settings->IsRetrieved() || settings->GetNode() != node) return;
+  // Every column of the new description must have its pair's row: a column
+  // the settings do not know yet leaves the defaults until they are paired
+  // again.
+  std::vector<SettingsEntry> taken[2];
+  const uint64_t items = settings->GetItemCountBase();
+  for (int s : {0, 1})
+    for (const auto& row : m_vRows[s]) {
+      SettingsEntry found{0, nullptr};
+      for (uint64_t i = 0; i < items && !found.second; ++i)
+        if (SettingsRow* r = settings->GetRowFromItemID(s, i);
+            r && r->column_name_ind != SQL_NULL_DATA && strcmp(r->column_name, row->column_name) == 0)
+          found = {i, r};
+      if (!found.second) return;
+      taken[s].push_back(found);
+    }
+  for (int s : {0, 1}) SetSettingsRows(s, std::move(taken[s]));
+}
+
 int32_t COstrelCmpTableData::DescribeTables(bool keyed) {
   NODE* node = GetNode();
   COstrelFcd* fcd = GetFcd();
@@ -635,6 +656,7 @@ int32_t COstrelCmpTableData::DescribeTables(bool keyed) {
     return -1;
   }
   for (int s : {0, 1}) MakeRows(s, *cols[s], *cols[s ^ 1], pk, key[s], alternate[s]);
+  TakeColSettings(node);
   // The column pairs made from the old description are paired again when
   // the column comparison next asks.
   m_pColSettingsNode = nullptr;

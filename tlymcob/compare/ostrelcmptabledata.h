@@ -169,6 +169,11 @@ class COstrelCmpTableData : public COstrelCmpNodeData, public IOstrelCmpTableCol
   // key (a unique index standing in for a primary key when alternate).
   void MakeRows(int side, const CQVSQLColumns& mine, const CQVSQLColumns& other, const std::vector<std::string>& key,
                 const std::vector<std::string>& own, bool alternate);
+  // The column settings already read for the node (the ones its window
+  // shows and edits) take the place of the rows just made, so that what the
+  // user set for a pair (ignored, keyed, not updated) holds when the tables
+  // are described again; the rows made stay when a column is new to them.
+  void TakeColSettings(const NODE* node);
 
   COstrelCmpObjAncFcd* m_pTableFcd = nullptr;
   std::unique_ptr<COstrelCmpSettings> m_pColSettings;

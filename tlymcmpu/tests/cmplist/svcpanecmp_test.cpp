@@ -166,6 +166,31 @@ TEST_P(SvcPaneCmpTest, IgnoringEmailLowersTheDifferingRowsByThoseThatDifferedOnl
   EXPECT_EQ(Stored("email", "cmp_ind"), "1/1");
 }
 
+// Ignored columns stay ignored when the sides are compared afresh, and a
+// synchronize leaves them alone: customer 3 differed only in its email and
+// is the same; customer 2 is written for its city and keeps its own name.
+TEST_P(SvcPaneCmpTest, IgnoredColumnsStayIgnoredWhenComparedAfreshAndAreNotWritten) {
+  ASSERT_NO_FATAL_FAILURE(CompareCustomers());
+  if (IsSkipped()) return;
+  Use(0, {"name", "email"});
+  ASSERT_EQ(m_svc[0]->OnCpIgnore(), 0);
+  ASSERT_TRUE(WaitRecompares(1));
+  EXPECT_EQ(Stored("name", "cmp_ind"), "0/0");
+  EXPECT_EQ(Stored("email", "cmp_ind"), "0/0");
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 1) << "only customer 2's city differs";
+  const int64_t two = ItemOf(2), three = ItemOf(3);
+  ASSERT_GE(two, 0);
+  ASSERT_GE(three, 0);
+  EXPECT_EQ(m_cmp->GetItemDifCount(uint64_t(three)), 0);
+  EXPECT_EQ(m_cmp->GetItemDifCount(uint64_t(two)), 1);
+  ASSERT_TRUE(datacmp::SyncSide(*m_cmp, 1));
+  const std::string t = m_table[1];
+  EXPECT_EQ(tlytest::Scalar(m_db[1], "select city from " + t + " where id = 2"), "Köln");
+  EXPECT_EQ(tlytest::Scalar(m_db[1], "select name from " + t + " where id = 2"), "Jurgen Muller");
+  EXPECT_EQ(tlytest::Scalar(m_db[1], "select email from " + t + " where id = 3"), "zoe@example.org");
+}
+
 // Each command stores its settings column and tells the window by the
 // message of its kind.
 TEST_P(SvcPaneCmpTest, CommandsStoreTheirSettingsAndSendTheirMessage) {

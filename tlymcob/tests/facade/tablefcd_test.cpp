@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tlymcmp/engine/cmpnodemsg.h"
+#include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
 #include "tlymcob/compare/ostrelcmptabledata.h"
 #include "tlymcob/compare/ostrelcmptablekeys.h"
@@ -26,6 +27,7 @@
 #include "tlymcob/retrieve/ostrelscriptasxmldoc.h"
 #include "tlymcob/tests/compare/tablexmlhelp.h"
 #include "testsupport/datafcdfixture.h"
+#include "testsupport/msgwait.h"
 #include "platform/msgqueue.h"
 #include "qvcom/values/qvgettext.h"
 #include "tlymcmp/saveas/sqlsaveasopt.h"
@@ -890,6 +892,64 @@ TEST_P(TableFcdTest, AfterARefreshTheColumnsPairOnTheNewDescription) {
       sides[name ? name : ""] += std::to_string(s);
     }
   EXPECT_EQ(sides, want) << HubText();
+  fcd->Set(nullptr, 0);
+}
+
+// Columns ignored in the column settings stay ignored when the data is
+// compared afresh (both tables are described again), and a synchronize
+// leaves them alone: the row that differs only in its name is the same, the
+// other is written for its city and keeps its own name.
+TEST_P(TableFcdTest, IgnoredColumnsStayIgnoredWhenComparedAfreshAndAreNotSynchronized) {
+  const std::string name = tlytest::UniqueName("cob_ign");
+  const std::string cols = "id integer primary key, name varchar(20), city varchar(20)";
+  Table(0, name, cols, {"1, 'Anne', 'Oslo'", "2, 'Bob', 'Rome'"});
+  Table(1, name, cols, {"1, 'Ann', 'Oslo'", "2, 'Bo', 'Roma'"});
+  ASSERT_FALSE(HasFatalFailure());
+  fcdtest::CountingFcd* root = NewFcd();
+  NODE* node = PairNode(root, name);
+  StoreNode(node, root);
+  COstrelCmpTableFcd* fcd = Open<COstrelCmpTableFcd>(SYNCID::CMPTABLE_FCD, node);
+  ASSERT_NE(fcd, nullptr);
+  COstrelCmpTableData* data = fcd->GetTableData();
+  ASSERT_EQ(data->Retrieve(node, 0), 0) << HubText();
+  EXPECT_EQ(data->GetRowSameDifCount(0), 2);
+  // The column settings as the comparison's window takes them.
+  COstrelCmpSettings* settings = data->GetColSettings();
+  ASSERT_NE(settings, nullptr) << HubText();
+  data->SetSettingsCmp(settings);
+  int64_t item = -1;
+  for (uint64_t i = 0; i < settings->GetItemCountBase(); ++i)
+    if (const auto* r = settings->GetRowFromItemID(0, i); r && std::string(r->column_name) == "name") item = int64_t(i);
+  ASSERT_GE(item, 0);
+  uint32_t flags = 0;
+  ASSERT_GE(settings->OnCpIgnore(0, {uint64_t(item)}, true, flags), 0) << HubText();
+  ASSERT_TRUE(tlytest::ServeQueueUntil([&] { return !data->IsRecompareColRunning(); }, std::chrono::seconds(30)));
+  EXPECT_EQ(data->GetRowSameDifCount(0), 1);
+  EXPECT_EQ(Scalar("select count(*) from ostrel_column_cmp where column_name = 'name' and cmp_ind = 0"), "2");
+
+  // Compared afresh, as the window's Start does.
+  CQVThread* thread = nullptr;
+  ASSERT_EQ(data->StartRetrieve(node, nullptr, &thread, tagRetParam{}, RETRIEVE::Start), 0) << HubText();
+  ASSERT_NE(thread, nullptr);
+  thread->Join();
+  EXPECT_EQ(thread->GetExitCode(), 0u) << HubText();
+  EXPECT_EQ(data->GetRowSameDifCount(0), 1) << "only the second row's city differs";
+  EXPECT_EQ(data->GetRowSameDifCount(1), 1);
+
+  SYNCITEM_DATA sync(SYNCITEM_DATA::SIDF_DO[1]);
+  sync.SetUpdType(SYNCITEM_UPDTYPE::Upd, true);
+  ASSERT_EQ(data->SynchronizeItem(sync), 0) << HubText();
+  CQVThread* save = data->GetSaveThread();
+  ASSERT_NE(save, nullptr);
+  save->Join();
+  EXPECT_EQ(save->GetExitCode(), 0u) << HubText();
+  tlytest::Result rows;
+  ASSERT_TRUE(m_side[1].Query("select id, name, city from " + Quoted(1, name) + " order by id", &rows));
+  std::string got;
+  for (const tlytest::Row& r : rows.rows)
+    got += (got.empty() ? "" : ",") + r[0].value_or("") + " " + r[1].value_or("") + " " + r[2].value_or("");
+  EXPECT_EQ(got, "1 Ann Oslo,2 Bo Rome");
+  data->SetSettingsCmp(nullptr);
   fcd->Set(nullptr, 0);
 }
 
