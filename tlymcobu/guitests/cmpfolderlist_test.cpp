@@ -29,6 +29,7 @@
 #include "tlymcob/facade/ostrelcmpfolderfcd.h"
 #include "tlymcob/retrieve/dostrelcmpfolder.h"
 #include "tlymcobu/cmplist/listctrlostrelcmpfolder.h"
+#include "tlymcobu/cmplist/schobjtree.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/sqltype.h"
@@ -423,6 +424,23 @@ TEST_P(CmpFolderListTest, AddToTreePutsTheRowsBelowTheTreesSelectedFolderButNotT
   EXPECT_EQ(Stored(m_g), (V{"a"})) << m_hub.Dump();
   list->ClearRowSelection();
   EXPECT_FALSE(Enabled(list, CListCtrlOstrelCmpFolder::ID_ADD_TO_TREE)) << "no rows";
+}
+
+// The tree as the program hands it to the facade (an adapter over the
+// control) is the one the lists' tree commands act on: Explore selects the
+// row's node in it.
+TEST_P(CmpFolderListTest, TheListsCommandsReachTheTreeBehindTheProgramsAdapter) {
+  EXPECT_EQ(schobjui::Tree(), m_tree);
+  EXPECT_EQ(schobjui::ObjectSink(), static_cast<IOstrelTreeObjectSink*>(m_tree));
+  tagSides* f = Open(m_f, 0);
+  CListCtrlOstrelCmpFolder* list = f->list[1];
+  m_tree->SelectItem(m_g);
+  Select(list, {"c"});
+  ASSERT_TRUE(Enabled(list, CListCtrlOstrelCmpFolder::ID_EXPLORE));
+  Command(list, CListCtrlOstrelCmpFolder::ID_EXPLORE);
+  ASSERT_TRUE(PumpUntil([&] { return m_tree->GetSelection().IsOk() && m_tree->GetItemText(m_tree->GetSelection()) == "c"; },
+                        kWait));
+  EXPECT_EQ(m_tree->GetItemParent(m_tree->GetSelection()), m_f);
 }
 
 // A folder made with the tree's New Folder command compares what is put in
