@@ -33,7 +33,7 @@ class SampleStore : public IOstrelTreeStore {
     selectedNo = 4;
     return &m_rows;
   }
-  int32_t AddFolder(NODE*, const std::string&, int32_t, int32_t) override { return -1; }
+  int32_t AddFolder(NODE*, const std::string&, int32_t, int32_t, int32_t*) override { return -1; }
   int32_t MoveNode(NODE*, int32_t, int32_t, int32_t) override { return -1; }
   int32_t UpdateExpandInd(NODE*, int32_t, bool) override { return 0; }
   int32_t UpdateSelectedNode(NODE*, int32_t) override { return 0; }

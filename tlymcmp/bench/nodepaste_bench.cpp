@@ -68,7 +68,8 @@ class PasteEnv : public fcdtest::OpenFcdTest {
     if (!store.BeginBatch(root)) return false;
     const size_t before = HeapInUse();
     heapPeak = 0;
-    const int32_t folder = store.AddFolder(root, "Bulk", m_fcd->GetRootNodeNo(), -1);
+    int32_t rs[2] = {-1, -1};
+    const int32_t folder = store.AddFolder(root, "Bulk", m_fcd->GetRootNodeNo(), -1, rs);
     bool ok = folder >= 0;
     int32_t prev = -1;
     for (int i = 0; ok && i < n; ++i) {

@@ -18,6 +18,7 @@
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcob/retrieve/dostrelcmpfolder.h"
 #include "tlymcobu/cmplist/ostrelsvccmprowselectschobj.h"
+#include "tlymcobu/cmplist/schobjtree.h"
 #include "tlymcob/retrieve/dostrelcmpschobjbase.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/options/inheritformat.h"
@@ -31,7 +32,6 @@
 #include "tlymmn/tree/dragdata.h"
 #include "tlymmn/tree/treeclipboard.h"
 #include "tlymmn/tree/treectrlostrel.h"
-#include "tlymmn/tree/treectrlostrelws.h"
 #include "tlymmn/workspace/node.h"
 #include "tlymmn/workspace/ostrelfcd.h"
 
@@ -63,13 +63,6 @@ CQVTr* SideTr(CListCtrlOstrelCmpSchObjBase& list) {
 // ---- the item-level scripts -----------------------------------------------------------------------
 
 namespace itemtable {
-
-CTreeCtrlOstrel* Tree() {
-  if (!COstrelAppFcd::Exists()) return nullptr;
-  IOstrelTree* tree = COstrelAppFcd::Get()->GetTree();
-  if (auto* ws = dynamic_cast<CTreeCtrlOstrelWs*>(tree)) return &ws->GetCtrl();
-  return dynamic_cast<CTreeCtrlOstrel*>(tree);
-}
 
 std::vector<tagScriptAsMenuItem> MenuItems() {
   using M = MXCListCtrlOstrelCmpItemTable<FolderItemTableType>;
@@ -344,24 +337,24 @@ void CListCtrlOstrelCmpFolder::OnEditCopy() {
   if (MXCListCtrlOstrelCmpItemTable<FolderItemTableType>::AllowCopy())
     MXCListCtrlOstrelCmpItemTable<FolderItemTableType>::OnEditCopy();
   std::vector<NODE*> nodes;
-  CTreeCtrlOstrel* tree = itemtable::Tree();
+  CTreeCtrlOstrel* tree = schobjui::Tree();
   if (tree && m_pCmp && GetSelectedNodes(nodes)) tree->CopyToClipboardA(m_pCmp->GetNode(), nodes);
 }
 
 void CListCtrlOstrelCmpFolder::OnEditCut() {
   std::vector<NODE*> nodes;
-  CTreeCtrlOstrel* tree = itemtable::Tree();
+  CTreeCtrlOstrel* tree = schobjui::Tree();
   if (!tree || !GetSelectedNodes(nodes)) return;
   tree->GetClipBoard().SetCut(nodes);
 }
 
 void CListCtrlOstrelCmpFolder::OnEditPaste() {
-  CTreeCtrlOstrel* tree = itemtable::Tree();
+  CTreeCtrlOstrel* tree = schobjui::Tree();
   if (tree && m_pCmp && m_pCmp->GetNode()) tree->Paste(m_pCmp->GetNode());
 }
 
 bool CListCtrlOstrelCmpFolder::OnUpdateEditPaste() {
-  CTreeCtrlOstrel* tree = itemtable::Tree();
+  CTreeCtrlOstrel* tree = schobjui::Tree();
   NODE* node = m_pCmp ? m_pCmp->GetNode() : nullptr;
   return tree && node && tree->GetClipBoard().AllowPaste(node);
 }
@@ -409,7 +402,7 @@ bool CListCtrlOstrelCmpFolder::IsAddToTreeTarget() {
 
 void CListCtrlOstrelCmpFolder::OnAddToTree() {
   std::vector<NODE*> nodes;
-  CTreeCtrlOstrel* tree = itemtable::Tree();
+  CTreeCtrlOstrel* tree = schobjui::Tree();
   if (!tree || !GetSelectedNodes(nodes)) return;
   CQVAppSite::SetBusy(true, 1);
   tree->AddToTree(nodes);

@@ -15,7 +15,6 @@
 
 class CDOstrelCmpFolder;
 class COstrelCmpFolder;
-class CTreeCtrlOstrel;
 class SCRIPTAS_TYPE;
 class wxUpdateUIEvent;
 
@@ -40,8 +39,6 @@ int32_t ItemCount(CListCtrlOstrelCmpSchObjBase& list);
 int32_t ScriptAs(CListCtrlOstrelCmpSchObjBase& list, const SCRIPTAS_TYPE& type, uint32_t flags);
 void UpdateScriptAs(CListCtrlOstrelCmpSchObjBase& list, const SCRIPTAS_TYPE& type, wxUpdateUIEvent& e);
 void UpdateIdentity(CListCtrlOstrelCmpSchObjBase& list, int id, wxUpdateUIEvent& e);
-// The workspace tree's window (null without one).
-CTreeCtrlOstrel* Tree();
 }  // namespace itemtable
 
 template <class T>

@@ -29,6 +29,7 @@
 #include "tlymcob/facade/ostrelcmpfolderfcd.h"
 #include "tlymcob/retrieve/dostrelcmpfolder.h"
 #include "tlymcobu/cmplist/listctrlostrelcmpfolder.h"
+#include "tlymcobu/cmplist/schobjtree.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/sqltype.h"
@@ -423,6 +424,52 @@ TEST_P(CmpFolderListTest, AddToTreePutsTheRowsBelowTheTreesSelectedFolderButNotT
   EXPECT_EQ(Stored(m_g), (V{"a"})) << m_hub.Dump();
   list->ClearRowSelection();
   EXPECT_FALSE(Enabled(list, CListCtrlOstrelCmpFolder::ID_ADD_TO_TREE)) << "no rows";
+}
+
+// The tree as the program hands it to the facade (an adapter over the
+// control) is the one the lists' tree commands act on: Explore selects the
+// row's node in it.
+TEST_P(CmpFolderListTest, TheListsCommandsReachTheTreeBehindTheProgramsAdapter) {
+  EXPECT_EQ(schobjui::Tree(), m_tree);
+  EXPECT_EQ(schobjui::ObjectSink(), static_cast<IOstrelTreeObjectSink*>(m_tree));
+  tagSides* f = Open(m_f, 0);
+  CListCtrlOstrelCmpFolder* list = f->list[1];
+  m_tree->SelectItem(m_g);
+  Select(list, {"c"});
+  ASSERT_TRUE(Enabled(list, CListCtrlOstrelCmpFolder::ID_EXPLORE));
+  Command(list, CListCtrlOstrelCmpFolder::ID_EXPLORE);
+  ASSERT_TRUE(PumpUntil([&] { return m_tree->GetSelection().IsOk() && m_tree->GetItemText(m_tree->GetSelection()) == "c"; },
+                        kWait));
+  EXPECT_EQ(m_tree->GetItemParent(m_tree->GetSelection()), m_f);
+}
+
+// A folder made with the tree's New Folder command compares what is put in
+// it: it is stored with its own result-set pair, as the folders of a new
+// root are, and a restart reads that pair back.
+TEST_P(CmpFolderListTest, ANewFolderListsTheItemsPutInIt) {
+  m_tree->SelectItem(CTreeCtrlOstrel::ItemOf(m_root));
+  ASSERT_TRUE(m_tree->OnCommand(CTreeCtrlOstrel::ID_NEW_FOLDER));
+  const wxTreeItemId folder = m_tree->GetSelection();
+  ASSERT_EQ(m_tree->GetItemText(folder), "New Folder");
+  m_tree->EndEditLabel(folder, true);
+  NODE* node = NodeOf(folder);
+  for (int s : {0, 1}) EXPECT_GE(node->GetRsOid(s), 0) << s;
+  EXPECT_EQ(Scalar("select count(*) from ostrel_node_resultset where node_no = " +
+                   std::to_string(m_tree->GetNodeNo(folder))),
+            "2");
+  ASSERT_NO_FATAL_FAILURE(AddTable(folder, "orders"));
+  // A sub-folder moved in from another folder.
+  const wxTreeItemId a = m_tree->GetLastChild(m_f);
+  ASSERT_EQ(m_tree->GetItemText(a), "a");
+  m_tree->CutItem(a);
+  ASSERT_EQ(m_tree->Paste(node), 0) << m_hub.Dump();
+  ASSERT_EQ(Stored(m_f), (V{"b", "c"}));
+  tagSides* n = Open(folder, 0);
+  for (int s : {0, 1}) {
+    V rows = Rows(n->list[s]);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (V{"a", "orders"})) << s << m_hub.Dump();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, CmpFolderListTest, ::testing::ValuesIn(tlytest::ServerKinds()),

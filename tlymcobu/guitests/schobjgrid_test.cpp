@@ -69,6 +69,11 @@ class SchObjGridTest : public SidesTest {
     return grid;
   }
   void ViewOf(COstrelCmpBase* cmp) { m_view = std::make_unique<CWndOstrelCmpDyn>(static_cast<COstrelCmpDyn*>(cmp)); }
+  // The metadata grid of the comparison with its Many choices, shown.
+  CWndOstrelPropertyGridCmpTableMetaData* ShowMetaData(COstrelCmpSchObjMetaData* md) {
+    ViewOf(md);
+    return Show(new CWndOstrelPropertyGridCmpTableMetaData(m_pane, m_view.get()));
+  }
   // The metadata comparison of the listed tables' indexes, bound to the list.
   COstrelCmpSchObjMetaData* Indexes() {
     auto* md = dynamic_cast<COstrelCmpSchObjMetaData*>(m_fcdLs->GetCmpTableIndex());
@@ -150,6 +155,45 @@ TEST_P(SchObjGridTest, ManyChoicesStoreEachIndicatorOfItsOwnSideAndLabelsCarryTh
   EXPECT_TRUE(m_boxes.empty()) << m_boxes.front();
 }
 
+// Choices made in the grid are read back by the comparison opened again:
+// its grid shows them and its filter keeps to them.
+TEST_P(SchObjGridTest, ManyChoicesComeBackWhenTheComparisonIsOpenedAgain) {
+  COstrelCmpSchObjMetaData* md = Indexes();
+  ASSERT_NE(md, nullptr);
+  COstrelSvcGridManyFilter* many = ShowMetaData(md)->GetManyFilter();
+  ASSERT_NE(many, nullptr);
+  // Each the opposite of its default.
+  const int choices[][2] = {{COstrelSvcGridManyFilter::ID_NEW0, 0},
+                            {COstrelSvcGridManyFilter::ID_NEW1, 0},
+                            {COstrelSvcGridManyFilter::ID_DIF, 1},
+                            {COstrelSvcGridManyFilter::ID_SAME, 1}};
+  for (const auto& c : choices) ASSERT_GE(many->GetBox(c[0])->SetCurSelAndNotify(c[1]), 0) << c[0];
+  ASSERT_EQ(Stored(md), (std::vector<std::string>{"1", "1", "0", "0"}));
+
+  m_pane->RemovePageGrid(m_grid);
+  m_grid->Destroy();
+  m_grid = nullptr;
+  m_view.reset();
+  auto* again = new COstrelCmpTableLsFcd(COstrelAppFcd::Get(), m_list);
+  m_items.emplace_back(again);
+  ASSERT_EQ(again->Set(m_list, 0), 0) << HubText();
+  auto* reopened = dynamic_cast<COstrelCmpSchObjMetaData*>(again->GetCmpTableIndex());
+  ASSERT_NE(reopened, nullptr);
+  ASSERT_NE(reopened, md);
+  if (reopened->GetNode() != m_list) ASSERT_EQ(reopened->Set(m_list, 0), 0) << HubText();
+  EXPECT_TRUE(reopened->IsManyNewInd(0));
+  EXPECT_TRUE(reopened->IsManyNewInd(1));
+  EXPECT_FALSE(reopened->IsManyDifInd());
+  EXPECT_FALSE(reopened->IsManySameInd());
+  auto* grid = ShowMetaData(reopened);
+  many = grid->GetManyFilter();
+  ASSERT_NE(many, nullptr);
+  grid->OnCmprnsOidChange();
+  for (const auto& c : choices)
+    EXPECT_EQ(Shown(many->GetBox(c[0])), c[1] == 0 ? "Yes" : "No") << c[0];
+  EXPECT_TRUE(m_boxes.empty()) << m_boxes.front();
+}
+
 // The same grid over one table's indexes: the table's rows, and no choices.
 TEST_P(SchObjGridTest, AMetadataGridOfOneTableNamesItAndOffersNoManyChoices) {
   struct Kinds {
@@ -198,8 +242,7 @@ TEST_P(SchObjGridTest, AMetadataGridOfOneTableNamesItAndOffersNoManyChoices) {
 TEST_P(SchObjGridTest, ARefusedChoiceIsShownAndTheBoxShowsTheStoredIndicatorAgainAtOnce) {
   COstrelCmpSchObjMetaData* md = Indexes();
   ASSERT_NE(md, nullptr);
-  ViewOf(md);
-  auto* grid = Show(new CWndOstrelPropertyGridCmpTableMetaData(m_pane, m_view.get()));
+  auto* grid = ShowMetaData(md);
   COstrelSvcGridManyFilter* many = grid->GetManyFilter();
   ASSERT_NE(many, nullptr);
   // The repository refuses every change of the indicators.

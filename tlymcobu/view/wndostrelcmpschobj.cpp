@@ -193,7 +193,7 @@ bool CWndOstrelCmpSchObjLs::OnUpdateAddToTree() const {
 size_t CWndOstrelCmpSchObjLs::OnAddToTree() {
   NODE* parent = TreeSelection();
   COstrelAppFcd* app = App();
-  auto* tree = dynamic_cast<IOstrelTreeObjectSink*>(app ? app->GetTree() : nullptr);
+  IOstrelTreeObjectSink* tree = schobjui::ObjectSink();
   if (!parent || !tree || !OnUpdateAddToTree() || !m_pCmpLs) return 0;
   RowPairs items;
   if (!GetSelectedRowPairs(items)) return 0;

@@ -64,7 +64,7 @@ void ForEachNode(const AddNode& add) {
 // A store that only hands out rows: the tree's writes succeed and do nothing.
 class ReadOnlyStore : public IOstrelTreeStore {
  public:
-  int32_t AddFolder(NODE*, const std::string&, int32_t, int32_t) override { return 9999999; }
+  int32_t AddFolder(NODE*, const std::string&, int32_t, int32_t, int32_t*) override { return 9999999; }
   int32_t MoveNode(NODE*, int32_t, int32_t, int32_t) override { return 0; }
   int32_t UpdateExpandInd(NODE*, int32_t, bool) override { return 0; }
   int32_t UpdateSelectedNode(NODE*, int32_t) override { return 0; }

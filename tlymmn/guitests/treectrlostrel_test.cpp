@@ -65,7 +65,7 @@ class RowStore : public IOstrelTreeStore {
     selectedNo = m_nSelected;
     return &m_rows;
   }
-  int32_t AddFolder(NODE*, const std::string& name, int32_t parentNo, int32_t prevNo) override {
+  int32_t AddFolder(NODE*, const std::string& name, int32_t parentNo, int32_t prevNo, int32_t*) override {
     m_folders.emplace_back(name, parentNo, prevNo);
     return m_nNextNo++;
   }

@@ -35,15 +35,24 @@ CDOstrelNode* COstrelCmpRootTreeStore::GetNodeRows(NODE* root, int32_t& rootNo, 
   return fcd->GetNodeDo();
 }
 
-int32_t COstrelCmpRootTreeStore::AddFolder(NODE* root, const std::string& name, int32_t parentNo, int32_t prevNo) {
+int32_t COstrelCmpRootTreeStore::AddFolder(NODE* root, const std::string& name, int32_t parentNo, int32_t prevNo,
+                                           int32_t rsOid[2]) {
+  rsOid[0] = rsOid[1] = -1;
   COstrelCmpRootFcd* fcd = FcdOf(root);
-  if (m_bBatch) return fcd ? fcd->InsertTreeNode(m_pInsert->Get(), NODETYPE::COMPARISON_FOLDER, name.c_str(),
-                                                 parentNo, prevNo)
-                           : -1;
+  // A folder is compared through result sets of its own, stored with it as
+  // the folders a new root starts with are: without them its comparison
+  // would have no sides to list its items on.
+  auto insert = [&](CQVTr* tr) {
+    int32_t cmprsn = -1;
+    return fcd->InsertFolderNode(tr, name.c_str(), parentNo, prevNo, NODETYPE::COMPARISON_FOLDER, cmprsn, rsOid);
+  };
+  if (m_bBatch) return fcd ? insert(m_pInsert->Get()) : -1;
   COstrelOwnRepository own;
   if (!fcd || !own.Get()) return -1;
-  int32_t no = fcd->InsertTreeNode(own.Get(), NODETYPE::COMPARISON_FOLDER, name.c_str(), parentNo, prevNo);
-  return Settle(own.Get(), no >= 0) == 0 ? no : -1;
+  const int32_t no = insert(own.Get());
+  if (Settle(own.Get(), no >= 0) == 0) return no;
+  rsOid[0] = rsOid[1] = -1;
+  return -1;
 }
 
 int32_t COstrelCmpRootTreeStore::MoveNode(NODE* root, int32_t nodeNo, int32_t parentNo, int32_t afterNo) {

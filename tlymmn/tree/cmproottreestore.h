@@ -14,7 +14,7 @@ class COstrelOwnRepository;
 class COstrelCmpRootTreeStore : public IOstrelTreeStore {
  public:
   CDOstrelNode* GetNodeRows(NODE* root, int32_t& rootNo, int32_t& homeNo, int32_t& selectedNo) override;
-  int32_t AddFolder(NODE* root, const std::string& name, int32_t parentNo, int32_t prevNo) override;
+  int32_t AddFolder(NODE* root, const std::string& name, int32_t parentNo, int32_t prevNo, int32_t rsOid[2]) override;
   int32_t MoveNode(NODE* root, int32_t nodeNo, int32_t parentNo, int32_t afterNo) override;
   std::unique_ptr<CDOstrelNode> RetrieveNodeRows(NODE* root) override;
   void GetSelectedNode(NODE* root, int32_t& parentNo, std::vector<std::string>& names) override;

@@ -483,12 +483,17 @@ void CTreeCtrlOstrel::LoadLostAndFound(NODE* root, bool restore) {
   const wxTreeItemId rootItem = ItemOf(root);
   const int32_t rootNo = root->GetNodeNo();
   wxTreeItemId last = GetLastChild(rootItem);
-  int32_t folderNo = m_pStore->AddFolder(root, LOST_AND_FOUND, rootNo, last.IsOk() ? GetNodeNo(last) : -1);
+  int32_t rsOid[2] = {-1, -1};
+  int32_t folderNo = m_pStore->AddFolder(root, LOST_AND_FOUND, rootNo, last.IsOk() ? GetNodeNo(last) : -1, rsOid);
   if (folderNo < 0) return;
   NODE folder(NODETYPE::COMPARISON_FOLDER);
   folder.SetNodeNoField(folderNo);
   folder.SetParentNodeNo(rootNo);
   folder.SetNodeName(LOST_AND_FOUND);
+  for (int s : {0, 1}) {
+    folder.SetRsType(s, RSTYPE::FOLDER);
+    folder.SetRsOid(s, rsOid[s]);
+  }
   if (m_pLoad->fcd) folder.AcquireFcd(m_pLoad->fcd);
   wxTreeItemId folderItem = InsertItem(rootItem, wxTreeItemId(), folder);
   folder.ReleaseFcd();

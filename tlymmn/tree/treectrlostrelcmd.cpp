@@ -70,9 +70,9 @@ wxTreeItemId CTreeCtrlOstrel::AddNewFolder(const wxTreeItemId& parent, const wxT
   NODE* p = GetNode(parent);
   COstrelFcd* fcd = nullptr;
   int32_t parentNo = -1, afterNo = -1;
-  int32_t no = -1;
+  int32_t no = -1, rsOid[2] = {-1, -1};
   if (p && m_pStore && GetInsertInfo(parent, after, fcd, parentNo, afterNo))
-    no = m_pStore->AddFolder(ParentRootOf(p), name, parentNo, afterNo);
+    no = m_pStore->AddFolder(ParentRootOf(p), name, parentNo, afterNo, rsOid);
   if (no < 0) {
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to add new folder", "Add New Folder", 0, "AddNewFolder");
     return {};
@@ -81,7 +81,10 @@ wxTreeItemId CTreeCtrlOstrel::AddNewFolder(const wxTreeItemId& parent, const wxT
   folder.SetNodeNoField(no);
   folder.SetParentNodeNo(parentNo);
   folder.SetNodeName(name);
-  for (int s : {0, 1}) folder.SetRsType(s, RSTYPE::FOLDER);
+  for (int s : {0, 1}) {
+    folder.SetRsType(s, RSTYPE::FOLDER);
+    folder.SetRsOid(s, rsOid[s]);
+  }
   if (fcd) folder.AcquireFcd(fcd);
   wxTreeItemId item = InsertItem(parent, after, folder);
   folder.ReleaseFcd();

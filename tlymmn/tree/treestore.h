@@ -20,8 +20,10 @@ class IOstrelTreeStore {
   // bookmark's number and the stored selected node (-1: none); null when the
   // root has no rows.
   virtual CDOstrelNode* GetNodeRows(NODE* root, int32_t& rootNo, int32_t& homeNo, int32_t& selectedNo) = 0;
-  // A new folder row below parent after prev (-1: first): its number, or -1.
-  virtual int32_t AddFolder(NODE* root, const std::string& name, int32_t parentNo, int32_t prevNo) = 0;
+  // A new folder row below parent after prev (-1: first), with the result
+  // sets of its sides (-1 where the store keeps none): its number, or -1.
+  virtual int32_t AddFolder(NODE* root, const std::string& name, int32_t parentNo, int32_t prevNo,
+                            int32_t rsOid[2]) = 0;
   // Moves a row below parent after the sibling (-1: first): 0, or -1.
   virtual int32_t MoveNode(NODE* root, int32_t nodeNo, int32_t parentNo, int32_t afterNo) = 0;
   // The root's rows as the repository holds them now, read again on a

@@ -359,8 +359,17 @@ TEST_P(OpenCmpRootTest, TheTreeStoreReadsRowsAndWritesThroughItsOwnConnection) {
     return std::stoi(Scalar(std::string("select node_no from ostrel_node where node_name = '") + name + "'"));
   };
   int32_t mine = no("My Comparisons"), tables = no("Tables");
-  int32_t lost = store.AddFolder(root, "Lost & found", rootNo, mine);
+  int32_t rs[2] = {-1, -1};
+  int32_t lost = store.AddFolder(root, "Lost & found", rootNo, mine, rs);
   ASSERT_GT(lost, 0) << m_hub.Dump();
+  // The folder's sides are stored with it.
+  for (int s : {0, 1}) {
+    ASSERT_GE(rs[s], 0) << s;
+    EXPECT_EQ(Count("ostrel_node_resultset where node_no = " + std::to_string(lost) +
+                    " and rs_oid = " + std::to_string(rs[s]) + " and rs_oid_other = " + std::to_string(rs[s ^ 1])),
+              1)
+        << s;
+  }
   EXPECT_EQ(ChildNames(m_db, rootNo), (V{"Tables", "Views", "My Comparisons", "Lost & found"}));
   ASSERT_EQ(store.MoveNode(root, tables, lost, -1), 0) << m_hub.Dump();
   EXPECT_EQ(ChildNames(m_db, lost), V{"Tables"});
@@ -389,9 +398,13 @@ TEST_P(OpenCmpRootTest, TheTreeStoreFailsWhenItsCommitFails) {
   const std::string expandSql = "select expand_ind from ostrel_node where node_no = " + tables;
   const std::string expand = Scalar(expandSql);
   for (const std::string& sql : tlytest::FailAtCommitTriggers(RepositoryKind(), {"ostrel_node"})) Exec(sql);
-  const int nodes = Count("ostrel_node");
-  EXPECT_EQ(store.AddFolder(root, "Never stored", rootNo, -1), -1);
+  const int nodes = Count("ostrel_node"), sets = Count("ostrel_resultset");
+  int32_t rs[2] = {0, 0};
+  EXPECT_EQ(store.AddFolder(root, "Never stored", rootNo, -1, rs), -1);
   EXPECT_EQ(Count("ostrel_node"), nodes);
+  EXPECT_EQ(Count("ostrel_resultset"), sets);
+  EXPECT_EQ(rs[0], -1);
+  EXPECT_EQ(rs[1], -1);
   EXPECT_EQ(store.UpdateExpandInd(root, std::stoi(tables), expand != "1"), -1);
   EXPECT_EQ(Scalar(expandSql), expand);
   ASSERT_TRUE(store.BeginStateSave(root, nullptr));
