@@ -168,7 +168,13 @@ CWndOstrelCmpDBObj* SampleCustomerView(wxWindow* host, const char* folder) {
         return customer != nullptr;
       }))
     return fail("the sample's customer table is not listed");
-  if (COstrelAppFcd::Get()->Explore(customer) < 0) return fail("the customer table could not be opened");
+  // The stored comparison's customer opens in a tab of its own, as Enter
+  // opens it; the listed table in the explorer tab. (The explorer tab taken
+  // over from a listed table by a stored one keeps the listed table's data
+  // node, whose where clauses cannot be written: a fault left open.)
+  const bool own = std::string(folder) != "Tables";
+  if ((own ? COstrelAppFcd::Get()->OpenNodes(customer, 0, -1) : COstrelAppFcd::Get()->Explore(customer)) < 0)
+    return fail("the customer table could not be opened");
   CWndOstrelCmpDBObj* view = nullptr;
   if (!PumpProgram([&] {
         CTabCtrlOstrelMain* tabs = s_session->GetView() ? s_session->GetView()->GetTabCtrlMain() : nullptr;
