@@ -525,22 +525,22 @@ first_name() {
   sleep 0.3
   [[ $(copy_with ctrl+c) == "$2" ]]
 }
-wait_until 30 first_name 136 Anne || fail "the server's first name is not shown: '$(copy_with ctrl+c)'"
-wait_until 30 first_name 392 Ann || fail "the file's first name is not shown: '$(copy_with ctrl+c)'"
+wait_until 30 first_name 171 Anne || fail "the server's first name is not shown: '$(copy_with ctrl+c)'"
+wait_until 30 first_name 410 Ann || fail "the file's first name is not shown: '$(copy_with ctrl+c)'"
 done_step
 
 # 9c. The list's context menu on a right click, and the column popup of the
 # name's header: Ignore name is stored for both sides.
 begin list-menu
 import -window root "$work/before.png" 2>/dev/null
-xdotool mousemove "$((wx + 344))" "$((wy + 136))" click 3
+xdotool mousemove "$((wx + 344))" "$((wy + 171))" click 3
 expect_popup "$work/before.png" "the customers' context menu"
 done_step
 xdotool key Escape
 sleep 0.4
 begin ignore-name
 import -window root "$work/before.png" 2>/dev/null
-xdotool mousemove "$((wx + 344))" "$((wy + 100))" click 3
+xdotool mousemove "$((wx + 344))" "$((wy + 135))" click 3
 expect_popup "$work/before.png" "the name column's popup"
 shot "$name-popup"
 xdotool key i
@@ -553,7 +553,7 @@ done_step
 # deletes Bob (the names are ignored), and run on the file it leaves the
 # file's customers those of the server.
 begin sync-script
-xdotool mousemove "$((wx + 344))" "$((wy + 392))" click 1
+xdotool mousemove "$((wx + 344))" "$((wy + 410))" click 1
 sleep 0.3
 xdotool key F8
 wait_window '^Generate Sync Script' || fail "F8 opened no Generate Sync Script dialog"
@@ -574,12 +574,12 @@ in_line || fail "the file's customers are $(file_rows)"
 # Compared afresh (F5 reads both sides again): the file's second row is now
 # Cy, beside the server's.
 compare_afresh() {
-  xdotool mousemove "$((wx + 344))" "$((wy + 392))" click 1
+  xdotool mousemove "$((wx + 344))" "$((wy + 410))" click 1
   sleep 0.3
   xdotool key F5
   wait_until 30 first_name "$1" "$2" || fail "after the recompare the file's second customer is '$(copy_with ctrl+c)'"
 }
-compare_afresh 411 Cy
+compare_afresh 429 Cy
 done_step
 
 # 9e. The file brought in line by synchronizing: the file's customers
@@ -591,7 +591,7 @@ done_step
 # holds the server's customers, with its own names (they are ignored).
 begin synchronize
 sqlite3 "$work/a.db" "delete from customer where id = 3; insert into customer values (4, 'Dee')" || exit 1
-compare_afresh 430 Dee
+compare_afresh 448 Dee
 allowed="select count(*) from ostrel_resultset_xref where upd_ind = 1"
 before_allowed=$(repo_sql "$allowed")
 import -window root "$work/before.png" 2>/dev/null
@@ -606,7 +606,7 @@ shot "$name-allow"
 # Its entries: the inherited value, Yes, No.
 xdotool key Down Return
 wait_until 30 repo_is "$allowed" "$((before_allowed + 1))" || fail "allowing updates stored nothing"
-xdotool mousemove "$((wx + 344))" "$((wy + 392))" click 1
+xdotool mousemove "$((wx + 344))" "$((wy + 410))" click 1
 sleep 0.3
 xdotool key F7
 wait_window '^Synchronize ' || fail "F7 opened no synchronize dialog"
@@ -624,7 +624,7 @@ wait_no_window '^Synchronize ' || fail "Synchronize left its dialog open"
 wait_until 30 in_line || fail "the file's customers are $(file_rows)"
 # The names are ignored: the file keeps its own.
 [[ $(file_rows) == "1:Ann,3:Cy" ]] || fail "synchronizing wrote an ignored column: the file holds $(file_rows)"
-compare_afresh 411 Cy
+compare_afresh 429 Cy
 done_step
 
 # 9f. A schedule made in Tools > Schedules: New, a name, OK; it is stored

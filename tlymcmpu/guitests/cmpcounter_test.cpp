@@ -13,7 +13,7 @@
 
 #include "guiapp.h"
 #include "testsupport/uitest.h"
-#include "tlymcmpu/tests/cmplist/samplecmp.h"
+#include "testsupport/doubles/samplecmp.h"
 #include "tlymcmpu/view/wndcmpcounter.h"
 #include "tlymcmpu/view/wndostrelcmpbase.h"
 #include "tlymcmpu/view/wndostrelstatuscmp.h"

@@ -17,7 +17,7 @@
 #include "testsupport/tempfiles.h"
 #include "testsupport/uitest.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
-#include "tlymcmpu/tests/cmplist/samplecmp.h"
+#include "testsupport/doubles/samplecmp.h"
 #include "tlymcmpu/view/cmpsaveas.h"
 #include "tlymcmpu/view/cmpviewrules.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"

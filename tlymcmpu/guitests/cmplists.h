@@ -10,7 +10,7 @@
 #include "guiapp.h"
 #include "testsupport/uitest.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmp.h"
-#include "tlymcmpu/tests/cmplist/samplecmp.h"
+#include "testsupport/doubles/samplecmp.h"
 
 namespace cmplists {
 

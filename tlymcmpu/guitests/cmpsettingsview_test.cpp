@@ -24,7 +24,7 @@
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
 #include "tlymcmpu/cmplist/ostrelsvcpanecmp.h"
 #include "tlymcmpu/grid/propertygridcmp.h"
-#include "tlymcmpu/tests/cmplist/samplecmp.h"
+#include "testsupport/doubles/samplecmp.h"
 #include "tlymcmpu/view/wndcmpcounter.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcmpu/view/wndostrelcmpsettings.h"

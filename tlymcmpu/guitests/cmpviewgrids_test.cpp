@@ -31,7 +31,7 @@
 #include "tlymcmpu/grid/propertygridcmprows.h"
 #include "tlymcmpu/grid/propertygridcmpschedules.h"
 #include "tlymcmpu/grid/propertygridcmpupd.h"
-#include "tlymcmpu/tests/cmplist/samplecmp.h"
+#include "testsupport/doubles/samplecmp.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcom/vocab/syncitemdata.h"
 #include "tlymmn/tabs/wndostrelproperty.h"

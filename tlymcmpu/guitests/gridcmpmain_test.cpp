@@ -21,7 +21,7 @@
 #include "tlymcmpu/view/cmpviewrules.h"
 #include "tlymcmpu/view/wndcmpcounter.h"
 #include "tlymmn/tabs/wndgridlabel.h"
-#include "tlymcmpu/tests/cmplist/samplecmp.h"
+#include "testsupport/doubles/samplecmp.h"
 #include "testsupport/doubles/propertiestoolbar.h"
 #include "testsupport/gridink.h"
 

@@ -17,7 +17,7 @@
 #include "testsupport/uitest.h"
 #include "tlymcmp/facade/ostrelschedule.h"
 #include "tlymcmpu/grid/propertygridcmpschedules.h"
-#include "tlymcmpu/tests/cmplist/samplecmp.h"
+#include "testsupport/doubles/samplecmp.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymmn/scheduler/ostrelscheduler.h"
 #include "tlymmn/tabs/dialogostrelitemschedule.h"

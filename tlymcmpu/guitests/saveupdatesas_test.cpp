@@ -28,7 +28,7 @@
 #include "tlymcmpu/dialogs/dialogostrelsaveupdatesas.h"
 #include "tlymcmpu/dialogs/wndostrelsaveaspreview.h"
 #include "tlymcmpu/grid/saveupdatesaswriter.h"
-#include "tlymcmpu/tests/cmplist/samplecmp.h"
+#include "testsupport/doubles/samplecmp.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcom/options/ostreloption.h"
 #include "tlympt/qvsqltext.h"

@@ -27,7 +27,7 @@
 #include "tlymcmpu/grid/propertygridcmpadvanced.h"
 #include "tlymcmpu/grid/propertygridcmprows.h"
 #include "tlymcmpu/grid/propertygridcmpupd.h"
-#include "tlymcmpu/tests/cmplist/samplecmp.h"
+#include "testsupport/doubles/samplecmp.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcom/options/ostreloption.h"
 #include "tlymcom/vocab/syncitemdata.h"

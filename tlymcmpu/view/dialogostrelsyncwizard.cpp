@@ -1,5 +1,6 @@
 #include "tlymcmpu/view/dialogostrelsyncwizard.h"
 
+#include <wx/checkbox.h>
 #include <wx/radiobut.h>
 #include <wx/stdpaths.h>
 

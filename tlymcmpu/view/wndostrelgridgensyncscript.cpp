@@ -8,6 +8,7 @@
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
+#include "qvcomu/dialogs/qvdialogwizard.h"
 #include "qvcomu/helpers/qvuievent.h"
 #include "tlymcmp/engine/ostrelcmpbase.h"
 #include "tlymcmp/tree/ostrelcmptree.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "guiapp.h"
-#include "tlymmn/guitests/treedoubles.h"
+#include "testsupport/treedoubles.h"
 #include "platform/msgbox.h"
 #include "testsupport/facadefixture.h"
 #include "testsupport/uitest.h"

@@ -14,7 +14,7 @@
 #include "testsupport/facadefixture.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/servers.h"
-#include "tlymcmpu/tests/cmplist/samplecmp.h"
+#include "testsupport/doubles/samplecmp.h"
 #include "tlymcob/compare/ostrelcmptablels.h"
 #include "tlymcob/compare/ostrelcmptablelsfcd.h"
 #include "tlymcob/retrieve/dostrelcmptablels.h"

@@ -9,7 +9,7 @@
 
 #include "tlymmn/tree/dragdata.h"
 #include "tlymmn/workspace/node.h"
-#include "treedoubles.h"
+#include "testsupport/treedoubles.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "guiapp.h"
-#include "treedoubles.h"
+#include "testsupport/treedoubles.h"
 #include "platform/msgbox.h"
 #include "qvcom/report/qvmsgtype.h"
 #include "testsupport/doubles/schedules.h"

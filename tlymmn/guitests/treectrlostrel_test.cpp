@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "guiapp.h"
-#include "treedoubles.h"
+#include "testsupport/treedoubles.h"
 #include "platform/waitable.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/report/qvmsgpane.h"

@@ -2,7 +2,7 @@
 // of each row, which rows are hatched on which side, placeholder columns, the
 // header counts, the columns a column command takes and the moves that keep
 // two lists in step.
-#include "tlymcmpu/tests/cmplist/samplecmp.h"
+#include "testsupport/doubles/samplecmp.h"
 
 using namespace samplecmp;
 

@@ -8,7 +8,7 @@
 #include "testsupport/doubles/testcmp.h"
 #include "testsupport/msgwait.h"
 #include "tlymcmpu/cmplist/ostrelsvcpanecmpapply.h"
-#include "tlymcmpu/tests/cmplist/samplecmp.h"
+#include "testsupport/doubles/samplecmp.h"
 
 namespace {
 

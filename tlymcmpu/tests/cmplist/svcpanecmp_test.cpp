@@ -19,7 +19,7 @@
 #include "tlymcmp/settings/cmpsettingsmsg.h"
 #include "tlymcmpu/cmplist/settingslistmodel.h"
 #include "tlymcmpu/tests/cmplist/panedouble.h"
-#include "tlymcmpu/tests/cmplist/samplecmp.h"
+#include "testsupport/doubles/samplecmp.h"
 #include "tlymcom/options/optiongroup.h"
 #include "tlymcom/options/ostreloption.h"
 

@@ -19,7 +19,7 @@
 #include "tlymcmp/saveas/iostrelsaveashtml.h"
 #include "tlymcom/vocab/saveasformat.h"
 #include "tlymcomu/helpers/saveparams.h"
-#include "tlymcmpu/tests/cmplist/samplecmp.h"
+#include "testsupport/doubles/samplecmp.h"
 #include "tlymcmpu/view/cmpsaveas.h"
 
 namespace {
