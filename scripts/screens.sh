@@ -129,5 +129,11 @@ if (( wants_sample )) && [[ -z $sample && -x $sample_bin ]]; then
   trap 'rm -rf "$sample"' EXIT
   set_up_sample "$sample"
 fi
+# Each picture's time goes to a list; the slowest are shown at the end, so
+# that a picture that grows slow is seen where it starts.
+export TLYSCREENS_TIMES=${TLYSCREENS_TIMES:-$out/times.txt}
+: > "$TLYSCREENS_TIMES"
 take
-echo "screens: pictures in $out"
+echo "screens: pictures in $out; the slowest (seconds):"
+sort -rn "$TLYSCREENS_TIMES" | head -10 | sed 's/^/  /' || true
+awk '{ s += $1 } END { printf "screens: %d pictures in %.0f s\n", NR, s }' "$TLYSCREENS_TIMES"

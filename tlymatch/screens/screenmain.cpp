@@ -189,11 +189,22 @@ int main(int argc, char** argv) {
   }
   wxInitAllImageHandlers();
   int rc = 0, taken = 0;
+  // Each picture's time, one line a picture, where the script asks for it:
+  // it lists the slowest at its end.
+  const char* timesPath = std::getenv("TLYSCREENS_TIMES");
+  FILE* times = timesPath && *timesPath ? std::fopen(timesPath, "a") : nullptr;
   for (const tagScreen& screen : GetScreens()) {
     if (!only.empty() && std::find(only.begin(), only.end(), screen.m_szName) == only.end()) continue;
+    const auto start = std::chrono::steady_clock::now();
     if (!Take(screen, folder)) rc = 1;
     ++taken;
+    if (times) {
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+      const char* scale = std::getenv("GDK_SCALE");
+      std::fprintf(times, "%.2f %s (scale %s)\n", took.count(), screen.m_szName, scale && *scale ? scale : "1");
+    }
   }
+  if (times) std::fclose(times);
   if (taken == 0) {
     std::fprintf(stderr, "screens: no window of that name\n");
     rc = 1;

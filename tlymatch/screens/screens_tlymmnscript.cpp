@@ -4,6 +4,7 @@
 // foreign key's XML form.
 #include <wx/frame.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "tlymmn/tabs/dialogostrelscriptas.h"
 #include "tlymmn/tabs/wndostrelitemscript.h"
 #include "tlymmn/workspace/node.h"
+#include "tlymrdo/tables/ostrelscript.h"
 
 namespace screens_tlymmn {
 
@@ -59,10 +61,26 @@ bool MakeScripts(wxWindow* host) {
   return true;
 }
 
+// The script the run picture stores. Each scale's picture runs in a program
+// of its own on the same sample: the script an earlier run stored is taken
+// away first, or the new one would be refused as a name in use and never run.
+constexpr const char* kRunScript = "Customer count";
+
+void RemoveEarlierRunScript() {
+  CDOstrelScript& rows = s_scripts->GetScriptDo();
+  for (uint64_t i = 0; i < rows.RowCount();) {
+    const uint64_t id = rows.GetRowID(i);
+    const auto* row = rows.GetRowFromID(id);
+    if (row && std::string(row->script_name) == kRunScript && s_scripts->DeleteScript(id) == 0) continue;
+    ++i;
+  }
+}
+
 }  // namespace
 
 wxWindow* SampleScriptPaneRun(wxWindow* host) {
   if (!MakeScripts(host)) return nullptr;
+  RemoveEarlierRunScript();
   s_exec = std::make_unique<COstrelExecuteScript>();
   auto* frame = new wxFrame(nullptr, wxID_ANY, "Script", wxDefaultPosition, wxSize(640, 420));
   auto* pane = new CWndOstrelItemScript(s_exec.get(), s_scripts.get(), frame, nullptr,
@@ -71,7 +89,7 @@ wxWindow* SampleScriptPaneRun(wxWindow* host) {
   frame->Show();
   wxCommandEvent make(wxEVT_MENU, CWndOstrelItem::ID_FILE_NEW);
   pane->ProcessWindowEvent(make);
-  pane->GetNameEditWnd()->SetValue("Customer count");
+  pane->GetNameEditWnd()->SetValue(kRunScript);
   pane->GetNameEditWnd()->MarkDirty();
   pane->GetWndEdit()->SetText("select count(*) from customer;\nupdate customer set name = name where 1 = 0;\n"
                               "select * from no_such_table;\n");
@@ -83,6 +101,11 @@ wxWindow* SampleScriptPaneRun(wxWindow* host) {
         return s_exec->GetExecCount() >= 0 && !s_exec->IsRunning();
       },
       60000);
+  if (s_exec->GetExecCount() < 0) {
+    std::fprintf(stderr, "screens: itemscript-run: the script did not run\n");
+    frame->Destroy();
+    return nullptr;
+  }
   s_nScriptOid = pane->GetItemOid();
   pane->UpdateWindowUI(wxUPDATE_UI_RECURSE);
   return frame;
