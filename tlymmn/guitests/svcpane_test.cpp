@@ -256,6 +256,8 @@ TEST_F(SvcEditTest, SwitchesRoundTripThroughTheProfilePerPrefix) {
   std::unique_ptr<COstrelSvcEdit> a, b;
   CQVWndEdit* editA = MakeEdit("Edit.A", a);
   MakeEdit("Edit.B", b);
+  EXPECT_EQ(a->GetRegSec(), "Edit.A");
+  EXPECT_EQ(b->GetRegSec(), "Edit.B");
   // Defaults: wrapped lines, nothing else.
   EXPECT_TRUE(editA->IsLineWrap());
   EXPECT_FALSE(editA->IsLineNumbers() || editA->GetViewWhiteSpace() || editA->GetViewLineEnds());

@@ -6,6 +6,7 @@
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "guiapp.h"
 #include "qvcom/base/qvcounter.h"
 #include "qvcomu/controls/qvwndactive.h"
+#include "qvcomu/helpers/qvresource.h"
 #include "testsupport/doubles/apptest.h"
 #include "tlymcom/vocab/countertype.h"
 #include "tlymcom/vocab/mainview.h"
@@ -327,6 +329,94 @@ TEST_F(StatusTest, TheCaptionFollowsTheTaskAndTipsOnlyWhenCut) {
   m_strip->Clear();
   EXPECT_EQ(m_strip->GetShownPercent(), -2);
   EXPECT_EQ(m_strip->GetShownElapsed(), "");
+}
+
+TEST(CaptionTipPlace, TheTipStaysAtTheLabelAndInsideTheWorkArea) {
+  const wxRect work(100, 0, 1000, 800);  // x 100 to 1099
+  struct Case {
+    const char* what;
+    wxRect label;
+    wxSize tip;
+    wxPoint at;
+  };
+  const Case cases[] = {
+      {"room enough: on the label", {200, 500, 80, 18}, {300, 20}, {200, 500}},
+      {"ends on the right edge exactly", {799, 500, 80, 18}, {301, 20}, {799, 500}},
+      {"passes the right edge: moved left", {900, 500, 80, 18}, {300, 20}, {800, 500}},
+      {"wider than the work area: at its left edge", {900, 500, 80, 18}, {1500, 20}, {100, 500}},
+      {"a label left of the work area", {50, 500, 80, 18}, {300, 20}, {100, 500}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CWndOstrelStatus::PlaceCaptionTip(c.label, c.tip, work), c.at);
+  }
+}
+
+TEST_F(StatusTest, ACutCaptionShowsItsTipOverTheLabelWhileThePointerIsThere) {
+  wxStaticText* label = m_strip->GetCaptionLabel();
+  label->SetFont(label->GetFont().Bold());
+  m_strip->m_strCaption = "Comparing the customers of both databases, row by row";
+  m_strip->OnIdleUpdateCmdUI();
+  label->SetSize(4, 2, 60, 20);
+  PumpOnce();
+  std::string text;
+  ASSERT_TRUE(m_strip->OnTTNeedText(CWndOstrelStatus::ID_CAPTION, text));
+  EXPECT_EQ(text, m_strip->m_strCaption);
+
+  // The pointer moved onto the label. The display of the tests delivers
+  // no motion events of its own, so the strip is told the pointer moved
+  // once the pointer is there.
+  ASSERT_TRUE(PumpUntil([&] { return m_strip->IsShownOnScreen(); }, kWait));
+  wxUIActionSimulator sim;
+  const auto moveTo = [&](const wxPoint& at) {
+    sim.MouseMove(at);
+    PumpUntil([&] { return wxGetMouseState().GetPosition() == at; }, kWait);
+    wxMouseEvent moved(wxEVT_MOTION);
+    moved.SetPosition(m_strip->ScreenToClient(at));
+    moved.SetEventObject(m_strip);
+    m_strip->ProcessWindowEvent(moved);
+  };
+  moveTo(label->GetScreenRect().GetLeftTop() + wxPoint(10, 8));
+  ASSERT_TRUE(PumpUntil([&] { return m_strip->GetCaptionTip() != nullptr; }, kWait));
+  wxWindow* tip = m_strip->GetCaptionTip();
+  auto* tipText = dynamic_cast<wxStaticText*>(tip->GetChildren().GetFirst()->GetData());
+  ASSERT_NE(tipText, nullptr);
+  EXPECT_EQ(tipText->GetLabel().utf8_string(), m_strip->m_strCaption);
+  EXPECT_EQ(tipText->GetFont(), label->GetFont()) << "the tip speaks in the label's font";
+  EXPECT_EQ(tipText->GetScreenPosition(), label->GetScreenPosition()) << "its text lies on the label's";
+  EXPECT_GT(tip->GetSize().x, label->GetSize().x);
+
+  // The pointer stays while the tip covers the label; it goes when the
+  // pointer leaves both.
+  PumpOnce();
+  EXPECT_NE(m_strip->GetCaptionTip(), nullptr);
+  moveTo(label->GetScreenRect().GetLeftTop() + wxPoint(20, 8));
+  EXPECT_NE(m_strip->GetCaptionTip(), nullptr) << "moving over the label keeps it";
+  moveTo(m_strip->GetScreenRect().GetBottomRight() - wxPoint(20, 20));
+  EXPECT_EQ(m_strip->GetCaptionTip(), nullptr) << "away from the label and the tip";
+
+  // A new caption takes a tip showing the old one away; a caption that fits
+  // has none, and other windows' tips come from the string table.
+  ASSERT_TRUE(m_strip->OnTtnShow(CWndOstrelStatus::ID_CAPTION));
+  ASSERT_NE(m_strip->GetCaptionTip(), nullptr);
+  m_strip->m_strCaption = "Ready";
+  m_strip->OnIdleUpdateCmdUI();
+  EXPECT_EQ(m_strip->GetCaptionTip(), nullptr);
+  label->SetSize(4, 2, 300, 20);
+  EXPECT_TRUE(m_strip->OnTtnShow(CWndOstrelStatus::ID_CAPTION)) << "the caption's tool answers";
+  EXPECT_EQ(m_strip->GetCaptionTip(), nullptr) << "nothing is cut off";
+  EXPECT_FALSE(m_strip->OnTTNeedText(CWndOstrelStatus::ID_CAPTION, text));
+  EXPECT_FALSE(m_strip->OnTtnShow(CWndOstrelStatus::ID_ELAPSED)) << "other tools are not placed";
+  constexpr uint32_t kTipped = 21151, kPromptless = 21152;
+  QVRegisterString(kTipped, "Elapsed\nTime the task has run");
+  QVRegisterString(kPromptless, "\nNo prompt");
+  EXPECT_TRUE(m_strip->OnTTNeedText(int(kTipped), text));
+  EXPECT_EQ(text, "Time the task has run");
+  EXPECT_FALSE(m_strip->OnTTNeedText(int(kPromptless), text));
+  EXPECT_FALSE(m_strip->OnTTNeedText(21153, text)) << "no string of that number";
+  EXPECT_FALSE(m_strip->OnTTNeedText(0, text));
+  QVUnregisterString(kTipped);
+  QVUnregisterString(kPromptless);
 }
 
 class ScriptRun : public IOstrelScriptRunInfo {

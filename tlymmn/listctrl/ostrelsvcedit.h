@@ -39,6 +39,8 @@ class COstrelSvcEdit {
   // Registers the command-key table unless the program has one.
   static void RegisterAccelEditK();
 
+  // The profile section the switches are kept in.
+  const std::string& GetRegSec() const { return m_strKeyPrefix; }
   bool IsLineWrap() const { return m_bLineWrap; }
   bool IsLineNumbers() const { return m_bLineNumbers; }
   bool IsViewWhiteSpace() const { return m_bViewWhiteSpace; }

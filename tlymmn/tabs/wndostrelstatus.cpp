@@ -1,7 +1,9 @@
 #include "tlymmn/tabs/wndostrelstatus.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/display.h>
 #include <wx/gauge.h>
+#include <wx/popupwin.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
 #include <wx/stattext.h>
@@ -11,6 +13,7 @@
 #include "qvcom/base/qvcounter.h"
 #include "qvcom/ui/qvdpi.h"
 #include "qvcomu/controls/qvwndactive.h"
+#include "qvcomu/helpers/qvresource.h"
 #include "qvcomu/helpers/qvwxstr.h"
 #include "tlymcom/vocab/countertype.h"
 #include "tlymmn/item/ostrelbase.h"
@@ -46,6 +49,12 @@ bool CWndOstrelStatus::Create(wxWindow* parent, int id) {
     return false;
   m_pCaption = new wxStaticText(this, ID_CAPTION, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                 wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE);
+  // A label has no window of its own on every toolkit: the strip follows
+  // the pointer over it.
+  m_pCaption->Bind(wxEVT_ENTER_WINDOW, &CWndOstrelStatus::OnCaptionEnter, this);
+  m_pCaption->Bind(wxEVT_LEAVE_WINDOW, &CWndOstrelStatus::OnCaptionLeave, this);
+  Bind(wxEVT_MOTION, &CWndOstrelStatus::OnCaptionEnter, this);
+  Bind(wxEVT_LEAVE_WINDOW, &CWndOstrelStatus::OnCaptionLeave, this);
   if (m_bWantProgress) {
     m_pProgress = new wxGauge(this, wxID_ANY, 100);
     m_pProgress->Hide();
@@ -152,10 +161,7 @@ void CWndOstrelStatus::UpdateInfo() {
   } else if (m_bMarquee && m_pProgress) {
     m_pProgress->Pulse();
   }
-  if (caption != m_strCaption) {
-    m_strCaption = caption;
-    if (m_pCaption) m_pCaption->SetLabel(QVWx(caption));
-  }
+  if (caption != m_strCaption) ShowCaption(caption);
 }
 
 void CWndOstrelStatus::OnIdleUpdateCmdUI() {
@@ -163,10 +169,14 @@ void CWndOstrelStatus::OnIdleUpdateCmdUI() {
   std::string caption;
   GetStatusCaption(caption);
   caption = StatusCaptionTrim(caption);
-  if (caption != m_strCaption) {
-    m_strCaption = caption;
-    if (m_pCaption) m_pCaption->SetLabel(QVWx(caption));
-  }
+  if (caption != m_strCaption) ShowCaption(caption);
+}
+
+void CWndOstrelStatus::ShowCaption(const std::string& caption) {
+  m_strCaption = caption;
+  if (m_pCaption) m_pCaption->SetLabel(QVWx(caption));
+  // A tip showing the caption before would now show the wrong text.
+  HideCaptionTip();
 }
 
 void CWndOstrelStatus::AddWndFrame(std::vector<wxWindow*> group) {
@@ -180,6 +190,89 @@ std::string CWndOstrelStatus::GetCaptionToolTip() const {
   int w = 0, h = 0;
   m_pCaption->GetTextExtent(text, &w, &h);
   return w > m_pCaption->GetClientSize().x ? text.utf8_string() : std::string();
+}
+
+bool CWndOstrelStatus::OnTTNeedText(int id, std::string& text) const {
+  text.clear();
+  if (id == ID_CAPTION) {
+    text = GetCaptionToolTip();
+    return !text.empty();
+  }
+  if (id == 0) return false;
+  std::string res;
+  if (!QVLoadString(uint32_t(id), res)) return false;
+  const size_t cut = res.find('\n');
+  if (cut == std::string::npos || cut == 0) return false;
+  text = res.substr(cut + 1);
+  return !text.empty();
+}
+
+wxPoint CWndOstrelStatus::PlaceCaptionTip(const wxRect& label, const wxSize& tip, const wxRect& work) {
+  int x = label.x;
+  if (x + tip.x > work.GetRight() + 1) x = work.GetRight() + 1 - tip.x;
+  if (x < work.x) x = work.x;
+  return {x, label.y};
+}
+
+bool CWndOstrelStatus::OnTtnShow(int id) {
+  if (id != ID_CAPTION || !m_pCaption) return false;
+  std::string text;
+  if (!OnTTNeedText(ID_CAPTION, text)) {
+    HideCaptionTip();
+    return true;
+  }
+  if (!m_pTip) {
+    m_pTip = new wxPopupWindow(this, wxBORDER_SIMPLE);
+    m_pTip->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK));
+    m_pTipText = new wxStaticText(m_pTip, wxID_ANY, wxEmptyString, wxPoint(0, 0));
+    m_pTipText->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT));
+    // The tip covers the label: the pointer leaving the label for the tip
+    // keeps it, leaving the tip and the label hides it.
+    m_pTip->Bind(wxEVT_LEAVE_WINDOW, &CWndOstrelStatus::OnCaptionLeave, this);
+    m_pTipText->Bind(wxEVT_LEAVE_WINDOW, &CWndOstrelStatus::OnCaptionLeave, this);
+  }
+  // The tip's text lies where the label's does, in the label's font.
+  m_pTipText->SetFont(m_pCaption->GetFont());
+  m_pTipText->SetLabel(QVWx(text));
+  const wxSize textSize = m_pTipText->GetBestSize();
+  m_pTipText->SetSize(textSize);
+  m_pTip->SetClientSize(textSize);
+  const wxSize tipSize = m_pTip->GetSize();
+  const wxRect label(m_pCaption->GetScreenPosition(), m_pCaption->GetSize());
+  int display = wxDisplay::GetFromWindow(m_pCaption);
+  if (display == wxNOT_FOUND) display = 0;
+  const wxRect work = wxDisplay(unsigned(display)).GetClientArea();
+  const wxPoint at = PlaceCaptionTip(label, tipSize, work);
+  // The border's width to the left and above, so the text sits on the label's.
+  const wxPoint border = m_pTip->ClientToScreen(wxPoint(0, 0)) - m_pTip->GetScreenPosition();
+  m_pTip->Move(at - border);
+  if (!m_pTip->IsShown()) m_pTip->Show();
+  return true;
+}
+
+wxWindow* CWndOstrelStatus::GetCaptionTip() const { return m_pTip && m_pTip->IsShown() ? m_pTip : nullptr; }
+
+void CWndOstrelStatus::HideCaptionTip() {
+  if (m_pTip && m_pTip->IsShown()) m_pTip->Hide();
+}
+
+void CWndOstrelStatus::OnCaptionEnter(wxMouseEvent& event) {
+  const bool overLabel =
+      m_pCaption && wxRect(m_pCaption->GetScreenPosition(), m_pCaption->GetSize()).Contains(wxGetMousePosition());
+  if (overLabel) {
+    if (!GetCaptionTip()) OnTtnShow(ID_CAPTION);
+  } else if (!m_pTip || !m_pTip->IsShown() || !m_pTip->GetScreenRect().Contains(wxGetMousePosition())) {
+    HideCaptionTip();
+  }
+  event.Skip();
+}
+
+void CWndOstrelStatus::OnCaptionLeave(wxMouseEvent& event) {
+  const wxPoint at = wxGetMousePosition();
+  const bool overLabel = m_pCaption && wxRect(m_pCaption->GetScreenPosition(), m_pCaption->GetSize()).Contains(at);
+  const bool overTip = m_pTip && m_pTip->IsShown() && m_pTip->GetScreenRect().Contains(at);
+  if (!overLabel && !overTip) HideCaptionTip();
+  event.Skip();
 }
 
 void CWndOstrelStatus::OnTimer() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <wx/event.h>
+#include <wx/gdicmn.h>
 #include <wx/timer.h>
 
 #include <cstdint>
@@ -74,6 +75,21 @@ class CWndOstrelStatus : public CWndOstrel {
   const std::vector<std::vector<wxWindow*>>& GetFrames() const { return m_vFrames; }
   // The caption's tip: its text when cut off, else empty.
   std::string GetCaptionToolTip() const;
+  // The tip of a child window by its id: the caption's text when it is cut
+  // off (the caption label), else the tip part of the string resource of
+  // that id ("prompt\ntip", when the prompt is not empty). False: no tip.
+  bool OnTTNeedText(int id, std::string& text) const;
+  // Shows the caption's tip right over the caption label, in the label's
+  // font, moved left where it would pass the right edge of the work area of
+  // the label's display (never left of that area), without taking the
+  // focus. True for the caption label, false for any other id.
+  bool OnTtnShow(int id);
+  // The top left corner of a tip of that size shown at the label (screen
+  // coordinates), within the work area as above.
+  static wxPoint PlaceCaptionTip(const wxRect& label, const wxSize& tip, const wxRect& work);
+  // The caption's tip window while it shows, else null.
+  wxWindow* GetCaptionTip() const;
+  void HideCaptionTip();
 
  protected:
   // Subclasses ask for the optional windows before Create.
@@ -98,11 +114,17 @@ class CWndOstrelStatus : public CWndOstrel {
   void OnSizeStrip(wxSizeEvent& event);
   void OnTimerEvent(wxTimerEvent& event);
   void OnIdleStrip(wxIdleEvent& event);
+  void OnCaptionEnter(wxMouseEvent& event);
+  void OnCaptionLeave(wxMouseEvent& event);
+  void ShowCaption(const std::string& caption);
 
   static bool s_bMarquee;
   int32_t m_nPercent = -2;
   bool m_bMarquee = false;
   wxStaticText* m_pCaption = nullptr;
+  // The caption's tip: a popup over the label holding its text.
+  wxWindow* m_pTip = nullptr;
+  wxStaticText* m_pTipText = nullptr;
   wxGauge* m_pProgress = nullptr;
   wxStaticText* m_pPercentText = nullptr;
   wxStaticText* m_pElapsed = nullptr;
