@@ -2,6 +2,8 @@
 // task log in place of Task, attention, and a log pane over its real editor:
 // queued messages, filters and links opened by the desktop's opener.
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -80,6 +82,46 @@ TEST_F(MsgHostTest, OpensWithFourOutputsAndTheApplicationShown) {
   EXPECT_FALSE(m_host->GetLogApp()->IsShown());
   EXPECT_EQ(m_host->Select(LOGPANE_TYPE::Scheduling), 2) << "selecting the shown output changes nothing";
   EXPECT_EQ(m_host->GetTitle(), "Scheduling");
+}
+
+TEST_F(MsgHostTest, TheEditorSwitchesAreStoredAndEachOutputTakesThemWhenItShows) {
+  CWndOstrelLog* app = m_host->GetLogApp();
+  COstrelOption& options = COstrelOption::Get();
+  const SYNCID& kind = app->GetOptionKind();
+  const auto toggle = [&](int id) {
+    wxCommandEvent e(wxEVT_MENU, id);
+    e.SetEventObject(app);
+    app->ProcessWindowEvent(e);
+  };
+  struct Switch {
+    const char* what;
+    int id;
+    std::function<bool()> shown;
+    std::function<bool()> stored;
+    std::function<void(bool)> store;
+  };
+  const Switch switches[] = {
+      {"line wrap", CWndOstrelLog::ID_WRAP, [&] { return app->IsLineWrap(); },
+       [&] { return options.GetLineWrap(kind); }, [&](bool on) { options.SetLineWrap(kind, on); }},
+      {"line numbers", CWndOstrelLog::ID_LINE_NUMBERS, [&] { return app->IsLineNumbers(); },
+       [&] { return options.GetLineNumbers(kind); }, [&](bool on) { options.SetLineNumbers(kind, on); }},
+      {"white space", CWndOstrelLog::ID_WHITE_SPACE, [&] { return app->GetViewWhiteSpace(); },
+       [&] { return options.GetViewWhiteSpace(kind); }, [&](bool on) { options.SetViewWhiteSpace(kind, on); }},
+      {"line endings", CWndOstrelLog::ID_LINE_ENDS, [&] { return app->GetViewLineEnds(); },
+       [&] { return options.GetViewLineEnds(kind); }, [&](bool on) { options.SetViewLineEnds(kind, on); }},
+  };
+  for (const Switch& sw : switches) {
+    SCOPED_TRACE(sw.what);
+    const bool before = sw.shown();
+    toggle(sw.id);
+    EXPECT_EQ(sw.shown(), !before);
+    EXPECT_EQ(sw.stored(), !before) << "the new state is kept in the options";
+    // Changed elsewhere while the output is hidden: it shows the stored state.
+    ASSERT_EQ(m_host->Select(LOGPANE_TYPE::Scheduling), 2);
+    sw.store(before);
+    ASSERT_EQ(m_host->Select(LOGPANE_TYPE::APP), 0);
+    EXPECT_TRUE(PumpUntil([&] { return sw.shown() == before; }, uitest::kWait));
+  }
 }
 
 TEST_F(MsgHostTest, TheToolbarCountsTheShownOutputsGroups) {

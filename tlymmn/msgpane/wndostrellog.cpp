@@ -288,6 +288,8 @@ void CWndOstrelLog::OnShow(wxShowEvent& event) {
   const SYNCID& kind = GetOptionKind();
   if (IsLineWrap() != options.GetLineWrap(kind)) SetLineWrap(options.GetLineWrap(kind));
   if (IsLineNumbers() != options.GetLineNumbers(kind)) SetLineNumbers(options.GetLineNumbers(kind));
+  if (GetViewWhiteSpace() != options.GetViewWhiteSpace(kind)) SetViewWhiteSpace(options.GetViewWhiteSpace(kind));
+  if (GetViewLineEnds() != options.GetViewLineEnds(kind)) SetViewLineEnds(options.GetViewLineEnds(kind));
   if (m_pHost) m_pHost->RefreshCounters(this);
 }
 
@@ -348,8 +350,14 @@ void CWndOstrelLog::OnCommand(wxCommandEvent& event) {
       SetLineNumbers(!IsLineNumbers());
       options.SetLineNumbers(kind, IsLineNumbers());
       break;
-    case ID_WHITE_SPACE: SetViewWhiteSpace(!GetViewWhiteSpace()); break;
-    case ID_LINE_ENDS: SetViewLineEnds(!GetViewLineEnds()); break;
+    case ID_WHITE_SPACE:
+      SetViewWhiteSpace(!GetViewWhiteSpace());
+      options.SetViewWhiteSpace(kind, GetViewWhiteSpace());
+      break;
+    case ID_LINE_ENDS:
+      SetViewLineEnds(!GetViewLineEnds());
+      options.SetViewLineEnds(kind, GetViewLineEnds());
+      break;
     case ID_BACK: if (HistoryAllowGoBack()) HistoryGoBack(); break;
     case ID_FORWARD: if (HistoryAllowGoForward()) HistoryGoForward(); break;
     case ID_MOST_RECENT: HistoryGoTop(); break;

@@ -88,6 +88,7 @@ class CWndOstrelLog : public CQVWndEdit, public IOstrelItemWnd, public COstrelLo
   void StepProgress(size_t done) override;
   void EndProgress() override;
   bool IsCancelRequested() override;
+ public:
   // The comparison kind whose editor options the pane keeps.
   const SYNCID& GetOptionKind() const;
 
