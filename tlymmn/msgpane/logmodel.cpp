@@ -378,10 +378,27 @@ std::string COstrelLogModel::GetLinkTarget() const {
   return m_curLink.m_link.IsWebLink() ? m_curLink.m_link.m_strRef : m_curLink.m_strText;
 }
 
+NODE* COstrelLogModel::ResolveNodePtr(uintptr_t ref, uint32_t id) const {
+  COstrelAppFcd* app = COstrelAppFcd::Exists() ? COstrelAppFcd::Get() : nullptr;
+  return app ? app->ResolveNodeLink(reinterpret_cast<const void*>(ref), id) : nullptr;
+}
+
 NODE* COstrelLogModel::GetLinkNode() const {
-  // A node-pointer link carries an address; it is never followed.
-  if (!m_curLink.m_pType->Is(LOGLINKTYPE::NodeNo)) return nullptr;
   const std::string& ref = m_curLink.m_link.m_strRef;
+  if (m_curLink.m_pType->Is(LOGLINKTYPE::NodePtr)) {
+    // An address written by this program ("0x" and hex digits) with the
+    // node's id; anything else names no node.
+    const std::string& id = m_curLink.m_link.m_strID;
+    if (ref.size() < 3 || ref.size() > 18 || ref.compare(0, 2, "0x") != 0 ||
+        ref.find_first_not_of("0123456789abcdefABCDEF", 2) != std::string::npos)
+      return nullptr;
+    if (id.empty() || id.size() > 10 || id.find_first_not_of("0123456789") != std::string::npos) return nullptr;
+    const unsigned long long value = std::strtoull(ref.c_str() + 2, nullptr, 16);
+    const unsigned long long nodeId = std::strtoull(id.c_str(), nullptr, 10);
+    if (nodeId > 0xFFFFFFFFull) return nullptr;
+    return ResolveNodePtr(uintptr_t(value), uint32_t(nodeId));
+  }
+  if (!m_curLink.m_pType->Is(LOGLINKTYPE::NodeNo)) return nullptr;
   if (ref.empty() || ref.find_first_not_of("-0123456789") != std::string::npos) return nullptr;
   char* end = nullptr;
   const long nodeNo = std::strtol(ref.c_str(), &end, 10);

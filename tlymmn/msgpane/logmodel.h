@@ -172,6 +172,11 @@ class COstrelLogModel : public CQVLog, public CQVItemHistory<tagMsgHistoryItem> 
   virtual bool IsCancelRequested() { return false; }
   // Finds a node by its number (the application facade's).
   virtual NODE* GetNodeFromNodeNo(int32_t nodeNo) const;
+  // Finds a node a pointer link names (nodes that are not stored: roots,
+  // the workspace, listed objects): the address is only looked up among the
+  // application facade's live nodes, and their id must agree. Never
+  // dereferenced.
+  virtual NODE* ResolveNodePtr(uintptr_t ref, uint32_t id) const;
   // A copy of a message for the queue; may throw when memory runs out.
   virtual tagLogItem MakeLogItem(const LOGTYPE& type, const char* text) { return tagLogItem(type, text); }
   // Whether the calling thread may write into the text.

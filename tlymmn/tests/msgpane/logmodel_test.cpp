@@ -69,6 +69,15 @@ class MsgLog : public COstrelLogModel {
     auto it = m_mapNodes.find(nodeNo);
     return it == m_mapNodes.end() ? nullptr : it->second;
   }
+  // The live nodes, as the application facade keeps them.
+  NODE* ResolveNodePtr(uintptr_t ref, uint32_t id) const override {
+    for (NODE* n : m_vLive)
+      if (reinterpret_cast<uintptr_t>(n) == ref && n->GetID() == id) return n;
+    return nullptr;
+  }
+
+ public:
+  std::vector<NODE*> m_vLive;
 };
 
 class LogModelTest : public ::testing::Test {
@@ -339,27 +348,51 @@ TEST_F(LogModelTest, OutsideTextNeverBecomesALink) {
   EXPECT_EQ(log.GetLinks().size(), 1u);
 }
 
-TEST_F(LogModelTest, NodeLinksFollowNodeNumbersOnly) {
+TEST_F(LogModelTest, NodeLinksFollowNodeNumbersOrLiveNodesByAddressAndId) {
   MsgLog log;
-  NODE a(NODETYPE::COMPARISON_FOLDER), b(NODETYPE::COMPARISON_FOLDER);
+  NODE a(NODETYPE::COMPARISON_FOLDER), b(NODETYPE::COMPARISON_FOLDER), root(NODETYPE::COMPARISON_ROOT);
   a.SetNodeName("a");
   log.m_mapNodes[12] = &a;
   const std::string id = std::to_string(a.GetID());
-  const std::string ptr = QVFormatMessage("%1!s!", {std::to_string(reinterpret_cast<uintptr_t>(&a))});
+  const std::string decimal = std::to_string(reinterpret_cast<uintptr_t>(&a));
+  // A root has no number: the program links it by its address and id.
+  std::string rootLink;
+  root.GetNameAsLink(rootLink, "the root");
   log.LogInformation(("<link type=nodeno ref=12 id=" + id + ">a</link>").c_str());
-  log.LogInformation(("<link type=nodeptr ref=" + ptr + " id=" + id + ">a by address</link>").c_str());
+  log.LogInformation(("<link type=nodeptr ref=" + decimal + " id=" + id + ">a by a decimal address</link>").c_str());
   log.LogInformation("<link type=nodeno ref=12x>bad number</link>");
+  log.LogInformation(rootLink.c_str());
   std::vector<int32_t> at;
   for (const auto& [pos, l] : log.GetLinks()) at.push_back(pos);
-  ASSERT_EQ(at.size(), 3u);
+  ASSERT_EQ(at.size(), 4u);
   ASSERT_TRUE(log.HitTestLink(at[0]));
   EXPECT_EQ(log.GetLinkNode(), &a);
   EXPECT_TRUE(log.IsCurLinkValid());
   ASSERT_TRUE(log.HitTestLink(at[1]));
-  EXPECT_EQ(log.GetLinkNode(), nullptr) << "an address is never followed";
+  EXPECT_EQ(log.GetLinkNode(), nullptr) << "only the program's own address form names a node";
   EXPECT_FALSE(log.IsCurLinkValid());
   ASSERT_TRUE(log.HitTestLink(at[2]));
   EXPECT_FALSE(log.IsCurLinkValid());
+  // The root's link opens it while it lives, and never by the address alone.
+  ASSERT_TRUE(log.HitTestLink(at[3]));
+  EXPECT_EQ(log.GetLinkNode(), nullptr) << "not among the live nodes";
+  log.m_vLive = {&a, &root};
+  EXPECT_EQ(log.GetLinkNode(), &root);
+  EXPECT_TRUE(log.IsCurLinkValid());
+  log.m_vLive = {&a};
+  EXPECT_FALSE(log.IsCurLinkValid()) << "the root went";
+  for (const char* hostile : {"<link type=nodeptr ref=0x id=1>empty</link>", "<link type=nodeptr ref=0xzz id=1>not hex</link>",
+                              "<link type=nodeptr ref=0x10 id=>no id</link>",
+                              "<link type=nodeptr ref=0x10 id=99999999999>id too large</link>",
+                              "<link type=nodeptr ref=0x12345678901234567 id=1>too long</link>"}) {
+    SCOPED_TRACE(hostile);
+    MsgLog other;
+    other.m_vLive = {&a};
+    other.LogInformation(hostile);
+    ASSERT_EQ(other.GetLinks().size(), 1u);
+    ASSERT_TRUE(other.HitTestLink(other.GetLinks().begin()->first));
+    EXPECT_EQ(other.GetLinkNode(), nullptr);
+  }
   // The node got another id (another node has the number), or went.
   log.m_mapNodes[12] = &b;
   ASSERT_TRUE(log.HitTestLink(at[0]));
