@@ -102,6 +102,7 @@ class COstrelCmpDyn::CSettingsSubject : public IOstrelCmpSettingsSubject {
   void NotifyCmpWindow(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
     m_cmp.NotifyParentWindow(message, wParam, lParam, true);
   }
+  void NotifyCmpWindowWait(uint32_t message, intptr_t lParam) override { m_cmp.NotifyParentWindowWait(message, lParam); }
   bool PostCmpWindow(plt::Message msg) override { return m_cmp.PostToNotifyWindow(std::move(msg)); }
 
  private:

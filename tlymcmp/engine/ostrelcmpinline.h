@@ -49,6 +49,7 @@ class COstrelCmpInline : public COstrelCmpDyn {
   // about what concerns the whole run (a missing key, for one).
   bool IsInlineBatch(int) const override { return true; }
   CDOstrelCmpDyn* GetBatch(int side) const { return static_cast<CDOstrelCmpDyn*>(GetDo(side)); }
+  CDOstrelCmpDyn* GetDoInline(int side) const { return GetBatch(side); }
   // Makes the store the side's current batch, its cursor at its first row.
   void SetBatch(int side, CDOstrelCmpDyn* store);
   // The side has no batch, or its cursor has passed the batch's last row.

@@ -65,6 +65,8 @@ class IOstrelCmpSettingsSubject {
   virtual int32_t ApplyUpEdit(int /*side*/, uint64_t /*itemID*/) { return 1; }
   // Posts a message to the data comparison's window.
   virtual void NotifyCmpWindow(uint32_t /*message*/, uintptr_t /*wParam*/, intptr_t /*lParam*/) {}
+  // The same, waiting until the window has handled it.
+  virtual void NotifyCmpWindowWait(uint32_t /*message*/, intptr_t /*lParam*/) {}
   // Posts a typed message to the data comparison's window; false when
   // there is none.
   virtual bool PostCmpWindow(plt::Message /*msg*/) { return false; }

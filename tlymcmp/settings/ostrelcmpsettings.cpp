@@ -81,6 +81,28 @@ COstrelCmpSettings::~COstrelCmpSettings() {
 
 const CMPTYPE& COstrelCmpSettings::GetCmpType() const { return m_pSubject ? m_pSubject->GetCmpType() : CMPTYPE::NONE; }
 
+size_t COstrelCmpSettings::GetSubjectPKColumns(std::vector<std::string>& out, int side) const {
+  out.clear();
+  const CDOstrelCmpSettings* d = GetSettingsDo(side);
+  return d ? d->GetPKColumns(out) : 0;
+}
+
+size_t COstrelCmpSettings::GetSubjectRsKey(std::vector<std::string>& out, int side) const {
+  out.clear();
+  const CDOstrelCmpSettings* d = GetSettingsDo(side);
+  return d ? d->GetRsKey(out) : 0;
+}
+
+int64_t COstrelCmpSettings::GetColNumColumnName(int side) const {
+  const CDOstrelCmpSettings* d = GetSettingsDo(side);
+  return d ? d->GetColColumnName() : -1;
+}
+
+int64_t COstrelCmpSettings::GetColNumColumnNameOther(int side) const {
+  const CDOstrelCmpSettings* d = GetSettingsDo(side);
+  return d ? d->GetColColumnNameOther() : -1;
+}
+
 bool COstrelCmpSettings::IsSetNA() const { return !GetNode() || (GetRsOid(0) == -1 && GetRsOid(1) == -1); }
 
 bool COstrelCmpSettings::IsEffectivelySet() const {

@@ -45,6 +45,19 @@ class COstrelCmpSettings : public COstrelCmpStat<TDOstrelCmpSettings> {
   void NotifySubjectParentWindow(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     if (m_pSubject) m_pSubject->NotifyCmpWindow(message, wParam, lParam);
   }
+  // The same, waiting until the window has handled it (the message's one
+  // value is wParam).
+  void NotifySubjectParentWindowWait(uint32_t message, uintptr_t wParam) {
+    if (m_pSubject) m_pSubject->NotifyCmpWindowWait(message, intptr_t(wParam));
+  }
+  // The side's primary-key column names, in key order; and its result-set
+  // key's column names, in key order, with their count.
+  size_t GetSubjectPKColumns(std::vector<std::string>& out, int side) const;
+  size_t GetSubjectRsKey(std::vector<std::string>& out, int side) const;
+  // The columns of the column-name and other-column-name values in the
+  // side's settings rows.
+  int64_t GetColNumColumnName(int side) const;
+  int64_t GetColNumColumnNameOther(int side) const;
 
   // ---- binding ------------------------------------------------------------------------------
   bool AllowRowSort() const override { return false; }

@@ -90,6 +90,7 @@ class SubjectDouble : public IOstrelCmpSettingsSubject {
   void NotifyCmpWindow(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
     m_posted.emplace_back(message, wParam, lParam);
   }
+  void NotifyCmpWindowWait(uint32_t message, intptr_t lParam) override { m_waited.emplace_back(message, lParam); }
   size_t Posted(uint32_t message) const {
     return static_cast<size_t>(std::count_if(m_posted.begin(), m_posted.end(),
                                              [&](const auto& p) { return std::get<0>(p) == message; }));
@@ -105,6 +106,7 @@ class SubjectDouble : public IOstrelCmpSettingsSubject {
   std::vector<uint64_t> m_counted;
   std::vector<std::pair<int, uint64_t>> m_upApplied;
   std::vector<std::tuple<uint32_t, uintptr_t, intptr_t>> m_posted;
+  std::vector<std::pair<uint32_t, intptr_t>> m_waited;
   int32_t m_nApply = 0;
   int32_t m_nApplyCount = 0;
   bool m_bCpBusy = false;  // a comparison holds the compare-settings lock

@@ -37,6 +37,7 @@ TEST_F(SettingsAccessTest, NotifyingTheSubjectsWindowWithAndWithoutASubject) {
   COstrelCmpSettings alone(nullptr);
   EXPECT_EQ(alone.GetSubjectBase(), nullptr);
   alone.NotifySubjectParentWindow(34185, 1, 2);  // nothing to tell, nothing happens
+  alone.NotifySubjectParentWindowWait(34185, 1);
   colsettest::SubjectDouble subject;
   COstrelCmpSettings settings(&subject);
   EXPECT_EQ(settings.GetSubjectBase(), &subject);
@@ -44,6 +45,10 @@ TEST_F(SettingsAccessTest, NotifyingTheSubjectsWindowWithAndWithoutASubject) {
   settings.NotifySubjectParentWindow(34185, 1, 2);
   ASSERT_EQ(subject.m_posted.size(), 1u);
   EXPECT_EQ(subject.m_posted[0], std::make_tuple(34185u, uintptr_t{1}, intptr_t{2}));
+  settings.NotifySubjectParentWindowWait(34186, 7);
+  EXPECT_EQ(subject.m_posted.size(), 1u) << "the waiting form is not posted";
+  ASSERT_EQ(subject.m_waited.size(), 1u);
+  EXPECT_EQ(subject.m_waited[0], std::make_pair(34186u, intptr_t{7}));
 }
 
 }  // namespace
