@@ -382,11 +382,15 @@ G* CreateInPane(CWndOstrelPropertyPane* pane, G* grid) {
 }
 }  // namespace
 
+CWndOstrelPropertyGridCmpMain* CWndOstrelCmpDyn::CreateMainGrid(CWndOstrelPropertyPane* pane) {
+  return new CWndOstrelPropertyGridCmpMain(pane, this);
+}
+
 bool CWndOstrelCmpDyn::CreateGrids() {
   if (m_pGridMain) return true;
   CWndOstrelPropertyPane* pane = GetPropertyPane();
   if (!pane || !m_pCmpDyn) return false;
-  CWndOstrelPropertyGridCmpMain* grid = CreateInPane(pane, new CWndOstrelPropertyGridCmpMain(pane, this));
+  CWndOstrelPropertyGridCmpMain* grid = CreateInPane(pane, CreateMainGrid(pane));
   if (!grid) return false;
   m_pPane = pane;
   m_pGridMain = grid;
