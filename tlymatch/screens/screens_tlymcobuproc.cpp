@@ -19,16 +19,13 @@
 
 namespace {
 
+// What the picture made, taken down at its end.
 struct tagProcTextMade {
   NODE* m_pNode = nullptr;
   std::unique_ptr<COstrelCmpProcFcd> m_pFcd;
   CWndOstrelCmpSchObjFcd* m_pView = nullptr;
   wxFrame* m_pFrame = nullptr;
-};
-tagProcTextMade& ProcTextMade() {
-  static tagProcTextMade made;
-  return made;
-}
+} g_procText;
 
 wxWindow* FailProcText(const char* what) {
   std::fprintf(stderr, "screens: cmpproc-text: %s\n", what);
@@ -47,7 +44,7 @@ wxWindow* ProcText(wxWindow* host) {
   if (tree) tree->GetCmpRoots(roots);
   if (roots.empty() || !roots.front()->GetFcd()) return FailProcText("the sample's comparison is not open");
   NODE* root = roots.front();
-  tagProcTextMade& made = ProcTextMade();
+  tagProcTextMade& made = g_procText;
   // A procedure of the same name on both sides, as a list would name it.
   made.m_pNode = new NODE(NODETYPE::RESULTSET);
   made.m_pNode->SetVirtual(true);
@@ -78,7 +75,7 @@ wxWindow* ProcText(wxWindow* host) {
 }
 
 void EndProcText(wxWindow*) {
-  tagProcTextMade& made = ProcTextMade();
+  tagProcTextMade& made = g_procText;
   if (made.m_pView) {
     made.m_pView->DestroyWindow();
     delete made.m_pView;
