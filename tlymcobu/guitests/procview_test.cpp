@@ -19,6 +19,7 @@
 #include "testsupport/facadefixture.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/servers.h"
+#include "testsupport/skip.h"
 #include "testsupport/uitest.h"
 #include "testsupport/doubles/samplecmp.h"
 #include "tlymcob/compare/ostrelcmpproc.h"
@@ -278,7 +279,7 @@ TEST_P(ProcViewTest, APairOpensOnEachSidesTextAndItsParametersGetAWindowWhenFirs
 
 TEST_P(ProcViewTest, ASideWithTwoProceduresForTheNodeShowsAnEmptyPane) {
   if (!Ready()) return;
-  if (Sqlite()) GTEST_SKIP() << "SQLite keeps no procedures";
+  if (Sqlite()) TLY_SKIP_NOT_FOR_PRODUCT() << "SQLite keeps no procedures";
   // Side 0 (PostgreSQL) overloads the name; the node's signature "%" takes both.
   const std::string name = m_tag + "o";
   std::string sig[2];
@@ -351,7 +352,21 @@ class NodePane : public CWndEditOstrelCmpProcText {
   NODE* m_pNode = nullptr;
 };
 
-TEST_P(ProcViewTest, UnderAFolderOrRootTheTitleIsTheSidesNodeNameAndUnboundItIsEmpty) {
+// A system-object pane over a comparison and a node.
+class SysPane : public IPaneOstrelCmpSysObj {
+ public:
+  SysPane(COstrelCmpBase* cmp, NODE* node, unsigned side) : m_pCmp(cmp), m_pNode(node), m_nSide(side) {}
+  unsigned GetPaneSide() const override { return m_nSide; }
+  COstrelCmpBase* GetPaneCmp() const override { return m_pCmp; }
+  NODE* GetPaneNode() const override { return m_pNode; }
+
+ private:
+  COstrelCmpBase* m_pCmp;
+  NODE* m_pNode;
+  unsigned m_nSide;
+};
+
+TEST_P(ProcViewTest, UnderAFolderOrRootAPaneIsTitledWithTheSidesNodeNameAndUnboundItIsEmpty) {
   if (!Ready()) return;
   const std::string name = m_tag + "n";
   std::string sig[2];
@@ -382,9 +397,37 @@ TEST_P(ProcViewTest, UnderAFolderOrRootTheTitleIsTheSidesNodeNameAndUnboundItIsE
       EXPECT_EQ(info.m_strItem, c.want[s]) << s;
     }
   }
+  // A system-object pane names the side's node as well; an open root's
+  // image is not drawn, any other node's is its own.
+  auto* openRoot = new NODE(NODETYPE::COMPARISON_ROOT);
+  m_nodes.push_back(openRoot);
+  openRoot->AcquireFcd(m_root);
+  ASSERT_TRUE(openRoot->IsCmpRootOpen());
+  openRoot->SetSideName(1, "SampleB");
+  struct SysCase {
+    NODE* node;
+    std::string want;
+    bool drawn;
+  };
+  for (const SysCase& c : {SysCase{&root, "SampleB", true}, SysCase{openRoot, "SampleB", false}}) {
+    SysPane pane(fcd->GetCmpProcText(), c.node, 1);
+    tagTitleInfo info;
+    pane.GetTitleInfo(info);
+    EXPECT_EQ(info.m_strItem, c.want);
+    EXPECT_EQ(info.m_image.isSkipDraw(), !c.drawn);
+    if (c.drawn) EXPECT_EQ(info.m_image.getImageID(), c.node->GetImageID(1, false));
+    EXPECT_FALSE(info.m_strDBMSTooltip.empty());
+  }
   // A comparison no longer bound to its node's result sets: nothing but
   // the cleared image.
   ASSERT_EQ(fcd->Set(nullptr, 0), 0);
+  {
+    SysPane pane(fcd->GetCmpProcText(), &root, 0);
+    tagTitleInfo info;
+    info.m_strItem = "old";
+    pane.GetTitleInfo(info);
+    EXPECT_EQ(info.m_strItem, "");
+  }
   tagTitleInfo info;
   info.m_strItem = "old";
   text->GetPane(0)->GetTitleInfo(info);

@@ -84,6 +84,8 @@ class CWndOstrelCmpProcLs : public CWndOstrelCmpSchObjLs {
   const MAIN_VIEW& GetMainView() const override;
   int32_t GetImageID() const override { return IMAGE_PROC; }
   CListCtrlOstrelCmpSchObjLs* GetListCtrl(int side) const override;
+  // A list synchronizes nothing: no updates grid.
+  CWndOstrelPropertyGrid* GetWndGridCmpUpd() const override { return nullptr; }
   // The list's grid; a list of new objects has no filter sections, any
   // other one per side.
   CWndOstrelPropertyGridCmpMain* CreateMainGrid(CWndOstrelPropertyPane* pane) override;
