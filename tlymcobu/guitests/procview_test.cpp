@@ -226,7 +226,9 @@ TEST_P(ProcViewTest, APairOpensOnEachSidesTextAndItsParametersGetAWindowWhenFirs
   if (!Ready()) return;
   const std::string name = m_tag + "f";
   std::string sig[2];
-  for (int s : {0, 1}) sig[s] = Function(s, name, s == 0 ? "17" : "18");
+  // Side 0 (PostgreSQL on the servers) keeps text beyond ASCII in its body.
+  const std::string wide = "Zo\xC3\xAB \xE6\x9D\xB1\xE4\xBA\xAC";
+  for (int s : {0, 1}) sig[s] = Function(s, name, s == 0 ? "17 -- " + wide : "18");
   CWndOstrelCmpProcText* text = ShowCompared(name, sig);
   ASSERT_NE(text, nullptr);
   CWndOstrelCmpProcFcd* view = m_procView;
@@ -244,7 +246,7 @@ TEST_P(ProcViewTest, APairOpensOnEachSidesTextAndItsParametersGetAWindowWhenFirs
       EXPECT_EQ(shown, "\n-- Procedure/Function text not supported for DBMS");
       EXPECT_EQ(pane->GetTextColNum(), -1);
     } else {
-      EXPECT_NE(shown.find(s == 0 ? "17" : "18"), std::string::npos) << shown;
+      EXPECT_NE(shown.find(s == 0 ? "17 -- " + wide : "18"), std::string::npos) << shown;
       EXPECT_GE(pane->GetTextColNum(), 0);
     }
   }
