@@ -204,6 +204,22 @@ class FacadeTest : public dstest::DsTest, public ::testing::WithParamInterface<S
     return n;
   }
 
+  // The list's virtual folder of the objects one side alone has, as the
+  // tree makes it; the fixture frees it.
+  NODE* VirtualFolderNode(NODE* list, int side) {
+    auto* f = new NODE(list->GetNodeType());
+    f->SetNodeNoField(-2);
+    f->SetVirtual(true);
+    f->SetVirtualFolderIndex(side);
+    f->SetNodeName(side == 0 ? "New 1" : "New 2");
+    for (int s : {0, 1}) f->SetRsType(s, list->GetRsType(s));
+    f->SetParentNode(list);
+    f->AcquireFcd(list->GetFcd());
+    f->Acquire();
+    m_nodes.push_back(f);
+    return f;
+  }
+
   std::string Scalar(const std::string& sql) { return tlytest::Scalar(m_db, sql); }
   int Count(const std::string& tableAndWhere) { return std::stoi(Scalar("select count(*) from " + tableAndWhere)); }
   // A count read on a connection of its own: what other sessions see.

@@ -24,6 +24,7 @@
 #include "testsupport/doubles/samplecmp.h"
 #include "tlymcob/compare/ostrelcmpproc.h"
 #include "tlymcob/compare/ostrelcmpprocls.h"
+#include "tlymcob/facade/datafcdkinds.h"
 #include "tlymcob/retrieve/dostrelcmpproc.h"
 #include "tlymcob/retrieve/dostrelcmpprocls.h"
 #include "tlymcobu/cmplist/listctrlostrelcmpproc.h"
@@ -82,6 +83,7 @@ class ProcViewTest : public fcdtest::FacadeTest {
   }
   void TearDown() override {
     COstrelCmpProcViewKinds::Unregister();
+    if (m_bDataKinds) COstrelDataFcdKinds::Unregister();
     CloseView();
     m_items.clear();
     for (int s : {0, 1}) {
@@ -220,6 +222,7 @@ class ProcViewTest : public fcdtest::FacadeTest {
   wxFrame* m_frame = nullptr;
   COstrelCmpProcFcd* m_procFcd = nullptr;
   CWndOstrelCmpProcFcd* m_procView = nullptr;
+  bool m_bDataKinds = false;
 };
 
 TEST_P(ProcViewTest, APairOpensOnEachSidesTextAndItsParametersGetAWindowWhenFirstShown) {
@@ -473,6 +476,51 @@ TEST_P(ProcViewTest, AListOpensOnBothSidesProceduresWithAFilterSectionPerSide) {
   for (int s : {0, 1}) EXPECT_NE(lsGrid->GetFilter(s), nullptr) << s;
   std::unique_ptr<CWndOstrelPropertyGridCmpMain> textGrid(view->GetWndProcCol()->CreateMainGrid(pane));
   EXPECT_NE(dynamic_cast<CWndOstrelPropertyGridCmpProcCol*>(textGrid.get()), nullptr);
+}
+
+// The facade the application keeps open for the node, bound; null (the
+// failure recorded) when it cannot be had.
+COstrelCmpProcLsFcd* OpenSharedList(NODE* node) {
+  const SYNCID& kind = SYNCID::CMPPROCLS_FCD;
+  auto* fcd = dynamic_cast<COstrelCmpProcLsFcd*>(kind.AcquireCmpObjFcd(node, tagOpenKey(kind, node, 0)));
+  EXPECT_NE(fcd, nullptr);
+  if (fcd && fcd->Set(node, 0) != 0) {
+    ADD_FAILURE() << "the list could not be bound";
+    return nullptr;
+  }
+  return fcd;
+}
+
+void CloseSharedList(COstrelBase* fcd) {
+  if (!fcd) return;
+  fcd->Set(nullptr, 0);
+  COstrelAppFcd::Get()->Close(fcd, nullptr, 0);
+  COstrelAppFcd::Get()->CloseProcProcessAllWait();
+  while (COstrelAppFcd::Get()->GetUICloseCount()) COstrelAppFcd::Get()->OnIdle(0);
+}
+
+TEST_P(ProcViewTest, AListOfNewObjectsShowsItsGridWithoutFilterSections) {
+  if (!Ready()) return;
+  COstrelDataFcdKinds::Register();
+  m_bDataKinds = true;
+  NODE* list = StoredPair(RSTYPE::PROCLS, "PROCLS", m_tag + "%", nullptr);
+  COstrelCmpProcLsFcd* main = OpenSharedList(list);
+  // The list's folder of the objects side 0 alone has, as the tree makes it.
+  NODE* folder = VirtualFolderNode(list, 0);
+  COstrelCmpProcLsFcd* news = main ? OpenSharedList(folder) : nullptr;
+  if (news) {
+    ASSERT_TRUE(news->GetCmpProcLs()->IsVirtualNew());
+    CWndOstrelCmpProcLs view(news->GetCmpProcLs(), news);
+    uitest::Frame frame(wxSize(360, 560));
+    CWndOstrelPropertyPane* pane = CWndOstrelPropertyPane::Make(frame.panel());
+    ASSERT_NE(pane, nullptr);
+    std::unique_ptr<CWndOstrelPropertyGridCmpMain> grid(view.CreateMainGrid(pane));
+    auto* lsGrid = dynamic_cast<CWndOstrelPropertyGridCmpProcLs*>(grid.get());
+    ASSERT_NE(lsGrid, nullptr);
+    for (int s : {0, 1}) EXPECT_EQ(lsGrid->GetFilter(s), nullptr) << s;
+  }
+  CloseSharedList(news);
+  CloseSharedList(main);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ProcViewTest,

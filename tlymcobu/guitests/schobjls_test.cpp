@@ -536,16 +536,7 @@ TEST_P(SchObjLsTest, AListOfNewObjectsFetchesItsMainListOnceItShows) {
   COstrelCmpTableLs* main = shared->GetCmpTableLs();
   for (int s : {0, 1}) main->GetDoCmpTableLs(s)->SetTableType("TABLE", true);
   // The folder of the objects side 0 alone has.
-  NODE* folder = new NODE(list->GetNodeType());
-  folder->SetNodeNoField(-2);
-  folder->SetVirtual(true);
-  folder->SetVirtualFolderIndex(0);
-  folder->SetNodeName("New 1");
-  for (int s : {0, 1}) folder->SetRsType(s, list->GetRsType(s));
-  folder->SetParentNode(list);
-  folder->AcquireFcd(list->GetFcd());
-  folder->Acquire();
-  m_nodes.push_back(folder);
+  NODE* folder = VirtualFolderNode(list, 0);
   auto* newFcd = new COstrelCmpTableLsFcd(COstrelAppFcd::Get(), folder);
   // Gone after the view, as the fixture closes it first.
   m_items.emplace_back(newFcd);
