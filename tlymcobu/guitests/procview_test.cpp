@@ -105,10 +105,13 @@ class ProcViewTest : public fcdtest::FacadeTest {
   // f(x) returning `value` on a side that keeps procedures (the run's names
   // need no quotes); its signature.
   std::string Function(int s, const std::string& name, const std::string& value, const char* argType = "integer") {
-    if (IsPG(s))
-      Make(s, "create function " + m_schema[s] + "." + name + "(x " + argType +
-                  ") returns integer language sql as 'select " + value + "'");
-    else if (IsMariaDB(s))
+    if (IsPG(s)) {
+      std::string body = "select " + value;
+      for (size_t at = body.find('\''); at != std::string::npos; at = body.find('\'', at + 2)) body.insert(at, 1, '\'');
+      Make(s, "create function " + m_schema[s] + "." + name + "(x " + argType + ") returns integer language sql as '" +
+                  body + "'");
+    }
+    if (IsMariaDB(s))
       Make(s, "create function " + name + "(x int) returns int deterministic return " + value,
            "drop function " + name);
     return Sqlite() ? std::string() : std::string(IsPG(s) ? argType : "integer");
@@ -231,7 +234,9 @@ TEST_P(ProcViewTest, APairOpensOnEachSidesTextAndItsParametersGetAWindowWhenFirs
   std::string sig[2];
   // Side 0 (PostgreSQL on the servers) keeps text beyond ASCII in its body.
   const std::string wide = "Zo\xC3\xAB \xE6\x9D\xB1\xE4\xBA\xAC";
-  for (int s : {0, 1}) sig[s] = Function(s, name, s == 0 ? "17 -- " + wide : "18");
+  // Side 1 too, in a literal that ends the body.
+  const std::string tail = "18 + length('" + wide + "')";
+  for (int s : {0, 1}) sig[s] = Function(s, name, s == 0 ? "17 -- " + wide : tail);
   CWndOstrelCmpProcText* text = ShowCompared(name, sig);
   ASSERT_NE(text, nullptr);
   CWndOstrelCmpProcFcd* view = m_procView;
@@ -249,7 +254,7 @@ TEST_P(ProcViewTest, APairOpensOnEachSidesTextAndItsParametersGetAWindowWhenFirs
       EXPECT_EQ(shown, "\n-- Procedure/Function text not supported for DBMS");
       EXPECT_EQ(pane->GetTextColNum(), -1);
     } else {
-      EXPECT_NE(shown.find(s == 0 ? "17 -- " + wide : "18"), std::string::npos) << shown;
+      EXPECT_NE(shown.find(s == 0 ? "17 -- " + wide : tail), std::string::npos) << shown;
       EXPECT_GE(pane->GetTextColNum(), 0);
     }
   }
