@@ -291,6 +291,8 @@ class CWndOstrelCmpDBObj : public CWndOstrelCmpDyn {
   // the schema-object row list and its header here.
   virtual CListCtrlOstrelCmpDyn* NewList(int side);
   virtual CHeaderCtrlCmpBase* NewHeader(CListCtrlOstrelCmpDyn& list);
+  // The control id of a side list.
+  virtual int GetPaneID(int side) const { return ID_PANE0 + (side & 1); }
 
  private:
   COstrelCmpObjAncFcd* m_pTop;

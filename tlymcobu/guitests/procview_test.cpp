@@ -276,6 +276,7 @@ TEST_P(ProcViewTest, APairOpensOnEachSidesTextAndItsParametersGetAWindowWhenFirs
   for (int s : {0, 1}) {
     auto* list = dynamic_cast<CListCtrlOstrelCmpProcCol*>(cols->GetList(s));
     ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetId(), 1004 + s);
     EXPECT_EQ(list->GetMenuResourceID(), 623);
     EXPECT_FALSE(HasScriptAs(MenuLabels(*list))) << "no Script As submenu";
   }
@@ -463,6 +464,7 @@ TEST_P(ProcViewTest, AListOpensOnBothSidesProceduresWithAFilterSectionPerSide) {
   for (int s : {0, 1}) {
     auto* list = dynamic_cast<CListCtrlOstrelCmpProcLs*>(ls->GetListCtrl(s));
     ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetId(), 1008 + s);
     EXPECT_EQ(list->GetMenuResourceID(), 1451);
     const std::vector<std::string> labels = MenuLabels(*list);
     EXPECT_FALSE(HasScriptAs(labels)) << "no Script As submenu";

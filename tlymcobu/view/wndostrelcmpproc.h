@@ -36,6 +36,8 @@ class CWndOstrelCmpProcMetaData : public CWndOstrelCmpSchObjMetaData {
 
 class CWndOstrelCmpProcCol : public CWndOstrelCmpProcMetaData {
  public:
+  static constexpr int ID_LIST0 = 1004;  // side 0; side 1 the next
+
   CWndOstrelCmpProcCol(COstrelCmpProcCol* cmp, COstrelCmpObjAncFcd* top);
   COstrelCmpProcCol* GetCmpProcCol() const { return m_pCmpCol; }
   const MAIN_VIEW& GetMainView() const override;
@@ -44,6 +46,7 @@ class CWndOstrelCmpProcCol : public CWndOstrelCmpProcMetaData {
  protected:
   CListCtrlOstrelCmpDyn* NewList(int side) override;
   CHeaderCtrlCmpBase* NewHeader(CListCtrlOstrelCmpDyn& list) override;
+  int GetPaneID(int side) const override { return ID_LIST0 + (side & 1); }
 
  private:
   COstrelCmpProcCol* m_pCmpCol;
@@ -78,6 +81,7 @@ class CWndOstrelCmpProcText : public CWndOstrelCmpProcMetaData {
 class CWndOstrelCmpProcLs : public CWndOstrelCmpSchObjLs {
  public:
   static constexpr int32_t IMAGE_PROC = 166;
+  static constexpr int ID_LIST0 = 1008;  // side 0; side 1 the next
 
   CWndOstrelCmpProcLs(COstrelCmpProcLs* cmp, COstrelCmpObjAncFcd* top);
   COstrelCmpProcLs* GetCmpProcLs() const { return m_pCmpProcLs; }
@@ -93,6 +97,7 @@ class CWndOstrelCmpProcLs : public CWndOstrelCmpSchObjLs {
  protected:
   CListCtrlOstrelCmpDyn* NewList(int side) override;
   CHeaderCtrlCmpBase* NewHeader(CListCtrlOstrelCmpDyn& list) override;
+  int GetPaneID(int side) const override { return ID_LIST0 + (side & 1); }
 
  private:
   COstrelCmpProcLs* m_pCmpProcLs;
