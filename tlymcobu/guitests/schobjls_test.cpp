@@ -213,22 +213,8 @@ class SchObjLsTest : public fcdtest::FacadeTest {
   // A node of the objects of that name (or pattern) on both sides, stored
   // with its comparison row as the tree stores a pair, under the root.
   NODE* StoredPair(const RSTYPE& type, const char* rsType, const std::string& name) {
-    NODE* n = new NODE(NODETYPE::RESULTSET);
-    for (int s : {0, 1}) {
-      n->SetRsType(s, type);
-      n->SetRsOid(s, NewResultSet(rsType));
-      n->SetSchemObject(s, tagSchemObject("", m_schema[s], name));
-    }
-    Exec("insert into ostrel_comparison (buffer_size_inherit) values (1)");
-    const std::string cmprsn = Scalar("select max(cmprsn_oid) from ostrel_comparison");
-    for (int s : {0, 1})
-      Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
-           std::to_string(n->GetRsOid(s)) + ", " + std::to_string(n->GetRsOid(s ^ 1)) + ", " + cmprsn + ")");
-    n->SetParentNode(m_root->GetCmpRoot());
-    n->AcquireFcd(m_root);
-    n->Acquire();
-    m_nodes.push_back(n);
-    return n;
+    const tagSchemObject objects[2] = {tagSchemObject("", m_schema[0], name), tagSchemObject("", m_schema[1], name)};
+    return PairNode(m_root, objects, type, type, rsType);
   }
   // The list of the test's tables compared and put into a tree, as opening the node does.
   void OpenList() {
@@ -550,16 +536,7 @@ TEST_P(SchObjLsTest, AListOfNewObjectsFetchesItsMainListOnceItShows) {
   COstrelCmpTableLs* main = shared->GetCmpTableLs();
   for (int s : {0, 1}) main->GetDoCmpTableLs(s)->SetTableType("TABLE", true);
   // The folder of the objects side 0 alone has.
-  NODE* folder = new NODE(list->GetNodeType());
-  folder->SetNodeNoField(-2);
-  folder->SetVirtual(true);
-  folder->SetVirtualFolderIndex(0);
-  folder->SetNodeName("New 1");
-  for (int s : {0, 1}) folder->SetRsType(s, list->GetRsType(s));
-  folder->SetParentNode(list);
-  folder->AcquireFcd(list->GetFcd());
-  folder->Acquire();
-  m_nodes.push_back(folder);
+  NODE* folder = VirtualFolderNode(list, 0);
   auto* newFcd = new COstrelCmpTableLsFcd(COstrelAppFcd::Get(), folder);
   // Gone after the view, as the fixture closes it first.
   m_items.emplace_back(newFcd);

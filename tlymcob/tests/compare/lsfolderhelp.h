@@ -1,6 +1,5 @@
-// What the tests of list nodes and their virtual folders share: the folder
-// node as the tree makes it, facades the application keeps open, and the
-// names a list holds.
+// What the tests of list nodes and their virtual folders share: facades
+// the application keeps open, and the names a list holds.
 #pragma once
 
 #include <algorithm>
@@ -14,21 +13,6 @@
 #include "tlymmn/workspace/node.h"
 
 namespace cobtest {
-
-// The virtual folder of the list node's objects of one side, with one use
-// for the caller.
-inline NODE* NewVirtualFolder(NODE* list, int side) {
-  auto* f = new NODE(list->GetNodeType());
-  f->SetNodeNoField(-2);
-  f->SetVirtual(true);
-  f->SetVirtualFolderIndex(side);
-  f->SetNodeName(side == 0 ? "New 1" : "New 2");
-  for (int s : {0, 1}) f->SetRsType(s, list->GetRsType(s));
-  f->SetParentNode(list);
-  f->AcquireFcd(list->GetFcd());
-  f->Acquire();
-  return f;
-}
 
 // The facade the application keeps open for the node (one use more).
 template <class F>

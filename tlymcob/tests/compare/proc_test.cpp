@@ -612,8 +612,7 @@ TEST_P(ProcTest, VirtualFoldersHoldTheProceduresOfTheirSideAlone) {
   COstrelCmpProcLsFcd* folders[2] = {nullptr, nullptr};
   NODE* nodes[2] = {nullptr, nullptr};
   for (int s : {0, 1}) {
-    nodes[s] = NewVirtualFolder(list, s);
-    m_nodes.push_back(nodes[s]);
+    nodes[s] = VirtualFolderNode(list, s);
     folders[s] = OpenShared<COstrelCmpProcLsFcd>(SYNCID::CMPPROCLS_FCD, nodes[s]);
     ASSERT_NE(folders[s], nullptr);
     EXPECT_NE(folders[s], main);

@@ -111,8 +111,7 @@ class ProcSeqTest : public TwoSideTest {
       ADD_FAILURE() << "the list: " << HubText();
       return false;
     }
-    folderNode = NewVirtualFolder(list, side);
-    m_nodes.push_back(folderNode);
+    folderNode = VirtualFolderNode(list, side);
     folder = OpenShared<F>(kind, folderNode);
     if (!folder || folder->Set(folderNode, 0) != 0) {
       ADD_FAILURE() << "the folder: " << HubText();

@@ -151,9 +151,7 @@ class TableLsTest : public fcdtest::FacadeTest {
     return fcd;
   }
   NODE* Folder(int side) {
-    NODE* f = NewVirtualFolder(m_list, side);
-    m_nodes.push_back(f);
-    return f;
+    return VirtualFolderNode(m_list, side);
   }
   void SelectTypes(COstrelCmpTableLsFcd* fcd, bool table, bool view) {
     for (int s : {0, 1}) {
