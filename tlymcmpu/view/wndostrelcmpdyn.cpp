@@ -367,6 +367,10 @@ CWndOstrelPropertyGrid* CWndOstrelCmpDyn::CreateAdvancedGrid(CWndOstrelProperty*
   return pane ? new CWndOstrelPropertyGridCmpAdvanced1(pane, this) : nullptr;
 }
 
+CWndOstrelPropertyGridCmpMain* CWndOstrelCmpDyn::NewMainGrid(CWndOstrelPropertyPane* pane) {
+  return new CWndOstrelPropertyGridCmpMain(pane, this);
+}
+
 namespace {
 // Creates a grid made for the pane in its page area; the grid is gone when it cannot be.
 template <class G>
@@ -386,7 +390,7 @@ bool CWndOstrelCmpDyn::CreateGrids() {
   if (m_pGridMain) return true;
   CWndOstrelPropertyPane* pane = GetPropertyPane();
   if (!pane || !m_pCmpDyn) return false;
-  CWndOstrelPropertyGridCmpMain* grid = CreateInPane(pane, new CWndOstrelPropertyGridCmpMain(pane, this));
+  CWndOstrelPropertyGridCmpMain* grid = CreateInPane(pane, NewMainGrid(pane));
   if (!grid) return false;
   m_pPane = pane;
   m_pGridMain = grid;
@@ -866,7 +870,7 @@ bool CWndOstrelCmpDBObj::CreatePanes() {
   m_pDisplay = std::make_unique<CDisplayListOstrelCmpBase>(this);
   for (int s : {0, 1}) {
     m_pList[s] = NewList(s);
-    if (!m_pList[s] || !m_pList[s]->Create(this, ID_PANE0 + s)) return false;
+    if (!m_pList[s] || !m_pList[s]->Create(this, GetPaneID(s))) return false;
     m_pList[s]->SetHeaderCtrl(NewHeader(*m_pList[s]));
     // A list that brought a selection service of its own keeps it.
     if (!m_pList[s]->GetRowSelectService()) m_pList[s]->SetRowSelectSvc(&GetRowSelectSvc());

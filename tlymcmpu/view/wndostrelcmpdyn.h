@@ -203,6 +203,9 @@ class CWndOstrelCmpDyn : public CWndOstrelCmp<TDOstrelCmpDyn>, public IOstrelDro
   // The advanced grid of the view, made (not yet created) for the property
   // page; null when the page is not the Properties pane.
   virtual CWndOstrelPropertyGrid* CreateAdvancedGrid(CWndOstrelProperty* page);
+  // The main grid of the view, made (not yet created) for the pane: the
+  // comparison's main grid here; a kind of view gives its own.
+  virtual CWndOstrelPropertyGridCmpMain* NewMainGrid(CWndOstrelPropertyPane* pane);
   // The sync-script run's ends, for the save-updates-as dialog while it is
   // open (its own layer takes them; lParam 0 when they are its).
   virtual void OnCompareForGenSyncScriptEnd(intptr_t result, intptr_t lParam);
@@ -288,6 +291,10 @@ class CWndOstrelCmpDBObj : public CWndOstrelCmpDyn {
   // the schema-object row list and its header here.
   virtual CListCtrlOstrelCmpDyn* NewList(int side);
   virtual CHeaderCtrlCmpBase* NewHeader(CListCtrlOstrelCmpDyn& list);
+  // The control id of a side list.
+  virtual int GetPaneID(int side) const { return ID_PANE0 + (side & 1); }
+  // The two-sided pane when it was made; never makes it.
+  CWndOstrelDual* GetWndDualMade() const { return m_pDual.get(); }
 
  private:
   COstrelCmpObjAncFcd* m_pTop;
