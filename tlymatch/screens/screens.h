@@ -178,6 +178,9 @@ wxWindow* RunsPane(wxWindow* host);
 namespace screens_tlymcobu {
 wxWindow* SchObjGridMany(wxWindow* host);
 void EndSchObjGrid(wxWindow* made);
+// A query pair of the sample's customers added, opened and compared
+// (screens_tlymcobuqueryseq.cpp); the end is the sample's main window's.
+wxWindow* SampleCmpQueryData(wxWindow* host);
 }  // namespace screens_tlymcobu
 
 // A comparison's display over the sample's customers, one above the other

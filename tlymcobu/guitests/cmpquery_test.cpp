@@ -85,13 +85,14 @@ class CmpQueryTest : public SidesTest {
     }
     return KeepStoredPair(n);
   }
-  // The pair's facade bound, and its window as the tree opens it, shown
-  // with its grids in a Properties pane of its own.
-  bool OpenView() {
+  // The pair's facade and its window as the tree opens it, shown with its
+  // grids in a Properties pane of its own; the pair bound before the window
+  // is made, or (as the program opens it) by the window once it exists.
+  bool OpenView(bool bindFirst = true) {
     m_node = QueryNode(Query(0, Select(0)), Query(1, Select(1)));
     m_fcd = new COstrelCmpQueryFcd(SYNCID::CMPQUERY_FCD, COstrelAppFcd::Get());
     m_items.emplace_back(m_fcd);
-    if (m_fcd->Set(m_node, 0) != 0) return false;
+    if (bindFirst && m_fcd->Set(m_node, 0) != 0) return false;
     COstrelCmpQuerySeqViewKinds::Register();
     const tagCmpCtors ctors = SYNCID::GetCtors(SYNCID::CMPQUERY_FCD);
     m_view.reset(ctors.m_fnWnd ? dynamic_cast<CWndOstrelCmpQueryFcd*>(ctors.m_fnWnd(m_fcd)) : nullptr);
@@ -111,7 +112,14 @@ class CmpQueryTest : public SidesTest {
     Data()->SetPropertyPane(m_pane);
     if (!Data()->CreateGrids()) return false;
     m_frame->Show();
-    return PumpUntil([&] { return m_frame->IsShownOnScreen(); }, 30000);
+    if (!bindFirst) m_view->Set(m_node);
+    COstrelCmpQueryData* cmp = m_fcd->GetCmpQueryData();
+    return PumpUntil(
+        [&] {
+          Idle(1);
+          return m_frame->IsShownOnScreen() && cmp->GetNode() == m_node && !cmp->IsActive();
+        },
+        30000);
   }
   CWndOstrelCmpQueryData* Data() const { return m_view ? m_view->GetWndCmpMain() : nullptr; }
   // Idle passes of the whole program.
@@ -142,7 +150,7 @@ class CmpQueryTest : public SidesTest {
 
 TEST_P(CmpQueryTest, TheDataViewIsTheOnlyPageAndComparesBothQueriesRows) {
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(OpenView()) << HubText();
+  ASSERT_TRUE(OpenView(false)) << HubText();
   CWndOstrelCmpQueryData* data = Data();
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(m_view->GetCurTabpg(), data) << "shown at once";

@@ -1,6 +1,7 @@
 #include "tlymcobu/view/wndostrelcmpquery.h"
 
 #include "tlymcmp/tree/ostrelcmptree.h"
+#include "tlymcmpu/display/displayostrelcmpbase.h"
 #include "tlymcmpu/grid/propertygridcmpadvanced.h"
 #include "tlymcmpu/view/wndostrelcmpsettings.h"
 #include "tlymcob/compare/ostrelcmpquery.h"
@@ -54,6 +55,11 @@ void CWndOstrelCmpQueryData::OnIdleUpdateCmdUI() {
   COstrelFcd* fcd = c->GetFcd();
   if (!fcd || fcd->IsClosing()) return;
   if (c->IsRefreshPending() && c->AllowRefresh() && c->Refresh(0) >= 0) ++m_nIdleRefreshes;
+}
+
+void CWndOstrelCmpQueryData::OnMainCompareEnded(uintptr_t wParam, intptr_t lParam) {
+  if (CDisplayOstrelCmpBase* d = GetDisplay()) d->OnColVisibleChanged();
+  CWndOstrelCmpDBObj::OnMainCompareEnded(wParam, lParam);
 }
 
 intptr_t CWndOstrelCmpQueryData::OnDoChange(uintptr_t wParam, intptr_t lParam) {

@@ -41,6 +41,10 @@ class CWndOstrelCmpQueryData : public CWndOstrelCmpDBObj {
   // The data view's retrieve on idle does not apply to queries.
   void OnIdleUpdateCmdUI() override;
 
+  // The lists take the columns of the queries as the pair was bound: the
+  // binding lays them out, maybe after the lists were set up.
+  void OnMainCompareEnded(uintptr_t wParam, intptr_t lParam) override;
+
   // The two-sided query pane follows the view (each only once it exists).
   intptr_t OnDoChange(uintptr_t wParam, intptr_t lParam) override;
   int32_t SaveSilentUpdates(uint32_t flags) override;
