@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@
 #include "tlymcmpu/view/wndostrelcmptree.h"
 #include "tlymcob/compare/ostrelcmpseq.h"
 #include "tlymcob/retrieve/dostrelcmpseq.h"
-#include "tlymcob/tests/compare/procseqfixture.h"
+#include "tlymcob/facade/datafcdkinds.h"
+#include "tlymcobu/guitests/schobjsides.h"
 #include "tlymcobu/cmplist/listctrlostrelcmpseq.h"
 #include "tlymcobu/grid/propertygridschobj.h"
 #include "tlymcobu/view/cmpqueryseqkinds.h"
@@ -34,11 +36,12 @@ namespace cmpseqguitest {
 
 using tlytest::ServerKind;
 
-class CmpSeqTest : public cobtest::ProcSeqTest {
+class CmpSeqTest : public schobjsides::SidesTest {
  protected:
   void SetUp() override {
-    ProcSeqTest::SetUp();
+    SidesTest::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
+    m_catalog[1] = tlytest::Scalar(m_side[1], "select database()");
     RegisterPropertiesToolbar();
     plt::SetMessageBoxHandler([this](const plt::MessageBoxParams& box) {
       m_boxes.push_back(box.caption + ": " + box.text);
@@ -56,8 +59,50 @@ class CmpSeqTest : public cobtest::ProcSeqTest {
     m_top.reset();
     if (m_frame) uitest::Frame::Destroy(m_frame);
     m_frame = nullptr;
-    ProcSeqTest::TearDown();
+    if (m_kinds) COstrelDataFcdKinds::Unregister();
+    SidesTest::TearDown();
   }
+  // The side's sequence of the test (PostgreSQL's in the test's schema).
+  void Sequence(int s, const std::string& suffix, const std::string& options = {}) {
+    Make(s, "create sequence " + Q(s, N(suffix)) + (options.empty() ? "" : " " + options), "drop sequence " + N(suffix));
+  }
+  // A stored node of the objects of that name (or pattern) on both sides.
+  NODE* Node(const std::string& name, const RSTYPE& type, const char* rsType) {
+    NODE* n = new NODE(NODETYPE::RESULTSET);
+    for (int s : {0, 1}) {
+      n->SetRsType(s, type);
+      n->SetRsOid(s, NewResultSet(rsType));
+      n->SetSchemObject(s, tagSchemObject(m_catalog[s], m_schema[s], name));
+    }
+    return KeepStoredPair(n);
+  }
+  // The facade the program keeps open for the node, as the tree opens it.
+  COstrelCmpSeqLsFcd* OpenShared(NODE* node) {
+    if (!m_kinds) COstrelDataFcdKinds::Register();
+    m_kinds = true;
+    const SYNCID& kind = SYNCID::CMPSEQLS_FCD;
+    return dynamic_cast<COstrelCmpSeqLsFcd*>(kind.AcquireCmpObjFcd(node, tagOpenKey(kind, node, 0)));
+  }
+  static void CloseShared(COstrelBase* fcd) {
+    fcd->Set(nullptr, 0);
+    COstrelAppFcd::Get()->Close(fcd, nullptr, 0);
+    COstrelAppFcd::Get()->CloseProcProcessAllWait();
+    while (COstrelAppFcd::Get()->GetUICloseCount()) COstrelAppFcd::Get()->OnIdle(0);
+  }
+  // The names of a side's listed sequences, sorted (empty for a row of the other side alone).
+  static std::vector<std::string> Names(const COstrelCmpSchObjLs* ls, int side) {
+    std::vector<std::string> out;
+    const CDOstrelCmpSchObjLs* d = ls->GetDoCmpSchObjLs(side);
+    for (uint64_t id = 0; d && id < ls->GetItemCountBase(); ++id) {
+      const int64_t row = ls->GetRowIDFromItemID(side, id);
+      std::string name;
+      if (row >= 0) d->GetItemStringT(name, row, d->GetColNumObjectName());
+      out.push_back(name);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
   // The facade's window as the tree opens it, shown; its item page gets
   // its grids in the test's Properties pane.
   template <class W>
@@ -112,6 +157,8 @@ class CmpSeqTest : public cobtest::ProcSeqTest {
       EXPECT_EQ(menu->FindItemByPosition(i)->GetItemLabelText().find("Script As"), wxString::npos);
   }
 
+  std::string m_catalog[2];
+  bool m_kinds = false;
   std::vector<std::string> m_boxes;
   wxFrame* m_frame = nullptr;
   CWndOstrelPropertyPane* m_pane = nullptr;
@@ -120,15 +167,16 @@ class CmpSeqTest : public cobtest::ProcSeqTest {
 
 TEST_P(CmpSeqTest, ASequencePairOpensOnItsDetailsAloneAndShowsHowTheyDiffer) {
   if (HasFatalFailure()) return;
-  const std::string name = m_tag + "s_inc";
-  Sequence(0, name, "increment by 2 minvalue 1 maxvalue 1000 cache 10");
-  Sequence(1, name, "increment by 3 minvalue 1 maxvalue 1000 cache 10");
-  NODE* node = Node(name, RSTYPE::SEQ, "SEQ");
-  auto* fcd = Keep(new COstrelCmpSeqFcd(SYNCID::CMPSEQ_FCD, COstrelAppFcd::Get()));
-  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  Sequence(0, "s_inc", "increment by 2 minvalue 1 maxvalue 1000 cache 10");
+  Sequence(1, "s_inc", "increment by 3 minvalue 1 maxvalue 1000 cache 10");
+  NODE* node = Node(N("s_inc"), RSTYPE::SEQ, "SEQ");
+  auto* fcd = new COstrelCmpSeqFcd(SYNCID::CMPSEQ_FCD, COstrelAppFcd::Get());
+  m_items.emplace_back(fcd);
   auto* top = Show<CWndOstrelCmpSeqFcd>(fcd);
   ASSERT_NE(top, nullptr) << HubText();
   EXPECT_EQ(top->GetCmpSeqFcd(), fcd);
+  // Bound by its window once it exists, as the program opens it.
+  top->Set(node);
   CWndOstrelCmpSeqDetail* detail = top->GetWndCmpSeqDetail();
   ASSERT_NE(detail, nullptr);
   EXPECT_EQ(top->GetCurTabpg(), detail) << "shown at once";
@@ -168,11 +216,12 @@ TEST_P(CmpSeqTest, ASequencePairOpensOnItsDetailsAloneAndShowsHowTheyDiffer) {
 
 TEST_P(CmpSeqTest, ASequenceListPairsBothSidesAndFiltersEachSideButForNewObjects) {
   if (HasFatalFailure()) return;
-  for (int s : {0, 1}) Sequence(s, m_tag + "s_both");
-  Sequence(0, m_tag + "s_only0");
-  Sequence(1, m_tag + "s_only1");
+  for (int s : {0, 1}) Sequence(s, "s_both");
+  Sequence(0, "s_only0");
+  Sequence(1, "s_only1");
   NODE* node = Node(m_tag + "%", RSTYPE::SEQLS, "SEQLS");
-  auto* fcd = Keep(new COstrelCmpSeqLsFcd(COstrelAppFcd::Get(), node));
+  auto* fcd = new COstrelCmpSeqLsFcd(COstrelAppFcd::Get(), node);
+  m_items.emplace_back(fcd);
   ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
   auto* top = Show<CWndOstrelCmpSeqLsFcd>(fcd);
   ASSERT_NE(top, nullptr) << HubText();
@@ -182,8 +231,8 @@ TEST_P(CmpSeqTest, ASequenceListPairsBothSidesAndFiltersEachSideButForNewObjects
   EXPECT_EQ(view->GetCmpSeqLs(), fcd->GetCmpSeqLs());
   EXPECT_NE(view->GetStatusMain(), nullptr);
   ASSERT_TRUE(Rows(view, 3)) << HubText();
-  EXPECT_EQ(cobtest::ListNames(fcd->GetCmpSeqLs(), 0), (std::vector<std::string>{"", m_tag + "s_both", m_tag + "s_only0"}));
-  EXPECT_EQ(cobtest::ListNames(fcd->GetCmpSeqLs(), 1), (std::vector<std::string>{"", m_tag + "s_both", m_tag + "s_only1"}));
+  EXPECT_EQ(Names(fcd->GetCmpSeqLs(), 0), (std::vector<std::string>{"", N("s_both"), N("s_only0")}));
+  EXPECT_EQ(Names(fcd->GetCmpSeqLs(), 1), (std::vector<std::string>{"", N("s_both"), N("s_only1")}));
   for (int s : {0, 1}) {
     SCOPED_TRACE(s);
     CListCtrlOstrelCmpSchObjLs* list = view->GetListCtrl(s);
@@ -200,9 +249,22 @@ TEST_P(CmpSeqTest, ASequenceListPairsBothSidesAndFiltersEachSideButForNewObjects
 
   // The folder of side 1's new sequences lists what its list found: nothing to filter.
   NODE* list = Node(m_tag + "%", RSTYPE::SEQLS, "SEQLS");
-  COstrelCmpSeqLsFcd *main = nullptr, *folder = nullptr;
-  NODE* folderNode = nullptr;
-  ASSERT_TRUE(OpenListAndFolder(SYNCID::CMPSEQLS_FCD, list, 1, main, folder, folderNode));
+  COstrelCmpSeqLsFcd* main = OpenShared(list);
+  ASSERT_NE(main, nullptr);
+  ASSERT_EQ(main->Set(list, 0), 0) << HubText();
+  auto* folderNode = new NODE(list->GetNodeType());
+  folderNode->SetNodeNoField(-2);
+  folderNode->SetVirtual(true);
+  folderNode->SetVirtualFolderIndex(1);
+  folderNode->SetNodeName("New 2");
+  for (int s : {0, 1}) folderNode->SetRsType(s, list->GetRsType(s));
+  folderNode->SetParentNode(list);
+  folderNode->AcquireFcd(list->GetFcd());
+  folderNode->Acquire();
+  m_nodes.push_back(folderNode);
+  COstrelCmpSeqLsFcd* folder = OpenShared(folderNode);
+  ASSERT_NE(folder, nullptr);
+  ASSERT_EQ(folder->Set(folderNode, 0), 0) << HubText();
   ASSERT_TRUE(folder->GetCmpSeqLs()->IsVirtualNew());
   {
     CWndOstrelCmpSeqLs newView(folder->GetCmpSeqLs(), folder);
@@ -211,11 +273,12 @@ TEST_P(CmpSeqTest, ASequenceListPairsBothSidesAndFiltersEachSideButForNewObjects
     ASSERT_NE(seqGrid, nullptr);
     for (int s : {0, 1}) EXPECT_EQ(seqGrid->GetOwnedFilter(s), nullptr) << s;
   }
-  CloseListAndFolder(main, folder);
+  CloseShared(folder);
+  CloseShared(main);
   EXPECT_TRUE(m_boxes.empty()) << m_boxes.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, CmpSeqTest, ::testing::Values(ServerKind::MariaDB),
-                         [](const ::testing::TestParamInfo<ServerKind>&) { return std::string("PostgreSQLWithMariaDB"); });
+// SQLite has no sequences: PostgreSQL against MariaDB.
+INSTANTIATE_TEST_SUITE_P(Servers, CmpSeqTest, ::testing::Values(ServerKind::PostgreSQL), schobjsides::PairName);
 
 }  // namespace cmpseqguitest
