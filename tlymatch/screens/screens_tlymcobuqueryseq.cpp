@@ -156,22 +156,26 @@ wxWindow* SampleCmpQueryData(wxWindow* host) {
   NODE* root = roots.empty() ? nullptr : roots.front();
   auto* fcd = root ? dynamic_cast<COstrelCmpRootFcd*>(root->GetFcd()) : nullptr;
   if (!fcd) return FailQuerySeq(screen, "the sample's comparison is not open");
-  // Each run adds a pair of its own (a stored pair opened again cannot read
-  // its comparison settings: a fault left open).
-  const wxTreeItemId item = tree->AddNewQuery(CTreeCtrlOstrel::ItemOf(root));
-  NODE* query = item.IsOk() ? tree->GetNode(item) : nullptr;
-  if (!query) return FailQuerySeq(screen, "a new query could not be added");
-  // Side 1's customers in another order of columns: they pair by name.
-  const char* texts[2] = {"select id, name, email from customer order by id",
-                          "select id, email, name from customer order by id"};
-  // The right side's query is chosen first, as the pair is then stored the
-  // way round it is read.
-  for (int s : {1, 0}) {
-    uint64_t id = qvdo::None;
-    const std::string name = std::string(kQueryName) + (s ? " B" : " A");
-    const int32_t rs = fcd->InsertQuery(name, texts[s], s, id);
-    if (rs < 0 || fcd->SetNodeQuery(query, rs, name, s, true) < 0)
-      return FailQuerySeq(screen, "a side's query could not be stored");
+  // A run taken again (at the other scale) opens the pair the first one added.
+  NODE* query = nullptr;
+  std::vector<NODE*> children;
+  COstrelAppFcd::Get()->GetTree()->GetChildren(root, children);
+  for (NODE* child : children)
+    if (child->GetNameBase(0) == std::string(kQueryName) + " A") query = child;
+  if (!query) {
+    const wxTreeItemId item = tree->AddNewQuery(CTreeCtrlOstrel::ItemOf(root));
+    query = item.IsOk() ? tree->GetNode(item) : nullptr;
+    if (!query) return FailQuerySeq(screen, "a new query could not be added");
+    // Side 1's customers in another order of columns: they pair by name.
+    const char* texts[2] = {"select id, name, email from customer order by id",
+                            "select id, email, name from customer order by id"};
+    for (int s : {0, 1}) {
+      uint64_t id = qvdo::None;
+      const std::string name = std::string(kQueryName) + (s ? " B" : " A");
+      const int32_t rs = fcd->InsertQuery(name, texts[s], s, id);
+      if (rs < 0 || fcd->SetNodeQuery(query, rs, name, s, true) < 0)
+        return FailQuerySeq(screen, "a side's query could not be stored");
+    }
   }
   if (COstrelAppFcd::Get()->OpenNode(query, COstrelAppFcd::OPEN_SELECT, -1) < 0)
     return FailQuerySeq(screen, "the query pair could not be opened");
