@@ -235,7 +235,14 @@ wxWindow* ServerCmpSeqDetail(wxWindow* host) {
   if (!root) return FailQuerySeq(screen, "the servers' comparison could not be added");
   if (!root->GetFcd() && COstrelAppFcd::Get()->OpenCmpRoot(root, 0) < 0)
     return FailQuerySeq(screen, "the servers' comparison could not be opened");
-  if (!PumpProgram([&] { return root->GetFcd() && !root->IsCmpRootOpening() && root->GetFcd()->IsConnected(); }))
+  // Open once its stored tree is loaded below it (a load still to come
+  // would take what was added before it).
+  if (!PumpProgram([&] {
+        std::vector<NODE*> children;
+        if (root->GetFcd() && !root->IsCmpRootOpening() && !root->GetActiveType().IsActive())
+          COstrelAppFcd::Get()->GetTree()->GetChildren(root, children);
+        return !children.empty() && root->GetFcd()->IsConnected();
+      }))
     return FailQuerySeq(screen, "the servers' comparison did not open");
   // The sequence pair added below the comparison, as Add To Tree adds it.
   NODE pair(NODETYPE::RESULTSET);
@@ -245,7 +252,13 @@ wxWindow* ServerCmpSeqDetail(wxWindow* host) {
     pair.SetRsType(s, RSTYPE::SEQ);
     pair.SetSchemObject(s, objects[s]);
   }
-  NODE* node = tree->InsertObjectNode(CTreeCtrlOstrel::ItemOf(root).GetID(), nullptr, pair, nullptr);
+  // A run taken again opens the pair the first one added.
+  NODE* node = nullptr;
+  std::vector<NODE*> children;
+  COstrelAppFcd::Get()->GetTree()->GetChildren(root, children);
+  for (NODE* child : children)
+    if (child->GetRsType(0).Is(RSTYPE::SEQ) && child->GetSchemObject(0).m_strName == kSeqName) node = child;
+  if (!node) node = tree->InsertObjectNode(CTreeCtrlOstrel::ItemOf(root).GetID(), nullptr, pair, nullptr);
   if (!node) return FailQuerySeq(screen, "the sequence pair could not be added");
   if (COstrelAppFcd::Get()->OpenNode(node, COstrelAppFcd::OPEN_SELECT, -1) < 0)
     return FailQuerySeq(screen, "the sequence pair could not be opened");
