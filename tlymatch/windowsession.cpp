@@ -16,6 +16,7 @@
 #include "tlymcmpu/view/cmpviewkinds.h"
 #include "tlymcobu/view/wndostrelcmpschobjfcd.h"
 #include "tlymcobu/view/wndostrelcmpproc.h"
+#include "tlymcobu/view/cmpqueryseqkinds.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
 #include "tlymcob/facade/datafcdkinds.h"
 #include "tlymcom/app/ostrelcmdline.h"
@@ -104,6 +105,7 @@ bool CWindowSession::Open() {
   // Tables and table lists open in the schema-object window, their data on its data page.
   COstrelCmpSchObjViewKinds::Register(colSettings);
   COstrelCmpProcViewKinds::Register();
+  COstrelCmpQuerySeqViewKinds::Register();
   app->SetWorkSpaceList(&m_workspaces);
   m_pFrame->SetWorkSpaceList(&m_workspaces);
   app->SetFcdFactory([] { return new COstrelCmpRootFcd; });

@@ -64,6 +64,9 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
   screens.push_back({"cmpview-properties-rows", true, screens_tlymcmpu::PropertiesRowsCmp, {}, screens_tlymcmpu::EndOverSample});
   screens.push_back({"schobj-grid-many", true, screens_tlymcobu::SchObjGridMany, {}, screens_tlymcobu::EndSchObjGrid});
   screens.push_back({"cmpproc-text", true, screens_tlymcobu::ProcText, {}, screens_tlymcobu::EndProcText});
+  screens.push_back({"cmpquery-data", true, screens_tlymcobu::SampleCmpQueryData, {}, screens_tlymmn::EndSampleMainWindow});
+  if (screens_tlymcobu::HasServersForSeq())
+    screens.push_back({"cmpseq-detail", true, screens_tlymcobu::ServerCmpSeqDetail, {}, screens_tlymmn::EndSampleMainWindow});
   return screens;
 }
 }  // namespace

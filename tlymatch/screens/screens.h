@@ -182,6 +182,13 @@ void EndSchObjGrid(wxWindow* made);
 // (screens_tlymcobuproc.cpp).
 wxWindow* ProcText(wxWindow* host);
 void EndProcText(wxWindow* made);
+// A query pair of the sample's customers added, opened and compared
+// (screens_tlymcobuqueryseq.cpp); the end is the sample's main window's.
+wxWindow* SampleCmpQueryData(wxWindow* host);
+// Where the test run's servers are at hand: a sequence pair of PostgreSQL
+// against MariaDB opened on its details, over the sample's main window.
+bool HasServersForSeq();
+wxWindow* ServerCmpSeqDetail(wxWindow* host);
 }  // namespace screens_tlymcobu
 
 // A comparison's display over the sample's customers, one above the other

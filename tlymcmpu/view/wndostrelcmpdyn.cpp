@@ -856,8 +856,11 @@ void CWndOstrelCmpDBObj::OnPostRetrieve(NODE* node) {
 void CWndOstrelCmpDBObj::OnMainCompareEnded(uintptr_t wParam, intptr_t lParam) {
   const bool had = m_pCmpDyn && m_pCmpDyn->GetSubjectSettings();
   AttachColSettings();
-  if (!had && m_pCmpDyn && m_pCmpDyn->GetSubjectSettings())
-    if (CDisplayOstrelCmpBase* d = GetDisplay()) d->OnColVisibleChanged();
+  // Lists set up before the comparison had its columns take them now: the
+  // settings given only now, or laid out by a binding that ended after the
+  // lists were made.
+  if (CDisplayOstrelCmpBase* d = GetDisplay(); d && m_pCmpDyn && m_pCmpDyn->GetSubjectSettings())
+    if (!had || d->GetDisplayColCount() == 0) d->OnColVisibleChanged();
   CWndOstrelCmpDyn::OnMainCompareEnded(wParam, lParam);
 }
 

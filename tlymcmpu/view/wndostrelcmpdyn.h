@@ -293,6 +293,8 @@ class CWndOstrelCmpDBObj : public CWndOstrelCmpDyn {
   virtual CHeaderCtrlCmpBase* NewHeader(CListCtrlOstrelCmpDyn& list);
   // The control id of a side list.
   virtual int GetPaneID(int side) const { return ID_PANE0 + (side & 1); }
+  // The two-sided pane when it was made; never makes it.
+  CWndOstrelDual* GetWndDualMade() const { return m_pDual.get(); }
 
  private:
   COstrelCmpObjAncFcd* m_pTop;

@@ -92,15 +92,7 @@ class SidesTest : public fcdtest::FacadeTest {
       m_list->SetRsOid(s, NewResultSet("TABLELS"));
       m_list->SetSchemObject(s, tagSchemObject("", m_schema[s], Sqlite() ? "%" : m_tag + "%"));
     }
-    Exec("insert into ostrel_comparison (buffer_size_inherit) values (1)");
-    const std::string cmprsn = Scalar("select max(cmprsn_oid) from ostrel_comparison");
-    for (int s : {0, 1})
-      Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
-           std::to_string(m_list->GetRsOid(s)) + ", " + std::to_string(m_list->GetRsOid(s ^ 1)) + ", " + cmprsn + ")");
-    m_list->SetParentNode(Fcd()->GetCmpRoot());
-    m_list->AcquireFcd(Fcd());
-    m_list->Acquire();
-    m_nodes.push_back(m_list);
+    KeepStoredPair(m_list);
     auto* fcd = new COstrelCmpTableLsFcd(COstrelAppFcd::Get(), m_list);
     m_items.emplace_back(fcd);
     EXPECT_EQ(fcd->Set(m_list, 0), 0) << HubText();
@@ -110,6 +102,20 @@ class SidesTest : public fcdtest::FacadeTest {
       d->SetTableType("VIEW", false);
     }
     return fcd;
+  }
+  // Stores the pair's comparison row as the tree does and keeps a use of
+  // the node, under the test's root, until the fixture frees it.
+  NODE* KeepStoredPair(NODE* n) {
+    Exec("insert into ostrel_comparison (buffer_size_inherit) values (1)");
+    const std::string cmprsn = Scalar("select max(cmprsn_oid) from ostrel_comparison");
+    for (int s : {0, 1})
+      Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
+           std::to_string(n->GetRsOid(s)) + ", " + std::to_string(n->GetRsOid(s ^ 1)) + ", " + cmprsn + ")");
+    n->SetParentNode(Fcd()->GetCmpRoot());
+    n->AcquireFcd(Fcd());
+    n->Acquire();
+    m_nodes.push_back(n);
+    return n;
   }
   std::string HubText() {
     std::string all;
