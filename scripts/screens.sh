@@ -114,8 +114,9 @@ sample_names=(workspace-tree main-window cmpview-comparing cmpview-compared cmpv
               cmptree-items cmptree-compared cmptree-grid cmpobjanc-folder-itemmenu cmpobjanc-folder-scripts
               itemscript-run dialog-itemscript dialog-scriptas-xml schobj-grid-many foldersync-wizard-begin
               foldersync-wizard-settings foldersyncscript-wizard-begin foldersyncscript-wizard-settings
-              cmpproc-text cmpquery-data # The sequence pair needs the test run's PostgreSQL and MariaDB. [[
-              -n ${TLY_PG_CONN:-} && -n ${TLY_MARIADB_CONN:-} ]] && sample_names+=(cmpseq-detail)
+              cmpproc-text cmpquery-data)
+# The sequence pair needs the test run's PostgreSQL and MariaDB.
+[[ -n ${TLY_PG_CONN:-} && -n ${TLY_MARIADB_CONN:-} ]] && sample_names+=(cmpseq-detail)
 if (( ${#names[@]} > 0 )); then
   asked=()
   for n in "${names[@]}"; do [[ " ${sample_names[*]} " == *" $n "* ]] && asked+=("$n"); done

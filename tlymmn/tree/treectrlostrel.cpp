@@ -455,13 +455,16 @@ int32_t CTreeCtrlOstrel::OpenCmpRoot(NODE* root, bool restore) {
   if (restore && selectedNo < 0 && !m_bTransientSel) m_pStore->GetSelectedNode(root, state.selParent, state.selNames);
 
   Freeze();
+  // Loading an item may let the toolkit deliver events, among them the load
+  // of another root: that load puts back the state of this one when it ends.
+  LoadState* outer = m_pLoad;
   m_pLoad = &state;
   int32_t rc = LoadItemChildren(rootItem, rootNo, restore);
   // Rows with no chain of parents up to the root: the top row of each such
   // subtree goes below a "Lost & found" folder, its own subtree with it.
   state.orphans = OrphanTops(order, state.loaded);
   if (rc >= 0 && !state.orphans.empty()) LoadLostAndFound(root, restore);
-  m_pLoad = nullptr;
+  m_pLoad = outer;
   root->ClearActiveType();
   ClearPlaceHolderItem(root);
   if (m_nWorkSpace >= 0 && COstrelWorkSpace::Get().GetExpand(uint32_t(m_nWorkSpace), root->GetWorkSpaceEntry()))
