@@ -200,7 +200,7 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   CWndOstrelStatus* GetWndStatus() const override { return m_pStatus; }
   void SetStatus(CWndOstrelStatus* status);
   // The settings window the view owns (it destroys the one it had).
-  void SetWndCmpSettings(CWndOstrelCmpSettings* wnd);
+  virtual void SetWndCmpSettings(CWndOstrelCmpSettings* wnd);
   // Null once its window went (with the lower tab control, at the program's end).
   CWndOstrelCmpSettings* GetWndCmpSettings() const override { return m_settingsGuard ? m_pSettingsWnd : nullptr; }
   // Makes the settings window of the engine's column settings in the lower

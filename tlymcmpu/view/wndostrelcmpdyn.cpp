@@ -367,6 +367,10 @@ CWndOstrelPropertyGrid* CWndOstrelCmpDyn::CreateAdvancedGrid(CWndOstrelProperty*
   return pane ? new CWndOstrelPropertyGridCmpAdvanced1(pane, this) : nullptr;
 }
 
+CWndOstrelPropertyGridCmpMain* CWndOstrelCmpDyn::CreateMainGrid(CWndOstrelPropertyPane* pane) {
+  return new CWndOstrelPropertyGridCmpMain(pane, this);
+}
+
 namespace {
 // Creates a grid made for the pane in its page area; the grid is gone when it cannot be.
 template <class G>
@@ -386,7 +390,7 @@ bool CWndOstrelCmpDyn::CreateGrids() {
   if (m_pGridMain) return true;
   CWndOstrelPropertyPane* pane = GetPropertyPane();
   if (!pane || !m_pCmpDyn) return false;
-  CWndOstrelPropertyGridCmpMain* grid = CreateInPane(pane, new CWndOstrelPropertyGridCmpMain(pane, this));
+  CWndOstrelPropertyGridCmpMain* grid = CreateInPane(pane, CreateMainGrid(pane));
   if (!grid) return false;
   m_pPane = pane;
   m_pGridMain = grid;

@@ -21,6 +21,7 @@
 #include "testsupport/doubles/apptest.h"
 #include "testsupport/facadefixture.h"
 #include "testsupport/uitest.h"
+#include "tlymcobu/guitests/schobjsides.h"
 #include "tlymcmp/engine/cmpnodemsg.h"
 #include "tlymcmp/facade/iostrelresultset.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
@@ -118,44 +119,9 @@ class Engine : public COstrelScriptAs, public IOstrelScriptAsXMLDoc {
   std::ostringstream m_os;
 };
 
-// The script-as dialog as its maker hands it over: a real top-level window
-// holding the engine, or one whose window cannot be created.
-class Dialog : public IOstrelScriptAsDialog {
- public:
-  Dialog(std::unique_ptr<COstrelScriptAs> engine, bool creatable)
-      : m_pEngine(std::move(engine)), m_bCreatable(creatable) {}
-  // A shown window lives on, with the engine, until the test closes it.
-  ~Dialog() override {
-    if (m_bShown) {
-      s_kept.emplace_back(m_pFrame, std::move(m_pEngine));
-      return;
-    }
-    if (m_pFrame) m_pFrame->Destroy();
-  }
-  static void CloseKept() {
-    for (auto& [frame, engine] : s_kept) {
-      frame->Destroy();
-      engine.reset();
-    }
-    s_kept.clear();
-  }
-  static inline std::vector<std::pair<wxFrame*, std::unique_ptr<COstrelScriptAs>>> s_kept;
-  bool Create() override {
-    if (!m_bCreatable) return false;
-    m_pFrame = new wxFrame(nullptr, wxID_ANY, "Script As");
-    return true;
-  }
-  void Show() override {
-    m_pFrame->Show();
-    m_bShown = true;
-  }
-  wxWindow* GetWindow() override { return m_pFrame; }
-  std::unique_ptr<COstrelScriptAs> m_pEngine;
-  bool m_bCreatable, m_bShown = false;
-  wxFrame* m_pFrame = nullptr;
-};
+using schobjsides::Dialog;
 
-class SchObjLsTest : public fcdtest::FacadeTest {
+class SchObjLsTest : public schobjsides::StoredPairs<fcdtest::FacadeTest> {
  protected:
   ServerKind RepositoryKind() const override {
     return GetParam() == ServerKind::SQLite ? ServerKind::SQLite : ServerKind::PostgreSQL;
@@ -213,22 +179,7 @@ class SchObjLsTest : public fcdtest::FacadeTest {
   // A node of the objects of that name (or pattern) on both sides, stored
   // with its comparison row as the tree stores a pair, under the root.
   NODE* StoredPair(const RSTYPE& type, const char* rsType, const std::string& name) {
-    NODE* n = new NODE(NODETYPE::RESULTSET);
-    for (int s : {0, 1}) {
-      n->SetRsType(s, type);
-      n->SetRsOid(s, NewResultSet(rsType));
-      n->SetSchemObject(s, tagSchemObject("", m_schema[s], name));
-    }
-    Exec("insert into ostrel_comparison (buffer_size_inherit) values (1)");
-    const std::string cmprsn = Scalar("select max(cmprsn_oid) from ostrel_comparison");
-    for (int s : {0, 1})
-      Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
-           std::to_string(n->GetRsOid(s)) + ", " + std::to_string(n->GetRsOid(s ^ 1)) + ", " + cmprsn + ")");
-    n->SetParentNode(m_root->GetCmpRoot());
-    n->AcquireFcd(m_root);
-    n->Acquire();
-    m_nodes.push_back(n);
-    return n;
+    return StoredPairs::StoredPair(m_root, type, rsType, m_schema, name);
   }
   // The list of the test's tables compared and put into a tree, as opening the node does.
   void OpenList() {

@@ -6,6 +6,7 @@
 // (side 1), with the repository on PostgreSQL. Side 0 alone has one table
 // ("only0"), side 1 alone two ("only1a", "only1b").
 #include <gtest/gtest.h>
+#include <wx/frame.h>
 
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@
 #include "testsupport/servers.h"
 #include "testsupport/doubles/samplecmp.h"
 #include "tlymcob/compare/ostrelcmptablels.h"
+#include "tlymcobu/view/wndostrelcmpschobj.h"
+#include "tlymmn/dataobject/ostrelscriptas.h"
 #include "tlymcob/compare/ostrelcmptablelsfcd.h"
 #include "tlymcob/retrieve/dostrelcmptablels.h"
 #include "tlymmn/app/ostrelappfcd.h"
@@ -124,6 +127,71 @@ class SidesTest : public fcdtest::FacadeTest {
   std::string m_tag, m_schema[2];
   std::vector<std::string> m_drops[2];
   std::vector<std::unique_ptr<COstrelBase>> m_items;
+};
+
+// The storing of a pair of objects as the tree stores one, for a fixture
+// over the repository: a node of the objects of that name (or pattern) on
+// both sides (schema[s] their schema), with its comparison row, under the
+// root's comparison root; the fixture frees it.
+template <class Base>
+class StoredPairs : public Base {
+ protected:
+  NODE* StoredPair(fcdtest::CountingFcd* root, const RSTYPE& type, const char* rsType, const std::string schema[2],
+                   const std::string& name) {
+    NODE* n = new NODE(NODETYPE::RESULTSET);
+    for (int s : {0, 1}) {
+      n->SetRsType(s, type);
+      n->SetRsOid(s, this->NewResultSet(rsType));
+      n->SetSchemObject(s, tagSchemObject("", schema[s], name));
+    }
+    this->Exec("insert into ostrel_comparison (buffer_size_inherit) values (1)");
+    const std::string cmprsn = this->Scalar("select max(cmprsn_oid) from ostrel_comparison");
+    for (int s : {0, 1})
+      this->Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
+                 std::to_string(n->GetRsOid(s)) + ", " + std::to_string(n->GetRsOid(s ^ 1)) + ", " + cmprsn + ")");
+    n->SetParentNode(root->GetCmpRoot());
+    n->AcquireFcd(root);
+    n->Acquire();
+    this->m_nodes.push_back(n);
+    return n;
+  }
+};
+
+// The script-as dialog as its maker hands it over: a real top-level window
+// holding the engine, or one whose window cannot be created.
+class Dialog : public IOstrelScriptAsDialog {
+ public:
+  Dialog(std::unique_ptr<COstrelScriptAs> engine, bool creatable)
+      : m_pEngine(std::move(engine)), m_bCreatable(creatable) {}
+  // A shown window lives on, with the engine, until the test closes it.
+  ~Dialog() override {
+    if (m_bShown) {
+      s_kept.emplace_back(m_pFrame, std::move(m_pEngine));
+      return;
+    }
+    if (m_pFrame) m_pFrame->Destroy();
+  }
+  static void CloseKept() {
+    for (auto& [frame, engine] : s_kept) {
+      frame->Destroy();
+      engine.reset();
+    }
+    s_kept.clear();
+  }
+  static inline std::vector<std::pair<wxFrame*, std::unique_ptr<COstrelScriptAs>>> s_kept;
+  bool Create() override {
+    if (!m_bCreatable) return false;
+    m_pFrame = new wxFrame(nullptr, wxID_ANY, "Script As");
+    return true;
+  }
+  void Show() override {
+    m_pFrame->Show();
+    m_bShown = true;
+  }
+  wxWindow* GetWindow() override { return m_pFrame; }
+  std::unique_ptr<COstrelScriptAs> m_pEngine;
+  bool m_bCreatable, m_bShown = false;
+  wxFrame* m_pFrame = nullptr;
 };
 
 inline std::string PairName(const ::testing::TestParamInfo<ServerKind>& info) {

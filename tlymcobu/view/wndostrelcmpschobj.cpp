@@ -96,6 +96,14 @@ bool CWndOstrelCmpSchObjBase::HasScriptAsDialogMaker() {
 CWndOstrelCmpSchObjBase::CWndOstrelCmpSchObjBase(COstrelCmpDBObj* cmp, COstrelCmpObjAncFcd* top)
     : CWndOstrelCmpDBObj(cmp, top), m_pCmpDBObj(cmp) {}
 
+CWndOstrelCmpSchObjBase::CWndOstrelCmpSchObjBase(COstrelCmpDyn* cmp, COstrelCmpObjAncFcd* top)
+    : CWndOstrelCmpDBObj(cmp, top), m_pCmpDBObj(dynamic_cast<COstrelCmpDBObj*>(cmp)) {}
+
+const char* CWndOstrelCmpSchObjBase::GetScriptAsItemName(int side) const {
+  auto* schObj = dynamic_cast<COstrelCmpSchObjBase*>(m_pCmpDBObj);
+  return schObj ? schObj->GetScriptAsXMLItemName(side) : nullptr;
+}
+
 bool CWndOstrelCmpSchObjBase::GetEffectivePropertyAllowUpdate(int side) const {
   COstrelCmpObjAncFcd* top = GetTop();
   return top && top->GetEffectivePropertyScriptAllowUpdate(side);
@@ -124,8 +132,7 @@ intptr_t CWndOstrelCmpSchObjBase::OnScriptAsXMLThreadEnd(intptr_t result, std::u
   GetTitleInfo(unsigned(side), title);
   tagScriptAsDialogParam param;
   title.GetDisplayString(param.m_strText2);
-  auto* schObj = dynamic_cast<COstrelCmpSchObjBase*>(m_pCmpDBObj);
-  if (const char* name = schObj ? schObj->GetScriptAsXMLItemName(side) : nullptr) param.m_strTitle = name;
+  if (const char* name = GetScriptAsItemName(side)) param.m_strTitle = name;
   param.m_nDlgFlags = GetEffectivePropertyAllowUpdate(side) ? SCRIPTAS_ALLOW_UPDATE : 0;
   m_lastScriptAs = param;
   ScriptAsDialogMaker maker;

@@ -6,6 +6,8 @@
 #include "tlymcmpu/view/cmpviewkinds.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcob/compare/ostrelcmpschobjfcd.h"
+#include "tlymcob/compare/ostrelcmptabledata.h"
+#include "tlymcobu/view/wndostrelcmptabledata.h"
 #include "tlymcom/vocab/mainview.h"
 #include "tlymmn/kind/syncid.h"
 
@@ -120,7 +122,14 @@ CWndOstrelCmpSchObjFcd* COstrelCmpSchObjViewKinds::CreateView(COstrelBase* fcd, 
   view->SetCreateParent(COstrelCmpViewKinds::GetMainTabs());
   view->SetDataPageMaker([colSettings](CWndOstrelCmpSchObjFcd* top) -> CWndOstrelBase* {
     COstrelCmpSchObjFcd* owner = top->GetCmpSchObjFcd();
-    CWndOstrelCmpDBObj* page = COstrelCmpViewKinds::CreateDataView(owner, owner->GetCmpMain(), colSettings);
+    // A table's rows show in the table's own data page.
+    CWndOstrelCmpDBObj* page = nullptr;
+    if (auto* rows = dynamic_cast<COstrelCmpTableData*>(owner->GetCmpMain())) {
+      page = new CWndOstrelCmpTableData(rows, top);
+      if (colSettings) page->SetColSettingsSource([colSettings, rows] { return colSettings(rows); });
+    } else {
+      page = COstrelCmpViewKinds::CreateDataView(owner, owner->GetCmpMain(), colSettings);
+    }
     // Inside the window, not in a tab of its own.
     if (page) page->SetCreateParent(nullptr);
     return page;
