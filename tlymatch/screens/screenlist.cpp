@@ -63,6 +63,7 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
       {"cmpview-properties-advanced", true, screens_tlymcmpu::PropertiesAdvanced, {}, screens_tlymcmpu::EndOverSample});
   screens.push_back({"cmpview-properties-rows", true, screens_tlymcmpu::PropertiesRowsCmp, {}, screens_tlymcmpu::EndOverSample});
   screens.push_back({"schobj-grid-many", true, screens_tlymcobu::SchObjGridMany, {}, screens_tlymcobu::EndSchObjGrid});
+  screens.push_back({"cmptable-data-drag", true, screens_tlymcobu::TableDataDrag, {}, screens_tlymcobu::EndTableDataDrag});
   return screens;
 }
 }  // namespace

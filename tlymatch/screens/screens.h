@@ -178,6 +178,8 @@ wxWindow* RunsPane(wxWindow* host);
 namespace screens_tlymcobu {
 wxWindow* SchObjGridMany(wxWindow* host);
 void EndSchObjGrid(wxWindow* made);
+wxWindow* TableDataDrag(wxWindow* host);
+void EndTableDataDrag(wxWindow* made);
 }  // namespace screens_tlymcobu
 
 // A comparison's display over the sample's customers, one above the other
