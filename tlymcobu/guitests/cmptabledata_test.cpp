@@ -35,7 +35,9 @@
 #include "tlymcobu/grid/propertygridschobj.h"
 #include "tlymcobu/view/wndostrelcmpschobjfcd.h"
 #include "tlymcobu/view/wndostrelcmptabledata.h"
+#include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/scriptas.h"
+#include "tlymcom/vocab/sqltype.h"
 #include "tlymcom/vocab/syncitemdata.h"
 #include "tlymmn/dataobject/ostrelscriptas.h"
 #include "tlymmn/kind/syncid.h"
@@ -426,6 +428,29 @@ TEST_P(CmpTableDataTest, TheWholeTableIsScriptedWithoutASelectionIntoItsScriptWi
   // As the window closing would.
   m_root->ClosePopup(shown);
   schobjsides::Dialog::CloseKept();
+}
+
+// Reseed Identity names the side effect the repository describes for the
+// side's product, and is then offered only while the side takes updates;
+// without an identity column (the servers' plain keys) it is never offered.
+TEST_P(CmpTableDataTest, ReseedIdentityNamesItsSideEffectAndThenNeedsTheSideToTakeUpdates) {
+  for (const char* dbms : {"SQLITE", "PG", "MARIADB"})
+    for (const OBJECTTYPE* kind : {&OBJECTTYPE::TABLE, &OBJECTTYPE::TABLEVIEW})
+      Exec(std::string("insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, side_effect_desc) values ('") +
+           dbms + "', '" + kind->GetCD() + "', '" + SQLTYPE::ReseedIdentity.GetCD() + "', 'restarts the numbering')");
+  ASSERT_TRUE(Open(Bind())) << HubText();
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    const bool identity = !L(s)->GetIdentityColumn().empty();
+    EXPECT_EQ(identity, Sqlite());
+    for (bool allow : {true, false}) {
+      ASSERT_GE(Cmp()->UpdatePropertyAllowUpdate(s, allow, false), 0);
+      std::string text;
+      EXPECT_EQ(Enabled(L(s), List::ID_RESEED, &text), identity && allow) << "updates allowed: " << allow;
+      if (identity) EXPECT_EQ(text, "&Reseed Identity (restarts the numbering)");
+      EXPECT_EQ(Enabled(L(s), List::ID_RESEED_IF), identity) << "no side effect of its own";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, CmpTableDataTest, ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL),
