@@ -25,6 +25,7 @@
 #include "testsupport/logcapture.h"
 #include "testsupport/uitest.h"
 #include "tlymcobu/guitests/schobjsides.h"
+#include "tlymcobu/guitests/schobjwindows.h"
 #include "tlymcmp/engine/ostrelcmpobjancfcd.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
 #include "tlymcob/compare/ostrelcmptabledata.h"
@@ -35,6 +36,7 @@
 #include "tlymcobu/grid/propertygridschobj.h"
 #include "tlymcobu/view/wndostrelcmpschobjfcd.h"
 #include "tlymcobu/view/wndostrelcmptabledata.h"
+#include "tlymcobu/view/wndostrelcmptablefcd.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/scriptas.h"
 #include "tlymcom/vocab/sqltype.h"
@@ -347,7 +349,9 @@ TEST_P(CmpTableDataTest, ASideThatTakesNoUpdatesIsWrittenNothingByADropOrADelete
 // comparison's.
 TEST_P(CmpTableDataTest, ThePagesGridsAndWhereClausePaneAreTheTablesOwn) {
   ASSERT_TRUE(Open(Bind())) << HubText();
+  ASSERT_NE(m_page->GetWndCmpTableFcd(), nullptr) << "the table's window of nine pages";
   EXPECT_EQ(m_page->GetWndCmpTableFcd(), m_window.get());
+  EXPECT_EQ(m_page->GetWndCmpTableFcd()->GetPage(MAIN_VIEW::Contents), m_page) << "its first page";
   EXPECT_EQ(m_page->GetImageID(), 166);
   EXPECT_EQ(m_page->GetCreateOnDemandID(), 102);
   for (int s : {0, 1}) {
@@ -408,7 +412,7 @@ TEST_P(CmpTableDataTest, TheWholeTableIsScriptedWithoutASelectionIntoItsScriptWi
   CWndOstrelCmpSchObjBase::SetScriptAsDialogMaker(
       [&](std::unique_ptr<COstrelScriptAs>& engine, const tagScriptAsDialogParam& param) {
         made.push_back(param);
-        return std::unique_ptr<IOstrelScriptAsDialog>(std::make_unique<schobjsides::Dialog>(std::move(engine), true));
+        return std::unique_ptr<IOstrelScriptAsDialog>(std::make_unique<schobjtest::ScriptAsWindow>(std::move(engine), true));
       });
   ASSERT_EQ(L(1)->ScriptTableAs(SCRIPTAS_TYPE::XML, 0), 0) << HubText();
   EXPECT_TRUE(PumpUntil(
@@ -427,7 +431,7 @@ TEST_P(CmpTableDataTest, TheWholeTableIsScriptedWithoutASelectionIntoItsScriptWi
   EXPECT_TRUE(shown->IsShown());
   // As the window closing would.
   m_root->ClosePopup(shown);
-  schobjsides::Dialog::CloseKept();
+  schobjtest::ScriptAsWindow::CloseKept();
 }
 
 // Reseed Identity names the side effect the repository describes for the

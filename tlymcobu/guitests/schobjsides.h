@@ -6,7 +6,6 @@
 // (side 1), with the repository on PostgreSQL. Side 0 alone has one table
 // ("only0"), side 1 alone two ("only1a", "only1b").
 #include <gtest/gtest.h>
-#include <wx/frame.h>
 
 #include <memory>
 #include <string>
@@ -17,8 +16,6 @@
 #include "testsupport/servers.h"
 #include "testsupport/doubles/samplecmp.h"
 #include "tlymcob/compare/ostrelcmptablels.h"
-#include "tlymcobu/view/wndostrelcmpschobj.h"
-#include "tlymmn/dataobject/ostrelscriptas.h"
 #include "tlymcob/compare/ostrelcmptablelsfcd.h"
 #include "tlymcob/retrieve/dostrelcmptablels.h"
 #include "tlymmn/app/ostrelappfcd.h"
@@ -155,43 +152,6 @@ class StoredPairs : public Base {
     this->m_nodes.push_back(n);
     return n;
   }
-};
-
-// The script-as dialog as its maker hands it over: a real top-level window
-// holding the engine, or one whose window cannot be created.
-class Dialog : public IOstrelScriptAsDialog {
- public:
-  Dialog(std::unique_ptr<COstrelScriptAs> engine, bool creatable)
-      : m_pEngine(std::move(engine)), m_bCreatable(creatable) {}
-  // A shown window lives on, with the engine, until the test closes it.
-  ~Dialog() override {
-    if (m_bShown) {
-      s_kept.emplace_back(m_pFrame, std::move(m_pEngine));
-      return;
-    }
-    if (m_pFrame) m_pFrame->Destroy();
-  }
-  static void CloseKept() {
-    for (auto& [frame, engine] : s_kept) {
-      frame->Destroy();
-      engine.reset();
-    }
-    s_kept.clear();
-  }
-  static inline std::vector<std::pair<wxFrame*, std::unique_ptr<COstrelScriptAs>>> s_kept;
-  bool Create() override {
-    if (!m_bCreatable) return false;
-    m_pFrame = new wxFrame(nullptr, wxID_ANY, "Script As");
-    return true;
-  }
-  void Show() override {
-    m_pFrame->Show();
-    m_bShown = true;
-  }
-  wxWindow* GetWindow() override { return m_pFrame; }
-  std::unique_ptr<COstrelScriptAs> m_pEngine;
-  bool m_bCreatable, m_bShown = false;
-  wxFrame* m_pFrame = nullptr;
 };
 
 inline std::string PairName(const ::testing::TestParamInfo<ServerKind>& info) {

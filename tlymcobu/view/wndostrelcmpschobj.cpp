@@ -134,6 +134,12 @@ intptr_t CWndOstrelCmpSchObjBase::OnScriptAsXMLThreadEnd(intptr_t result, std::u
   title.GetDisplayString(param.m_strText2);
   if (const char* name = GetScriptAsItemName(side)) param.m_strTitle = name;
   param.m_nDlgFlags = GetEffectivePropertyAllowUpdate(side) ? SCRIPTAS_ALLOW_UPDATE : 0;
+  m_pLastScriptAs = OpenScriptAsDialog(engine, param);
+  return 0;
+}
+
+wxWindow* CWndOstrelCmpSchObjBase::OpenScriptAsDialog(std::unique_ptr<COstrelScriptAs>& engine,
+                                                      const tagScriptAsDialogParam& param) {
   m_lastScriptAs = param;
   ScriptAsDialogMaker maker;
   {
@@ -149,15 +155,14 @@ intptr_t CWndOstrelCmpSchObjBase::OnScriptAsXMLThreadEnd(intptr_t result, std::u
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "The script window could not be opened.", "Script As", 0,
                                  "OnScriptAsXMLThreadEnd");
     CQVMsg::Get().ProcessLastMessage("OnScriptAsXMLThreadEnd", this);
-    return 0;
+    return nullptr;
   }
   wxWindow* wnd = dialog->GetWindow();
   if (COstrelCmpRootFcd* root = dynamic_cast<COstrelCmpRootFcd*>(m_pCmpDBObj ? m_pCmpDBObj->GetFcd() : nullptr))
     root->AddPopup(wnd);
   dialog->Show();
   // The window owns itself (and the engine) from here on, as a popup of the facade.
-  m_pLastScriptAs = wnd;
-  return 0;
+  return wnd;
 }
 
 // ---- the object-list view -----------------------------------------------------------------------

@@ -73,6 +73,10 @@ class CWndOstrelCmpSchObjBase : public CWndOstrelCmpDBObj {
   // 0x20000 when the side may update). A dialog that cannot be made or
   // created is reported and the engine freed. 0.
   virtual intptr_t OnScriptAsXMLThreadEnd(intptr_t result, std::unique_ptr<COstrelScriptAs> engine);
+  // Makes, creates and shows the script-as dialog over the engine (which it
+  // then owns) as a popup of the facade: its window, or null when it could
+  // not be made or created (reported; the dialog and the engine freed).
+  wxWindow* OpenScriptAsDialog(std::unique_ptr<COstrelScriptAs>& engine, const tagScriptAsDialogParam& param);
   // Whether the side's scripts may update: the object facade's answer.
   virtual bool GetEffectivePropertyAllowUpdate(int side) const;
   // The name of what the side's script-as result shows ("Table", ...); null: none.

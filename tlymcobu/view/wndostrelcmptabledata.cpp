@@ -10,6 +10,7 @@
 #include "tlymcob/compare/ostrelcmptabledata.h"
 #include "tlymcob/retrieve/dostrelcmptabledata.h"
 #include "tlymcobu/grid/propertygridschobj.h"
+#include "tlymcobu/view/wndostrelcmptablefcd.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/tabs/tabctrlostrellower.h"
 #include "tlymmn/tabs/wndostreldual.h"
@@ -24,6 +25,10 @@ CWndOstrelCmpTableData::~CWndOstrelCmpTableData() = default;
 
 CDOstrelCmpTableData* CWndOstrelCmpTableData::GetDoData(int side) const {
   return m_pCmpTableData ? m_pCmpTableData->GetDoTableData(side) : nullptr;
+}
+
+CWndOstrelCmpTableFcd* CWndOstrelCmpTableData::GetWndCmpTableFcd() const {
+  return dynamic_cast<CWndOstrelCmpTableFcd*>(m_pTableView);
 }
 
 CListCtrlOstrelCmpTableData* CWndOstrelCmpTableData::GetListCtrl(int side) const {

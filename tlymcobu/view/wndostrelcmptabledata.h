@@ -12,6 +12,7 @@
 class CDOstrelCmpTableData;
 class COstrelCmpTableData;
 class CWndOstrelCmpObjAncFcd;
+class CWndOstrelCmpTableFcd;
 class CWndOstrelPropertyGridCmpTableData;
 
 class CWndOstrelCmpTableData : public CWndOstrelCmpSchObjBase {
@@ -27,8 +28,8 @@ class CWndOstrelCmpTableData : public CWndOstrelCmpSchObjBase {
   // The side's rows store; null without a comparison.
   CDOstrelCmpTableData* GetDoData(int side) const;
   CListCtrlOstrelCmpTableData* GetListCtrl(int side) const;
-  // The table's window this view is a page of.
-  CWndOstrelCmpObjAncFcd* GetWndCmpTableFcd() const { return m_pTableView; }
+  // The table's window this view is a page of (null outside one).
+  CWndOstrelCmpTableFcd* GetWndCmpTableFcd() const;
   CWndOstrelPropertyGrid* GetWndGridCmpMain() const override;
   CWndOstrelPropertyGrid* GetWndGridCmpUpd() const override;
   CWndOstrelDualWhereClause* GetWndDualWcl() const override;
