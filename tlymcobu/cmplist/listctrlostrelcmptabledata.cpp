@@ -5,6 +5,8 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
 
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/runtime/qvappsite.h"
@@ -75,7 +77,30 @@ int32_t CListCtrlOstrelCmpTableData::GetMenuResourceID() { return CListCtrlOstre
 
 bool CListCtrlOstrelCmpTableData::IsRowSelectionAllowed() { return m_pCmp && !m_pCmp->IsSetActive(); }
 
-void CListCtrlOstrelCmpTableData::OnPrePopupMenu(wxMenu* menu) { CListCtrlOstrelCmpSchObjBase::OnPrePopupMenu(menu); }
+void CListCtrlOstrelCmpTableData::OnPrePopupMenu(wxMenu* menu) {
+  CListCtrlOstrelCmpSchObjBase::OnPrePopupMenu(menu);
+  if (!menu) return;
+  // Each command's status text is its string's first line (the second is its tooltip).
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const std::pair<int, const char*> texts[] = {{ID_MENU_REFRESH, "Refresh\nRefresh"},
+                                                 {ID_SYNC_LEFT, "Synchronize selected rows left\nsync left"},
+                                                 {ID_SYNC_RIGHT, "Synchronize selected rows right\nsync right"},
+                                                 {ID_SAVE_UPDATES_AS, "Save pending updates as..."},
+                                                 {ID_GENERATE_SYNC_SCRIPT, "Generate sync script\nGenerate sync script"},
+                                                 {ID_SYNCHRONIZE, "Open synchronize dialog\nSynchronize"}};
+    for (const auto& [id, text] : texts) {
+      std::string have;
+      if (!QVLoadString(uint32_t(id), have)) QVRegisterString(uint32_t(id), text);
+    }
+  });
+  for (int id : {ID_MENU_REFRESH, ID_SYNC_LEFT, ID_SYNC_RIGHT, ID_SAVE_UPDATES_AS, ID_GENERATE_SYNC_SCRIPT,
+                 ID_SYNCHRONIZE}) {
+    wxMenuItem* item = menu->FindItem(id);
+    std::string text;
+    if (item && QVLoadString(uint32_t(id), text)) item->SetHelp(wxString::FromUTF8(text.substr(0, text.find('\n'))));
+  }
+}
 
 // ---- delete ------------------------------------------------------------------------------------
 

@@ -400,7 +400,12 @@ TEST_P(CmpTableDataTest, TheWholeTableIsScriptedWithoutASelectionIntoItsScriptWi
     ASSERT_TRUE(sub->IsSubMenu());
     EXPECT_EQ(sub->GetItemLabel().ToStdString(), "&Script Table As");
     EXPECT_NE(sub->GetSubMenu()->FindItem(List::ID_XML), nullptr);
-    EXPECT_NE(menu->FindItem(s == 0 ? List::ID_SYNC_RIGHT : List::ID_SYNC_LEFT), nullptr);
+    wxMenuItem* sync = menu->FindItem(s == 0 ? List::ID_SYNC_RIGHT : List::ID_SYNC_LEFT);
+    ASSERT_NE(sync, nullptr);
+    EXPECT_EQ(sync->GetHelp().utf8_string(), s == 0 ? "Synchronize selected rows right" : "Synchronize selected rows left")
+        << "the status text";
+    ASSERT_NE(menu->FindItem(List::ID_SYNCHRONIZE), nullptr);
+    EXPECT_EQ(menu->FindItem(List::ID_SYNCHRONIZE)->GetHelp().utf8_string(), "Open synchronize dialog");
     EXPECT_NE(menu->FindItem(List::ID_EDIT_DELETE), nullptr);
     EXPECT_TRUE(Enabled(L(s), List::ID_XML)) << "no selection needed";
     EXPECT_TRUE(Enabled(L(s), List::ID_CREATE));
