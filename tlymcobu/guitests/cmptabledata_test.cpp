@@ -34,6 +34,7 @@
 #include "tlymcob/compare/ostrelcmptablefcd.h"
 #include "tlymcob/retrieve/dostrelcmptabledata.h"
 #include "tlymcmpu/grid/propertygridcmpadvanced.h"
+#include "tlymcmpu/grid/propertygridcmpupd.h"
 #include "tlymcobu/cmplist/listctrlostrelcmptabledata.h"
 #include "tlymcobu/grid/propertygridschobj.h"
 #include "tlymcobu/view/wndostrelcmpschobjfcd.h"
@@ -374,12 +375,45 @@ TEST_P(CmpTableDataTest, ThePagesGridsAndWhereClausePaneAreTheTablesOwn) {
   auto* main = dynamic_cast<CWndOstrelPropertyGridCmpTableData*>(m_page->GetWndGridCmpMain());
   ASSERT_NE(main, nullptr);
   for (int s : {0, 1}) EXPECT_NE(main->GetUpdatesSection(s), nullptr) << s;
-  EXPECT_NE(m_page->GetWndGridCmpUpd(), nullptr);
+  auto* upd = dynamic_cast<CWndOstrelPropertyGridCmpUpd*>(m_page->GetWndGridCmpUpd());
+  ASSERT_NE(upd, nullptr);
   EXPECT_NE(dynamic_cast<CWndOstrelPropertyGridCmpAdvanced2*>(m_page->GetWndGridCmpAdvanced()), nullptr);
   EXPECT_EQ(m_page->SaveSilentUpdates(0), 0);
   m_page->DestroyGrids();
   m_page->SetPropertyPane(nullptr);
   pane->Destroy();
+}
+
+// The main window as it gives its lower tab control.
+class LowerTabsView : public mmntest::TestView {
+ public:
+  CTabCtrlOstrelLower* GetTabCtrlLower() override { return m_pLower; }
+  CTabCtrlOstrelLower* m_pLower = nullptr;
+};
+
+// The page taken from its tab control takes its where clauses out of the
+// SQL tab with it; another view's stay.
+TEST_P(CmpTableDataTest, DetachingThePageTakesItsWhereClausesOutOfTheSqlTab) {
+  ASSERT_TRUE(Open(Bind())) << HubText();
+  tabtest::Host host;
+  auto* lower = new CTabCtrlOstrelLower(&host);
+  ASSERT_TRUE(lower->Create(m_frame, wxID_ANY, wxPoint(0, 300), wxSize(900, 200)));
+  host.m_pLower = lower;
+  LowerTabsView main;
+  main.m_pLower = lower;
+  COstrelAppFcd::Get()->SetWnd(&main);
+  CWndOstrelDualWhereClause* wcl = m_page->GetWndDualWcl();
+  ASSERT_NE(wcl, nullptr);
+  CWndOstrelDualWhereClause other(nullptr, nullptr);
+  lower->SetSQLWnd(&other);
+  m_page->OnDetach();
+  EXPECT_EQ(lower->GetSQLTypeWnd(SQL_TYPE::RESULTSET), &other) << "another view's clauses stay";
+  lower->SetSQLWnd(wcl);
+  ASSERT_EQ(lower->GetSQLTypeWnd(SQL_TYPE::RESULTSET), wcl);
+  m_page->OnDetach();
+  EXPECT_EQ(lower->GetSQLTypeWnd(SQL_TYPE::RESULTSET), nullptr);
+  COstrelAppFcd::Get()->SetWnd(nullptr);
+  lower->Destroy();
 }
 
 // The table of a side is scripted whole, whatever is selected: the Script

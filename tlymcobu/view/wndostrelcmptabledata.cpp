@@ -59,6 +59,11 @@ CWndOstrelPropertyGridCmpMain* CWndOstrelCmpTableData::CreateMainGrid(CWndOstrel
   return grid;
 }
 
+CWndOstrelPropertyGridCmpUpd* CWndOstrelCmpTableData::CreateUpdGrid(CWndOstrelPropertyPane* pane) {
+  COstrelCmpObjAncFcd* top = GetTop();
+  return new CWndOstrelPropertyGridCmpUpd(pane, this, dynamic_cast<COstrelCmpTree*>(top ? top->GetCmpTree() : nullptr));
+}
+
 CWndOstrelPropertyGrid* CWndOstrelCmpTableData::CreateAdvancedGrid(CWndOstrelProperty* page) {
   auto* pane = dynamic_cast<CWndOstrelPropertyPane*>(page);
   if (!pane) return nullptr;

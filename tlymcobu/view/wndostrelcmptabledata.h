@@ -43,6 +43,8 @@ class CWndOstrelCmpTableData : public CWndOstrelCmpSchObjBase {
   void SetWndCmpSettings(CWndOstrelCmpSettings* wnd) override;
   CWndOstrelPropertyGrid* CreateAdvancedGrid(CWndOstrelProperty* page) override;
   CWndOstrelPropertyGridCmpMain* CreateMainGrid(CWndOstrelPropertyPane* pane) override;
+  // The update grid also sets the table window's comparison tree.
+  CWndOstrelPropertyGridCmpUpd* CreateUpdGrid(CWndOstrelPropertyPane* pane) override;
 
   // The where-clause pane follows the view: it leaves the SQL tab with it,
   // reads the sides' clauses again when a side's store changes, follows the
