@@ -67,6 +67,7 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
   screens.push_back({"cmpquery-data", true, screens_tlymcobu::SampleCmpQueryData, {}, screens_tlymmn::EndSampleMainWindow});
   if (screens_tlymcobu::HasServersForSeq())
     screens.push_back({"cmpseq-detail", true, screens_tlymcobu::ServerCmpSeqDetail, {}, screens_tlymmn::EndSampleMainWindow});
+  screens.push_back({"cmptable-data-drag", true, screens_tlymcobu::TableDataDrag, {}, screens_tlymcobu::EndTableDataDrag});
   return screens;
 }
 }  // namespace

@@ -189,6 +189,8 @@ wxWindow* SampleCmpQueryData(wxWindow* host);
 // against MariaDB opened on its details, over the sample's main window.
 bool HasServersForSeq();
 wxWindow* ServerCmpSeqDetail(wxWindow* host);
+wxWindow* TableDataDrag(wxWindow* host);
+void EndTableDataDrag(wxWindow* made);
 }  // namespace screens_tlymcobu
 
 // A comparison's display over the sample's customers, one above the other

@@ -1,6 +1,8 @@
 // Over the sample's main window: the property grid of the indexes of the
 // sample's folder "My Comparisons", compared as one comparison over the folder's
-// items (the "Many" choices with the folder's counts).
+// items (the "Many" choices with the folder's counts); and the customer
+// table's data page with rows queued towards SampleB, one of them being
+// dragged back to take its synchronisation back.
 #include <wx/frame.h>
 
 #include <memory>
@@ -10,8 +12,10 @@
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcob/compare/ostrelcmpfolder.h"
 #include "tlymcob/compare/ostrelcmpschobjmetadata.h"
+#include "tlymcob/compare/ostrelcmptabledata.h"
 #include "tlymcob/facade/ostrelcmpfolderfcd.h"
 #include "tlymcobu/grid/propertygridschobj.h"
+#include "tlymcobu/view/wndostrelcmptabledata.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/tabs/wndostrelproperty.h"
@@ -31,6 +35,11 @@ tagSchObjGridMade& SchObjGridMade() {
   return made;
 }
 
+CListCtrlOstrelCmpTableData*& TableDataDragging() {
+  static CListCtrlOstrelCmpTableData* list = nullptr;
+  return list;
+}
+
 wxWindow* FailSchObjGrid(const char* what) {
   std::fprintf(stderr, "screens: schobj-grid: %s\n", what);
   screens_tlymcobu::EndSchObjGrid(nullptr);
@@ -46,6 +55,12 @@ NODE* SchObjSampleFolder(const char* name) {
   tree->GetChildren(roots.front(), children);
   for (NODE* child : children)
     if (child->GetName() == name) return child;
+  return nullptr;
+}
+
+wxWindow* FailTableDataDrag(const char* what) {
+  std::fprintf(stderr, "screens: cmptable-data-drag: %s\n", what);
+  screens_tlymcobu::EndTableDataDrag(nullptr);
   return nullptr;
 }
 
@@ -95,6 +110,37 @@ void EndSchObjGrid(wxWindow*) {
   made.m_pFcd.reset();
   made = tagSchObjGridMade{};
   screens_tlymmn::EndSampleMainWindow(nullptr);
+}
+
+// The customer rows only SampleA holds (5) and that differ (2) synchronized
+// right, then the insert's row dragged back from the right list over the
+// left one: the row is drop-highlighted while the drag goes on.
+wxWindow* TableDataDrag(wxWindow* host) {
+  auto* page = dynamic_cast<CWndOstrelCmpTableData*>(screens_tlymmn::SampleCustomerView(host));
+  if (!page) return FailTableDataDrag("the customer table does not show in its data page");
+  CListCtrlOstrelCmpTableData* left = page->GetListCtrl(0);
+  CListCtrlOstrelCmpTableData* right = page->GetListCtrl(1);
+  COstrelCmpTableData* cmp = page->GetCmpTableData();
+  std::vector<int32_t> rows;
+  int32_t onlyA = -1;
+  for (uint64_t r = 0; r < cmp->GetItemCount(); ++r) {
+    const bool mine = !cmp->IsMissing(0, r);
+    if (mine && cmp->IsMissing(1, r)) onlyA = int32_t(r);
+    if (mine && (cmp->IsMissing(1, r) || !cmp->IsItemSame(r))) rows.push_back(int32_t(r));
+  }
+  for (int s : {0, 1}) cmp->UpdatePropertyAllowUpdate(s, true, false);
+  if (onlyA < 0 || !left->SyncItems(rows, 1)) return FailTableDataDrag("no customer row could be queued right");
+  if (!right->BeginDragAt(onlyA)) return FailTableDataDrag("the queued row could not be dragged");
+  const wxRect over = left->GetSubItemRect(onlyA, 0);
+  right->DragMove(right->ScreenToClient(left->ClientToScreen(over.GetPosition() + wxPoint(over.width / 2, over.height / 2))));
+  TableDataDragging() = right;
+  return wxGetTopLevelParent(page);
+}
+
+void EndTableDataDrag(wxWindow* made) {
+  if (CListCtrlOstrelCmpTableData* list = TableDataDragging()) list->OnEndDrag(CListCtrlOstrelCmpTableData::END_CANCEL);
+  TableDataDragging() = nullptr;
+  screens_tlymmn::EndSampleMainWindow(made);
 }
 
 }  // namespace screens_tlymcobu

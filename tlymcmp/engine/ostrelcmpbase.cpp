@@ -8,6 +8,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
+#include "tlymcom/pool/ostreldspoollist.h"
 
 namespace {
 constexpr int64_t kNotCounted = -1;
@@ -714,8 +715,11 @@ bool COstrelCmpBase::IsEffectivelySet(const NODE* node) const {
 IOstrelCmpFcd* COstrelCmpBase::GetCmpFcd() const { return IOstrelCmpFcd::From(GetFcd()); }
 
 bool COstrelCmpBase::IsReadOnly(int side) const {
-  IOstrelCmpFcd* fcd = GetCmpFcd();
-  return fcd && fcd->IsReadOnly(side);
+  if (IOstrelCmpFcd* fcd = GetCmpFcd()) return fcd->IsReadOnly(side);
+  // The workspace's own facade answers through the side's data source.
+  COstrelFcd* ws = GetFcd();
+  const COstrelDsPoolList* pool = ws ? ws->GetDsPoolList(side & 1) : nullptr;
+  return pool && pool->IsReadOnly();
 }
 
 bool COstrelCmpBase::HasRowNewDif() const {

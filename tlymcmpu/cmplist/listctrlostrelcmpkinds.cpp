@@ -239,6 +239,9 @@ bool CListCtrlOstrelCmpDyn::SyncItems(const std::vector<int32_t>& rows, int targ
   COstrelCmp<TDOstrelCmpDyn>* cmp = GetCmp();
   target &= 1;
   if (!cmp || target == int(m_nSide & 1) || rows.empty()) return false;
+  // Whoever asked before, a target that is read-only or closed to updates
+  // now takes nothing.
+  if (cmp->IsReadOnly(target) || !cmp->GetEffectivePropertyAllowUpdate(target)) return false;
   cmp->OnSyncItemsBegin();
   const CQVBusy busy({}, 1000);
   bool queued = false;

@@ -68,7 +68,9 @@ class CListCtrlOstrelCmpDyn : public CListCtrlOstrelCmp<TDOstrelCmpDyn> {
   // this list's own; the target must have rows and let the other list
   // update, and a row must have something to insert or a differing update
   // column that its switches allow), and queuing them, each queued row
-  // deselected; true when one was. The commands check again before they queue.
+  // deselected; true when one was. The commands check again before they
+  // queue, and SyncItems queues nothing to a read-only target or one whose
+  // updates are not allowed.
   bool CanSyncItems(const std::vector<int32_t>& rows, int target) const;
   bool SyncItems(const std::vector<int32_t>& rows, int target);
   bool SyncSelectedItems(int target);

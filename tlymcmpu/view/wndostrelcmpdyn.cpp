@@ -367,6 +367,14 @@ CWndOstrelPropertyGrid* CWndOstrelCmpDyn::CreateAdvancedGrid(CWndOstrelProperty*
   return pane ? new CWndOstrelPropertyGridCmpAdvanced1(pane, this) : nullptr;
 }
 
+CWndOstrelPropertyGridCmpMain* CWndOstrelCmpDyn::CreateMainGrid(CWndOstrelPropertyPane* pane) {
+  return new CWndOstrelPropertyGridCmpMain(pane, this);
+}
+
+CWndOstrelPropertyGridCmpUpd* CWndOstrelCmpDyn::CreateUpdGrid(CWndOstrelPropertyPane* pane) {
+  return new CWndOstrelPropertyGridCmpUpd(pane, this, nullptr);
+}
+
 namespace {
 // Creates a grid made for the pane in its page area; the grid is gone when it cannot be.
 template <class G>
@@ -397,7 +405,7 @@ bool CWndOstrelCmpDyn::CreateGrids() {
   SetWndPropertyGrid(0, grid);
   pane->SetPageGrid(grid);
   // The other kinds, each in the pane's place for its kind.
-  if (auto* upd = CreateInPane(pane, new CWndOstrelPropertyGridCmpUpd(pane, this, nullptr))) {
+  if (auto* upd = CreateInPane(pane, CreateUpdGrid(pane))) {
     m_pGridUpd = upd;
     SetWndPropertyGrid(1, upd);
     pane->SetPageGrid(upd);

@@ -206,6 +206,8 @@ class CWndOstrelCmpDyn : public CWndOstrelCmp<TDOstrelCmpDyn>, public IOstrelDro
   // The main grid of the view, made (not yet created) for the pane: the
   // comparison's counters here, a kind's own grid in the kinds' views.
   virtual CWndOstrelPropertyGridCmpMain* CreateMainGrid(CWndOstrelPropertyPane* pane);
+  // The update grid likewise: over no comparison tree here.
+  virtual CWndOstrelPropertyGridCmpUpd* CreateUpdGrid(CWndOstrelPropertyPane* pane);
   // The sync-script run's ends, for the save-updates-as dialog while it is
   // open (its own layer takes them; lParam 0 when they are its).
   virtual void OnCompareForGenSyncScriptEnd(intptr_t result, intptr_t lParam);

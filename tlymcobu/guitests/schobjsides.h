@@ -132,6 +132,34 @@ class SidesTest : public fcdtest::FacadeTest {
   std::vector<std::unique_ptr<COstrelBase>> m_items;
 };
 
+// The storing of a pair of objects as the tree stores one, for a fixture
+// over the repository: a node of the objects of that name (or pattern) on
+// both sides (schema[s] their schema), with its comparison row, under the
+// root's comparison root; the fixture frees it.
+template <class Base>
+class StoredPairs : public Base {
+ protected:
+  NODE* StoredPair(fcdtest::CountingFcd* root, const RSTYPE& type, const char* rsType, const std::string schema[2],
+                   const std::string& name) {
+    NODE* n = new NODE(NODETYPE::RESULTSET);
+    for (int s : {0, 1}) {
+      n->SetRsType(s, type);
+      n->SetRsOid(s, this->NewResultSet(rsType));
+      n->SetSchemObject(s, tagSchemObject("", schema[s], name));
+    }
+    this->Exec("insert into ostrel_comparison (buffer_size_inherit) values (1)");
+    const std::string cmprsn = this->Scalar("select max(cmprsn_oid) from ostrel_comparison");
+    for (int s : {0, 1})
+      this->Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
+                 std::to_string(n->GetRsOid(s)) + ", " + std::to_string(n->GetRsOid(s ^ 1)) + ", " + cmprsn + ")");
+    n->SetParentNode(root->GetCmpRoot());
+    n->AcquireFcd(root);
+    n->Acquire();
+    this->m_nodes.push_back(n);
+    return n;
+  }
+};
+
 inline std::string PairName(const ::testing::TestParamInfo<ServerKind>& info) {
   return info.param == ServerKind::SQLite ? std::string("SampleAWithSampleB") : std::string("PostgreSQLWithMariaDB");
 }

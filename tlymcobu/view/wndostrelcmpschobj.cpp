@@ -96,6 +96,14 @@ bool CWndOstrelCmpSchObjBase::HasScriptAsDialogMaker() {
 CWndOstrelCmpSchObjBase::CWndOstrelCmpSchObjBase(COstrelCmpDBObj* cmp, COstrelCmpObjAncFcd* top)
     : CWndOstrelCmpDBObj(cmp, top), m_pCmpDBObj(cmp) {}
 
+CWndOstrelCmpSchObjBase::CWndOstrelCmpSchObjBase(COstrelCmpDyn* cmp, COstrelCmpObjAncFcd* top)
+    : CWndOstrelCmpDBObj(cmp, top), m_pCmpDBObj(dynamic_cast<COstrelCmpDBObj*>(cmp)) {}
+
+const char* CWndOstrelCmpSchObjBase::GetScriptAsItemName(int side) const {
+  auto* schObj = dynamic_cast<COstrelCmpSchObjBase*>(m_pCmpDBObj);
+  return schObj ? schObj->GetScriptAsXMLItemName(side) : nullptr;
+}
+
 bool CWndOstrelCmpSchObjBase::GetEffectivePropertyAllowUpdate(int side) const {
   COstrelCmpObjAncFcd* top = GetTop();
   return top && top->GetEffectivePropertyScriptAllowUpdate(side);
@@ -124,9 +132,14 @@ intptr_t CWndOstrelCmpSchObjBase::OnScriptAsXMLThreadEnd(intptr_t result, std::u
   GetTitleInfo(unsigned(side), title);
   tagScriptAsDialogParam param;
   title.GetDisplayString(param.m_strText2);
-  auto* schObj = dynamic_cast<COstrelCmpSchObjBase*>(m_pCmpDBObj);
-  if (const char* name = schObj ? schObj->GetScriptAsXMLItemName(side) : nullptr) param.m_strTitle = name;
+  if (const char* name = GetScriptAsItemName(side)) param.m_strTitle = name;
   param.m_nDlgFlags = GetEffectivePropertyAllowUpdate(side) ? SCRIPTAS_ALLOW_UPDATE : 0;
+  m_pLastScriptAs = OpenScriptAsDialog(engine, param);
+  return 0;
+}
+
+wxWindow* CWndOstrelCmpSchObjBase::OpenScriptAsDialog(std::unique_ptr<COstrelScriptAs>& engine,
+                                                      const tagScriptAsDialogParam& param) {
   m_lastScriptAs = param;
   ScriptAsDialogMaker maker;
   {
@@ -142,15 +155,14 @@ intptr_t CWndOstrelCmpSchObjBase::OnScriptAsXMLThreadEnd(intptr_t result, std::u
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "The script window could not be opened.", "Script As", 0,
                                  "OnScriptAsXMLThreadEnd");
     CQVMsg::Get().ProcessLastMessage("OnScriptAsXMLThreadEnd", this);
-    return 0;
+    return nullptr;
   }
   wxWindow* wnd = dialog->GetWindow();
   if (COstrelCmpRootFcd* root = dynamic_cast<COstrelCmpRootFcd*>(m_pCmpDBObj ? m_pCmpDBObj->GetFcd() : nullptr))
     root->AddPopup(wnd);
   dialog->Show();
   // The window owns itself (and the engine) from here on, as a popup of the facade.
-  m_pLastScriptAs = wnd;
-  return 0;
+  return wnd;
 }
 
 // ---- the object-list view -----------------------------------------------------------------------

@@ -59,6 +59,9 @@ class CWndOstrelCmpSchObjBase : public CWndOstrelCmpDBObj {
   static bool HasScriptAsDialogMaker();
 
   CWndOstrelCmpSchObjBase(COstrelCmpDBObj* cmp, COstrelCmpObjAncFcd* top);
+  // A data comparison of the schema-object family that is no object
+  // comparison (a table's rows): GetCmpDBObj is null.
+  CWndOstrelCmpSchObjBase(COstrelCmpDyn* cmp, COstrelCmpObjAncFcd* top);
   COstrelCmpDBObj* GetCmpDBObj() const { return m_pCmpDBObj; }
   COstrelCmpObjAncFcd* GetCmpObjAncFcd() const { return GetTop(); }
   // The owning top view's window (null outside one).
@@ -70,8 +73,14 @@ class CWndOstrelCmpSchObjBase : public CWndOstrelCmpDBObj {
   // 0x20000 when the side may update). A dialog that cannot be made or
   // created is reported and the engine freed. 0.
   virtual intptr_t OnScriptAsXMLThreadEnd(intptr_t result, std::unique_ptr<COstrelScriptAs> engine);
+  // Makes, creates and shows the script-as dialog over the engine (which it
+  // then owns) as a popup of the facade: its window, or null when it could
+  // not be made or created (reported; the dialog and the engine freed).
+  wxWindow* OpenScriptAsDialog(std::unique_ptr<COstrelScriptAs>& engine, const tagScriptAsDialogParam& param);
   // Whether the side's scripts may update: the object facade's answer.
   virtual bool GetEffectivePropertyAllowUpdate(int side) const;
+  // The name of what the side's script-as result shows ("Table", ...); null: none.
+  virtual const char* GetScriptAsItemName(int side) const;
   // The dialog the last result opened (null when none did).
   wxWindow* GetLastScriptAsDialog() const { return m_pLastScriptAs; }
   // The parameters the last result's dialog was made with.
