@@ -63,6 +63,9 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
       {"cmpview-properties-advanced", true, screens_tlymcmpu::PropertiesAdvanced, {}, screens_tlymcmpu::EndOverSample});
   screens.push_back({"cmpview-properties-rows", true, screens_tlymcmpu::PropertiesRowsCmp, {}, screens_tlymcmpu::EndOverSample});
   screens.push_back({"schobj-grid-many", true, screens_tlymcobu::SchObjGridMany, {}, screens_tlymcobu::EndSchObjGrid});
+  for (auto [name, command] : {std::pair{"cmptable-columns", 5013}, std::pair{"cmptable-fkout", 5019}})
+    screens.push_back({name, true, [command = command](wxWindow* host) { return screens_tlymcobu::SampleTablePage(host, command); },
+                       {}, screens_tlymmn::EndSampleMainWindow});
   return screens;
 }
 }  // namespace
