@@ -436,6 +436,13 @@ TEST_P(TableViewsTest, ATableListOpensOnItsListWithFiltersAndTheUpdateGridOfTheM
       const tagSubItem* sub = cols->GetListT(s)->GetSubItem(c);
       EXPECT_TRUE(!sub->IsPlain() || sub->HasResultSetCol()) << s << " " << sub->m_strLabel;
     }
+  // Over many tables the identity commands ask only what every script asks:
+  // any selected column will do.
+  CListCtrlOstrelCmpTableCol* list = cols->GetListT(0);
+  EXPECT_FALSE(list->CanScriptAsIdentity());
+  list->SelectRow(ColumnRow(list, "name"), true, true);
+  EXPECT_TRUE(list->CanScriptAsIdentity());
+  EXPECT_TRUE(Update(list, 2125).GetEnabled());
   EXPECT_TRUE(m_boxes.empty()) << Boxes();
 }
 
