@@ -381,6 +381,14 @@ TEST_P(TableViewsTest, ATableOpensOnItsDataPageAndEveryOtherPageIsMadeWhenFirstS
   for (int s : {0, 1}) EXPECT_EQ(fk->GetListT(s)->GetItemCount(), Sqlite() ? 2 : 1) << s;
   auto* pk = dynamic_cast<CWndOstrelCmpTablePK*>(view->GetPage(MAIN_VIEW::PK));
   for (int s : {0, 1}) EXPECT_GE(pk->GetListT(s)->GetItemCount(), 1) << s;
+  // The test's own tables carry an index and a check on both products;
+  // SampleA alone indexes its orders by date.
+  auto* index = dynamic_cast<CWndOstrelCmpTableIndex*>(view->GetPage(MAIN_VIEW::Index));
+  EXPECT_GE(index->GetListT(0)->GetItemCount(), 1);
+  if (!Sqlite()) {
+    auto* check = dynamic_cast<CWndOstrelCmpTableCheck*>(view->GetPage(MAIN_VIEW::CheckConstraint));
+    for (int s : {0, 1}) EXPECT_GE(check->GetListT(s)->GetItemCount(), 1) << s;
+  }
   EXPECT_TRUE(m_boxes.empty()) << Boxes();
 }
 
