@@ -191,6 +191,10 @@ bool HasServersForSeq();
 wxWindow* ServerCmpSeqDetail(wxWindow* host);
 wxWindow* TableDataDrag(wxWindow* host);
 void EndTableDataDrag(wxWindow* made);
+// The customer table's window on the page of a view command (Columns,
+// Exported foreign key), its lists filled (screens_tlymcobutable.cpp); the
+// end closes the program's session.
+wxWindow* SampleTablePage(wxWindow* host, int command);
 }  // namespace screens_tlymcobu
 
 // A comparison's display over the sample's customers, one above the other

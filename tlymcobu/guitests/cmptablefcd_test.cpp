@@ -27,6 +27,7 @@
 #include "testsupport/facadefixture.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/uitest.h"
+#include "tlymcmpu/cmplist/cmplistmodel.h"
 #include "tlymcmpu/view/wndostrelcmptree.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
 #include "tlymcob/compare/ostrelcmptablefcd.h"
@@ -76,6 +77,9 @@ class TableViewsTest : public fcdtest::FacadeTest {
     for (const char* row : {"'COLUMN', 'RENAME'", "'PK', 'ENABLE'", "'INDEX', 'REBUILD'", "'CKT', 'DROP'"})
       Exec("insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_script) values ('" +
            std::string(Dbms(0)) + "', " + row + ", 'x')");
+    // Reseeding a column has a side effect there.
+    Exec("insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_script, side_effect_desc) "
+         "values ('" + std::string(Dbms(0)) + "', 'COLUMN', 'RESEED', 'x', 'restarts the counter')");
     if (!Sqlite()) m_sideConn[1] = tlytest::TestServer(ServerKind::MariaDB).ConnString();
     for (int s : {0, 1}) ASSERT_TRUE(m_side[s].Connect(m_sideConn[s])) << m_side[s].LastError();
     m_tag = tlytest::UniqueName("tv");
@@ -360,12 +364,31 @@ TEST_P(TableViewsTest, ATableOpensOnItsDataPageAndEveryOtherPageIsMadeWhenFirstS
   for (int s : {0, 1}) {
     EXPECT_EQ(cols->GetListT(s)->GetItemCount(), columns) << s;
     EXPECT_GE(ColumnRow(cols->GetListT(s), "quantity"), 0) << s;
+    // Both tables have every column: no row is drawn as missing, and every
+    // list column shows a column of the side's rows (but for the
+    // place-holders of what only the other product reads).
+    for (int32_t r = 0; r < cols->GetListT(s)->GetItemCount(); ++r)
+      EXPECT_FALSE(cols->GetListT(s)->IsHatchedRow(r)) << s << " row " << r;
+    ASSERT_GT(cols->GetListT(s)->GetSubItemCount(), 0) << s;
+    for (int32_t c = 0; c < cols->GetListT(s)->GetSubItemCount(); ++c) {
+      const tagSubItem* sub = cols->GetListT(s)->GetSubItem(c);
+      ASSERT_NE(sub, nullptr);
+      EXPECT_TRUE(!sub->IsPlain() || sub->HasResultSetCol()) << s << " " << sub->m_strLabel;
+    }
   }
   auto* fk = dynamic_cast<CWndOstrelCmpTableFK<fkinTYPE2>*>(view->GetPage(MAIN_VIEW::FKIn));
   ASSERT_NE(fk, nullptr);
   for (int s : {0, 1}) EXPECT_EQ(fk->GetListT(s)->GetItemCount(), Sqlite() ? 2 : 1) << s;
   auto* pk = dynamic_cast<CWndOstrelCmpTablePK*>(view->GetPage(MAIN_VIEW::PK));
   for (int s : {0, 1}) EXPECT_GE(pk->GetListT(s)->GetItemCount(), 1) << s;
+  // The test's own tables carry an index and a check on both products;
+  // SampleA alone indexes its orders by date.
+  auto* index = dynamic_cast<CWndOstrelCmpTableIndex*>(view->GetPage(MAIN_VIEW::Index));
+  EXPECT_GE(index->GetListT(0)->GetItemCount(), 1);
+  if (!Sqlite()) {
+    auto* check = dynamic_cast<CWndOstrelCmpTableCheck*>(view->GetPage(MAIN_VIEW::CheckConstraint));
+    for (int s : {0, 1}) EXPECT_GE(check->GetListT(s)->GetItemCount(), 1) << s;
+  }
   EXPECT_TRUE(m_boxes.empty()) << Boxes();
 }
 
@@ -382,10 +405,15 @@ TEST_P(TableViewsTest, ATableListOpensOnItsListWithFiltersAndTheUpdateGridOfTheM
   EXPECT_EQ(ls->GetCreateOnDemandID(), 102);
   const int32_t tables = Sqlite() ? 3 : 2;
   EXPECT_TRUE(Serve([&] {
-    return ls->GetTableLs(0)->GetItemCount() == tables && ls->GetTableLs(1)->GetItemCount() == tables;
+    return ls->GetTableLs(0)->GetItemCount() == tables && ls->GetTableLs(1)->GetItemCount() == tables &&
+           !ls->GetCmpSchObjLs()->IsActive();
   })) << ls->GetTableLs(0)->GetItemCount();
   for (int s : {0, 1}) {
     EXPECT_EQ(ls->GetTableLs(s)->GetId(), 1008 + s);
+    for (int32_t c = 0; c < ls->GetTableLs(s)->GetSubItemCount(); ++c) {
+      const tagSubItem* sub = ls->GetTableLs(s)->GetSubItem(c);
+      EXPECT_TRUE(!sub->IsPlain() || sub->HasResultSetCol()) << s << " " << sub->m_strLabel;
+    }
     EXPECT_EQ(ls->GetListCtrl(s), ls->GetTableLs(s));
     EXPECT_EQ(ls->GetTableLs(s)->GetHeader(), ls->GetTableLs(s)->GetHeaderCtrl());
   }
@@ -411,6 +439,18 @@ TEST_P(TableViewsTest, ATableListOpensOnItsListWithFiltersAndTheUpdateGridOfTheM
   EXPECT_TRUE(Serve([&] {
     return cols->GetListT(0)->GetItemCount() == columns && cols->GetListT(1)->GetItemCount() == columns;
   })) << cols->GetListT(0)->GetItemCount() << " " << cols->GetListT(1)->GetItemCount();
+  for (int s : {0, 1})
+    for (int32_t c = 0; c < cols->GetListT(s)->GetSubItemCount(); ++c) {
+      const tagSubItem* sub = cols->GetListT(s)->GetSubItem(c);
+      EXPECT_TRUE(!sub->IsPlain() || sub->HasResultSetCol()) << s << " " << sub->m_strLabel;
+    }
+  // Over many tables the identity commands ask only what every script asks:
+  // any selected column will do.
+  CListCtrlOstrelCmpTableCol* list = cols->GetListT(0);
+  EXPECT_FALSE(list->CanScriptAsIdentity());
+  list->SelectRow(ColumnRow(list, "name"), true, true);
+  EXPECT_TRUE(list->CanScriptAsIdentity());
+  EXPECT_TRUE(Update(list, 2125).GetEnabled());
   EXPECT_TRUE(m_boxes.empty()) << Boxes();
 }
 
@@ -463,7 +503,7 @@ TEST_P(TableViewsTest, EachListOffersItsKindsScriptsThatTheRepositoryHoldsForIts
   const std::vector<std::string> xml = {"XML"};
   const std::vector<std::string> fk = Sqlite() ? xml : std::vector<std::string>{"Add", "Drop", "-", "XML"};
   const Case cases[] = {
-      {5013, &MAIN_VIEW::Col, {"Rename", "-", "XML"}, xml},
+      {5013, &MAIN_VIEW::Col, {"Rename", "-", "Reseed Identity", "-", "XML"}, xml},
       {5014, &MAIN_VIEW::PK, {"Enable", "-", "XML"}, xml},
       {5015, &MAIN_VIEW::Index, {"Rebuild", "-", "XML"}, xml},
       {5017, &MAIN_VIEW::CheckConstraint, {"Drop", "-", "XML"}, xml},
@@ -559,11 +599,51 @@ TEST_P(TableViewsTest, IdentityCommandsNeedTheTablesIdentityColumnMatchedWithCas
       list->SelectRow(row, true, true);
       EXPECT_TRUE(list->CanScriptAs()) << r.column;
       EXPECT_EQ(list->CanScriptAsIdentity(), r.identity) << s << " " << r.column;
-      for (int id : {2124, 2125, 2127}) EXPECT_EQ(Update(list, id).GetEnabled(), r.identity) << id << " " << r.column;
+      for (int id : {2125, 2127}) EXPECT_EQ(Update(list, id).GetEnabled(), r.identity) << id << " " << r.column;
+      // Reseed tells its side effect, and with one it needs a side whose
+      // scripts may update.
+      const bool effect = s == 0 || Sqlite();
+      const wxUpdateUIEvent reseed = Update(list, 2124);
+      EXPECT_EQ(reseed.GetText().ToStdString(), effect ? "&Reseed Identity (restarts the counter)" : "&Reseed Identity");
+      const bool mayUpdate = view->GetCmpObjAncFcd()->GetEffectivePropertyScriptAllowUpdate(s);
+      EXPECT_EQ(reseed.GetEnabled(), r.identity && (!effect || mayUpdate)) << s << " " << r.column;
       // Columns' own commands need no identity.
       EXPECT_TRUE(Update(list, 1993).GetEnabled()) << r.column;
     }
   }
+}
+
+TEST_P(TableViewsTest, AColumnsScriptRunsOnTheSidesWorkerAndItsWindowOpensWhenItEnds) {
+  if (!Ready()) return;
+  std::vector<tagScriptAsDialogParam> made;
+  CWndOstrelCmpSchObjBase::SetScriptAsDialogMaker(
+      [&](std::unique_ptr<COstrelScriptAs>& engine, const tagScriptAsDialogParam& param) {
+        made.push_back(param);
+        return std::make_unique<Dialog>(std::move(engine), true);
+      });
+  auto* view = ShowView<CWndOstrelCmpTableFcd>(OpenTable("orders"));
+  ASSERT_NE(view, nullptr);
+  auto* cols = ShowPage<CWndOstrelCmpTableCol>(5013, MAIN_VIEW::Col);
+  ASSERT_NE(cols, nullptr);
+  for (int s : {1, 0}) {
+    CListCtrlOstrelCmpTableCol* list = cols->GetListT(s);
+    list->ClearRowSelection();
+    list->SelectRow(ColumnRow(list, "quantity"), true, true);
+    ASSERT_TRUE(Update(list, 2000).GetEnabled()) << s;
+    const size_t before = made.size();
+    wxCommandEvent xml(wxEVT_MENU, 2000);
+    xml.SetEventObject(list);
+    list->GetEventHandler()->ProcessEvent(xml);
+    ASSERT_TRUE(Serve([&] { return made.size() > before && !cols->GetCmpDBObj()->IsScriptAsXMLRunning(s); }))
+        << "side " << s << Boxes();
+    // The window names the item scripted.
+    EXPECT_FALSE(made.back().m_strTitle.empty()) << s;
+    EXPECT_EQ(made.back().m_nDlgFlags,
+              view->GetCmpObjAncFcd()->GetEffectivePropertyScriptAllowUpdate(s) ? 0x20000u : 0u);
+    ASSERT_FALSE(Dialog::s_kept.empty());
+    EXPECT_TRUE(Dialog::s_kept.back().first->IsShown());
+  }
+  EXPECT_TRUE(m_boxes.empty()) << Boxes();
 }
 
 // ---- foreign keys ---------------------------------------------------------------------------------

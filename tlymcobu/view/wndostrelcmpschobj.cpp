@@ -249,6 +249,11 @@ void CWndOstrelCmpSchObjLs::OnPostRetrieve(NODE* node) {
   if (IOstrelTabs* tabs = app ? app->GetTabs() : nullptr) tabs->RefreshNodeLabel(GetNode());
 }
 
+void CWndOstrelCmpSchObjLs::OnMainCompareEnded(uintptr_t wParam, intptr_t lParam) {
+  CWndOstrelCmpSchObjBase::OnMainCompareEnded(wParam, lParam);
+  if (CDisplayOstrelCmpBase* d = GetDisplay()) d->OnColVisibleChanged();
+}
+
 void CWndOstrelCmpSchObjLs::OnRowSortEnded(intptr_t result) { OnRowSortEnded(result, 0); }
 
 void CWndOstrelCmpSchObjLs::OnRowSortEnded(intptr_t result, uint32_t flags) {
@@ -299,6 +304,11 @@ CWndOstrelCmpSchObjMetaData::CWndOstrelCmpSchObjMetaData(COstrelCmpSchObjMetaDat
 bool CWndOstrelCmpSchObjMetaData::IsRetrieveOnDemand() const {
   IOstrelCmpSchObjFcd* fcd = m_pCmpMD ? m_pCmpMD->GetCmpSchObjFcdI() : nullptr;
   return fcd && !fcd->IsMany();
+}
+
+void CWndOstrelCmpSchObjMetaData::OnMainCompareEnded(uintptr_t wParam, intptr_t lParam) {
+  CWndOstrelCmpSchObjBase::OnMainCompareEnded(wParam, lParam);
+  if (CDisplayOstrelCmpBase* d = GetDisplay()) d->OnColVisibleChanged();
 }
 
 int CWndOstrelCmpSchObjMetaData::GetAddToTreeSide() const {

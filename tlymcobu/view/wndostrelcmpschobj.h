@@ -121,6 +121,8 @@ class CWndOstrelCmpSchObjLs : public CWndOstrelCmpSchObjBase, public IOstrelCmpS
 
   void OnPreRetrieve(NODE* node, bool silent) override;
   void OnPostRetrieve(NODE* node) override;
+  // The lists take their columns again once the run laid out the rows.
+  void OnMainCompareEnded(uintptr_t wParam, intptr_t lParam) override;
   // After a sort that ended well: the list's order becomes the folder's.
   void OnRowSortEnded(intptr_t result) override;
   // Flag bits 1 and 2 (a sort the user did not ask for) store no order.
@@ -147,6 +149,9 @@ class CWndOstrelCmpSchObjMetaData : public CWndOstrelCmpSchObjBase {
   // Retrieves by itself only for one object; under a list it waits for the list.
   bool IsRetrieveOnDemand() const override;
   CWndOstrelPropertyGrid* GetWndGridCmpUpd() const override { return nullptr; }
+  // The lists take their columns again: the sides' rows are laid out by the
+  // run, after the stored settings named the columns.
+  void OnMainCompareEnded(uintptr_t wParam, intptr_t lParam) override;
   // The side whose pane has selected rows (side 0 first); -1 when neither.
   int GetAddToTreeSide() const;
   // Add To Tree goes to that side's pane, else to the page's own node.
