@@ -390,10 +390,6 @@ G* CreateInPane(CWndOstrelPropertyPane* pane, G* grid) {
 }
 }  // namespace
 
-CWndOstrelPropertyGridCmpMain* CWndOstrelCmpDyn::CreateMainGrid(CWndOstrelPropertyPane* pane) {
-  return new CWndOstrelPropertyGridCmpMain(pane, this);
-}
-
 bool CWndOstrelCmpDyn::CreateGrids() {
   if (m_pGridMain) return true;
   CWndOstrelPropertyPane* pane = GetPropertyPane();
