@@ -16,6 +16,8 @@
 #include "guiapp.h"
 #include "platform/msgbox.h"
 #include "platform/msgqueue.h"
+#include "qvcomu/controls/qvtoolbar.h"
+#include "qvcomu/helpers/qvownresources.h"
 #include "qvcomu/helpers/qvresource.h"
 #include "qvcomu/helpers/qvuimenu.h"
 #include "testsupport/doubles/apptest.h"
@@ -730,6 +732,34 @@ class SchObjMdTest : public SchObjLsTest {
         },
         30000);
   }
+  // The table kind's window over the facade, as the tree opens it, shown.
+  std::unique_ptr<CWndOstrelCmpSchObjFcd> OpenTableWindow(COstrelCmpTableFcd* table) {
+    COstrelCmpSchObjViewKinds::Register();
+    const tagCmpCtors ctors = SYNCID::GetCtors(SYNCID::CMPTABLE_FCD);
+    std::unique_ptr<CWndOstrelCmpSchObjFcd> view(
+        ctors.m_fnWnd ? dynamic_cast<CWndOstrelCmpSchObjFcd*>(ctors.m_fnWnd(table)) : nullptr);
+    COstrelCmpSchObjViewKinds::Unregister();
+    if (!view) return nullptr;
+    m_mdFrame = new wxFrame(nullptr, wxID_ANY, "table", wxPoint(80, 80), wxDefaultSize, wxBORDER_NONE);
+    m_mdFrame->SetClientSize(900, 500);
+    view->SetCreateParent(m_mdFrame);
+    if (!view->Create()) return nullptr;
+    view->SetSize(0, 0, 900, 500);
+    view->Show();
+    m_mdFrame->Show();
+    return view;
+  }
+  // Serves the data page, idle passes included, until both lists show that many rows.
+  bool DataShows(CWndOstrelCmpDBObj* data, int32_t rows) {
+    return PumpUntil(
+        [&] {
+          plt::ProcessMessageQueue();
+          wxTheApp->ProcessIdle();
+          return data->GetList(0) && data->GetList(0)->GetItemCount() == rows &&
+                 data->GetList(1)->GetItemCount() == rows;
+        },
+        30000);
+  }
   wxFrame* m_mdFrame = nullptr;
   std::unique_ptr<MdView> m_md;
 };
@@ -826,6 +856,20 @@ class KindPage : public CWndOstrelBase {
   const MAIN_VIEW& m_type;
 };
 
+// The test's pages go first, as the window takes down its own, then the window.
+void CloseWithTestPages(std::unique_ptr<CWndOstrelCmpSchObjFcd>& view) {
+  std::vector<CWndOstrelTabpg*> pages;
+  view->GetItems(pages);
+  for (CWndOstrelTabpg* page : pages)
+    if (auto* kind = dynamic_cast<KindPage*>(page)) {
+      view->RemoveItem(view->GetIndex(page));
+      kind->DestroyWindow();
+      delete kind;
+    }
+  view->DestroyWindow();
+  view.reset();
+}
+
 TEST_P(SchObjMdTest, ATableOpensInItsWindowOnTheDataPageAndItsViewCommandsSelectThePages) {
   if (!Ready()) return;
   for (int s : {0, 1})
@@ -835,32 +879,13 @@ TEST_P(SchObjMdTest, ATableOpensInItsWindowOnTheDataPageAndItsViewCommandsSelect
     }
   COstrelCmpTableFcd* table = OpenTable("a");
   tlytest::HubCapture hub;
-  // The kind's window, as the tree opens it.
-  COstrelCmpSchObjViewKinds::Register();
-  const tagCmpCtors ctors = SYNCID::GetCtors(SYNCID::CMPTABLE_FCD);
-  ASSERT_TRUE(ctors.m_fnWnd);
-  std::unique_ptr<CWndOstrelCmpSchObjFcd> view(dynamic_cast<CWndOstrelCmpSchObjFcd*>(ctors.m_fnWnd(table)));
-  COstrelCmpSchObjViewKinds::Unregister();
+  std::unique_ptr<CWndOstrelCmpSchObjFcd> view = OpenTableWindow(table);
   ASSERT_TRUE(view);
   EXPECT_EQ(view->GetCmpSchObjFcd(), table);
-  m_mdFrame = new wxFrame(nullptr, wxID_ANY, "table", wxPoint(80, 80), wxDefaultSize, wxBORDER_NONE);
-  m_mdFrame->SetClientSize(900, 500);
-  view->SetCreateParent(m_mdFrame);
-  ASSERT_TRUE(view->Create());
-  view->SetSize(0, 0, 900, 500);
-  view->Show();
-  m_mdFrame->Show();
   auto* data = dynamic_cast<CWndOstrelCmpDBObj*>(view->GetDataPage());
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(view->GetCurTabpg(), data) << "the data page shows first";
-  EXPECT_TRUE(PumpUntil(
-      [&] {
-        plt::ProcessMessageQueue();
-        wxTheApp->ProcessIdle();
-        return data->GetList(0) && data->GetList(0)->GetItemCount() == 2 && data->GetList(1)->GetItemCount() == 2;
-      },
-      30000))
-      << "the table's rows, retrieved on idle";
+  EXPECT_TRUE(DataShows(data, 2)) << "the table's rows, retrieved on idle";
 
   // Pages of the views the commands select.
   for (const MAIN_VIEW* type : {&MAIN_VIEW::Col, &MAIN_VIEW::PK, &MAIN_VIEW::FKOut})
@@ -889,17 +914,83 @@ TEST_P(SchObjMdTest, ATableOpensInItsWindowOnTheDataPageAndItsViewCommandsSelect
   EXPECT_TRUE(view->HasToolbar(TOOLBARTYPE_CMP::CmpTableFKOut));
   EXPECT_EQ(view->GetCurPageItemType(), &MAIN_VIEW::FKOut);
   EXPECT_FALSE(hub->Has("Failed to determine")) << hub->Dump();
-  // The test's pages go first, as the window takes down its own.
-  std::vector<CWndOstrelTabpg*> pages;
-  view->GetItems(pages);
-  for (CWndOstrelTabpg* page : pages)
-    if (auto* kind = dynamic_cast<KindPage*>(page)) {
-      view->RemoveItem(view->GetIndex(page));
-      kind->DestroyWindow();
-      delete kind;
+  CloseWithTestPages(view);
+}
+
+// The window's Filter On: a search toolbar over the shown page, at the right
+// end of the toolbar band, whose text filters the page's lists; it hides
+// on another page, comes back with its page, closes with its filter lifted,
+// and goes when its page leaves the window.
+TEST_P(SchObjMdTest, TheFilterOnToolbarShowsOverItsPageFiltersItsListsAndGoesWithThePage) {
+  if (!Ready()) return;
+  for (int s : {0, 1})
+    for (const char* v : {"1, 'apple'", "2, 'banana'", "3, 'cherry'"}) {
+      const std::string q = m_schema[s].empty() ? N("a") : m_schema[s] + "." + N("a");
+      ASSERT_TRUE(m_side[s].Exec("insert into " + q + " values (" + v + ")")) << m_side[s].LastError();
     }
-  view->DestroyWindow();
-  view.reset();
+  COstrelCmpTableFcd* table = OpenTable("a");
+  std::unique_ptr<CWndOstrelCmpSchObjFcd> view = OpenTableWindow(table);
+  ASSERT_TRUE(view);
+  auto* data = dynamic_cast<CWndOstrelCmpDBObj*>(view->GetDataPage());
+  ASSERT_NE(data, nullptr);
+  ASSERT_TRUE(DataShows(data, 3));
+  const auto command = [&](int id) {
+    wxCommandEvent e(wxEVT_MENU, id);
+    e.SetEventObject(view.get());
+    view->ProcessWindowEvent(e);
+  };
+  const auto enabled = [&](int id) {
+    wxUpdateUIEvent e(id);
+    e.SetEventObject(view.get());
+    view->ProcessWindowEvent(e);
+    return e.GetEnabled();
+  };
+  EXPECT_EQ(view->GetWndToolbarSearch(), nullptr) << "none before Filter On";
+  EXPECT_TRUE(enabled(CWndOstrelCmpSchObjFcd::ID_FILTER_ON));
+  EXPECT_FALSE(enabled(ID_QV_SEARCH_CLOSE));
+  command(CWndOstrelCmpSchObjFcd::ID_FILTER_ON);
+  CQVToolbarSearch* bar = view->GetWndToolbarSearch();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(view->IsFilterOnOpen());
+  EXPECT_TRUE(bar->IsShown());
+  EXPECT_EQ(data->GetToolbarSearch(), bar);
+  // Right-aligned with its margin, in the band above the pages.
+  wxRect pages;
+  view->GetTabpgRect(pages);
+  const wxRect at = bar->GetRect();
+  EXPECT_EQ(at.GetRight() + 1 + view->FromDIP(4), view->GetClientSize().GetWidth());
+  EXPECT_GE(at.GetTop(), 0);
+  EXPECT_LE(at.GetBottom(), pages.GetTop());
+  EXPECT_TRUE(enabled(ID_QV_SEARCH_CLOSE));
+
+  // Typing filters both lists to the rows that hold the text.
+  view->GetWndSearch()->GetEdit()->SetValue("anan");
+  EXPECT_TRUE(DataShows(data, 1)) << data->GetList(0)->GetItemCount();
+  EXPECT_TRUE(enabled(ID_QV_SEARCH_CLEAR));
+
+  // Another page hides it; it comes back with its page.
+  view->SetItemTabpg(new KindPage(MAIN_VIEW::Col), 0);
+  view->Select(MAIN_VIEW::Col);
+  EXPECT_FALSE(bar->IsShown());
+  EXPECT_EQ(view->GetWndToolbarSearch(), nullptr) << "the page has no filter of its own";
+  view->Select(data->GetItemType());
+  EXPECT_TRUE(bar->IsShown());
+
+  // Closing hides it and lifts the filter.
+  command(ID_QV_SEARCH_CLOSE);
+  EXPECT_FALSE(view->IsFilterOnOpen());
+  EXPECT_FALSE(bar->IsShown());
+  EXPECT_TRUE(DataShows(data, 3));
+
+  // The page leaves the window: its toolbar goes with it.
+  command(CWndOstrelCmpSchObjFcd::ID_FILTER_ON);
+  ASSERT_EQ(view->GetSearchMap().size(), 1u);
+  view->RemoveItem(view->GetIndex(data));
+  EXPECT_EQ(data->GetToolbarSearch(), nullptr);
+  EXPECT_TRUE(view->GetSearchMap().empty());
+  // The data page, in again, goes as the window takes down its own.
+  view->SetItemTabpg(data, 0);
+  CloseWithTestPages(view);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SchObjMdTest, ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL),
