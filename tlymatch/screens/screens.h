@@ -103,7 +103,7 @@ void EndSampleMainWindow(wxWindow* made);
 // while it compares, compared, and filtered on the different rows.
 // WhereClauses: compared, with the SQL tab showing the view's where clauses
 // and a new one being written on the left.
-enum class CmpViewState { Comparing, Compared, Filtered, WhereClauses, Settings, MatchTool };
+enum class CmpViewState { Comparing, Compared, Filtered, WhereClauses, Settings, MatchTool, FilterOn };
 wxWindow* SampleCmpView(wxWindow* host, CmpViewState state);
 // The view SampleCmpView opened last; null before.
 CWndOstrelCmpDBObj* SampleCmpViewShown();

@@ -46,6 +46,8 @@
 #include "tlymmn/tabs/wndostrelproperty.h"
 #include "tlymcmpu/grid/wndostrelpropertygridcmptree.h"
 #include "tlymmn/tabs/wndostrelitemdyn.h"
+#include "qvcomu/controls/qveditsearch.h"
+#include "qvcomu/controls/qvtoolbar.h"
 #include "tlymcomu/types/itemtype.h"
 #include "tlymmn/tree/treectrlostrel.h"
 #include "tlymmn/workspace/node.h"
@@ -168,13 +170,8 @@ CWndOstrelCmpDBObj* SampleCustomerView(wxWindow* host, const char* folder) {
         return customer != nullptr;
       }))
     return fail("the sample's customer table is not listed");
-  // The stored comparison's customer opens in a tab of its own, as Enter
-  // opens it; the listed table in the explorer tab. (The explorer tab taken
-  // over from a listed table by a stored one keeps the listed table's data
-  // node, whose where clauses cannot be written: a fault left open.)
-  const bool own = std::string(folder) != "Tables";
-  if ((own ? COstrelAppFcd::Get()->OpenNodes(customer, 0, -1) : COstrelAppFcd::Get()->Explore(customer)) < 0)
-    return fail("the customer table could not be opened");
+  // Selected, it opens in the explorer tab, as a click opens it.
+  if (COstrelAppFcd::Get()->Explore(customer) < 0) return fail("the customer table could not be opened");
   CWndOstrelCmpDBObj* view = nullptr;
   if (!PumpProgram([&] {
         CTabCtrlOstrelMain* tabs = s_session->GetView() ? s_session->GetView()->GetTabCtrlMain() : nullptr;
@@ -253,6 +250,25 @@ wxWindow* SampleCmpView(wxWindow* host, CmpViewState state) {
         return Fail("the match tool did not start");
     }
     PumpProgram([] { return true; });
+  } else if (state == CmpViewState::FilterOn) {
+    // The table's window with its Filter On toolbar open at the right end of
+    // the toolbar band, "er" typed: both lists keep the customers whose
+    // values hold it (Jürgen Müller, Søren Kierkegaard).
+    CTabCtrlOstrelMain* tabs = s_session->GetView() ? s_session->GetView()->GetTabCtrlMain() : nullptr;
+    auto* top = tabs ? dynamic_cast<CWndOstrelCmpSchObjFcd*>(tabs->GetTabpg()) : nullptr;
+    if (!top) return Fail("the customer table is not in its own window");
+    wxCommandEvent on(wxEVT_MENU, CWndOstrelCmpSchObjFcd::ID_FILTER_ON);
+    on.SetEventObject(top);
+    top->ProcessWindowEvent(on);
+    CQVEditSearch* search = top->GetWndSearch();
+    if (!search || !top->IsFilterOnOpen()) return Fail("Filter On opened no search toolbar");
+    const long all = view->GetList(0)->GetItemCount();
+    search->GetEdit()->SetValue("er");
+    if (!PumpProgram([&] {
+          return !view->GetCmpBase()->IsRowFilterRunning() && view->GetList(0)->GetItemCount() > 0 &&
+                 view->GetList(0)->GetItemCount() < all;
+        }))
+      return Fail("the typed text filtered no rows");
   } else if (state == CmpViewState::Comparing) {
     // Compared afresh: the picture shows the run as it starts.
     view->OnTaskRestart();
