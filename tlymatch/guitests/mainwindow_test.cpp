@@ -32,6 +32,8 @@
 #include "qvcomu/dialogs/qvdialogfind.h"
 #include "qvcomu/helpers/qvmsgboxui.h"
 #include "qvcomu/helpers/qvresource.h"
+#include "qvcomu/controls/qveditsearch.h"
+#include "qvcomu/controls/qvtoolbar.h"
 #include "qvcomu/editor/qvwndedit.h"
 #include "tlymcobu/view/wndostrelcmpschobjfcd.h"
 #include "testsupport/doubles/schedclock.h"
@@ -1101,6 +1103,32 @@ TEST_F(MainWindowTest, ATableOpenedInATabOfItsOwnShowsItsRows) {
   // What Copy puts on the clipboard is read by another program in the
   // program's drive (tests/drive.sh).
   EXPECT_EQ(list->GetSelectedCount(), 3u);
+  CloseProgram();
+}
+
+// Edit > Filter On (Ctrl+Shift+F) over a table's window opens the search
+// toolbar of the page shown, and typing filters the table's rows.
+TEST_F(MainWindowTest, FilterOnFromTheMenuOpensTheTablesSearchToolbar) {
+  CWndOstrelCmpDBObj* view = OpenTheFilesCustomers(false);
+  ASSERT_NE(view, nullptr);
+  auto* top = dynamic_cast<CWndOstrelCmpSchObjFcd*>(m_session->GetView()->GetTabCtrlMain()->GetTabpg());
+  ASSERT_NE(top, nullptr);
+  view->GetList(0)->SetFocus();
+  wxUpdateUIEvent update(CWndOstrelCmpSchObjFcd::ID_FILTER_ON);
+  update.SetEventObject(Frame());
+  Frame()->GetEventHandler()->ProcessEvent(update);
+  EXPECT_TRUE(update.GetEnabled());
+  wxCommandEvent on(wxEVT_MENU, CWndOstrelCmpSchObjFcd::ID_FILTER_ON);
+  on.SetEventObject(Frame());
+  Frame()->GetEventHandler()->ProcessEvent(on);
+  ASSERT_TRUE(top->IsFilterOnOpen());
+  ASSERT_NE(top->GetWndToolbarSearch(), nullptr);
+  EXPECT_TRUE(top->GetWndToolbarSearch()->IsShownOnScreen());
+  // Bob is on the first side only.
+  top->GetWndSearch()->GetEdit()->SetValue("Bob");
+  EXPECT_TRUE(Pump([&] {
+    return !view->GetCmpBase()->IsRowFilterRunning() && view->GetList(0)->GetItemCount() == 1;
+  }, 30000)) << view->GetList(0)->GetItemCount();
   CloseProgram();
 }
 

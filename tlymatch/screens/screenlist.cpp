@@ -30,6 +30,9 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
   screens.push_back({"cmpobjanc-folder-itemmenu", true,
                      [](wxWindow* host) { return screens_tlymmn::SampleCmpTreeView(host, false); },
                      screens_tlymmn::SampleItemMenuOpen, screens_tlymmn::EndSampleMainWindow});
+  screens.push_back({"cmpobjanc-table-toolbarmenu", true,
+                     [](wxWindow* host) { return screens_tlymmn::SampleCmpView(host, S::Compared); },
+                     screens_tlymmn::SampleToolbarMenuOpen, screens_tlymmn::EndSampleMainWindow});
   screens.push_back({"cmpobjanc-folder-scripts", true,
                      [](wxWindow* host) { return screens_tlymmn::SampleCmpTreeView(host, false); },
                      screens_tlymmn::SampleFolderScripts, screens_tlymmn::EndSampleMainWindow});

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <wx/gdicmn.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
@@ -358,6 +359,34 @@ void SampleItemMenuOpen(wxWindow*) {
   }
   sim.Char(WXK_RIGHT);
   for (int i = 0; i < 20; ++i) PumpProgram([] { return true; });
+}
+
+// The table's window with its toolbar menu open, as a right click on the
+// toolbar band opens it: Filter On, Default and the kind's other toolbars.
+// The menu shows in an event loop of its own: the picture is taken while
+// it shows, then Escape closes it.
+void SampleToolbarMenuOpen(wxWindow*) {
+  CTabCtrlOstrelMain* tabs = s_session && s_session->GetView() ? s_session->GetView()->GetTabCtrlMain() : nullptr;
+  auto* top = tabs ? dynamic_cast<CWndOstrelCmpObjAncFcd*>(tabs->GetTabpg()) : nullptr;
+  CQVToolBar* band = top ? top->GetToolbar(top->GetDfltToolbarType()) : nullptr;
+  if (!band) return;
+  struct Shot : wxTimer {
+    int ticks = 0;
+    void Notify() override {
+      // A few ticks for the menu to show and be drawn.
+      if (++ticks == 10) ScreenTakeNow();
+      if (ticks >= 10) {
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        if (ticks > 40) Stop();
+      }
+    }
+  } shot;
+  shot.Start(50);
+  const wxSize size = band->GetClientSize();
+  wxContextMenuEvent click(wxEVT_CONTEXT_MENU, band->GetId(), band->ClientToScreen(wxPoint(size.x / 2, size.y / 2)));
+  click.SetEventObject(band);
+  band->ProcessWindowEvent(click);
+  shot.Stop();
 }
 
 // The folder's window on its first side's scripts.

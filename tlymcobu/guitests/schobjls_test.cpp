@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -856,6 +859,29 @@ class KindPage : public CWndOstrelBase {
   const MAIN_VIEW& m_type;
 };
 
+// Runs `open`, which shows a context menu and returns when it closed; while
+// it shows, the keyboard moves down `downs` entries and chooses that one.
+void ChoosePopupEntry(int downs, const std::function<void()>& open) {
+  struct Keys : wxTimer {
+    int ticks = 0, downs = 0;
+    void Notify() override {
+      wxUIActionSimulator sim;
+      // A few ticks for the menu to show and take the keyboard.
+      if (++ticks < 5) return;
+      if (downs-- > 0) sim.Char(WXK_DOWN);
+      else {
+        sim.Char(WXK_RETURN);
+        Stop();
+      }
+    }
+  } keys;
+  keys.downs = downs;
+  keys.Start(50);
+  open();
+  keys.Stop();
+  PumpOnce();
+}
+
 // The test's pages go first, as the window takes down its own, then the window.
 void CloseWithTestPages(std::unique_ptr<CWndOstrelCmpSchObjFcd>& view) {
   std::vector<CWndOstrelTabpg*> pages;
@@ -948,7 +974,15 @@ TEST_P(SchObjMdTest, TheFilterOnToolbarShowsOverItsPageFiltersItsListsAndGoesWit
   EXPECT_EQ(view->GetWndToolbarSearch(), nullptr) << "none before Filter On";
   EXPECT_TRUE(enabled(CWndOstrelCmpSchObjFcd::ID_FILTER_ON));
   EXPECT_FALSE(enabled(ID_QV_SEARCH_CLOSE));
-  command(CWndOstrelCmpSchObjFcd::ID_FILTER_ON);
+  // A right click on the toolbar band opens the toolbar menu; the keyboard
+  // chooses its first entry, Filter On, while it shows.
+  CQVToolBar* band = view->GetToolbar(view->GetDfltToolbarType());
+  ASSERT_NE(band, nullptr);
+  ChoosePopupEntry(1, [&] {
+    wxContextMenuEvent click(wxEVT_CONTEXT_MENU, band->GetId(), band->ClientToScreen(wxPoint(4, 4)));
+    click.SetEventObject(band);
+    band->ProcessWindowEvent(click);
+  });
   CQVToolbarSearch* bar = view->GetWndToolbarSearch();
   ASSERT_NE(bar, nullptr);
   EXPECT_TRUE(view->IsFilterOnOpen());
