@@ -175,9 +175,13 @@ CWndOstrelCmpDBObj* SampleCustomerView(wxWindow* host, const char* folder) {
   if (COstrelAppFcd::Get()->Explore(customer) < 0) return fail("the customer table could not be opened");
   CWndOstrelCmpDBObj* view = nullptr;
   if (!PumpProgram([&] {
+        // The program restores the last selected item of the workspace at
+        // its own time: a selection it moved is made again, as a user would.
+        if (ws->GetSelected() != customer && COstrelAppFcd::Get()->Explore(customer) < 0) return false;
         CTabCtrlOstrelMain* tabs = s_session->GetView() ? s_session->GetView()->GetTabCtrlMain() : nullptr;
         view = tabs ? CWndOstrelCmpSchObjFcd::GetDataView(tabs->GetTabpg()) : nullptr;
-        return view && view->GetList(0) && view->GetList(0)->GetItemCount() > 0 && !view->GetCmpBase()->IsActive();
+        return view && view->GetCmpBase()->GetNode() == customer && !view->GetCmpBase()->IsSetActive() &&
+               view->GetList(0) && view->GetList(0)->GetItemCount() > 0 && !view->GetCmpBase()->IsActive();
       }))
     return fail("the customer table's rows did not show");
   s_pView = view;
