@@ -123,6 +123,9 @@ class DataTreeTest : public fcdtest::FacadeTest {
   virtual int PairCount() const { return 10; }
   // The product of a side on the servers.
   virtual ServerKind SideKind(int side) const { return side ? ServerKind::MariaDB : ServerKind::PostgreSQL; }
+  // The schema a side's tables go in when it is not the connection's own
+  // (two schemas of one database): made before the pairs, dropped after.
+  virtual std::string SideSchema(int side) const { return {}; }
 
  protected:
   void SetUp() override {
@@ -135,6 +138,8 @@ class DataTreeTest : public fcdtest::FacadeTest {
         m_sideConn[s] = server.ConnString();
       }
       ASSERT_TRUE(m_side[s].Connect(m_sideConn[s])) << m_side[s].LastError();
+      if (!SideSchema(s).empty())
+        ASSERT_TRUE(m_side[s].Exec("create schema if not exists " + SideSchema(s))) << m_side[s].LastError();
     }
     COstrelDataFcdKinds::Register();
     // The folder facade's tree counts its comparisons.
@@ -169,14 +174,17 @@ class DataTreeTest : public fcdtest::FacadeTest {
     COstrelDataFcdKinds::Unregister();
     for (int s : {0, 1}) {
       for (const std::string& t : m_tables) m_side[s].Exec("drop table if exists " + Quoted(s, t));
+      if (!SideSchema(s).empty()) m_side[s].Exec("drop schema if exists " + SideSchema(s) + " cascade");
       m_side[s].Disconnect();
     }
     FacadeTest::TearDown();
   }
 
+  // The side's table, in the side's own schema where it has one.
   std::string Quoted(int s, const std::string& name) const {
-    const char q = s == 1 && ServerSides() ? '`' : '"';
-    return std::string(1, q) + name + q;
+    const char q = ServerSides() && SideKind(s) == ServerKind::MariaDB ? '`' : '"';
+    const std::string schema = SideSchema(s);
+    return (schema.empty() ? "" : schema + ".") + std::string(1, q) + name + q;
   }
   // A folder node with result sets of its own and its pair stored.
   NODE* NewFolder(int32_t no, const std::string& name) {
@@ -226,7 +234,8 @@ class DataTreeTest : public fcdtest::FacadeTest {
           << m_side[s].LastError();
       ASSERT_TRUE(m_side[s].Exec("insert into " + Quoted(s, name) + " values " + rows[s])) << m_side[s].LastError();
     }
-    AddItem(name, tagSchemObject("", ServerSides() ? "public" : "", name), tagSchemObject("", "", name));
+    const std::string schema0 = SideSchema(0).empty() && ServerSides() ? "public" : SideSchema(0);
+    AddItem(name, tagSchemObject("", schema0, name), tagSchemObject("", SideSchema(1), name));
   }
   // The item node of a table pair below the folder, its pair stored.
   NODE* AddItem(const std::string& name, const tagSchemObject& left, const tagSchemObject& right) {

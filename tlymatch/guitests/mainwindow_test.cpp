@@ -32,6 +32,8 @@
 #include "qvcomu/dialogs/qvdialogfind.h"
 #include "qvcomu/helpers/qvmsgboxui.h"
 #include "qvcomu/helpers/qvresource.h"
+#include "qvcomu/controls/qveditsearch.h"
+#include "qvcomu/controls/qvtoolbar.h"
 #include "qvcomu/editor/qvwndedit.h"
 #include "tlymcobu/view/wndostrelcmpschobjfcd.h"
 #include "testsupport/doubles/schedclock.h"
@@ -59,6 +61,10 @@
 #include "tlymmn/scheduler/ostrelscheduler.h"
 #include "tlymmn/scheduler/schedstatus.h"
 #include "tlymmn/tabs/tabctrlostrelmain.h"
+#include "tlymmn/tabs/tabctrlostrellower.h"
+#include "tlymmn/tabs/wndostreldual.h"
+#include "tlymmn/tabs/wndostrelitemdyn.h"
+#include "tlymcom/vocab/sqltype.h"
 #include "tlymmn/tabs/dialogostrelitemschedule.h"
 #include "tlymmn/tabs/tabhost.h"
 #include "tlymmn/tree/treectrlostrel.h"
@@ -1097,6 +1103,86 @@ TEST_F(MainWindowTest, ATableOpenedInATabOfItsOwnShowsItsRows) {
   // What Copy puts on the clipboard is read by another program in the
   // program's drive (tests/drive.sh).
   EXPECT_EQ(list->GetSelectedCount(), 3u);
+  CloseProgram();
+}
+
+// Edit > Filter On (Ctrl+Shift+F) over a table's window opens the search
+// toolbar of the page shown, and typing filters the table's rows.
+TEST_F(MainWindowTest, FilterOnFromTheMenuOpensTheTablesSearchToolbar) {
+  CWndOstrelCmpDBObj* view = OpenTheFilesCustomers(false);
+  ASSERT_NE(view, nullptr);
+  auto* top = dynamic_cast<CWndOstrelCmpSchObjFcd*>(m_session->GetView()->GetTabCtrlMain()->GetTabpg());
+  ASSERT_NE(top, nullptr);
+  view->GetList(0)->SetFocus();
+  wxUpdateUIEvent update(CWndOstrelCmpSchObjFcd::ID_FILTER_ON);
+  update.SetEventObject(Frame());
+  Frame()->GetEventHandler()->ProcessEvent(update);
+  EXPECT_TRUE(update.GetEnabled());
+  wxCommandEvent on(wxEVT_MENU, CWndOstrelCmpSchObjFcd::ID_FILTER_ON);
+  on.SetEventObject(Frame());
+  Frame()->GetEventHandler()->ProcessEvent(on);
+  ASSERT_TRUE(top->IsFilterOnOpen());
+  ASSERT_NE(top->GetWndToolbarSearch(), nullptr);
+  EXPECT_TRUE(top->GetWndToolbarSearch()->IsShownOnScreen());
+  // Bob is on the first side only.
+  top->GetWndSearch()->GetEdit()->SetValue("Bob");
+  EXPECT_TRUE(Pump([&] {
+    return !view->GetCmpBase()->IsRowFilterRunning() && view->GetList(0)->GetItemCount() == 1;
+  }, 30000)) << view->GetList(0)->GetItemCount();
+  CloseProgram();
+}
+
+// The explorer tab that shows a listed table and is then taken over by the
+// same pair stored under My Comparisons follows the stored node: the SQL
+// tab's where-clause panes are the stored pair's, which can write a new
+// clause (the listed table's are virtual and cannot).
+TEST_F(MainWindowTest, TheExplorerTabTakenOverByAStoredTableFollowsTheStoredNode) {
+  CWndOstrelCmpDBObj* listedView = OpenTheFilesCustomers(false);
+  ASSERT_NE(listedView, nullptr);
+  NODE* listed = listedView->GetCmpBase()->GetNode();
+  ASSERT_NE(listed, nullptr);
+  ASSERT_TRUE(listed->IsVirtual());
+  // Add To Tree under My Comparisons, as the table's menu does.
+  std::vector<NODE*> folders;
+  Tree()->GetChildren(Roots().front(), folders);
+  NODE* mine = nullptr;
+  for (NODE* f : folders)
+    if (f->GetName() == "My Comparisons") mine = f;
+  ASSERT_NE(mine, nullptr);
+  TreeCtrl()->SelectItem(CTreeCtrlOstrel::ItemOf(mine));
+  ASSERT_EQ(TreeCtrl()->AddToTree(listed), 0) << m_hub->Dump();
+  TreeCtrl()->Expand(CTreeCtrlOstrel::ItemOf(mine));
+  NODE* stored = nullptr;
+  ASSERT_TRUE(Pump([&] {
+    for (const auto& [text, node] : ItemsBelow(mine))
+      if (text == "customer" || text.ends_with(".customer")) stored = node;
+    return stored != nullptr;
+  }, 30000)) << m_hub->Dump();
+  ASSERT_FALSE(stored->IsVirtual());
+  // The stored table selected: the explorer tab takes it over.
+  ASSERT_GE(COstrelAppFcd::Get()->Explore(stored), 0) << m_hub->Dump();
+  CWndOstrelCmpDBObj* view = nullptr;
+  CMainFrameViewOstrel* main = m_session->GetView();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(Pump([&] {
+    view = CWndOstrelCmpSchObjFcd::GetDataView(main->GetTabCtrlMain()->GetTabpg());
+    return view && view->GetCmpBase()->GetNode() == stored && !view->GetCmpBase()->IsSetActive();
+  }, 30000)) << m_hub->Dump() << " bound to the listed table: "
+             << (view && view->GetCmpBase()->GetNode() == listed);
+  auto* top = dynamic_cast<CWndOstrelCmpSchObjFcd*>(main->GetTabCtrlMain()->GetTabpg());
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->GetNode(), stored);
+  // The SQL tab's where clauses: New is offered on both sides.
+  main->ViewResultsetSQL();
+  CWndOstrelDualWhereClause* dual = view->GetWndDualWcl();
+  ASSERT_NE(dual, nullptr);
+  ASSERT_TRUE(Pump([&] {
+    return dual->IsShownOnScreen() && main->GetTabCtrlLower()->GetSQLTypeWnd(SQL_TYPE::RESULTSET) == dual;
+  }, 30000));
+  EXPECT_TRUE(Pump([&] {
+    return dual->GetWndItemWhereClause(0)->OnUpdateCmd(CWndOstrelItem::ID_FILE_NEW) &&
+           dual->GetWndItemWhereClause(1)->OnUpdateCmd(CWndOstrelItem::ID_FILE_NEW);
+  }, 30000)) << m_hub->Dump();
   CloseProgram();
 }
 

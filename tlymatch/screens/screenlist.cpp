@@ -16,7 +16,8 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
   for (auto [name, state] : {std::pair{"cmpview-comparing", S::Comparing}, std::pair{"cmpview-compared", S::Compared},
                              std::pair{"cmpview-filtered", S::Filtered},
                              std::pair{"sql-whereclause", S::WhereClauses}, std::pair{"cmpview-settings", S::Settings},
-                             std::pair{"cmpview-matchtool", S::MatchTool}})
+                             std::pair{"cmpview-matchtool", S::MatchTool},
+                             std::pair{"cmpobjanc-table-filteron", S::FilterOn}})
     screens.push_back({name, true, [state = state](wxWindow* host) { return screens_tlymmn::SampleCmpView(host, state); },
                        {}, screens_tlymmn::EndSampleMainWindow});
   for (auto [name, compared, grid] : {std::tuple{"cmptree-items", false, false}, std::tuple{"cmptree-compared", true, false},
@@ -29,6 +30,9 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
   screens.push_back({"cmpobjanc-folder-itemmenu", true,
                      [](wxWindow* host) { return screens_tlymmn::SampleCmpTreeView(host, false); },
                      screens_tlymmn::SampleItemMenuOpen, screens_tlymmn::EndSampleMainWindow});
+  screens.push_back({"cmpobjanc-table-toolbarmenu", true,
+                     [](wxWindow* host) { return screens_tlymmn::SampleCmpView(host, S::Compared); },
+                     screens_tlymmn::SampleToolbarMenuOpen, screens_tlymmn::EndSampleMainWindow});
   screens.push_back({"cmpobjanc-folder-scripts", true,
                      [](wxWindow* host) { return screens_tlymmn::SampleCmpTreeView(host, false); },
                      screens_tlymmn::SampleFolderScripts, screens_tlymmn::EndSampleMainWindow});

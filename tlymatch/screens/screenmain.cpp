@@ -30,6 +30,16 @@
 
 namespace {
 
+// The picture being taken, for a pose that takes it itself.
+struct tagTakingNow {
+  wxWindow* m_pShot = nullptr;
+  bool m_bWhole = false;
+  std::filesystem::path m_file;
+  bool m_bTaken = false;
+  bool m_bOk = false;
+};
+tagTakingNow s_now;
+
 class ScreensApp : public CQVWinApp {
  public:
   bool IsAppBusy() const override { return false; }
@@ -123,15 +133,26 @@ bool Take(const tagScreen& screen, const std::filesystem::path& folder) {
   }
   target->Show();
   bool ok = ScreenPumpUntil([&] { return target->IsShownOnScreen(); });
-  if (ok && screen.m_pose) screen.m_pose(made);
-  // The picture waits for the window's next paint in the display's own
-  // cycle: windows moved a moment ago are placed by the display before that
-  // paint, while a paint forced at once draws them where they were.
-  WaitPainted(target);
   const std::filesystem::path file = folder / (std::string(screen.m_szName) + "-" + std::to_string(dpi) + ".png");
   // A program's main window is taken whole, its menu bar and status bar too.
   auto* program = dynamic_cast<wxFrame*>(shot);
   const bool whole = program && program != frame && (program->GetMenuBar() || program->GetStatusBar());
+  s_now = tagTakingNow{shot, whole, file};
+  if (ok && screen.m_pose) screen.m_pose(made);
+  const tagTakingNow posed = s_now;
+  s_now = tagTakingNow{};
+  if (posed.m_bTaken) {
+    if (!posed.m_bOk) std::fprintf(stderr, "screens: %s: no picture was taken\n", file.string().c_str());
+    MouseAway();
+    if (screen.m_end) screen.m_end(made);
+    if (target != frame && wxTopLevelWindows.Find(target)) Destroy(target);
+    Destroy(frame);
+    return ok && posed.m_bOk;
+  }
+  // The picture waits for the window's next paint in the display's own
+  // cycle: windows moved a moment ago are placed by the display before that
+  // paint, while a paint forced at once draws them where they were.
+  WaitPainted(target);
   // A frame resized while it shows places its status bar at its new bottom
   // only once the display has answered the new size: the picture waits, and
   // a bar that stays outside the window is a picture not taken.
@@ -150,6 +171,15 @@ bool Take(const tagScreen& screen, const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+bool ScreenTakeNow() {
+  if (!s_now.m_pShot || s_now.m_bTaken) return false;
+  s_now.m_bTaken = true;
+  // Taken from the display where it lies, so that a menu open over the
+  // window is in the picture.
+  s_now.m_bOk = QVCaptureWindow(s_now.m_pShot).SaveFile(wxString::FromUTF8(s_now.m_file.string()), wxBITMAP_TYPE_PNG);
+  return s_now.m_bOk;
+}
 
 bool ScreenPumpUntil(const std::function<bool()>& cond, int timeoutMs) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

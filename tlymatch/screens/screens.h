@@ -32,6 +32,11 @@ const std::vector<tagScreen>& GetScreens();
 
 // Runs the toolkit's events until the condition holds (false after the time).
 bool ScreenPumpUntil(const std::function<bool()>& cond, int timeoutMs = 5000);
+// Takes the picture of the window being posed at once, from the display, for
+// a pose whose state lasts only inside a call: a context menu shows in an
+// event loop of its own, which has ended when the pose returns. The picture
+// is the one kept; false when it could not be saved.
+bool ScreenTakeNow();
 
 // Makers and poses of the shared controls (screens_qvcomu.cpp).
 namespace screens_qvcomu {
@@ -103,7 +108,7 @@ void EndSampleMainWindow(wxWindow* made);
 // while it compares, compared, and filtered on the different rows.
 // WhereClauses: compared, with the SQL tab showing the view's where clauses
 // and a new one being written on the left.
-enum class CmpViewState { Comparing, Compared, Filtered, WhereClauses, Settings, MatchTool };
+enum class CmpViewState { Comparing, Compared, Filtered, WhereClauses, Settings, MatchTool, FilterOn };
 wxWindow* SampleCmpView(wxWindow* host, CmpViewState state);
 // The view SampleCmpView opened last; null before.
 CWndOstrelCmpDBObj* SampleCmpViewShown();
@@ -112,6 +117,8 @@ CWndOstrelCmpDBObj* SampleCmpViewShown();
 wxWindow* SampleCmpTreeView(wxWindow* host, bool compared, bool grid = false);
 // Opens the main menu's Item submenu over the folder's window.
 void SampleItemMenuOpen(wxWindow* made);
+// Over the customer table's window (SampleCmpView): its toolbar menu open.
+void SampleToolbarMenuOpen(wxWindow* made);
 // Shows the folder's window on its first side's scripts.
 void SampleFolderScripts(wxWindow* made);
 // The synchronize (false) or sync-script (true) wizard over that folder,

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <wx/gdicmn.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
@@ -46,6 +47,8 @@
 #include "tlymmn/tabs/wndostrelproperty.h"
 #include "tlymcmpu/grid/wndostrelpropertygridcmptree.h"
 #include "tlymmn/tabs/wndostrelitemdyn.h"
+#include "qvcomu/controls/qveditsearch.h"
+#include "qvcomu/controls/qvtoolbar.h"
 #include "tlymcomu/types/itemtype.h"
 #include "tlymmn/tree/treectrlostrel.h"
 #include "tlymmn/workspace/node.h"
@@ -168,18 +171,17 @@ CWndOstrelCmpDBObj* SampleCustomerView(wxWindow* host, const char* folder) {
         return customer != nullptr;
       }))
     return fail("the sample's customer table is not listed");
-  // The stored comparison's customer opens in a tab of its own, as Enter
-  // opens it; the listed table in the explorer tab. (The explorer tab taken
-  // over from a listed table by a stored one keeps the listed table's data
-  // node, whose where clauses cannot be written: a fault left open.)
-  const bool own = std::string(folder) != "Tables";
-  if ((own ? COstrelAppFcd::Get()->OpenNodes(customer, 0, -1) : COstrelAppFcd::Get()->Explore(customer)) < 0)
-    return fail("the customer table could not be opened");
+  // Selected, it opens in the explorer tab, as a click opens it.
+  if (COstrelAppFcd::Get()->Explore(customer) < 0) return fail("the customer table could not be opened");
   CWndOstrelCmpDBObj* view = nullptr;
   if (!PumpProgram([&] {
+        // The program restores the last selected item of the workspace at
+        // its own time: a selection it moved is made again, as a user would.
+        if (ws->GetSelected() != customer && COstrelAppFcd::Get()->Explore(customer) < 0) return false;
         CTabCtrlOstrelMain* tabs = s_session->GetView() ? s_session->GetView()->GetTabCtrlMain() : nullptr;
         view = tabs ? CWndOstrelCmpSchObjFcd::GetDataView(tabs->GetTabpg()) : nullptr;
-        return view && view->GetList(0) && view->GetList(0)->GetItemCount() > 0 && !view->GetCmpBase()->IsActive();
+        return view && view->GetCmpBase()->GetNode() == customer && !view->GetCmpBase()->IsSetActive() &&
+               view->GetList(0) && view->GetList(0)->GetItemCount() > 0 && !view->GetCmpBase()->IsActive();
       }))
     return fail("the customer table's rows did not show");
   s_pView = view;
@@ -253,6 +255,25 @@ wxWindow* SampleCmpView(wxWindow* host, CmpViewState state) {
         return Fail("the match tool did not start");
     }
     PumpProgram([] { return true; });
+  } else if (state == CmpViewState::FilterOn) {
+    // The table's window with its Filter On toolbar open at the right end of
+    // the toolbar band, "er" typed: both lists keep the customers whose
+    // values hold it (Jürgen Müller, Søren Kierkegaard).
+    CTabCtrlOstrelMain* tabs = s_session->GetView() ? s_session->GetView()->GetTabCtrlMain() : nullptr;
+    auto* top = tabs ? dynamic_cast<CWndOstrelCmpSchObjFcd*>(tabs->GetTabpg()) : nullptr;
+    if (!top) return Fail("the customer table is not in its own window");
+    wxCommandEvent on(wxEVT_MENU, CWndOstrelCmpSchObjFcd::ID_FILTER_ON);
+    on.SetEventObject(top);
+    top->ProcessWindowEvent(on);
+    CQVEditSearch* search = top->GetWndSearch();
+    if (!search || !top->IsFilterOnOpen()) return Fail("Filter On opened no search toolbar");
+    const long all = view->GetList(0)->GetItemCount();
+    search->GetEdit()->SetValue("er");
+    if (!PumpProgram([&] {
+          return !view->GetCmpBase()->IsRowFilterRunning() && view->GetList(0)->GetItemCount() > 0 &&
+                 view->GetList(0)->GetItemCount() < all;
+        }))
+      return Fail("the typed text filtered no rows");
   } else if (state == CmpViewState::Comparing) {
     // Compared afresh: the picture shows the run as it starts.
     view->OnTaskRestart();
@@ -342,6 +363,34 @@ void SampleItemMenuOpen(wxWindow*) {
   }
   sim.Char(WXK_RIGHT);
   for (int i = 0; i < 20; ++i) PumpProgram([] { return true; });
+}
+
+// The table's window with its toolbar menu open, as a right click on the
+// toolbar band opens it: Filter On, Default and the kind's other toolbars.
+// The menu shows in an event loop of its own: the picture is taken while
+// it shows, then Escape closes it.
+void SampleToolbarMenuOpen(wxWindow*) {
+  CTabCtrlOstrelMain* tabs = s_session && s_session->GetView() ? s_session->GetView()->GetTabCtrlMain() : nullptr;
+  auto* top = tabs ? dynamic_cast<CWndOstrelCmpObjAncFcd*>(tabs->GetTabpg()) : nullptr;
+  CQVToolBar* band = top ? top->GetToolbar(top->GetDfltToolbarType()) : nullptr;
+  if (!band) return;
+  struct Shot : wxTimer {
+    int ticks = 0;
+    void Notify() override {
+      // A few ticks for the menu to show and be drawn.
+      if (++ticks == 10) ScreenTakeNow();
+      if (ticks >= 10) {
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        if (ticks > 40) Stop();
+      }
+    }
+  } shot;
+  shot.Start(50);
+  const wxSize size = band->GetClientSize();
+  wxContextMenuEvent click(wxEVT_CONTEXT_MENU, band->GetId(), band->ClientToScreen(wxPoint(size.x / 2, size.y / 2)));
+  click.SetEventObject(band);
+  band->ProcessWindowEvent(click);
+  shot.Stop();
 }
 
 // The folder's window on its first side's scripts.

@@ -117,6 +117,8 @@ void CWndOstrelCmpObjAncFcd::DeletePages() {
 
 void CWndOstrelCmpObjAncFcd::DestroyWindow() {
   DeletePages();
+  // The search toolbars are children of the window.
+  DeleteSearchToolbars(true);
   ForgetToolbarWindows();
   Base::DestroyWindow();
 }
@@ -247,6 +249,13 @@ bool CWndOstrelCmpObjAncFcd::GetSearchToolbarPosInfo(wxPoint& at, const wxSize& 
   return true;
 }
 
+bool CWndOstrelCmpObjAncFcd::GetSearchToolbarPosInfo(const wxSize& toolbar, int cx, int cy, wxPoint& at) {
+  wxPoint bar, page;
+  wxSize size;
+  GetSizeInfo(bar, page, size, cx, cy);
+  return GetSearchToolbarPosInfo(at, toolbar, cx, page.y);
+}
+
 // ---- supported views
 
 bool CWndOstrelCmpObjAncFcd::SideSupports(int side, uint16_t function) const {
@@ -357,8 +366,9 @@ void CWndOstrelCmpObjAncFcd::OnShowTab() {
 }
 
 void CWndOstrelCmpObjAncFcd::OnShowTab(CWndOstrelTabpg* old, CWndOstrelTabpg* page) {
-  (void)old;
   if (page && old) page->OnShowTab();
+  // The shown page's filter-on toolbar shows, the one left behind hides.
+  OnCurTabpgChanged(old, page);
   if (wxWindow* parent = GetParent())
     PostTabMsg(parent, COstrelTabEvent(COstrelTabEvent::WM_CUR_ITEM_CHANGED, static_cast<wxWindow*>(this)));
 }
@@ -398,9 +408,11 @@ void CWndOstrelCmpObjAncFcd::UpdateDisplay() {
   }
 }
 
-void CWndOstrelCmpObjAncFcd::OnSetItemTabpg(CWndOstrelTabpg* page) { (void)page; }
+// A page that comes with a row filter set shows its filter-on toolbar.
+void CWndOstrelCmpObjAncFcd::OnSetItemTabpg(CWndOstrelTabpg* page) { OnSetTabpg(page); }
 void CWndOstrelCmpObjAncFcd::OnRemoveItemTabpg(CWndOstrelTabpg* page) {
   if (!page) return;
+  OnRemoveTabpg(page);
   m_setSearch.erase(page);
   std::erase(m_vSearch, static_cast<wxWindow*>(page));
 }

@@ -15,16 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "tlymmn/tabs/itemtabpgsearch.h"
 #include "tlymmn/tabs/nodetoolbar.h"
+#include "tlymmn/tabs/toolbarostrelsearch.h"
 
 class COstrelCmpObjAncFcd;
 class COstrelFcd;
 class CWndOstrelCmpTree;
 class wxMenu;
 
-class CWndOstrelCmpObjAncFcd : public MXOstrelNodeToolbar<CMPOBJANCFCDNodeToolBar>, public IOstrelItemScriptView {
+class CWndOstrelCmpObjAncFcd : public MXToolbarOstrelSearch<SEARCHCItemTabpgToolBar>, public IOstrelItemScriptView {
  public:
-  using Base = MXOstrelNodeToolbar<CMPOBJANCFCDNodeToolBar>;
+  using Base = MXToolbarOstrelSearch<SEARCHCItemTabpgToolBar>;
 
   // Messages the item's workers post to the view.
   static constexpr uint32_t WM_BUSY_BEGIN = plt::WM_APP + 0x44D;
@@ -82,10 +84,12 @@ class CWndOstrelCmpObjAncFcd : public MXOstrelNodeToolbar<CMPOBJANCFCDNodeToolBa
   // ---- search targets: each window once, in the order added
   void AddWndBase(wxWindow* wnd);
   const std::vector<wxWindow*>& GetSearchTargetList() const { return m_vSearch; }
-  bool IsInsertSearchWndBefore() const { return true; }
+  bool IsInsertSearchWndBefore() override { return true; }
   // Where the search toolbar goes in the toolbar band (width cx, height
   // cy): right-aligned with a margin of 4 pixels at 96 DPI, centred.
   bool GetSearchToolbarPosInfo(wxPoint& at, const wxSize& toolbar, int cx, int cy) const;
+  // The same in a window client of the size: the band is the strip above the pages.
+  bool GetSearchToolbarPosInfo(const wxSize& toolbar, int cx, int cy, wxPoint& at) override;
 
   // ---- the views the two products support
   bool IsEitherSupported(const MAIN_VIEW& view) const override;

@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +20,8 @@
 #include "tlymcobu/guitests/schobjwindows.h"
 #include "platform/msgbox.h"
 #include "platform/msgqueue.h"
+#include "qvcomu/controls/qvtoolbar.h"
+#include "qvcomu/helpers/qvownresources.h"
 #include "qvcomu/helpers/qvresource.h"
 #include "qvcomu/helpers/qvuimenu.h"
 #include "testsupport/doubles/apptest.h"
@@ -648,6 +653,34 @@ class SchObjMdTest : public SchObjLsTest {
         },
         30000);
   }
+  // The table kind's window over the facade, as the tree opens it, shown.
+  std::unique_ptr<CWndOstrelCmpSchObjFcd> OpenTableWindow(COstrelCmpTableFcd* table) {
+    COstrelCmpSchObjViewKinds::Register();
+    const tagCmpCtors ctors = SYNCID::GetCtors(SYNCID::CMPTABLE_FCD);
+    std::unique_ptr<CWndOstrelCmpSchObjFcd> view(
+        ctors.m_fnWnd ? dynamic_cast<CWndOstrelCmpSchObjFcd*>(ctors.m_fnWnd(table)) : nullptr);
+    COstrelCmpSchObjViewKinds::Unregister();
+    if (!view) return nullptr;
+    m_mdFrame = new wxFrame(nullptr, wxID_ANY, "table", wxPoint(80, 80), wxDefaultSize, wxBORDER_NONE);
+    m_mdFrame->SetClientSize(900, 500);
+    view->SetCreateParent(m_mdFrame);
+    if (!view->Create()) return nullptr;
+    view->SetSize(0, 0, 900, 500);
+    view->Show();
+    m_mdFrame->Show();
+    return view;
+  }
+  // Serves the data page, idle passes included, until both lists show that many rows.
+  bool DataShows(CWndOstrelCmpDBObj* data, int32_t rows) {
+    return PumpUntil(
+        [&] {
+          plt::ProcessMessageQueue();
+          wxTheApp->ProcessIdle();
+          return data->GetList(0) && data->GetList(0)->GetItemCount() == rows &&
+                 data->GetList(1)->GetItemCount() == rows;
+        },
+        30000);
+  }
   wxFrame* m_mdFrame = nullptr;
   std::unique_ptr<MdView> m_md;
 };
@@ -734,6 +767,29 @@ TEST_P(SchObjMdTest, AddToTreeGoesToThePaneThatHoldsTheSelection) {
   }
 }
 
+// Runs `open`, which shows a context menu and returns when it closed; while
+// it shows, the keyboard moves down `downs` entries and chooses that one.
+void ChoosePopupEntry(int downs, const std::function<void()>& open) {
+  struct Keys : wxTimer {
+    int ticks = 0, downs = 0;
+    void Notify() override {
+      wxUIActionSimulator sim;
+      // A few ticks for the menu to show and take the keyboard.
+      if (++ticks < 5) return;
+      if (downs-- > 0) sim.Char(WXK_DOWN);
+      else {
+        sim.Char(WXK_RETURN);
+        Stop();
+      }
+    }
+  } keys;
+  keys.downs = downs;
+  keys.Start(50);
+  open();
+  keys.Stop();
+  PumpOnce();
+}
+
 TEST_P(SchObjMdTest, ATableOpensInItsWindowOnTheDataPageAndItsViewCommandsSelectThePages) {
   if (!Ready()) return;
   for (int s : {0, 1})
@@ -743,32 +799,13 @@ TEST_P(SchObjMdTest, ATableOpensInItsWindowOnTheDataPageAndItsViewCommandsSelect
     }
   COstrelCmpTableFcd* table = OpenTable("a");
   tlytest::HubCapture hub;
-  // The kind's window, as the tree opens it.
-  COstrelCmpSchObjViewKinds::Register();
-  const tagCmpCtors ctors = SYNCID::GetCtors(SYNCID::CMPTABLE_FCD);
-  ASSERT_TRUE(ctors.m_fnWnd);
-  std::unique_ptr<CWndOstrelCmpSchObjFcd> view(dynamic_cast<CWndOstrelCmpSchObjFcd*>(ctors.m_fnWnd(table)));
-  COstrelCmpSchObjViewKinds::Unregister();
+  std::unique_ptr<CWndOstrelCmpSchObjFcd> view = OpenTableWindow(table);
   ASSERT_TRUE(view);
   EXPECT_EQ(view->GetCmpSchObjFcd(), table);
-  m_mdFrame = new wxFrame(nullptr, wxID_ANY, "table", wxPoint(80, 80), wxDefaultSize, wxBORDER_NONE);
-  m_mdFrame->SetClientSize(900, 500);
-  view->SetCreateParent(m_mdFrame);
-  ASSERT_TRUE(view->Create());
-  view->SetSize(0, 0, 900, 500);
-  view->Show();
-  m_mdFrame->Show();
   auto* data = dynamic_cast<CWndOstrelCmpDBObj*>(view->GetDataPage());
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(view->GetCurTabpg(), data) << "the data page shows first";
-  EXPECT_TRUE(PumpUntil(
-      [&] {
-        plt::ProcessMessageQueue();
-        wxTheApp->ProcessIdle();
-        return data->GetList(0) && data->GetList(0)->GetItemCount() == 2 && data->GetList(1)->GetItemCount() == 2;
-      },
-      30000))
-      << "the table's rows, retrieved on idle";
+  EXPECT_TRUE(DataShows(data, 2)) << "the table's rows, retrieved on idle";
 
   // The table's window holds a page for each of its views.
   const auto update = [&](int id) {
@@ -797,6 +834,90 @@ TEST_P(SchObjMdTest, ATableOpensInItsWindowOnTheDataPageAndItsViewCommandsSelect
   EXPECT_TRUE(view->HasToolbar(TOOLBARTYPE_CMP::CmpTableFKOut));
   EXPECT_EQ(view->GetCurPageItemType(), &MAIN_VIEW::FKOut);
   EXPECT_FALSE(hub->Has("Failed to determine")) << hub->Dump();
+  view->DestroyWindow();
+  view.reset();
+}
+
+// The window's Filter On: a search toolbar over the shown page, at the right
+// end of the toolbar band, whose text filters the page's lists; it hides
+// on another page, comes back with its page, closes with its filter lifted,
+// and goes when its page leaves the window.
+TEST_P(SchObjMdTest, TheFilterOnToolbarShowsOverItsPageFiltersItsListsAndGoesWithThePage) {
+  if (!Ready()) return;
+  for (int s : {0, 1})
+    for (const char* v : {"1, 'apple'", "2, 'banana'", "3, 'cherry'"}) {
+      const std::string q = m_schema[s].empty() ? N("a") : m_schema[s] + "." + N("a");
+      ASSERT_TRUE(m_side[s].Exec("insert into " + q + " values (" + v + ")")) << m_side[s].LastError();
+    }
+  COstrelCmpTableFcd* table = OpenTable("a");
+  std::unique_ptr<CWndOstrelCmpSchObjFcd> view = OpenTableWindow(table);
+  ASSERT_TRUE(view);
+  auto* data = dynamic_cast<CWndOstrelCmpDBObj*>(view->GetDataPage());
+  ASSERT_NE(data, nullptr);
+  ASSERT_TRUE(DataShows(data, 3));
+  const auto command = [&](int id) {
+    wxCommandEvent e(wxEVT_MENU, id);
+    e.SetEventObject(view.get());
+    view->ProcessWindowEvent(e);
+  };
+  const auto enabled = [&](int id) {
+    wxUpdateUIEvent e(id);
+    e.SetEventObject(view.get());
+    view->ProcessWindowEvent(e);
+    return e.GetEnabled();
+  };
+  EXPECT_EQ(view->GetWndToolbarSearch(), nullptr) << "none before Filter On";
+  EXPECT_TRUE(enabled(CWndOstrelCmpSchObjFcd::ID_FILTER_ON));
+  EXPECT_FALSE(enabled(ID_QV_SEARCH_CLOSE));
+  // A right click on the toolbar band opens the toolbar menu; the keyboard
+  // chooses its first entry, Filter On, while it shows.
+  CQVToolBar* band = view->GetToolbar(view->GetDfltToolbarType());
+  ASSERT_NE(band, nullptr);
+  ChoosePopupEntry(1, [&] {
+    wxContextMenuEvent click(wxEVT_CONTEXT_MENU, band->GetId(), band->ClientToScreen(wxPoint(4, 4)));
+    click.SetEventObject(band);
+    band->ProcessWindowEvent(click);
+  });
+  CQVToolbarSearch* bar = view->GetWndToolbarSearch();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(view->IsFilterOnOpen());
+  EXPECT_TRUE(bar->IsShown());
+  EXPECT_EQ(data->GetToolbarSearch(), bar);
+  // Right-aligned with its margin, in the band above the pages.
+  wxRect pages;
+  view->GetTabpgRect(pages);
+  const wxRect at = bar->GetRect();
+  EXPECT_EQ(at.GetRight() + 1 + view->FromDIP(4), view->GetClientSize().GetWidth());
+  EXPECT_GE(at.GetTop(), 0);
+  EXPECT_LE(at.GetBottom(), pages.GetTop());
+  EXPECT_TRUE(enabled(ID_QV_SEARCH_CLOSE));
+
+  // Typing filters both lists to the rows that hold the text.
+  view->GetWndSearch()->GetEdit()->SetValue("anan");
+  EXPECT_TRUE(DataShows(data, 1)) << data->GetList(0)->GetItemCount();
+  EXPECT_TRUE(enabled(ID_QV_SEARCH_CLEAR));
+
+  // Another page hides it; it comes back with its page.
+  view->Select(MAIN_VIEW::Col);
+  EXPECT_FALSE(bar->IsShown());
+  EXPECT_EQ(view->GetWndToolbarSearch(), nullptr) << "the page has no filter of its own";
+  view->Select(data->GetItemType());
+  EXPECT_TRUE(bar->IsShown());
+
+  // Closing hides it and lifts the filter.
+  command(ID_QV_SEARCH_CLOSE);
+  EXPECT_FALSE(view->IsFilterOnOpen());
+  EXPECT_FALSE(bar->IsShown());
+  EXPECT_TRUE(DataShows(data, 3));
+
+  // The page leaves the window: its toolbar goes with it.
+  command(CWndOstrelCmpSchObjFcd::ID_FILTER_ON);
+  ASSERT_EQ(view->GetSearchMap().size(), 1u);
+  view->RemoveItem(view->GetIndex(data));
+  EXPECT_EQ(data->GetToolbarSearch(), nullptr);
+  EXPECT_TRUE(view->GetSearchMap().empty());
+  // The data page, in again, goes as the window takes down its own.
+  view->SetItemTabpg(data, 0);
   view->DestroyWindow();
   view.reset();
 }

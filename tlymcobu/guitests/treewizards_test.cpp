@@ -180,6 +180,11 @@ class TreeWizardsTest : public datatree::DataTreeTest {
     plt::ProcessMessageQueue();
   }
 
+  // The cases, run over each pairing of sides.
+  void SynchronizeFromTheWizardLeavesTheTargetInLine();
+  void SyncScriptFromTheWizardRunOnTheTargetLeavesItInLine();
+  void PageGivenItsNodeBindsTheFolderComparison();
+
   wxFrame* m_frame = nullptr;
   CWndOstrelCmpTree* m_view = nullptr;
   std::vector<std::string> m_boxes;
@@ -189,7 +194,7 @@ class TreeWizardsTest : public datatree::DataTreeTest {
 // Synchronize all items toward side 1: the begin page offers side 1, the
 // settings page shows only side 1's settings, Finish fills the target's
 // record, and the recompare finds nothing left to do.
-TEST_P(TreeWizardsTest, SynchronizeFromTheWizardLeavesTheTargetInLine) {
+void TreeWizardsTest::SynchronizeFromTheWizardLeavesTheTargetInLine() {
   bool finished = false;
   WhenShown<CDialogOstrelSynchronizeWizard>([&](CDialogOstrelSynchronizeWizard& wizard) {
     CDialogOstrelSynchronizeBeginAnc* begin = wizard.GetBeginPage();
@@ -244,7 +249,7 @@ TEST_P(TreeWizardsTest, SynchronizeFromTheWizardLeavesTheTargetInLine) {
 // relative output folder and a folder that cannot be made, takes a bare
 // file name into the work folder, and the script, run on the target,
 // leaves nothing to do.
-TEST_P(TreeWizardsTest, SyncScriptFromTheWizardRunOnTheTargetLeavesItInLine) {
+void TreeWizardsTest::SyncScriptFromTheWizardRunOnTheTargetLeavesItInLine() {
   tlytest::TempDir dir;
   const std::string work = dir.Path() + "/work";
   m_view->GetTreeList()->SelectRow(std::vector<int32_t>{0, 1, 2}, true, false);
@@ -364,7 +369,7 @@ TEST_P(TreeWizardsTest, SyncScriptFromTheWizardRunOnTheTargetLeavesItInLine) {
 // A folder opened as the program opens it: the page is given its node,
 // and the folder's own comparison (whose settings the wizards show) follows,
 // with the tree.
-TEST_P(TreeWizardsTest, PageGivenItsNodeBindsTheFolderComparison) {
+void TreeWizardsTest::PageGivenItsNodeBindsTheFolderComparison() {
   NODE* other = NewFolder(7900, "other folder");
   COstrelBase* fcd = SYNCID::CMPFOLDER_FCD.AcquireCmpObjFcd(other, tagOpenKey(SYNCID::CMPFOLDER_FCD, other, 0));
   ASSERT_NE(fcd, nullptr);
@@ -390,7 +395,28 @@ TEST_P(TreeWizardsTest, PageGivenItsNodeBindsTheFolderComparison) {
   COstrelAppFcd::Get()->Close(fcd, nullptr, 0);
 }
 
+TEST_P(TreeWizardsTest, SynchronizeFromTheWizardLeavesTheTargetInLine) { SynchronizeFromTheWizardLeavesTheTargetInLine(); }
+TEST_P(TreeWizardsTest, SyncScriptFromTheWizardRunOnTheTargetLeavesItInLine) { SyncScriptFromTheWizardRunOnTheTargetLeavesItInLine(); }
+TEST_P(TreeWizardsTest, PageGivenItsNodeBindsTheFolderComparison) { PageGivenItsNodeBindsTheFolderComparison(); }
+
 INSTANTIATE_TEST_SUITE_P(Sides, TreeWizardsTest, ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL),
                          tlytest::ServerParamName);
+
+// Two schemas of one PostgreSQL database: the source in public, the target
+// in a schema of its own, over one server.
+class TreeWizardsSchemasTest : public TreeWizardsTest {
+ public:
+  ServerKind SideKind(int) const override { return ServerKind::PostgreSQL; }
+  std::string SideSchema(int side) const override {
+    return side ? "cobwiz_" + std::to_string(getpid()) + "_target" : std::string();
+  }
+};
+
+TEST_P(TreeWizardsSchemasTest, SynchronizeFromTheWizardLeavesTheTargetInLine) { SynchronizeFromTheWizardLeavesTheTargetInLine(); }
+TEST_P(TreeWizardsSchemasTest, SyncScriptFromTheWizardRunOnTheTargetLeavesItInLine) { SyncScriptFromTheWizardRunOnTheTargetLeavesItInLine(); }
+TEST_P(TreeWizardsSchemasTest, PageGivenItsNodeBindsTheFolderComparison) { PageGivenItsNodeBindsTheFolderComparison(); }
+
+INSTANTIATE_TEST_SUITE_P(Schemas, TreeWizardsSchemasTest, ::testing::Values(ServerKind::PostgreSQL),
+                         [](const ::testing::TestParamInfo<ServerKind>&) { return std::string("PostgreSQL_Schemas"); });
 
 }  // namespace treewizardstest

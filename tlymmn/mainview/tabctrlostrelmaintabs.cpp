@@ -86,7 +86,11 @@ int32_t CTabCtrlOstrelMainTabs::AttachExplorer(IOstrelItemWnd* page, NODE* node,
     }
   }
   if (tab < 0) return -1;
-  if (tabpg->IsBrowser() && node && !tabpg->IsEffectivelySet(node)) tabpg->OnTreeViewSelectionChange(node);
+  // A page showing another node of the same pair shows the same rows, but
+  // it follows the node picked: its where clauses, toolbars and name are
+  // that node's (a listed table's clauses cannot be written, a stored one's can).
+  if (tabpg->IsBrowser() && node && (tabpg->GetNode() != node || !tabpg->IsEffectivelySet(node)))
+    tabpg->OnTreeViewSelectionChange(node);
   // The tree's selection may have recorded the node already: the history
   // keeps no repeat of its newest item.
   if (node) m_tabs.HistoryAddItem(tagNodeHistoryItem{node}, 0);

@@ -24,6 +24,8 @@
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/ui/qvdpi.h"
 #include "qvcomu/controls/qvtoolbar.h"
+#include "qvcomu/helpers/qvresource.h"
+#include "qvcomu/helpers/qvuimenu.h"
 #include "tlymmn/tabs/itemhistory.h"
 #include "tlymmn/tabs/itemtabpg.h"
 
@@ -100,6 +102,7 @@ class CQVWndItemTabpgToolBar : public CQVWndItemTabpg<T>,
     this->Bind(wxEVT_SIZE, &CQVWndItemTabpgToolBar::OnSizeEvent, this);
     this->Bind(wxEVT_MENU, &CQVWndItemTabpgToolBar::OnCommandEvent, this);
     this->Bind(wxEVT_UPDATE_UI, &CQVWndItemTabpgToolBar::OnUpdateEvent, this);
+    this->Bind(wxEVT_CONTEXT_MENU, &CQVWndItemTabpgToolBar::OnToolbarContextMenu, this);
     RecalcView();
     return true;
   }
@@ -480,6 +483,30 @@ class CQVWndItemTabpgToolBar : public CQVWndItemTabpg<T>,
     e.Enable(false);
     e.Check(true);
     e.SetText(wxString::FromUTF8(GetDfltToolbarType().GetLabel()));
+  }
+  // Whether a context menu asked for comes from the toolbar band: one of
+  // the toolbars (they pass it up), or the window itself above its pages.
+  bool IsToolbarBandEvent(const wxContextMenuEvent& e) const {
+    for (const auto& [type, bar] : m_mapToolbars)
+      if (e.GetEventObject() == bar.m_pBar.get()) return true;
+    if (e.GetEventObject() != this) return false;
+    if (e.GetPosition() == wxDefaultPosition) return true;
+    wxRect pages;
+    GetTabpgRect(pages);
+    return this->ScreenToClient(e.GetPosition()).y < pages.GetTop();
+  }
+  // A right click on the toolbar band opens the window's toolbar menu,
+  // filled by the window first; its commands come to the window.
+  void OnToolbarContextMenu(wxContextMenuEvent& e) {
+    const int32_t id = GetMenuResourceID();
+    std::unique_ptr<wxMenu> menu = id < 0 || !IsToolbarBandEvent(e) ? nullptr : QVLoadPopupMenu(uint32_t(id));
+    if (!menu) {
+      e.Skip();
+      return;
+    }
+    OnPrePopupMenu(menu.get());
+    SetPopupMenu(menu.get(), true);
+    this->wxWindow::PopupMenu(menu.get(), this->ScreenToClient(QVContextMenuPoint(this, e.GetPosition())));
   }
   // After the item 6120, the offered toolbars other than the default.
   void BuildToolbarMenu(wxMenu* menu) {

@@ -5,6 +5,7 @@
 #include "qvcom/report/qvmsg.h"
 #include "qvcomu/helpers/qvownresources.h"
 #include "qvcomu/helpers/qvuievent.h"
+#include "tlymmn/tabs/itemtabpgsearch.h"
 
 template <class TAG>
 MXToolbarOstrelSearch<TAG>::~MXToolbarOstrelSearch() {
@@ -250,7 +251,7 @@ int MXToolbarOstrelSearch<TAG>::OnTabMsg(const COstrelTabEvent& event) {
 }
 
 template <class TAG>
-void MXToolbarOstrelSearch<TAG>::RemoveSearchToolbar(IOstrelTabpg* page) {
+void MXToolbarOstrelSearch<TAG>::OnRemoveTabpg(IOstrelTabpg* page) {
   auto it = m_mapSearch.find(page);
   if (it == m_mapSearch.end()) return;
   page->SetToolbarSearch(nullptr);
@@ -260,14 +261,14 @@ void MXToolbarOstrelSearch<TAG>::RemoveSearchToolbar(IOstrelTabpg* page) {
 
 template <class TAG>
 void MXToolbarOstrelSearch<TAG>::OnDetachTab(IOstrelTabpg* page) {
-  RemoveSearchToolbar(page);
+  OnRemoveTabpg(page);
   TAG::Base::OnDetachTab(page);
 }
 
 template <class TAG>
 void MXToolbarOstrelSearch<TAG>::OnDeleteItem(int32_t index, uint32_t flags) {
   if (const tagTabItem* item = this->GetTabItem(index))
-    for (IOstrelTabpg* page : item->m_vPages) RemoveSearchToolbar(page);
+    for (IOstrelTabpg* page : item->m_vPages) OnRemoveTabpg(page);
   TAG::Base::OnDeleteItem(index, flags);
 }
 
@@ -286,3 +287,4 @@ void MXToolbarOstrelSearch<TAG>::OnDPIChangedBeforeParent() {
 }
 
 template class MXToolbarOstrelSearch<SEARCHTABCTRL>;
+template class MXToolbarOstrelSearch<SEARCHCItemTabpgToolBar>;

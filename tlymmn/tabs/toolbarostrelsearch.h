@@ -50,6 +50,8 @@ class MXToolbarOstrelSearch : public TAG::Base {
   void SetSearchRowFilter();
   void RefreshSearch(IOstrelTabpg* page);
   void OnSetTabpg(IOstrelTabpg* page);
+  // The page leaves: its toolbar goes with it.
+  void OnRemoveTabpg(IOstrelTabpg* page);
   const std::map<IOstrelTabpg*, tagSearchInfo>& GetSearchMap() const { return m_mapSearch; }
 
  protected:
@@ -66,7 +68,6 @@ class MXToolbarOstrelSearch : public TAG::Base {
   void DeleteSearchToolbars(bool tellPages);
 
  private:
-  void RemoveSearchToolbar(IOstrelTabpg* page);
   void BindToolbar(CQVToolbarSearch* bar);
   std::map<IOstrelTabpg*, tagSearchInfo> m_mapSearch;
 };
