@@ -51,7 +51,8 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
                        {}, screens_tlymmn::EndSampleMainWindow});
   for (auto [name, make] : {std::pair{"itemscript-run", &screens_tlymmn::SampleScriptPaneRun},
                             std::pair{"dialog-itemscript", &screens_tlymmn::SampleScriptEditor},
-                            std::pair{"dialog-scriptas-xml", &screens_tlymmn::SampleScriptAsXML}})
+                            std::pair{"dialog-scriptas-xml", &screens_tlymmn::SampleScriptAsXML},
+                            std::pair{"dialog-scriptas-create", &screens_tlymmn::SampleScriptAsCreate}})
     screens.push_back({name, true, make, {}, screens_tlymmn::EndSampleScript});
   // The synchronize dialog and the settings pages over the customer view.
   screens.push_back({"cmpview-syncitem-side1", true, [](wxWindow* host) { return screens_tlymcmpu::SyncItemDialog(host, 0); },

@@ -125,10 +125,12 @@ wxWindow* SampleSaveUpdatesAsGrid(wxWindow* host);
 wxWindow* SampleSaveUpdatesAsPreview(wxWindow* host, int kind);
 // Over the customer table's first side (screens_tlymmnscript.cpp): the
 // script pane after a run of a script with a failing statement, the script
-// editor dialog on that script, and the script-as dialog on an XML form.
+// editor dialog on that script, and the script-as dialog on an XML form
+// and on the table's Create script.
 wxWindow* SampleScriptPaneRun(wxWindow* host);
 wxWindow* SampleScriptEditor(wxWindow* host);
 wxWindow* SampleScriptAsXML(wxWindow* host);
+wxWindow* SampleScriptAsCreate(wxWindow* host);
 void EndSampleScript(wxWindow* made);
 // The customer table's data view in that window, compared; null (the reason
 // said) when it did not show.
