@@ -112,7 +112,8 @@ sample_names=(workspace-tree main-window cmpview-comparing cmpview-compared cmpv
               dialog-saveupdatesas-preview-updates cmpview-syncitem-side1 cmpview-syncitem-side2
               cmpview-properties-updates cmpview-properties-advanced cmpview-properties-rows
               cmptree-items cmptree-compared cmptree-grid cmpobjanc-folder-itemmenu cmpobjanc-folder-scripts
-              itemscript-run dialog-itemscript dialog-scriptas-xml dialog-scriptas-create schobj-grid-many foldersync-wizard-begin
+              itemscript-run dialog-itemscript dialog-scriptas-xml dialog-scriptas-create schobj-grid-many
+              cmpview-columnpopup cmpview-rowfiltermenu foldersync-wizard-begin
               foldersync-wizard-settings foldersyncscript-wizard-begin foldersyncscript-wizard-settings)
 if (( ${#names[@]} > 0 )); then
   asked=()

@@ -43,6 +43,11 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
                        {}, screens_tlymmn::EndSampleMainWindow});
   screens.push_back({"dialog-saveupdatesas", true, screens_tlymmn::SampleSaveUpdatesAsGrid, {},
                      screens_tlymmn::EndSampleMainWindow});
+  // The customer view's menus open: its data list's column popup and Row Filter submenu.
+  for (auto [name, shot] : {std::pair{"cmpview-columnpopup", &screens_tlymmn::SampleColumnPopupShot},
+                            std::pair{"cmpview-rowfiltermenu", &screens_tlymmn::SampleRowFilterMenuShot}})
+    screens.push_back({name, false, [](wxWindow* host) { return screens_tlymmn::SampleCmpView(host, screens_tlymmn::CmpViewState::Compared); },
+                       {}, screens_tlymmn::EndSampleMainWindow, shot});
   for (auto [name, kind] : {std::pair{"dialog-saveupdatesas-preview-deletes", 0},
                             std::pair{"dialog-saveupdatesas-preview-inserts", 1},
                             std::pair{"dialog-saveupdatesas-preview-updates", 2}})
