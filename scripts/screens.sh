@@ -115,7 +115,8 @@ sample_names=(workspace-tree main-window cmpview-comparing cmpview-compared cmpv
               itemscript-run dialog-itemscript dialog-scriptas-xml schobj-grid-many foldersync-wizard-begin
               foldersync-wizard-settings foldersyncscript-wizard-begin foldersyncscript-wizard-settings
               cmpproc-text cmpquery-data cmptable-data-drag cmptable-columns cmptable-fkout
-              cmpobjanc-table-filteron cmpobjanc-table-toolbarmenu)
+              cmpobjanc-table-filteron cmpobjanc-table-toolbarmenu dialog-scriptas-create cmpview-columnpopup
+              cmpview-rowfiltermenu)
 # The sequence pair needs the test run's PostgreSQL and MariaDB.
 [[ -n ${TLY_PG_CONN:-} && -n ${TLY_MARIADB_CONN:-} ]] && sample_names+=(cmpseq-detail)
 if (( ${#names[@]} > 0 )); then

@@ -694,3 +694,148 @@ insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_scr
   </xsl:if>
 </xsl:template>
 </xsl:stylesheet>');
+
+-- Templates that make a table again from the XML of the table: its columns in their order with their types,
+-- defaults and NOT NULL, and its primary key inside the statement (scriptPK 1 or 2), after it as a statement of
+-- its own (4) or not at all (0); with createTable empty only the key's statement is written. The names of the
+-- XML are identifiers of the side already, quoted where they need it. The table is named by its schema only when
+-- the options ask for the prefix, so that the script makes the table in whichever database it runs on.
+-- PostgreSQL: a column fed by its own sequence (serial) is made serial again, so that the new table gets a
+-- sequence of its own; the identity column is made an identity of its kind again, of its integer type (the driver
+-- names its type serial too). The XML marks one identity column per table: another is made of its integer type.
+-- MariaDB makes a table as PostgreSQL does from what its XML holds besides: a column's full column type (length,
+-- precision, unsigned, the values of an enum), its character set and collation, and auto_increment for its
+-- identity column. Its primary key is always named PRIMARY, a name it refuses to be given; a table with an
+-- auto_increment column gets its key inside the statement, as MariaDB refuses such a column without a key.
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_script) values ('PG', 'TABLE', 'CRT',
+'<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:output method="text"/>
+<xsl:param name="stmtsep"/>
+<xsl:param name="schemprefix"/>
+<xsl:param name="createTable" select="''1''"/>
+<xsl:param name="scriptPK" select="2"/>
+<xsl:template name="table">
+  <xsl:if test="string($schemprefix) and string(table_schem)"><xsl:value-of select="table_schem"/><xsl:text>.</xsl:text></xsl:if>
+  <xsl:value-of select="table_name"/>
+</xsl:template>
+<xsl:template name="pk">
+  <xsl:if test="string(primary_key/pk_name) and primary_key/pk_name != ''`PRIMARY`''">
+    <xsl:text>constraint </xsl:text><xsl:value-of select="primary_key/pk_name"/><xsl:text> </xsl:text>
+  </xsl:if>
+  <xsl:text>primary key (</xsl:text>
+  <xsl:for-each select="primary_key/columns/column">
+    <xsl:sort select="pk_seq" data-type="number"/>
+    <xsl:if test="position() &gt; 1"><xsl:text>, </xsl:text></xsl:if><xsl:value-of select="col_name"/>
+  </xsl:for-each>
+  <xsl:text>)</xsl:text>
+</xsl:template>
+<xsl:template match="/">
+  <xsl:for-each select="//table">
+    <xsl:variable name="haspk" select="boolean(primary_key/columns/column) and $scriptPK != 0"/>
+    <xsl:variable name="auto" select="boolean(columns/column[string(column_type) and identity/identity_type = 1])"/>
+    <xsl:variable name="inside" select="$haspk and string($createTable) and ($scriptPK = 1 or $scriptPK = 2 or $auto)"/>
+    <xsl:if test="string($createTable)">
+      <xsl:text>create table </xsl:text><xsl:call-template name="table"/><xsl:text> (</xsl:text>
+      <xsl:for-each select="columns/column">
+        <xsl:sort select="id" data-type="number"/>
+        <xsl:variable name="serialtype" select="data_type = ''serial'' or data_type = ''bigserial'' or data_type = ''smallserial''"/>
+        <xsl:variable name="ident" select="identity/identity_type = 2 or identity/identity_type = 3"/>
+        <xsl:variable name="serial" select="not($ident) and (identity/identity_type = 4 or starts-with(default, ''nextval(''))"/>
+        <xsl:if test="position() &gt; 1"><xsl:text>,</xsl:text></xsl:if>
+        <xsl:text>&#10;  </xsl:text><xsl:value-of select="col_name"/><xsl:text> </xsl:text>
+        <xsl:choose>
+          <xsl:when test="string(column_type)"><xsl:value-of select="column_type"/></xsl:when>
+          <xsl:when test="$serialtype and not($serial)">
+            <xsl:choose>
+              <xsl:when test="data_type = ''bigserial''"><xsl:text>int8</xsl:text></xsl:when>
+              <xsl:when test="data_type = ''smallserial''"><xsl:text>int2</xsl:text></xsl:when>
+              <xsl:otherwise><xsl:text>int4</xsl:text></xsl:otherwise>
+            </xsl:choose>
+          </xsl:when>
+          <xsl:when test="$serial and not($serialtype) and data_type = ''int8''"><xsl:text>bigserial</xsl:text></xsl:when>
+          <xsl:when test="$serial and not($serialtype) and data_type = ''int2''"><xsl:text>smallserial</xsl:text></xsl:when>
+          <xsl:when test="$serial and not($serialtype)"><xsl:text>serial</xsl:text></xsl:when>
+          <xsl:otherwise><xsl:value-of select="data_type"/></xsl:otherwise>
+        </xsl:choose>
+        <xsl:if test="string(character_set)">
+          <xsl:text> character set </xsl:text><xsl:value-of select="character_set"/>
+        </xsl:if>
+        <xsl:if test="string(collation_name)">
+          <xsl:text> collate </xsl:text><xsl:value-of select="collation_name"/>
+        </xsl:if>
+        <xsl:if test="string(default) and not($serial)">
+          <xsl:text> default </xsl:text><xsl:value-of select="default"/>
+        </xsl:if>
+        <xsl:if test="nullable = 0"><xsl:text> not null</xsl:text></xsl:if>
+        <xsl:choose>
+          <xsl:when test="identity/identity_type = 1"><xsl:text> auto_increment</xsl:text></xsl:when>
+          <xsl:when test="identity/identity_type = 3"><xsl:text> generated always as identity</xsl:text></xsl:when>
+          <xsl:when test="identity/identity_type = 2"><xsl:text> generated by default as identity</xsl:text></xsl:when>
+        </xsl:choose>
+      </xsl:for-each>
+      <xsl:if test="$inside">
+        <xsl:text>,&#10;  </xsl:text><xsl:call-template name="pk"/>
+      </xsl:if>
+      <xsl:text>&#10;)</xsl:text><xsl:value-of select="$stmtsep"/><xsl:text>&#10;</xsl:text>
+    </xsl:if>
+    <xsl:if test="$haspk and not($inside)">
+      <xsl:text>alter table </xsl:text><xsl:call-template name="table"/><xsl:text> add </xsl:text>
+      <xsl:call-template name="pk"/><xsl:value-of select="$stmtsep"/><xsl:text>&#10;</xsl:text>
+    </xsl:if>
+  </xsl:for-each>
+</xsl:template>
+</xsl:stylesheet>');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, ref_dbms_cd, ref_object_type_cd, ref_sql_type_cd) values ('MARIADB', 'TABLE', 'CRT', 'PG', 'TABLE', 'CRT');
+-- SQLite: a column is made of its declared type, a decimal with the precision its driver tells (the driver drops
+-- it from the type's name); a column without a default reads as default NULL and gets none, and the driver gives
+-- a text default without its outer quotes (the quotes inside still doubled): one that is no number, no keyword
+-- value and no expression is quoted again. SQLite cannot add a primary key to a table that exists: the key is always
+-- made inside the statement.
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_script) values ('SQLITE', 'TABLE', 'CRT',
+'<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:output method="text"/>
+<xsl:param name="stmtsep"/>
+<xsl:param name="createTable" select="''1''"/>
+<xsl:param name="scriptPK" select="2"/>
+<xsl:template name="default">
+  <xsl:variable name="d" select="string(default)"/>
+  <xsl:variable name="u" select="translate($d, ''abcdefghijklmnopqrstuvwxyz'', ''ABCDEFGHIJKLMNOPQRSTUVWXYZ'')"/>
+  <xsl:choose>
+    <xsl:when test="string(number($d)) != ''NaN'' or starts-with($d, &quot;''&quot;) or starts-with($d, ''('')
+                    or $u = ''CURRENT_TIME'' or $u = ''CURRENT_DATE'' or $u = ''CURRENT_TIMESTAMP''
+                    or $u = ''TRUE'' or $u = ''FALSE''"><xsl:value-of select="$d"/></xsl:when>
+    <xsl:otherwise>
+      <xsl:text>''</xsl:text><xsl:value-of select="$d"/><xsl:text>''</xsl:text>
+    </xsl:otherwise>
+  </xsl:choose>
+</xsl:template>
+<xsl:template match="/">
+  <xsl:if test="string($createTable)">
+    <xsl:for-each select="//table">
+      <xsl:text>create table </xsl:text><xsl:value-of select="table_name"/><xsl:text> (</xsl:text>
+      <xsl:for-each select="columns/column">
+        <xsl:sort select="id" data-type="number"/>
+        <xsl:if test="position() &gt; 1"><xsl:text>,</xsl:text></xsl:if>
+        <xsl:text>&#10;  </xsl:text><xsl:value-of select="col_name"/><xsl:text> </xsl:text><xsl:value-of select="data_type"/>
+        <xsl:variable name="t" select="translate(data_type, ''NUMERICDAL'', ''numericdal'')"/>
+        <xsl:if test="($t = ''numeric'' or $t = ''decimal'') and string(number(size)) != ''NaN''">
+          <xsl:text>(</xsl:text><xsl:value-of select="size"/><xsl:text>)</xsl:text>
+        </xsl:if>
+        <xsl:if test="nullable = 0"><xsl:text> not null</xsl:text></xsl:if>
+        <xsl:if test="string(default) and default != ''NULL''">
+          <xsl:text> default </xsl:text><xsl:call-template name="default"/>
+        </xsl:if>
+      </xsl:for-each>
+      <xsl:if test="primary_key/columns/column and $scriptPK != 0">
+        <xsl:text>,&#10;  primary key (</xsl:text>
+        <xsl:for-each select="primary_key/columns/column">
+          <xsl:sort select="pk_seq" data-type="number"/>
+          <xsl:if test="position() &gt; 1"><xsl:text>, </xsl:text></xsl:if><xsl:value-of select="col_name"/>
+        </xsl:for-each>
+        <xsl:text>)</xsl:text>
+      </xsl:if>
+      <xsl:text>&#10;)</xsl:text><xsl:value-of select="$stmtsep"/><xsl:text>&#10;</xsl:text>
+    </xsl:for-each>
+  </xsl:if>
+</xsl:template>
+</xsl:stylesheet>');

@@ -47,6 +47,11 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
                        {}, screens_tlymmn::EndSampleMainWindow});
   screens.push_back({"dialog-saveupdatesas", true, screens_tlymmn::SampleSaveUpdatesAsGrid, {},
                      screens_tlymmn::EndSampleMainWindow});
+  // The customer view's menus open: its data list's column popup and Row Filter submenu.
+  for (auto [name, shot] : {std::pair{"cmpview-columnpopup", &screens_tlymmn::SampleColumnPopupShot},
+                            std::pair{"cmpview-rowfiltermenu", &screens_tlymmn::SampleRowFilterMenuShot}})
+    screens.push_back({name, false, [](wxWindow* host) { return screens_tlymmn::SampleCmpView(host, screens_tlymmn::CmpViewState::Compared); },
+                       {}, screens_tlymmn::EndSampleMainWindow, shot});
   for (auto [name, kind] : {std::pair{"dialog-saveupdatesas-preview-deletes", 0},
                             std::pair{"dialog-saveupdatesas-preview-inserts", 1},
                             std::pair{"dialog-saveupdatesas-preview-updates", 2}})
@@ -55,7 +60,8 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
                        {}, screens_tlymmn::EndSampleMainWindow});
   for (auto [name, make] : {std::pair{"itemscript-run", &screens_tlymmn::SampleScriptPaneRun},
                             std::pair{"dialog-itemscript", &screens_tlymmn::SampleScriptEditor},
-                            std::pair{"dialog-scriptas-xml", &screens_tlymmn::SampleScriptAsXML}})
+                            std::pair{"dialog-scriptas-xml", &screens_tlymmn::SampleScriptAsXML},
+                            std::pair{"dialog-scriptas-create", &screens_tlymmn::SampleScriptAsCreate}})
     screens.push_back({name, true, make, {}, screens_tlymmn::EndSampleScript});
   // The synchronize dialog and the settings pages over the customer view.
   screens.push_back({"cmpview-syncitem-side1", true, [](wxWindow* host) { return screens_tlymcmpu::SyncItemDialog(host, 0); },

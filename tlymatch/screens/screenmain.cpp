@@ -160,8 +160,10 @@ bool Take(const tagScreen& screen, const std::filesystem::path& folder) {
     std::fprintf(stderr, "screens: %s: the status bar lies outside the window\n", screen.m_szName);
     ok = false;
   }
-  ok = ok && (whole ? QVCaptureWindow(shot) : QVCaptureClient(shot))
-                 .SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG);
+  if (ok) {
+    const wxImage img = screen.m_capture ? screen.m_capture(made) : whole ? QVCaptureWindow(shot) : QVCaptureClient(shot);
+    ok = img.IsOk() && img.SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG);
+  }
   if (!ok) std::fprintf(stderr, "screens: %s: no picture was taken\n", file.string().c_str());
   MouseAway();
   if (screen.m_end) screen.m_end(made);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include <wx/image.h>
+
 class CWndOstrelCmpDBObj;
 class wxWindow;
 class CWndOstrelCmpDBObj;
@@ -26,6 +28,10 @@ struct tagScreen {
   // Ends what the maker started beyond the window (a program's session),
   // once the picture is taken; the window may be gone afterwards.
   std::function<void(wxWindow* made)> m_end = {};
+  // Takes the picture itself, of what lies outside the window (an open
+  // menu); empty: the window's own picture. An image that is not ok is a
+  // picture not taken.
+  std::function<wxImage(wxWindow* made)> m_capture = {};
 };
 
 const std::vector<tagScreen>& GetScreens();
@@ -132,10 +138,17 @@ wxWindow* SampleSaveUpdatesAsGrid(wxWindow* host);
 wxWindow* SampleSaveUpdatesAsPreview(wxWindow* host, int kind);
 // Over the customer table's first side (screens_tlymmnscript.cpp): the
 // script pane after a run of a script with a failing statement, the script
-// editor dialog on that script, and the script-as dialog on an XML form.
+// editor dialog on that script, and the script-as dialog on an XML form
+// and on the table's Create script.
 wxWindow* SampleScriptPaneRun(wxWindow* host);
 wxWindow* SampleScriptEditor(wxWindow* host);
 wxWindow* SampleScriptAsXML(wxWindow* host);
+wxWindow* SampleScriptAsCreate(wxWindow* host);
+// Over the customer view (screens_menus.cpp), pictures of its open menus:
+// the column popup of the first data list's header, and the list's context
+// menu with its Row Filter submenu open.
+wxImage SampleColumnPopupShot(wxWindow* made);
+wxImage SampleRowFilterMenuShot(wxWindow* made);
 void EndSampleScript(wxWindow* made);
 // The customer table's data view in that window, compared; null (the reason
 // said) when it did not show.

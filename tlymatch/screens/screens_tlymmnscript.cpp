@@ -1,7 +1,7 @@
 // The script windows over the sample's customer table, first side: the
 // script pane after running a script whose second statement fails, the
 // script editor dialog on that script, and the script-as dialog showing a
-// foreign key's XML form.
+// foreign key's XML form and the table's Create script.
 #include <wx/frame.h>
 
 #include <cstdio>
@@ -9,10 +9,13 @@
 #include <string>
 
 #include "platform/msgqueue.h"
+#include "qvcomu/controls/qvcomboboxvariants.h"
 #include "tlymatch/screens/screens.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/facade/iostrelresultset.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
+#include "tlymcob/compare/ostrelcmptabledata.h"
+#include "tlymcob/compare/ostrelcmptablefcd.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymmn/scriptas/ostrelscriptasengine.h"
 #include "tlymmn/tabs/dialogostrelitemscript.h"
@@ -143,6 +146,41 @@ wxWindow* SampleScriptAsXML(wxWindow* host) {
   s_scriptAs->SetSize(s_scriptAs->FromDIP(wxSize(600, 420)));
   s_scriptAs->Show();
   ScreenPumpUntil([] { return &s_scriptAs->GetWndEdit().GetLexer() == &LEXER::XML; });
+  s_scriptAs->OnIdleUpdateCmdUI();
+  return s_scriptAs.get();
+}
+
+// The customer table as its own comparison scripts it for the first side,
+// shown as the Create script the repository's template makes of it.
+wxWindow* SampleScriptAsCreate(wxWindow* host) {
+  COstrelCmpDyn* cmp = CustomerCmp(host);
+  auto* data = dynamic_cast<COstrelCmpTableData*>(cmp);
+  auto* table = data ? dynamic_cast<COstrelCmpTableFcd*>(data->GetTableFcd()) : nullptr;
+  if (!table || !cmp->GetFcd()) return nullptr;
+  auto* engine = new COstrelScriptAsEngine(cmp->GetFcd(), OBJECTTYPE::TABLE, SCRIPTAS_TYPE::XML, 0);
+  if (table->ScriptAsXML(*engine, 0) != 0) {
+    delete engine;
+    return nullptr;
+  }
+  engine->SetScriptedXML(true);
+  engine->SetName("customer");
+  engine->IncrementItemCount();
+  s_scriptAs = std::make_unique<CDialogOstrelScriptAs>(engine, tagOpenDialogParam{"Table", "customer", 900, 1}, 0);
+  if (!s_scriptAs->Create()) return nullptr;
+  s_scriptAs->SetSize(s_scriptAs->FromDIP(wxSize(600, 420)));
+  s_scriptAs->Show();
+  ScreenPumpUntil([] { return &s_scriptAs->GetWndEdit().GetLexer() == &LEXER::XML; });
+  CQVComboBox* box = s_scriptAs->GetScriptAsBox();
+  const int create = box ? box->FindItemDataPtr(reinterpret_cast<void*>(intptr_t(SCRIPTAS_TYPE::Create.GetID()))) : -1;
+  if (create < 0) return nullptr;
+  box->SetSelection(create);
+  wxCommandEvent chosen(wxEVT_COMBOBOX, box->GetId());
+  chosen.SetEventObject(box);
+  box->ProcessWindowEvent(chosen);
+  ScreenPumpUntil([] {
+    plt::ProcessMessageQueue();
+    return &s_scriptAs->GetWndEdit().GetLexer() == &LEXER::SQL && !s_scriptAs->GetEngine()->IsActive();
+  });
   s_scriptAs->OnIdleUpdateCmdUI();
   return s_scriptAs.get();
 }

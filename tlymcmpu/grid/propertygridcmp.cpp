@@ -2,6 +2,8 @@
 
 #include <wx/stattext.h>
 
+#include <type_traits>
+
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/settings/ostrelcmpsettings.h"
 #include "tlymcmp/engine/cmptreeowner.h"
@@ -41,22 +43,37 @@ CWndOstrelPropertyGridCmpMain::tagRow& CWndOstrelPropertyGridCmpMain::AddRow(uin
   return m_vRows.back();
 }
 
+template <class Counter, class Kind>
+CWndOstrelPropertyGridCmpMain::tagRow& CWndOstrelPropertyGridCmpMain::AddCounterRow(uint32_t category,
+                                                                                    const char* label,
+                                                                                    const Kind& kind,
+                                                                                    const Kind* kind2) {
+  if (!m_pWnd) return AddRow(category, label, kind2 != nullptr);
+  tagRow row;
+  row.m_nCategory = category;
+  row.m_strLabel = label;
+  const Kind* kinds[2] = {&kind, kind2};
+  for (int s = 0; s < (kind2 ? 2 : 1); ++s) {
+    // As the status strip's: a click filters the view by the kind.
+    row.m_pCounter[s] = new Counter(m_pWnd, *kinds[s], std::is_same_v<Kind, COUNTER_TYPE_ROW> ? 1 : 0);
+    row.m_pCounter[s]->Create(this, wxID_ANY);
+  }
+  row.m_nItem = kind2 ? InsertItem(category, label, *row.m_pCounter[0], *row.m_pCounter[1])
+                      : InsertItem(category, label, *row.m_pCounter[0]);
+  m_vRows.push_back(row);
+  return m_vRows.back();
+}
+
 CWndOstrelPropertyGridCmpMain::tagRow& CWndOstrelPropertyGridCmpMain::AddColRow(const char* label,
                                                                                 const COUNTER_TYPE_COL& kind,
                                                                                 const COUNTER_TYPE_COL* kind2) {
-  if (!m_pWnd) return AddRow(m_nCatCols, label, kind2 != nullptr);
-  tagRow row;
-  row.m_nCategory = m_nCatCols;
-  row.m_strLabel = label;
-  const COUNTER_TYPE_COL* kinds[2] = {&kind, kind2};
-  for (int s = 0; s < (kind2 ? 2 : 1); ++s) {
-    row.m_pCounter[s] = new CWndCmpColCounter(m_pWnd, *kinds[s], 0);
-    row.m_pCounter[s]->Create(this, wxID_ANY);
-  }
-  row.m_nItem = kind2 ? InsertItem(m_nCatCols, label, *row.m_pCounter[0], *row.m_pCounter[1])
-                      : InsertItem(m_nCatCols, label, *row.m_pCounter[0]);
-  m_vRows.push_back(row);
-  return m_vRows.back();
+  return AddCounterRow<CWndCmpColCounter>(m_nCatCols, label, kind, kind2);
+}
+
+CWndOstrelPropertyGridCmpMain::tagRow& CWndOstrelPropertyGridCmpMain::AddRowCounterRow(const char* label,
+                                                                                       const COUNTER_TYPE_ROW& kind,
+                                                                                       const COUNTER_TYPE_ROW* kind2) {
+  return AddCounterRow<CWndCmpRowCounter>(m_nCatRows, label, kind, kind2);
 }
 
 void CWndOstrelPropertyGridCmpMain::SetRow(tagRow& row, int64_t v0, int64_t v1) {
@@ -69,8 +86,25 @@ void CWndOstrelPropertyGridCmpMain::SetRow(tagRow& row, int64_t v0, int64_t v1) 
 
 void CWndOstrelPropertyGridCmpMain::UpdateColFilterState() {
   for (tagRow& r : m_vRows)
-    for (CWndCmpColCounter* c : r.m_pCounter)
-      if (c) c->UpdateFilterState();
+    if (r.m_nCategory == m_nCatCols)
+      for (CWndCmpCounter* c : r.m_pCounter)
+        if (c) c->UpdateFilterState();
+}
+
+void CWndOstrelPropertyGridCmpMain::UpdateRowFilterState() {
+  for (tagRow& r : m_vRows)
+    if (r.m_nCategory == m_nCatRows)
+      for (CWndCmpCounter* c : r.m_pCounter)
+        if (c) c->UpdateFilterState();
+  for (auto& section : m_pUpdates)
+    if (section) section->UpdateRowFilterState();
+  for (tagDifColItem& d : m_vDifCols) d.m_pCounter->UpdateFilterState();
+}
+
+CWndCmpCounter* CWndOstrelPropertyGridCmpMain::GetCounter(uint32_t category, const std::string& label,
+                                                          int side) const {
+  const tagRow* r = Find(category, label);
+  return r ? r->m_pCounter[side & 1] : nullptr;
 }
 
 CWndOstrelPropertyGridCmpMain::tagRow* CWndOstrelPropertyGridCmpMain::Find(uint32_t category,
@@ -96,10 +130,14 @@ void CWndOstrelPropertyGridCmpMain::OnInitWnd() {
         return t.c_str();
       },
       Rules::IMAGE_ROWS, catOptionDflt);
-  AddRow(m_nCatRows, "New", true);
-  AddRow(m_nCatRows, "Different", false);
-  AddRow(m_nCatRows, "Same", false);
-  AddRow(m_nCatRows, "All", false);
+  {
+    using R = COUNTER_TYPE_ROW;
+    AddRowCounterRow("New", R::NEW1, &R::NEW2);
+    AddRowCounterRow("Different", R::DIF);
+    AddRowCounterRow("Same", R::SAME);
+    // All rows: a click clears the row filter.
+    if (CWndCmpCounter* all = AddRowCounterRow("All", R::RESULT).m_pCounter[0]) all->SetMicroHelp("Clear filter");
+  }
   m_nCatCols = AddCategory("Columns", Rules::IMAGE_COLS, catOptionDflt);
   using K = COUNTER_TYPE_COL;
   AddColRow("New", K::NEW1, &K::NEW2);
@@ -263,6 +301,7 @@ void CWndOstrelPropertyGridCmpMain::UpdateDifColumns() {
 void CWndOstrelPropertyGridCmpMain::OnMainCompareStarted() {
   if (!IsCreated()) return;
   DeleteDifColumns(false);
+  UpdateRowFilterState();
 }
 
 std::string CWndOstrelPropertyGridCmpMain::GetValueText(uint32_t category, const std::string& label) const {
@@ -298,11 +337,16 @@ COstrelSvcGridCmpUpdates::COstrelSvcGridCmpUpdates(CWndOstrelPropertyGridCmpMain
                                                    int side)
     : COstrelSvcGridCmp(grid, wnd), m_pMain(grid), m_nSide(side & 1) {}
 
-COstrelSvcGridCmpUpdates::tagItem COstrelSvcGridCmpUpdates::AddItem(int cat, const std::string& label) {
+COstrelSvcGridCmpUpdates::tagItem COstrelSvcGridCmpUpdates::AddItem(int cat, const COUNTER_TYPE_ROW& kind) {
   tagItem item;
-  item.m_strLabel = label;
-  item.m_pValue = new wxStaticText(m_pMain, wxID_ANY, "");
-  item.m_nItem = m_pMain->InsertItem(m_nCat[cat], label.c_str(), *item.m_pValue, 0);
+  item.m_strLabel = kind.GetLabel();
+  CWndOstrelCmpBase* wnd = GetWndCmpBase();
+  if (!wnd) return item;
+  // The pending kinds clear their side's pending updates from their popup.
+  item.m_pCounter = cat == 0 ? new CWndCmpRowCounterPendingUpdates(wnd, kind, 1, uint32_t(m_nSide))
+                             : new CWndCmpRowCounter(wnd, kind, 1);
+  item.m_pCounter->Create(m_pMain, wxID_ANY);
+  item.m_nItem = m_pMain->InsertItem(m_nCat[cat], item.m_strLabel.c_str(), *item.m_pCounter, 0);
   return item;
 }
 
@@ -319,7 +363,7 @@ bool COstrelSvcGridCmpUpdates::AllocUpdColItem(int cat, const std::string& label
     out = tagUpdColItem();
     out.m_pLabel = new CWndGridLabelUpdCol(&m_finder, m_pMain);
     out.m_pCounter =
-        new CWndCmpRowCounterUpdCol(wnd, cat == 0 ? COUNTER_TYPE_ROW::COL_UPD_PENDING : COUNTER_TYPE_ROW::COL_UPDATED);
+        new CWndCmpRowCounterUpdCol(wnd, cat == 0 ? COUNTER_TYPE_ROW::COL_UPD_PENDING : COUNTER_TYPE_ROW_COL_UPDATED);
     if (!out.m_pLabel->Create(m_pMain, wxID_ANY) || !out.m_pCounter->Create(m_pMain, wxID_ANY)) return false;
   }
   out.m_strLabel = label;
@@ -339,7 +383,8 @@ void COstrelSvcGridCmpUpdates::DeleteUpdColumns(int cat) {
 }
 
 void COstrelSvcGridCmpUpdates::SetItem(int cat, tagItem& item, int64_t count) {
-  item.m_pValue->SetLabel(std::to_string(count));
+  if (!item.m_pCounter) return;
+  item.m_pCounter->SetValue(count);
   m_pMain->ShowItem(m_nCat[cat], item.m_nItem, count != 0);
 }
 
@@ -347,8 +392,13 @@ void COstrelSvcGridCmpUpdates::OnCreate() {
   const std::string n = std::to_string(m_nSide + 1);
   m_nCat[0] = m_pMain->AddCategory(("Pending Updates " + n).c_str(), m_nSide ? 16665u : 16650u, catOptionHide);
   m_nCat[1] = m_pMain->AddCategory(("Updated " + n).c_str(), m_nSide ? 16695u : 16680u, catOptionHide);
-  for (const char* l : {"Deletes", "Inserts", "Updates"}) m_vItems[0].push_back(AddItem(0, l));
-  for (const char* l : {"Deleted", "Inserted", "Updated", "Errors"}) m_vItems[1].push_back(AddItem(1, l));
+  using R = COUNTER_TYPE_ROW;
+  const bool two = m_nSide == 1;
+  for (const R* k : {&(two ? R::DELETE2 : R::DELETE1), &(two ? R::INSERT2 : R::INSERT1), &(two ? R::UPDATE2 : R::UPDATE1)})
+    m_vItems[0].push_back(AddItem(0, *k));
+  for (const R* k : {&(two ? R::DELETED2 : R::DELETED1), &(two ? R::INSERTED2 : R::INSERTED1),
+                     &(two ? R::UPDATED2 : R::UPDATED1), &(two ? R::ERROR2 : R::ERROR1)})
+    m_vItems[1].push_back(AddItem(1, *k));
 }
 
 void COstrelSvcGridCmpUpdates::UpdateInfo() {
@@ -383,11 +433,20 @@ void COstrelSvcGridCmpUpdates::UpdateInfo() {
   }
 }
 
+void COstrelSvcGridCmpUpdates::UpdateRowFilterState() {
+  for (auto& cat : m_vItems)
+    for (tagItem& i : cat)
+      if (i.m_pCounter) i.m_pCounter->UpdateFilterState();
+  for (auto& cat : m_vCols)
+    for (tagUpdColItem& c : cat) c.m_pCounter->UpdateFilterState();
+}
+
 std::vector<std::string> COstrelSvcGridCmpUpdates::GetShownRows(bool pending) const {
   std::vector<std::string> out;
   const int cat = pending ? 0 : 1;
   for (const tagItem& i : m_vItems[cat])
-    if (m_pMain->IsShowItem(m_nCat[cat], i.m_nItem)) out.push_back(i.m_strLabel + "=" + i.m_pValue->GetLabel().utf8_string());
+    if (i.m_pCounter && m_pMain->IsShowItem(m_nCat[cat], i.m_nItem))
+      out.push_back(i.m_strLabel + "=" + std::to_string(i.m_pCounter->GetValue()));
   for (const tagUpdColItem& i : m_vCols[cat])
     if (m_pMain->IsShowItem(m_nCat[cat], i.m_nItem))
       out.push_back(i.m_strLabel + "=" + std::to_string(i.m_pCounter->GetValue()));

@@ -17,7 +17,10 @@ class COstrelCmpBase;
 class COstrelFcd;
 class ImageInfo;
 class COUNTER_TYPE_COL;
+class COUNTER_TYPE_ROW;
 class CWndCmpColCounter;
+class CWndCmpCounter;
+class CWndCmpRowCounter;
 class CWndCmpRowCounterDifCol;
 class CWndCmpRowCounterUpdCol;
 class CWndOstrelCmpBase;
@@ -81,12 +84,17 @@ class COstrelSvcGridCmpUpdates : public COstrelSvcGridCmp {
   uint32_t GetCategory(bool pending) const { return m_nCat[pending ? 0 : 1]; }
   // The shown rows of a category as "label=count".
   std::vector<std::string> GetShownRows(bool pending) const;
+  // The row filter changed: the column rows' counters mark again whether
+  // they are part of it.
+  void UpdateRowFilterState();
 
  private:
+  // An update type's row (and the errors'): the counter of the side's rows
+  // of that kind (a click filters them).
   struct tagItem {
     uint32_t m_nItem = CQVWndPropertyGrid::NONE;
     std::string m_strLabel;
-    wxStaticText* m_pValue = nullptr;
+    CWndCmpRowCounter* m_pCounter = nullptr;
   };
   // A column row: its label (a click finds the side's column) and the
   // counter of the rows with an update of the column (a click filters them).
@@ -96,7 +104,7 @@ class COstrelSvcGridCmpUpdates : public COstrelSvcGridCmp {
     uint32_t m_nItem = CQVWndPropertyGrid::NONE;
     std::string m_strLabel;
   };
-  tagItem AddItem(int cat, const std::string& label);
+  tagItem AddItem(int cat, const COUNTER_TYPE_ROW& kind);
   // A column row of the category: a freed pair of windows or a new one;
   // false without a comparison window.
   bool AllocUpdColItem(int cat, const std::string& label, uint32_t column, tagUpdColItem& out);
@@ -125,7 +133,10 @@ class CWndOstrelPropertyGridCmpMain : public CWndOstrelPropertyGridCmp {
   void UpdateInfo() override;
   void OnDoChange() override;
   void OnMainCompareStarted() override;
-  void OnMainCompareEnded() override { UpdateInfo(); }
+  void OnMainCompareEnded() override {
+    UpdateRowFilterState();
+    UpdateInfo();
+  }
   void OnRecompareEnd() override { UpdateInfo(); }
   void OnCpKeyChanged() override { RefreshKeyColCounters(); }
   void OnComparisonKeyChanged() { RefreshKeyColCounters(); }
@@ -157,6 +168,12 @@ class CWndOstrelPropertyGridCmpMain : public CWndOstrelPropertyGridCmp {
   // The view's column filter changed: every column counter marks again
   // whether it is part of it.
   void UpdateColFilterState();
+  // The view's row filter changed: every row counter (the Rows category's,
+  // the updates sections' and the difference columns') marks it again.
+  void UpdateRowFilterState();
+  // The counter of a row of the Rows or Columns category, per side; null
+  // where the row has none.
+  CWndCmpCounter* GetCounter(uint32_t category, const std::string& label, int side) const;
 
   // The updates sections of a view that synchronises data, given before
   // the window is made; the grid owns them.
@@ -175,16 +192,21 @@ class CWndOstrelPropertyGridCmpMain : public CWndOstrelPropertyGridCmp {
   std::vector<std::string> GetDifColLabels() const;
 
  private:
-  // A row: its value as a text per side, or as a column counter per side
-  // (a click filters the columns it counts).
+  // A row: its value as a text per side, or as a row or column counter per
+  // side (a click filters the rows or columns it counts).
   struct tagRow {
     uint32_t m_nCategory = CQVWndPropertyGrid::NONE;
     uint32_t m_nItem = CQVWndPropertyGrid::NONE;
     std::string m_strLabel;
     wxStaticText* m_pValue[2] = {nullptr, nullptr};
-    CWndCmpColCounter* m_pCounter[2] = {nullptr, nullptr};
+    CWndCmpCounter* m_pCounter[2] = {nullptr, nullptr};
   };
   tagRow& AddRow(uint32_t category, const char* label, bool twoSides);
+  // A row of counters of the category: one, or one per side.
+  template <class Counter, class Kind>
+  tagRow& AddCounterRow(uint32_t category, const char* label, const Kind& kind, const Kind* kind2);
+  // A row of the Rows category: one row counter, or one per side.
+  tagRow& AddRowCounterRow(const char* label, const COUNTER_TYPE_ROW& kind, const COUNTER_TYPE_ROW* kind2 = nullptr);
   // A row of the Columns category: one counter, or one per side.
   tagRow& AddColRow(const char* label, const COUNTER_TYPE_COL& kind, const COUNTER_TYPE_COL* kind2 = nullptr);
   void SetRow(tagRow& row, int64_t v0, int64_t v1 = -1);

@@ -7,6 +7,8 @@
 // on idle.
 #include <gtest/gtest.h>
 #include <wx/eventfilter.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <list>
@@ -16,6 +18,8 @@
 #include "platform/msgbox.h"
 #include "testsupport/tempfiles.h"
 #include "testsupport/uitest.h"
+#include "qvcomu/helpers/qvresource.h"
+#include "tlymcmpu/cmplist/cpmenumodel.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
 #include "testsupport/doubles/samplecmp.h"
 #include "tlymcmpu/view/cmpsaveas.h"
@@ -122,6 +126,63 @@ TEST_P(CmpDataViewTest, AViewOpenedOnACompareEngineShowsItsResultsAtOnce) {
   EXPECT_EQ(m_view->GetIdleRetrieves(), 0) << "nothing compared again";
   EXPECT_EQ(m_view->GetStatusMain()->GetRowCounter(0).GetValue(), 5);
   EXPECT_EQ(m_view->GetEmptyViewText(), "");
+}
+
+// A real right click on a row opens the list's context menu with its Row
+// Filter entry holding the states and the differing columns, where the
+// entry stood in the list's menu.
+TEST_P(CmpDataViewTest, ARealRightClickShowsTheRowFilterSubmenuFilled) {
+  if (!Ready()) return;
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ListsShow(6));
+  CListCtrlOstrelCmpDyn& l = *m_view->GetList(0);
+  ASSERT_TRUE(uitest::Painted(&l));
+  struct Seen {
+    bool opened = false;
+    std::vector<int> ids;  // of the Row Filter submenu, in order
+    int position = -1, count = 0;
+    bool enabled = false;
+  };
+  auto seen = std::make_shared<Seen>();
+  // The list shows the menu: its menu events reach it.
+  l.Bind(wxEVT_MENU_OPEN, [&l, seen](wxMenuEvent& e) {
+    e.Skip();
+    wxMenu* menu = e.GetMenu();
+    if (seen->opened || !menu) return;
+    seen->opened = true;
+    seen->count = int(menu->GetMenuItemCount());
+    for (size_t i = 0; i < menu->GetMenuItemCount(); ++i) {
+      wxMenuItem* item = menu->FindItemByPosition(i);
+      if (item->GetItemLabelText() != "Row Filter" || !item->GetSubMenu()) continue;
+      seen->position = int(i);
+      seen->enabled = item->IsEnabled();
+      for (wxMenuItem* sub : item->GetSubMenu()->GetMenuItems())
+        if (!sub->IsSeparator()) seen->ids.push_back(sub->GetId());
+    }
+    l.CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+  });
+  const wxRect cell = l.GetSubItemRect(1, 1);
+  uitest::MouseTo(&l, wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
+  wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+  ASSERT_TRUE(PumpUntil([&] { return seen->opened; }, uitest::kWait)) << "no context menu opened";
+  PumpOnce();
+  ASSERT_GE(seen->position, 0) << "the menu has its Row Filter entry";
+  EXPECT_TRUE(seen->enabled);
+  const std::vector<int>& ids = seen->ids;
+  using L = CListCtrlOstrelCmpDyn;
+  for (int id : {L::ID_ROW_FILTER_CLEAR, L::ID_ROW_FILTER_NEW1, L::ID_ROW_FILTER_NEW2, L::ID_ROW_FILTER_DIF,
+                 L::ID_ROW_FILTER_SAME, int(cpmenu::ID_RF_DIF_COL_FIRST)})
+    EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+  // The entry was replaced where it stood, nothing added.
+  std::unique_ptr<wxMenu> loaded = QVLoadPopupMenu(uint32_t(l.GetMenuResourceID()));
+  ASSERT_NE(loaded, nullptr);
+  l.OnPrePopupMenu(loaded.get());
+  int at = 0;
+  while (at < int(loaded->GetMenuItemCount()) && loaded->FindItemByPosition(size_t(at))->GetItemLabelText() != "Row Filter")
+    ++at;
+  EXPECT_EQ(at, seen->position);
+  EXPECT_EQ(int(loaded->GetMenuItemCount()), seen->count);
+  uitest::MouseAway();
 }
 
 TEST_P(CmpDataViewTest, APaneSavesItsRowsThroughTheViewAndSaveComparisonAsWritesTheChosenFile) {

@@ -206,6 +206,57 @@ TEST_F(GridCmpMainTest, AColumnFilterIsMarkedOnTheColumnCountersItTakesIn) {
   EXPECT_FALSE(key->IsPartOfFilter()) << "the filter cleared";
 }
 
+// The Rows category's counts are the view's row counters: a real click on
+// one filters the rows by its state (the title then counts them), Ctrl adds
+// another state, and All clears the filter.
+TEST_F(GridCmpMainTest, AClickOnARowCounterFiltersTheRowsByItsState) {
+  const uint32_t rows = m_grid->GetRowsCategory();
+  auto* dif = dynamic_cast<CWndCmpRowCounter*>(m_grid->GetCounter(rows, "Different", 0));
+  auto* new0 = dynamic_cast<CWndCmpRowCounter*>(m_grid->GetCounter(rows, "New", 0));
+  auto* all = dynamic_cast<CWndCmpRowCounter*>(m_grid->GetCounter(rows, "All", 0));
+  ASSERT_NE(dif, nullptr) << "every Rows count is a row counter";
+  ASSERT_NE(new0, nullptr);
+  ASSERT_NE(all, nullptr);
+  ASSERT_NE(m_grid->GetCounter(rows, "New", 1), nullptr);
+  ASSERT_NE(m_grid->GetCounter(rows, "Same", 0), nullptr);
+  EXPECT_EQ(dif->GetValue(), 2);
+  EXPECT_EQ(all->GetMicroHelp(), "Clear filter");
+  for (wxWindow* w : {static_cast<wxWindow*>(dif), static_cast<wxWindow*>(new0), static_cast<wxWindow*>(all)})
+    ASSERT_TRUE(uitest::Painted(w));
+  auto click = [](wxWindow* counter, bool ctrl) {
+    uitest::MouseTo(counter, wxPoint(counter->GetClientSize().x / 2, counter->GetClientSize().y / 2));
+    wxUIActionSimulator sim;
+    if (ctrl) sim.KeyDown(WXK_CONTROL);
+    uitest::SeenEvents ups(wxEVT_LEFT_UP);
+    sim.MouseDown();
+    sim.MouseUp();
+    EXPECT_TRUE(ups.Wait());
+    if (ctrl) sim.KeyUp(WXK_CONTROL);
+  };
+  auto shows = [&](uint64_t count) {
+    return PumpUntil(
+        [&] {
+          plt::ProcessMessageQueue();
+          return !m_cmp->IsRowFilterRunning() && m_cmp->GetItemCount() == count;
+        },
+        uitest::kWait);
+  };
+  click(dif, false);
+  ASSERT_TRUE(shows(2)) << m_cmp->GetItemCount();
+  EXPECT_TRUE(dif->IsPartOfFilter());
+  EXPECT_FALSE(new0->IsPartOfFilter());
+  EXPECT_EQ(Title(rows), "Rows (2/6)");
+  click(new0, true);
+  ASSERT_TRUE(shows(3)) << "Ctrl adds the rows new on side 1";
+  EXPECT_TRUE(new0->IsPartOfFilter());
+  EXPECT_TRUE(dif->IsPartOfFilter());
+  click(all, false);
+  ASSERT_TRUE(shows(6)) << "All clears the filter";
+  EXPECT_FALSE(dif->IsPartOfFilter());
+  EXPECT_EQ(Title(rows), "Rows");
+  uitest::MouseAway();
+}
+
 TEST_F(GridCmpMainTest, PendingUpdatesShowInTheirSidesCategoryOnlyWhileThereAreSome) {
   EXPECT_EQ(m_grid->GetUpdatesSection(0), nullptr) << "a view without updates sections shows none";
   m_pane->RemovePageGrid(m_grid);

@@ -534,6 +534,10 @@ void CWndOstrelCmpDyn::NotifyGrids(GRIDNOTICE notice, intptr_t arg) {
       g->UpdateColFilterState();
       g->UpdateInfo();
       break;
+    case GRIDNOTICE::RowFilterChanged:
+      g->UpdateRowFilterState();
+      g->UpdateInfo();
+      break;
     case GRIDNOTICE::BusyBegin:
     case GRIDNOTICE::BusyEnd:
     case GRIDNOTICE::TaskBegin:

@@ -124,6 +124,8 @@ class SchObjLsTest : public schobjsides::StoredPairs<fcdtest::FacadeTest> {
     if (HasFatalFailure()) return;
     // Tables are scripted for side 0's product only (and SQLite's on both
     // sides): read before anything asks the repository.
+    // The shipped table templates go: only the one below is offered.
+    Exec("delete from ostrel_dbms_object where object_type_cd = 'TABLE' and sql_type_cd = 'CRT'");
     Exec("insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_script) values "
          "('" + std::string(Product(0) == ServerKind::SQLite ? "SQLITE" : "PG") + "', 'TABLE', 'CRT', 'create')");
     if (Product(1) == ServerKind::MariaDB) m_sideConn[1] = tlytest::TestServer(ServerKind::MariaDB).ConnString();

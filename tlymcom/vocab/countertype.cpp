@@ -74,6 +74,7 @@ constinit const COUNTER_TYPE_ROW& COUNTER_TYPE_ROW::ALL2 = s_values[22];
 constinit const COUNTER_TYPE_ROW& COUNTER_TYPE_ROW::COL_DIF = s_values[23];
 constinit const COUNTER_TYPE_ROW& COUNTER_TYPE_ROW::COL_UPD_PENDING = s_values[24];
 constinit const COUNTER_TYPE_ROW& COUNTER_TYPE_ROW::COL_UPDATED = s_values[25];
+constinit const COUNTER_TYPE_ROW& COUNTER_TYPE_ROW_COL_UPDATED = COUNTER_TYPE_ROW::COL_UPDATED;
 
 constinit const COUNTER_TYPE_COL COUNTER_TYPE_COL::s_values[22] = {
     {26, "New 1", New, 0x1, 0, 0x2, true},

@@ -106,6 +106,10 @@ class COUNTER_TYPE_ROW : public COUNTER_TYPE {
   uint32_t m_nSide;
 };
 
+// The kind of the counters of a side's rows with an applied update of one
+// column, under the name the updates sections give it.
+extern const COUNTER_TYPE_ROW& COUNTER_TYPE_ROW_COL_UPDATED;
+
 // Column settings of a data comparison (column filter bits, mirrored per side).
 class COUNTER_TYPE_COL : public COUNTER_TYPE {
  public:

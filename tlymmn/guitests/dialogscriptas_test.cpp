@@ -4,8 +4,9 @@
 // before with the same options is shown again without scripting, changed
 // options script it anew and are kept per dialect and object kind; the
 // title counts the objects; the status texts; Save As proposes the
-// object's name with the kind's suffix; and Start runs the shown Drop only
-// where updates are allowed.
+// object's name with the kind's suffix; Start runs the shown Drop only
+// where updates are allowed; and a table's Create from the shipped
+// template makes the table.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
@@ -261,6 +262,47 @@ TEST_P(ScriptAsDialogTest, StartRunsTheShownDropWhereUpdatesAreAllowed) {
   dlg.GetWndEdit().ProcessWindowEvent(e);
   ASSERT_TRUE(PumpUntil([&] { return !dlg.GetWndEdit().IsExecuting() && !HasKey(); }, kWait));
   EXPECT_EQ(dlg.GetExecuteScript().GetErrorCount(), 0);
+}
+
+// A table's Create comes from the repository's template: offered beside
+// its XML form, shown, named for Save As, and run by Start where updates
+// are allowed, which makes the table on the side.
+TEST_P(ScriptAsDialogTest, ATablesCreateIsOfferedShownAndMakesTheTable) {
+  const std::string table = tlytest::UniqueName("sat");
+  const std::string xml =
+      "<root><tables><table><table_name>" + table + "</table_name><columns>"
+      "<column><col_name>id</col_name><data_type>integer</data_type><nullable>0</nullable><default/><id>1</id></column>"
+      "<column><col_name>name</col_name><data_type>varchar(20)</data_type><nullable>1</nullable><default/><id>2</id>"
+      "</column></columns><primary_key><pk_name/><columns><column><col_name>id</col_name><pk_seq>1</pk_seq></column>"
+      "</columns></primary_key></table></tables></root>";
+  auto* engine = new COstrelScriptAsEngine(m_fcd, OBJECTTYPE::TABLE, SCRIPTAS_TYPE::XML, 1);
+  engine->GetXMLStream() << xml;
+  engine->SetScriptedXML(true);
+  engine->SetName(table);
+  engine->IncrementItemCount();
+  m_dlg = std::make_unique<CDialogOstrelScriptAs>(engine, tagOpenDialogParam{"Table", "Orders", 900, 1},
+                                                  CDialogOstrelScriptAs::FLAG_ALLOW_UPDATES);
+  ASSERT_TRUE(m_dlg->Create());
+  m_dlg->Show();
+  ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsShownOnScreen(); }, 5000));
+  CDialogOstrelScriptAs& dlg = *m_dlg;
+  ASSERT_TRUE(Shows(dlg, LEXER::XML));
+  ASSERT_GE(Entry(dlg, SCRIPTAS_TYPE::Create), 0) << "the shipped template offers Create";
+  Choose(dlg, SCRIPTAS_TYPE::Create);
+  ASSERT_TRUE(Shows(dlg, LEXER::SQL));
+  EXPECT_EQ(Text(dlg).rfind("create table " + table + " (", 0), 0u) << Text(dlg);
+  std::string title, file;
+  EXPECT_STREQ(dlg.GetTitle(title), "Script Table As Create - Orders (1)");
+  EXPECT_EQ(dlg.GetWndEdit().GetSaveAsFileName(file), table + "_crt");
+  m_drops.push_back("drop table " + table);
+  wxCommandEvent e(wxEVT_MENU, EXECSCRIPTCMD::ID_START);
+  e.SetEventObject(&dlg.GetWndEdit());
+  dlg.GetWndEdit().ProcessWindowEvent(e);
+  const std::string made = "select count(*) from information_schema.columns where table_name = '" + table + "'";
+  ASSERT_TRUE(PumpUntil([&] { return !dlg.GetWndEdit().IsExecuting() && Scalar(made) == "2"; }, kWait))
+      << Text(dlg);
+  EXPECT_EQ(dlg.GetExecuteScript().GetErrorCount(), 0);
+  EXPECT_TRUE(m_boxes.empty()) << m_boxes[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ScriptAsDialogTest, ::testing::Values(ServerKind::PostgreSQL, ServerKind::MariaDB),

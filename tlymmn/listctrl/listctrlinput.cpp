@@ -441,6 +441,7 @@ int32_t CListCtrlOstrelBase::PopupMenu(const wxPoint& screenPoint) {
   if (!menu) return -1;
   SetPopupMenu(menu.get(), true);
   OnPrePopupMenu(menu.get());
+  PrepareRowFilterEntry(menu.get());
   const int id = GetPopupMenuSelectionFromUser(*menu, ScreenToClient(screenPoint));
   HandlePopupMenuCmd(id == wxID_NONE ? 0 : id);
   return 0;

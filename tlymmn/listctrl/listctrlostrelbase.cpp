@@ -590,7 +590,28 @@ void CListCtrlOstrelBase::OnUpdateRowFilter(wxUpdateUIEvent& e) {
   const bool on = AllowEnableRowilter();
   e.Enable(on);
   if (on)
-    if (wxMenu* menu = wxDynamicCast(e.GetEventObject(), wxMenu)) UpdateRowFilterMenu(menu, 0);
+    if (wxMenu* menu = wxDynamicCast(e.GetEventObject(), wxMenu)) UpdateRowFilterMenu(menu, uint32_t(e.GetInt()));
+}
+
+bool CListCtrlOstrelBase::PrepareRowFilterEntry(wxMenu* menu) {
+  // The entry's submenu is rebuilt here, before the menu shows: the
+  // toolkit's own update of a shown menu walks the submenu it would replace.
+  constexpr int kRowFilterClear = 480;
+  for (size_t i = 0; menu && i < menu->GetMenuItemCount(); ++i) {
+    wxMenu* sub = menu->FindItemByPosition(i)->GetSubMenu();
+    if (!sub) continue;
+    if (sub->GetMenuItemCount() == 0 || sub->FindItemByPosition(0)->GetId() != kRowFilterClear) {
+      if (PrepareRowFilterEntry(sub)) return true;
+      continue;
+    }
+    wxUpdateUIEvent e(kRowFilterClear);
+    e.SetEventObject(menu);
+    e.SetInt(int(i));
+    OnUpdateRowFilter(e);
+    if (i < menu->GetMenuItemCount()) menu->FindItemByPosition(i)->Enable(!e.GetSetEnabled() || e.GetEnabled());
+    return true;
+  }
+  return false;
 }
 
 void CListCtrlOstrelBase::OnUpdateIndicatorCol(wxUpdateUIEvent& e) {

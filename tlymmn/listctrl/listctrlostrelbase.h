@@ -380,8 +380,13 @@ class CListCtrlOstrelBase : public wxWindow,
   void OnHdnTrack(int32_t, int32_t) {}
   void OnUpdateIndicatorLine(wxUpdateUIEvent& e);
   // The row-filter entry of derived lists' menus: enabled by
-  // AllowEnableRowilter, then filled by UpdateRowFilterMenu.
+  // AllowEnableRowilter, then filled by UpdateRowFilterMenu. The event's
+  // object is the menu holding the entry, its int the entry's position.
   void OnUpdateRowFilter(wxUpdateUIEvent& e);
+  // Finds the row-filter entry of a menu about to show (a submenu whose
+  // first entry is Clear, 480) and prepares it as OnUpdateRowFilter does;
+  // whether the menu has one.
+  bool PrepareRowFilterEntry(wxMenu* menu);
   // The height an in-place combo box takes: a cell's less 2 pixels.
   int32_t OnComboBoxGetDesiredHeight() const;
   // The list takes every key itself (arrows, Tab inside editors, Enter).

@@ -66,6 +66,7 @@ class CWndCounter : public CQVWnd {
   // The default width of a text in the counter's font (flag 1: without room for the dot).
   int GetDefaultWidth(const char* text, uint32_t flags);
   void SetMicroHelp(const char* text) { m_strMicroHelp = text ? text : ""; }
+  const std::string& GetMicroHelp() const { return m_strMicroHelp; }
   void UpdateFilterState();
   bool IsHover() const { return m_bHover; }
   // How many width requests the counter has sent (for its parent's layout).

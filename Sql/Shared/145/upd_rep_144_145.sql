@@ -15,8 +15,10 @@ delete from ostrel_dbms_object where dbms_cd = 'PG' and ((sql_type_cd = 'RS' and
 delete from ostrel_dbms_object where dbms_cd = 'MARIADB' and ((sql_type_cd = 'RS' and object_type_cd in ('CKT', 'TRIGGER', 'PROC', 'PCOL', 'SEQ', 'COLDFLT', 'FKCOL', 'PKCOL', 'SCHCOL')) or (sql_type_cd = 'ADDINFO' and object_type_cd in ('PK', 'FK', 'INDEX', 'COLUMN', 'SEQ', 'SCHCOL')) or (sql_type_cd = 'IDENTYPE' and object_type_cd in ('TABLE', 'SCHCOL')));
 delete from ostrel_dbms_object where dbms_cd = 'SQLITE' and ((sql_type_cd = 'RS' and object_type_cd in ('TRIGGER', 'CKT', 'FKCOL')) or (sql_type_cd = 'ADDINFO' and object_type_cd in ('INDEX', 'COLUMN', 'SCHCOL')) or (sql_type_cd = 'IDENTYPE' and object_type_cd in ('TABLE', 'SCHCOL')));
 
--- Script templates: the foreign keys' drop and add and the identity reseed ostrel_dbms_object.sql ships.
-delete from ostrel_dbms_object where dbms_cd in ('PG', 'MARIADB') and ((object_type_cd = 'FK' and sql_type_cd in ('DROP', 'ADD')) or (object_type_cd = 'TABLE' and sql_type_cd = 'RESEED'));
+-- Script templates: the foreign keys' drop and add, the identity reseed and the table's create ostrel_dbms_object.sql
+-- ships.
+delete from ostrel_dbms_object where dbms_cd in ('PG', 'MARIADB') and ((object_type_cd = 'FK' and sql_type_cd in ('DROP', 'ADD')) or (object_type_cd = 'TABLE' and sql_type_cd in ('RESEED', 'CRT')));
+delete from ostrel_dbms_object where dbms_cd = 'SQLITE' and object_type_cd = 'TABLE' and sql_type_cd = 'CRT';
 
 -- Key columns: the definitions ostrel_dbms_sql_key.sql gives keys for.
 delete from ostrel_dbms_sql_key where dbms_cd in ('PG', 'MARIADB') and sql_type_cd = 'RS' and object_type_cd in ('CKT', 'TRIGGER', 'PROC', 'PCOL', 'SEQ');

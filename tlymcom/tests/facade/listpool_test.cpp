@@ -127,6 +127,9 @@ TEST_F(ListPoolTest, ScriptAsPassesTheOptionsToTheStylesheet) {
       for (char c : s) out += c == '\'' ? std::string("''") : std::string(1, c);
       return out + "'";
     };
+    // In place of the table template a new repository ships.
+    ASSERT_TRUE(db.Exec("delete from ostrel_dbms_object where dbms_cd = 'SQLITE' and object_type_cd = 'TABLE' and "
+                        "sql_type_cd in ('CRT', 'DROP')"));
     ASSERT_TRUE(db.Exec("insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_script) values "
                         "('SQLITE', 'TABLE', 'CRT', " + q(sheet) + ")"));
     ASSERT_TRUE(db.Exec("insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_script) values "

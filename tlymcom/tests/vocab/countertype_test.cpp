@@ -69,6 +69,7 @@ TEST(CounterType, RowCounters) {
   }
   for (const R* r : {&R::DIF, &R::SAME, &R::FILTERED, &R::PRIMARY, &R::RESULT}) EXPECT_STRNE(r->GetLabel(), "");
   for (const R* r : {&R::COL_DIF, &R::COL_UPD_PENDING, &R::COL_UPDATED}) EXPECT_STREQ(r->GetLabel(), "");
+  EXPECT_EQ(&COUNTER_TYPE_ROW_COL_UPDATED, &R::COL_UPDATED) << "the updates sections' name of the kind";
   struct Do {
     uint32_t mask;
     CSideSet sides;
