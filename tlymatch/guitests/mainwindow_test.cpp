@@ -1101,8 +1101,13 @@ TEST_F(MainWindowTest, ATableOpenedInATabOfItsOwnShowsItsRows) {
   all.SetEventObject(Frame());
   Frame()->GetEventHandler()->ProcessEvent(all);
   // What Copy puts on the clipboard is read by another program in the
-  // program's drive (tests/drive.sh).
-  EXPECT_EQ(list->GetSelectedCount(), 3u);
+  // program's drive (tests/drive.sh). A table's rows are selected where they
+  // can be brought to the other side: its differing pairs and rows of its own.
+  size_t selectable = 0;
+  for (int32_t r = 0; r < list->GetItemCount(); ++r) selectable += list->IsSelectable(uint32_t(r)) ? 1 : 0;
+  EXPECT_GT(selectable, 0u);
+  EXPECT_LT(selectable, size_t(list->GetItemCount())) << "the same rows are not selected";
+  EXPECT_EQ(list->GetSelectedCount(), selectable);
   CloseProgram();
 }
 

@@ -167,7 +167,10 @@ CWndOstrelCmpDBObj* SampleCustomerView(wxWindow* host, const char* folder) {
         const wxTreeItemId folder = CTreeCtrlOstrel::ItemOf(tables);
         wxTreeItemIdValue cookie;
         for (wxTreeItemId c = tree->GetFirstChild(folder, cookie); c.IsOk(); c = tree->GetNextChild(folder, cookie))
-          if (tree->GetItemText(c).utf8_string() == "customer") customer = tree->GetNode(c);
+          // A stored table with where clauses shows their names after its own.
+          if (const std::string text = tree->GetItemText(c).utf8_string();
+              text == "customer" || text.rfind("customer (", 0) == 0)
+            customer = tree->GetNode(c);
         return customer != nullptr;
       }))
     return fail("the sample's customer table is not listed");
