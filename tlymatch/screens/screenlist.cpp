@@ -63,6 +63,8 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
       {"cmpview-properties-advanced", true, screens_tlymcmpu::PropertiesAdvanced, {}, screens_tlymcmpu::EndOverSample});
   screens.push_back({"cmpview-properties-rows", true, screens_tlymcmpu::PropertiesRowsCmp, {}, screens_tlymcmpu::EndOverSample});
   screens.push_back({"schobj-grid-many", true, screens_tlymcobu::SchObjGridMany, {}, screens_tlymcobu::EndSchObjGrid});
+  screens.push_back({"cmpfolder-list", true, screens_tlymmn::SampleFolderList, {}, screens_tlymmn::EndSampleMainWindow});
+  screens.push_back({"cmproot-datatypes", true, screens_tlymmn::SampleRootDataTypes, {}, screens_tlymmn::EndSampleMainWindow});
   return screens;
 }
 }  // namespace

@@ -367,21 +367,6 @@ CWndOstrelPropertyGrid* CWndOstrelCmpDyn::CreateAdvancedGrid(CWndOstrelProperty*
   return pane ? new CWndOstrelPropertyGridCmpAdvanced1(pane, this) : nullptr;
 }
 
-namespace {
-// Creates a grid made for the pane in its page area; the grid is gone when it cannot be.
-template <class G>
-G* CreateInPane(CWndOstrelPropertyPane* pane, G* grid) {
-  if (!grid) return nullptr;
-  wxRect rect;
-  pane->GetTabpgRect(rect);
-  if (!grid->CreateOnDemand(pane, rect)) {
-    delete grid;
-    return nullptr;
-  }
-  return grid;
-}
-}  // namespace
-
 bool CWndOstrelCmpDyn::CreateGrids() {
   if (m_pGridMain) return true;
   CWndOstrelPropertyPane* pane = GetPropertyPane();
@@ -866,7 +851,7 @@ bool CWndOstrelCmpDBObj::CreatePanes() {
   m_pDisplay = std::make_unique<CDisplayListOstrelCmpBase>(this);
   for (int s : {0, 1}) {
     m_pList[s] = NewList(s);
-    if (!m_pList[s] || !m_pList[s]->Create(this, ID_PANE0 + s)) return false;
+    if (!m_pList[s] || !m_pList[s]->Create(this, GetPaneCtrlID(s))) return false;
     m_pList[s]->SetHeaderCtrl(NewHeader(*m_pList[s]));
     // A list that brought a selection service of its own keeps it.
     if (!m_pList[s]->GetRowSelectService()) m_pList[s]->SetRowSelectSvc(&GetRowSelectSvc());

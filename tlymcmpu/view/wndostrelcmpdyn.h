@@ -182,7 +182,7 @@ class CWndOstrelCmpDyn : public CWndOstrelCmp<TDOstrelCmpDyn>, public IOstrelDro
   // Makes the main, updates, schedules, rows and advanced grids in the pane
   // and hands them over; true when the main grid exists. A grid that cannot
   // be made leaves its kind to the pane's placeholder.
-  bool CreateGrids();
+  virtual bool CreateGrids();
   // Takes the grids back from the pane and destroys them.
   void DestroyGrids();
   CWndOstrelPropertyGridCmpMain* GetGridCmpMain() const;
@@ -211,6 +211,18 @@ class CWndOstrelCmpDyn : public CWndOstrelCmp<TDOstrelCmpDyn>, public IOstrelDro
   void OnSaveAsEnded(intptr_t result) override;
 
  protected:
+  // Creates a grid made for the pane in its page area; the grid is gone when it cannot be.
+  template <class P, class G>
+  static G* CreateInPane(P* pane, G* grid) {
+    if (!grid) return nullptr;
+    wxRect rect;
+    pane->GetTabpgRect(rect);
+    if (!grid->CreateOnDemand(pane, rect)) {
+      delete grid;
+      return nullptr;
+    }
+    return grid;
+  }
   void OnInitWnd() override;
   intptr_t OnMessage(const plt::Message& msg) override;
   void OnIdleView(wxIdleEvent& event);
@@ -288,6 +300,8 @@ class CWndOstrelCmpDBObj : public CWndOstrelCmpDyn {
   // the schema-object row list and its header here.
   virtual CListCtrlOstrelCmpDyn* NewList(int side);
   virtual CHeaderCtrlCmpBase* NewHeader(CListCtrlOstrelCmpDyn& list);
+  // The control id of a side list.
+  virtual int GetPaneCtrlID(int side) const { return ID_PANE0 + (side & 1); }
 
  private:
   COstrelCmpObjAncFcd* m_pTop;
