@@ -175,6 +175,35 @@ class FacadeTest : public dstest::DsTest, public ::testing::WithParamInterface<S
     return n;
   }
 
+  // A node of the objects (or patterns) on each side (a side of type NONE
+  // has none) under the root's comparison root; a pair is stored with its
+  // comparison row, as the tree stores it. The fixture frees it.
+  NODE* PairNode(COstrelFcd* root, const tagSchemObject (&objects)[2], const RSTYPE& t0, const RSTYPE& t1,
+                 const char* rsType) {
+    NODE* n = new NODE(NODETYPE::RESULTSET);
+    const RSTYPE* types[2] = {&t0, &t1};
+    for (int s : {0, 1}) {
+      n->SetRsType(s, *types[s]);
+      if (types[s]->Is(RSTYPE::NONE)) continue;
+      n->SetRsOid(s, NewResultSet(rsType));
+      n->SetSchemObject(s, objects[s]);
+    }
+    if (n->GetRsOid(0) != -1 && n->GetRsOid(1) != -1) {
+      Exec("insert into ostrel_comparison (buffer_size_inherit) values (1)");
+      const std::string cmprsn = Scalar("select max(cmprsn_oid) from ostrel_comparison");
+      for (int s : {0, 1})
+        Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
+             std::to_string(n->GetRsOid(s)) + ", " + std::to_string(n->GetRsOid(s ^ 1)) + ", " + cmprsn + ")");
+    }
+    n->SetParentNode(root->GetCmpRoot());
+    n->AcquireFcd(root);
+    // The test's own use: results that hold the node never free it; the
+    // fixture does.
+    n->Acquire();
+    m_nodes.push_back(n);
+    return n;
+  }
+
   std::string Scalar(const std::string& sql) { return tlytest::Scalar(m_db, sql); }
   int Count(const std::string& tableAndWhere) { return std::stoi(Scalar("select count(*) from " + tableAndWhere)); }
   // A count read on a connection of its own: what other sessions see.

@@ -16,6 +16,7 @@
 #include "tlymcmpu/view/cmpviewkinds.h"
 #include "tlymcobu/view/wndostrelcmpschobjfcd.h"
 #include "tlymcobu/view/wndostrelcmpfolderfcd.h"
+#include "tlymcobu/view/wndostrelcmpproc.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
 #include "tlymcob/facade/datafcdkinds.h"
 #include "tlymcom/app/ostrelcmdline.h"
@@ -105,6 +106,7 @@ bool CWindowSession::Open() {
   COstrelCmpSchObjViewKinds::Register(colSettings);
   // Folders and roots open in their windows, the folder's items on the contents page.
   COstrelCmpFolderViewKinds::Register();
+  COstrelCmpProcViewKinds::Register();
   app->SetWorkSpaceList(&m_workspaces);
   m_pFrame->SetWorkSpaceList(&m_workspaces);
   app->SetFcdFactory([] { return new COstrelCmpRootFcd; });

@@ -65,6 +65,7 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
   screens.push_back({"schobj-grid-many", true, screens_tlymcobu::SchObjGridMany, {}, screens_tlymcobu::EndSchObjGrid});
   screens.push_back({"cmpfolder-list", true, screens_tlymmn::SampleFolderList, {}, screens_tlymmn::EndSampleMainWindow});
   screens.push_back({"cmproot-datatypes", true, screens_tlymmn::SampleRootDataTypes, {}, screens_tlymmn::EndSampleMainWindow});
+  screens.push_back({"cmpproc-text", true, screens_tlymcobu::ProcText, {}, screens_tlymcobu::EndProcText});
   return screens;
 }
 }  // namespace

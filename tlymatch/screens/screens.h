@@ -182,6 +182,10 @@ wxWindow* RunsPane(wxWindow* host);
 namespace screens_tlymcobu {
 wxWindow* SchObjGridMany(wxWindow* host);
 void EndSchObjGrid(wxWindow* made);
+// A procedure of the sample's comparison in its window, on its text
+// (screens_tlymcobuproc.cpp).
+wxWindow* ProcText(wxWindow* host);
+void EndProcText(wxWindow* made);
 }  // namespace screens_tlymcobu
 
 // A comparison's display over the sample's customers, one above the other

@@ -405,7 +405,8 @@ wxWindow* SampleFolderList(wxWindow* host) {
         CWndOstrelCmpFolderFcd* top = ShownFolderWindow();
         CWndOstrelCmpFolder* folder = top ? top->GetWndCmpMain() : nullptr;
         return folder && top->GetCurTabpg() == folder && folder->IsShownOnScreen() &&
-               folder->GetListFolder(0)->GetItemCount() > 0 && folder->GetListFolder(1)->GetItemCount() > 0;
+               folder->GetDisplay()->GetDisplayColCount() > 0 && folder->GetListFolder(0)->GetItemCount() > 0 &&
+               folder->GetListFolder(1)->GetItemCount() > 0;
       }))
     return Fail("the folder's items did not show");
   return frame;
@@ -429,6 +430,7 @@ wxWindow* SampleRootDataTypes(wxWindow* host) {
         if (!types || top->GetCurTabpg() != types || !types->IsShownOnScreen()) return false;
         for (int s : {0, 1})
           if (!types->GetListDatatype(s) || types->GetListDatatype(s)->GetItemCount() == 0 ||
+              types->GetListDatatype(s)->GetSubItemCount() == 0 ||
               types->GetListDatatype(s)->IsTipsPending())
             return false;
         return true;

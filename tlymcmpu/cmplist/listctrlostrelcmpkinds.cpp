@@ -102,6 +102,18 @@ QVMenuDef CopyMenuItems() {
   return {{57634, "&Copy", {}}, {57642, "Select &All", {}}, {0, "Select &Text", {{1819, "Clear", {}}}}, {0, "", {}}};
 }
 
+tagQVMenuItemDef OpenItemWithMenu() {
+  return {0,
+          "Open Item With",
+          {{1234, "Open Item", {}},
+           {1352, "Open Item and Match", {}},
+           {1354, "Open Item in Diff app", {}},
+           {1355, "Open Item in Diff app 2", {}},
+           {1356, "Open Item in Diff app 3", {}},
+           {0, "", {}},
+           {1350, "Choose Program...", {}}}};
+}
+
 QVMenuDef ViewMenuItems(const char* propertiesLabel) {
   return {{603, "&Fit All", {}},
           {606, "Fit &Header", {}},
@@ -135,17 +147,7 @@ int32_t CListCtrlOstrelCmpDyn::GetMenuResourceID() {
   static std::once_flag once;
   std::call_once(once, [] {
     if (QVLoadPopupMenu(uint32_t(MENU_CMP_LIST))) return;
-    QVMenuDef items = {{139, "&Start\tF5", {}},
-                       {0,
-                        "Open Item With",
-                        {{1234, "Open Item", {}},
-                         {1352, "Open Item and Match", {}},
-                         {1354, "Open Item in Diff app", {}},
-                         {1355, "Open Item in Diff app 2", {}},
-                         {1356, "Open Item in Diff app 3", {}},
-                         {0, "", {}},
-                         {1350, "Choose Program...", {}}}},
-                       {0, "", {}}};
+    QVMenuDef items = {{139, "&Start\tF5", {}}, cmplist::OpenItemWithMenu(), {0, "", {}}};
     for (QVMenuDef part : {cmplist::CopyMenuItems(), cmplist::ViewMenuItems("Comparison &Properties")})
       items.insert(items.end(), part.begin(), part.end());
     QVRegisterMenu(uint32_t(MENU_CMP_LIST), {{0, "Tallymatch", std::move(items)}});

@@ -38,6 +38,9 @@ double ListPixelsPerChar(wxWindow& list);
 // save and comparison-properties entries that end them.
 QVMenuDef CopyMenuItems();
 QVMenuDef ViewMenuItems(const char* propertiesLabel);
+// The "Open Item With" submenu: open, open and match, the three diff
+// programs and the choice of a program.
+tagQVMenuItemDef OpenItemWithMenu();
 }  // namespace cmplist
 
 // The rows of a data comparison: its columns are the engine's column list

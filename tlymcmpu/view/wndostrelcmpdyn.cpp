@@ -367,11 +367,15 @@ CWndOstrelPropertyGrid* CWndOstrelCmpDyn::CreateAdvancedGrid(CWndOstrelProperty*
   return pane ? new CWndOstrelPropertyGridCmpAdvanced1(pane, this) : nullptr;
 }
 
+CWndOstrelPropertyGridCmpMain* CWndOstrelCmpDyn::CreateMainGrid(CWndOstrelPropertyPane* pane) {
+  return new CWndOstrelPropertyGridCmpMain(pane, this);
+}
+
 bool CWndOstrelCmpDyn::CreateGrids() {
   if (m_pGridMain) return true;
   CWndOstrelPropertyPane* pane = GetPropertyPane();
   if (!pane || !m_pCmpDyn) return false;
-  CWndOstrelPropertyGridCmpMain* grid = CreateInPane(pane, new CWndOstrelPropertyGridCmpMain(pane, this));
+  CWndOstrelPropertyGridCmpMain* grid = CreateInPane(pane, CreateMainGrid(pane));
   if (!grid) return false;
   m_pPane = pane;
   m_pGridMain = grid;
@@ -830,6 +834,7 @@ void CWndOstrelCmpDBObj::AttachColSettings() {
 }
 
 void CWndOstrelCmpDBObj::OnPostRetrieve(NODE* node) {
+  m_bColsRead = true;
   AttachColSettings();
   CWndOstrelCmpDyn::OnPostRetrieve(node);
 }
@@ -902,6 +907,12 @@ bool CWndOstrelCmpDBObj::IsEffectivelySet(const NODE* node) const {
 }
 
 void CWndOstrelCmpDBObj::OnIdleUpdateCmdUI() {
+  // A comparison read by another than this view (before the view was made,
+  // or by its facade) gives the panes their columns once it has been read.
+  if (!m_bColsRead && IsCreated() && IsRetrieved()) {
+    m_bColsRead = true;
+    if (CDisplayOstrelCmpBase* d = GetDisplay(); d && d->GetDisplayColCount() == 0) d->OnColVisibleChanged();
+  }
   COstrelCmpDyn* c = m_pCmpDyn;
   if (!IsRetrieveOnDemand() || !IsCreated() || !IsShownOnScreen() || !c) return;
   COstrelFcd* fcd = c->GetFcd();

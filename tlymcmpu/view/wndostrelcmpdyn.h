@@ -203,6 +203,9 @@ class CWndOstrelCmpDyn : public CWndOstrelCmp<TDOstrelCmpDyn>, public IOstrelDro
   // The advanced grid of the view, made (not yet created) for the property
   // page; null when the page is not the Properties pane.
   virtual CWndOstrelPropertyGrid* CreateAdvancedGrid(CWndOstrelProperty* page);
+  // The main grid of the view, made (not yet created) for the pane: the
+  // comparison's counters here, a kind's own grid in the kinds' views.
+  virtual CWndOstrelPropertyGridCmpMain* CreateMainGrid(CWndOstrelPropertyPane* pane);
   // The sync-script run's ends, for the save-updates-as dialog while it is
   // open (its own layer takes them; lParam 0 when they are its).
   virtual void OnCompareForGenSyncScriptEnd(intptr_t result, intptr_t lParam);
@@ -310,6 +313,8 @@ class CWndOstrelCmpDBObj : public CWndOstrelCmpDyn {
   std::unique_ptr<CDisplayListCmp> m_pAdapter[2];
   CWndOstrelStatusCmpMain* m_pStatusMain = nullptr;
   bool m_bRetrieveOnDemand = true;
+  // The panes have taken the columns of the comparison as last read.
+  bool m_bColsRead = false;
   int m_nIdleRetrieves = 0;
   std::function<COstrelCmpSettings*()> m_fnColSettings;
   COstrelCmpSettings* m_pGivenSettings = nullptr;

@@ -90,6 +90,10 @@ COstrelCmpSchObjBase* CListCtrlOstrelCmpSchObjBase::GetCmpSchObjBase() const {
   return dynamic_cast<COstrelCmpSchObjBase*>(m_pCmp);
 }
 
+COstrelCmpBase* CListCtrlOstrelCmpSchObjBase::GetPaneCmp() const { return GetCmpBase(); }
+
+NODE* CListCtrlOstrelCmpSchObjBase::GetPaneNode() const { return GetCmpBase() ? GetCmpBase()->GetNode() : nullptr; }
+
 const char* CListCtrlOstrelCmpSchObjBase::GetScriptAsItemName() {
   const char* name = m_pDoSchObj ? m_pDoSchObj->GetScriptAsXMLItemName() : nullptr;
   return name ? name : "";

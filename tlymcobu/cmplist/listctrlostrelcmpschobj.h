@@ -15,6 +15,7 @@
 
 #include "tlymcmpu/cmplist/headerctrlcmp.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
+#include "tlymcobu/cmplist/paneostrelcmpschobj.h"
 
 class CDOstrelCmpSchObjBase;
 class CDOstrelCmpSchObjMetaData;
@@ -41,13 +42,6 @@ struct tagScriptAsMenuItem {
   static tagScriptAsMenuItem Separator();
 };
 
-// What a schema-object pane tells beyond a comparison pane: the side's
-// retrieval data object behind its rows.
-class IPaneOstrelCmpSchObjBase {
- public:
-  virtual ~IPaneOstrelCmpSchObjBase() = default;
-  virtual CDOstrelCmpSchObjBase* GetDoCmpSchObjBase() const = 0;
-};
 
 class CListCtrlOstrelCmpSchObjBase : public CListCtrlOstrelCmpDBObj, public IPaneOstrelCmpSchObjBase {
  public:
@@ -56,6 +50,11 @@ class CListCtrlOstrelCmpSchObjBase : public CListCtrlOstrelCmpDBObj, public IPan
 
   CListCtrlOstrelCmpSchObjBase(CWndOstrelCmpDBObj* view, CDOstrelCmpSchObjBase* store, uint32_t side);
   CDOstrelCmpSchObjBase* GetDoCmpSchObjBase() const override { return m_pDoSchObj; }
+  unsigned GetPaneSide() const override { return GetID() & 1; }
+  COstrelCmpBase* GetPaneCmp() const override;
+  NODE* GetPaneNode() const override;
+  // The title of a schema-object side (the pane interface's).
+  void GetTitleInfo(tagTitleInfo& info) override { IPaneOstrelCmpSchObjBase::GetTitleInfo(info); }
   CWndOstrelCmpDBObj* GetWndOwner() const { return m_pWndOwner; }
   // The view's comparison as a schema-object comparison (null otherwise).
   COstrelCmpSchObjBase* GetCmpSchObjBase() const;

@@ -2,17 +2,12 @@
 
 #include <string>
 
-#include "qvcom/base/qvimageinfo.h"
-#include "qvcom/odbc/qvtr.h"
-#include "qvcomu/controls/qvsharedimagelist.h"
 #include "qvcomu/helpers/qvresource.h"
 #include "tlymcmp/engine/ostrelcmpbase.h"
 #include "tlymcmpu/cmplist/cmplistmodel.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcob/retrieve/dostrelcmpdatatype.h"
 #include "tlymcob/retrieve/dostrelcmpsysobj.h"
-#include "tlymcom/facade/ostrelcomfcd.h"
-#include "tlymcom/options/inheritformat.h"
 #include "tlymmn/workspace/node.h"
 
 namespace {
@@ -31,29 +26,9 @@ CHeaderCtrlCmpSysObj::CHeaderCtrlCmpSysObj(CListCtrlOstrelCmpSysObj* list) : CHe
 CListCtrlOstrelCmpSysObj::CListCtrlOstrelCmpSysObj(CWndOstrelCmpDBObj* view, CDOstrelCmpSysObj* store, uint32_t side)
     : CListCtrlOstrelCmpDBObj(view, store, side), m_pDoSysObj(store), m_pWndOwner(view) {}
 
-void CListCtrlOstrelCmpSysObj::GetTitleInfo(tagTitleInfo& info) {
-  info.clear();
-  COstrelCmpBase* cmp = m_pCmp;
-  if (!cmp || cmp->IsSetNA()) return;
-  COstrelFcd* fcd = cmp->GetFcd();
-  const int side = int(m_nSide & 1);
-  CQVTr* tr = fcd ? fcd->GetTr(side) : nullptr;
-  if (!tr) return;
-  std::string dbms, driver;
-  info.m_strDBMSTooltip = tr->GetDBMSInfo(dbms);
-  info.m_strDBMSTooltip2 = tr->GetDriverInfo(driver);
-  info.m_strDataSource = tr->GetServerName();
-  info.m_strLoginID = tr->GetUserID();
-  info.m_nStateImage = int32_t(IQVSharedImageList::GetStateImageID(!tr->IsReadOnly(), unsigned(side), 0));
-  info.m_nDBMSImage = int32_t(tr->GetDBMSType().GetImageID());
-  NODE* node = cmp->GetNode();
-  if (!node) return;
-  // An open root draws no image of its own in the title.
-  if (node->IsCmpRootOpen())
-    info.m_image.setSkipDraw();
-  else
-    info.m_image = ImageInfo(node->GetImageID(side, false), 0);
-  info.m_strItem = node->GetName(side);
+NODE* CListCtrlOstrelCmpSysObj::GetPaneNode() const {
+  COstrelCmpBase* cmp = GetCmpBase();
+  return cmp ? cmp->GetNode() : nullptr;
 }
 
 // ---- the data-type list ------------------------------------------------------------------------

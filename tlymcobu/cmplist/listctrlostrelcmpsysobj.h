@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
-#include "tlymcobu/cmplist/ipaneostrelcmpsysobj.h"
+#include "tlymcobu/cmplist/paneostrelcmpschobj.h"
 
 class CDOstrelCmpDatatype;
 class CDOstrelCmpSysObj;
@@ -26,9 +26,13 @@ class CHeaderCtrlCmpSysObj : public CHeaderCtrlCmpDBObj {
 class CListCtrlOstrelCmpSysObj : public CListCtrlOstrelCmpDBObj, public IPaneOstrelCmpSysObj {
  public:
   CListCtrlOstrelCmpSysObj(CWndOstrelCmpDBObj* view, CDOstrelCmpSysObj* store, uint32_t side);
-  CDOstrelCmpSysObj* GetDoCmpSysObj() const override { return m_pDoSysObj; }
+  CDOstrelCmpSysObj* GetDoCmpSysObj() const { return m_pDoSysObj; }
   CWndOstrelCmpDBObj* GetWndOwner() const { return m_pWndOwner; }
-  void GetTitleInfo(tagTitleInfo& info) override;
+  unsigned GetPaneSide() const override { return GetID() & 1; }
+  COstrelCmpBase* GetPaneCmp() const override { return GetCmpBase(); }
+  NODE* GetPaneNode() const override;
+  // The title of a system-object side (the pane interface's).
+  void GetTitleInfo(tagTitleInfo& info) override { IPaneOstrelCmpSysObj::GetTitleInfo(info); }
 
  private:
   CDOstrelCmpSysObj* m_pDoSysObj;

@@ -490,14 +490,22 @@ class CmpFolderViewTest : public CmpFolderListTest {
     m_facades.clear();
     CmpFolderListTest::TearDown();
   }
-  // The kind's window over a facade bound to the node, made in the frame.
-  CWndOstrelCmpFolderFcd* OpenView(NODE* node, const SYNCID& kind) {
+  // The kind's window over a facade bound to the node, made in the frame;
+  // the folder's items read before the window is made, as the program may
+  // have read them, or once it shows.
+  CWndOstrelCmpFolderFcd* OpenView(NODE* node, const SYNCID& kind, bool readFirst) {
     std::unique_ptr<COstrelCmpFolderFcd> fcd;
     if (&kind == &SYNCID::CMPDBMSROOT_FCD)
       fcd = std::make_unique<COstrelCmpDBMSRootFcd>(kind, COstrelAppFcd::Get());
     else
       fcd = std::make_unique<COstrelCmpFolderFcd>(kind, COstrelAppFcd::Get());
     EXPECT_EQ(fcd->Set(node, 0), 0) << m_hub.Dump();
+    if (readFirst) {
+      COstrelCmpFolder* items = fcd->GetCmpFolder();
+      EXPECT_EQ(items->Retrieve(node, 0), 0) << m_hub.Dump();
+      EXPECT_TRUE(PumpUntil([&] { return items->IsRetrieved() && !items->IsMainRunning(); }, kWait));
+      Settle();
+    }
     COstrelCmpFolderViewKinds::Register();
     const tagCmpCtors ctors = SYNCID::GetCtors(kind);
     auto* view = ctors.m_fnWnd ? dynamic_cast<CWndOstrelCmpFolderFcd*>(ctors.m_fnWnd(fcd.get())) : nullptr;
@@ -536,7 +544,7 @@ class CmpFolderViewTest : public CmpFolderListTest {
 };
 
 TEST_P(CmpFolderViewTest, AFolderOpensOnItsItemsAndItsListsDeleteAndPasteTheStoredNodes) {
-  CWndOstrelCmpFolderFcd* view = OpenView(NodeOf(m_f), SYNCID::CMPFOLDER_FCD);
+  CWndOstrelCmpFolderFcd* view = OpenView(NodeOf(m_f), SYNCID::CMPFOLDER_FCD, true);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(dynamic_cast<CWndOstrelCmpDBMSRootFcd*>(view), nullptr) << "a folder has no data types";
   CWndOstrelCmpFolder* folder = view->GetWndCmpMain();
@@ -549,6 +557,17 @@ TEST_P(CmpFolderViewTest, AFolderOpensOnItsItemsAndItsListsDeleteAndPasteTheStor
   EXPECT_EQ(list[1]->GetId(), CWndOstrelCmpFolder::ID_LIST0 + 1);
   ASSERT_TRUE(Idle([&] { return list[0]->GetItemCount() == 3 && list[1]->GetItemCount() == 3; })) << m_hub.Dump();
   EXPECT_EQ(Rows(list[0]), (V{"b", "c", "a"}));
+  for (int s : {0, 1}) {
+    EXPECT_TRUE(list[s]->IsShownOnScreen()) << s;
+    EXPECT_GT(list[s]->GetSubItemCount(), 0) << s;
+    EXPECT_GT(list[s]->GetSize().GetWidth(), 50) << s;
+  }
+  EXPECT_EQ(folder->GetEmptyViewText(), "") << "the lists show";
+  // The procedures' parameters have their page, made once it shows.
+  CWndOstrelBase* params = view->GetSlotView(MAIN_VIEW::PCol);
+  ASSERT_NE(params, nullptr);
+  EXPECT_TRUE(view->Has(MAIN_VIEW::PCol));
+  EXPECT_FALSE(params->IsCreated());
   // Only a root's window takes the data-type command.
   EXPECT_FALSE(Handles(view, CWndOstrelCmpDBMSRootFcd::ID_VIEW_DATATYPE));
   EXPECT_FALSE(Update(view, CWndOstrelCmpDBMSRootFcd::ID_VIEW_DATATYPE).GetEnabled());
@@ -600,7 +619,7 @@ TEST_P(CmpFolderViewTest, AFolderOpensOnItsItemsAndItsListsDeleteAndPasteTheStor
 
 TEST_P(CmpFolderViewTest, TheRootAddsTheDataTypesWhoseLiteralColumnsTellWhatTheyHold) {
   Pair(m_root);
-  CWndOstrelCmpFolderFcd* top = OpenView(m_root, SYNCID::CMPDBMSROOT_FCD);
+  CWndOstrelCmpFolderFcd* top = OpenView(m_root, SYNCID::CMPDBMSROOT_FCD, false);
   auto* view = dynamic_cast<CWndOstrelCmpDBMSRootFcd*>(top);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->GetCurPageItemType(), &MAIN_VIEW::Contents);

@@ -213,22 +213,8 @@ class SchObjLsTest : public fcdtest::FacadeTest {
   // A node of the objects of that name (or pattern) on both sides, stored
   // with its comparison row as the tree stores a pair, under the root.
   NODE* StoredPair(const RSTYPE& type, const char* rsType, const std::string& name) {
-    NODE* n = new NODE(NODETYPE::RESULTSET);
-    for (int s : {0, 1}) {
-      n->SetRsType(s, type);
-      n->SetRsOid(s, NewResultSet(rsType));
-      n->SetSchemObject(s, tagSchemObject("", m_schema[s], name));
-    }
-    Exec("insert into ostrel_comparison (buffer_size_inherit) values (1)");
-    const std::string cmprsn = Scalar("select max(cmprsn_oid) from ostrel_comparison");
-    for (int s : {0, 1})
-      Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
-           std::to_string(n->GetRsOid(s)) + ", " + std::to_string(n->GetRsOid(s ^ 1)) + ", " + cmprsn + ")");
-    n->SetParentNode(m_root->GetCmpRoot());
-    n->AcquireFcd(m_root);
-    n->Acquire();
-    m_nodes.push_back(n);
-    return n;
+    const tagSchemObject objects[2] = {tagSchemObject("", m_schema[0], name), tagSchemObject("", m_schema[1], name)};
+    return PairNode(m_root, objects, type, type, rsType);
   }
   // The list of the test's tables compared and put into a tree, as opening the node does.
   void OpenList() {

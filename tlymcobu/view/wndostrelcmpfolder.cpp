@@ -49,11 +49,15 @@ CWndOstrelCmpTree* CWndOstrelCmpFolder::GetWndTreeOfTop() const {
   return top ? top->GetWndCmpTree() : nullptr;
 }
 
+CWndOstrelPropertyGridCmpMain* CWndOstrelCmpFolder::CreateMainGrid(CWndOstrelPropertyPane* pane) {
+  return new CWndOstrelPropertyGridCmpFolder(pane, this);
+}
+
 bool CWndOstrelCmpFolder::CreateGrids() {
   if (m_pGridMain) return true;
   CWndOstrelPropertyPane* pane = GetPropertyPane();
   if (!pane || !m_pCmpDyn) return false;
-  CWndOstrelPropertyGridCmpMain* grid = CreateInPane(pane, new CWndOstrelPropertyGridCmpFolder(pane, this));
+  CWndOstrelPropertyGridCmpMain* grid = CreateInPane(pane, CreateMainGrid(pane));
   if (!grid) return false;
   m_pPane = pane;
   m_pGridMain = grid;
@@ -183,11 +187,15 @@ void CWndOstrelTlymatchtype::OnIdleUpdateCmdUI() {
     if (CListCtrlOstrelTlymatchtype* list = GetListDatatype(s); list && list->IsTipsPending()) list->OnSetUpDo();
 }
 
+CWndOstrelPropertyGridCmpMain* CWndOstrelTlymatchtype::CreateMainGrid(CWndOstrelPropertyPane* pane) {
+  return new CWndOstrelPropertyGridTlymatchtype(pane, this);
+}
+
 bool CWndOstrelTlymatchtype::CreateGrids() {
   if (m_pGridMain) return true;
   CWndOstrelPropertyPane* pane = GetPropertyPane();
   if (!pane || !m_pCmpDyn) return false;
-  CWndOstrelPropertyGridCmpMain* grid = CreateInPane(pane, new CWndOstrelPropertyGridTlymatchtype(pane, this));
+  CWndOstrelPropertyGridCmpMain* grid = CreateInPane(pane, CreateMainGrid(pane));
   if (!grid) return false;
   m_pPane = pane;
   m_pGridMain = grid;

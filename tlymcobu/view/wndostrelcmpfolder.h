@@ -29,6 +29,7 @@ class CWndOstrelCmpFolder : public CWndOstrelCmpSchObjBase {
   // The folder grid and the update grid; the update and advanced grids are
   // the comparison tree's too while they live.
   bool CreateGrids() override;
+  CWndOstrelPropertyGridCmpMain* CreateMainGrid(CWndOstrelPropertyPane* pane) override;
   CWndOstrelPropertyGrid* CreateAdvancedGrid(CWndOstrelProperty* page) override;
 
   // Add To Tree: the nodes of one side's selected rows (side 0's unless it
@@ -77,6 +78,7 @@ class CWndOstrelTlymatchtype : public CWndOstrelCmpSysObj {
   const MAIN_VIEW& GetMainView() const override;
   // The data-type grid alone.
   bool CreateGrids() override;
+  CWndOstrelPropertyGridCmpMain* CreateMainGrid(CWndOstrelPropertyPane* pane) override;
   CWndOstrelPropertyGrid* GetWndGridCmpUpd() const override { return nullptr; }
   void OnPostRetrieve(NODE* node) override;
   void OnIdleUpdateCmdUI() override;

@@ -13,6 +13,7 @@
 #include "tlymcob/facade/ostrelcmpdbmsrootfcd.h"
 #include "tlymcob/facade/ostrelcmpfolderfcd.h"
 #include "tlymcobu/view/wndostrelcmpfolder.h"
+#include "tlymcobu/view/wndostrelcmpproc.h"
 #include "tlymcom/vocab/mainview.h"
 #include "tlymcomu/types/toolbartype.h"
 #include "tlymmn/kind/syncid.h"
@@ -131,6 +132,12 @@ int CWndOstrelCmpFolderFcd::OnCreateFolder() {
     for (int i = 0; i < SLOT_COUNT; ++i)
       if (auto it = Makers().find(kSlots[i]); it != Makers().end()) makers[i] = it->second;
   }
+  // The procedures' parameters of the folder, unless another page was installed.
+  if (!makers[SLOT_COUNT - 1])
+    makers[SLOT_COUNT - 1] = [](CWndOstrelCmpFolderFcd* top) -> CWndOstrelBase* {
+      COstrelCmpFolderFcd* fcd = top->GetCmpFolderFcd();
+      return fcd->GetCmpProcColT() ? new CWndOstrelCmpProcCol(fcd->GetCmpProcColT(), fcd) : nullptr;
+    };
   for (int i = 0; i < SLOT_COUNT; ++i)
     if (CWndOstrelBase* page = makers[i] ? makers[i](this) : nullptr; AddPage(page)) m_pSlots[i] = page;
   Select(MAIN_VIEW::Contents);

@@ -282,37 +282,8 @@ class TestFcd : public COstrelCmpSchObjFcd, public IOstrelCmpTableFcd, public IO
 // ---- the fixture -----------------------------------------------------------------------------------
 
 // The nodes of the comparison tests.
-class CmpNodeTest : public fcdtest::FacadeTest {
- protected:
-  // A node of the objects on each side (a side of type NONE has none) under
-  // the root's comparison root; the fixture frees it.
-  NODE* PairNode(COstrelFcd* root, const tagSchemObject (&objects)[2], const RSTYPE& t0, const RSTYPE& t1,
-                 const char* rsType) {
-    NODE* n = new NODE(NODETYPE::RESULTSET);
-    const RSTYPE* types[2] = {&t0, &t1};
-    for (int s : {0, 1}) {
-      n->SetRsType(s, *types[s]);
-      if (types[s]->Is(RSTYPE::NONE)) continue;
-      n->SetRsOid(s, NewResultSet(rsType));
-      n->SetSchemObject(s, objects[s]);
-    }
-    // A pair is stored with its comparison row, as the tree stores it.
-    if (n->GetRsOid(0) != -1 && n->GetRsOid(1) != -1) {
-      Exec("insert into ostrel_comparison (buffer_size_inherit) values (1)");
-      const std::string cmprsn = Scalar("select max(cmprsn_oid) from ostrel_comparison");
-      for (int s : {0, 1})
-        Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
-             std::to_string(n->GetRsOid(s)) + ", " + std::to_string(n->GetRsOid(s ^ 1)) + ", " + cmprsn + ")");
-    }
-    n->SetParentNode(root->GetCmpRoot());
-    n->AcquireFcd(root);
-    // The test's own use: results that hold the node never free it; the
-    // fixture does.
-    n->Acquire();
-    m_nodes.push_back(n);
-    return n;
-  }
-};
+// (PairNode is the shared fixture's.)
+class CmpNodeTest : public fcdtest::FacadeTest {};
 
 class SchObjTest : public CmpNodeTest {
  protected:
