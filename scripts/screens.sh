@@ -115,7 +115,8 @@ sample_names=(workspace-tree main-window cmpview-comparing cmpview-compared cmpv
               itemscript-run dialog-itemscript dialog-scriptas-xml schobj-grid-many foldersync-wizard-begin
               foldersync-wizard-settings foldersyncscript-wizard-begin foldersyncscript-wizard-settings
               cmpfolder-list cmproot-datatypes
-              cmpproc-text)
+              cmpproc-text
+              cmptable-columns cmptable-fkout)
 if (( ${#names[@]} > 0 )); then
   asked=()
   for n in "${names[@]}"; do [[ " ${sample_names[*]} " == *" $n "* ]] && asked+=("$n"); done

@@ -186,6 +186,10 @@ void EndSchObjGrid(wxWindow* made);
 // (screens_tlymcobuproc.cpp).
 wxWindow* ProcText(wxWindow* host);
 void EndProcText(wxWindow* made);
+// The customer table's window on the page of a view command (Columns,
+// Exported foreign key), its lists filled (screens_tlymcobutable.cpp); the
+// end closes the program's session.
+wxWindow* SampleTablePage(wxWindow* host, int command);
 }  // namespace screens_tlymcobu
 
 // A comparison's display over the sample's customers, one above the other

@@ -281,20 +281,19 @@ wxWindow* SampleCmpTreeView(wxWindow* host, bool compared, bool grid) {
   if (!tables) return Fail("the sample's comparison shows no folder of its own");
   // The user's folder opened: its items page lists the folder's tables.
   if (COstrelAppFcd::Get()->OpenNodes(tables, 0, -1) < 0) return Fail("the folder could not be opened");
-  // The folder's window holds the items page, shown from its command.
-  CWndOstrelCmpTree* view = nullptr;
-  bool shown = false;
+  // The folder's window opens on its contents; its items page is brought up.
+  CWndOstrelCmpObjAncFcd* top = nullptr;
   if (!PumpProgram([&] {
         CTabCtrlOstrelMain* tabs = s_session->GetView() ? s_session->GetView()->GetTabCtrlMain() : nullptr;
-        auto* top = tabs ? dynamic_cast<CWndOstrelCmpObjAncFcd*>(tabs->GetTabpg()) : nullptr;
-        if (top && !shown) {
-          wxCommandEvent cmd(wxEVT_MENU, CWndOstrelCmpObjAncFcd::ID_VIEW_CMPTREE);
-          cmd.SetEventObject(top);
-          top->ProcessWindowEvent(cmd);
-          shown = true;
-        }
-        view = top ? top->GetWndCmpTree() : nullptr;
-        return view && view->GetTreeList() && view->GetTreeList()->GetItemCount() > 0 &&
+        top = tabs ? dynamic_cast<CWndOstrelCmpObjAncFcd*>(tabs->GetTabpg()) : nullptr;
+        return top && top->IsShownOnScreen() && top->GetWndCmpTree();
+      }))
+    return Fail("the folder's window did not open");
+  top->SelectItemType(MAIN_VIEW::Items);
+  CWndOstrelCmpTree* view = nullptr;
+  if (!PumpProgram([&] {
+        view = top->GetWndCmpTree();
+        return view && view->IsShownOnScreen() && view->GetTreeList() && view->GetTreeList()->GetItemCount() > 0 &&
                view->GetCmpTree()->IsInitialized();
       }))
     return Fail("the folder's items did not show");

@@ -4,6 +4,7 @@
 #include "qvcom/base/qvimageinfo.h"
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
+#include "tlymcob/retrieve/ostrelscriptasxmldoc.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"
@@ -92,6 +93,25 @@ const char* CDOstrelCmpSchObjAnc::GetSaveAsFileName(std::string& text) {
 }
 
 int32_t CDOstrelCmpSchObjAnc::ScriptAsXML(SCRIPTASXML_PARAM&) { return 1; }
+
+int32_t CDOstrelCmpSchObjAnc::ScriptAsXML(const std::vector<int64_t>& rows, COstrelScriptAs& scriptAs, uint32_t flags) {
+  auto* doc = dynamic_cast<IOstrelScriptAsXMLDoc*>(&scriptAs);
+  if (!doc) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "The script engine keeps no XML document", "Script As XML", 0,
+                                 "ScriptAsXML", -1);
+    return -1;
+  }
+  SCRIPTASXML_PARAM param;
+  for (int64_t id : rows)
+    if (id >= 0) param.m_vRowIDs.push_back(static_cast<uint64_t>(id));
+  param.m_pScriptAs = &scriptAs;
+  param.m_pXML = &doc->GetXMLStream();
+  param.m_nFlags = flags;
+  const int32_t rc = ScriptAsXML(param);
+  if (!param.m_strName.empty()) doc->SetScriptName(param.m_strName);
+  doc->SetScriptedAsXML(rc == 0 || (rc == 1 && param.m_bScriptedXML));
+  return rc;
+}
 
 // ---- describing -------------------------------------------------------------------------------------
 

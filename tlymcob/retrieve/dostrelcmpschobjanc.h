@@ -92,6 +92,11 @@ class CDOstrelCmpSchObjAnc : public CDOstrelCmpDBObj {
   // Scripts the rows as XML: 1 nothing scripted (the default), 0 done,
   // negative failed, 4096 stopped.
   virtual int32_t ScriptAsXML(SCRIPTASXML_PARAM& param);
+  // The side's script-as worker's request: the rows (-1 for an item this
+  // side lacks, left out) written into the engine's XML document through
+  // ScriptAsXML above, the engine told the script's name and whether the
+  // document is whole. -1 (reported) when the engine keeps no document.
+  int32_t ScriptAsXML(const std::vector<int64_t>& rows, COstrelScriptAs& scriptAs, uint32_t flags) override;
   // Schema objects are compared, never written back.
   bool IsUpdatesApplicable() override { return false; }
 

@@ -48,6 +48,12 @@ std::string WithShortcut(const std::string& text, const std::string& shortcut, w
   return menu && IsPopupMenu(menu) ? text : text + "\t" + shortcut;
 }
 
+}  // namespace
+
+// ---- the item-level scripts -----------------------------------------------------------------------
+
+namespace itemtable {
+
 COstrelDsPoolRepository* Pool() {
   COstrelComFcd* com = COstrelComFcd::Get();
   return com ? com->GetRepositoryPool() : nullptr;
@@ -57,12 +63,6 @@ CQVTr* SideTr(CListCtrlOstrelCmpSchObjBase& list) {
   COstrelFcd* fcd = list.GetFcd();
   return fcd ? fcd->GetTr(int(list.GetID() & 1)) : nullptr;
 }
-
-}  // namespace
-
-// ---- the item-level scripts -----------------------------------------------------------------------
-
-namespace itemtable {
 
 std::vector<tagScriptAsMenuItem> MenuItems() {
   using M = MXCListCtrlOstrelCmpItemTable<FolderItemTableType>;

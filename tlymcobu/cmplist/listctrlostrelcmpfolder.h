@@ -14,6 +14,8 @@
 #include "tlymcobu/cmplist/listctrlostrelcmpschobj.h"
 
 class CDOstrelCmpFolder;
+class COstrelDsPoolRepository;
+class CQVTr;
 class COstrelCmpFolder;
 class SCRIPTAS_TYPE;
 class wxUpdateUIEvent;
@@ -25,6 +27,9 @@ struct LsItemTableType {};
 
 // The item-level script-as rules, apart from the template.
 namespace itemtable {
+// The repository's pool (null without one) and the connection of the list's side.
+COstrelDsPoolRepository* Pool();
+CQVTr* SideTr(CListCtrlOstrelCmpSchObjBase& list);
 // The entries of the submenu, in order.
 std::vector<tagScriptAsMenuItem> MenuItems();
 // The kinds the engine is not to offer for a request's flag word.

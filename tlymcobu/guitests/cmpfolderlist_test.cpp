@@ -563,11 +563,19 @@ TEST_P(CmpFolderViewTest, AFolderOpensOnItsItemsAndItsListsDeleteAndPasteTheStor
     EXPECT_GT(list[s]->GetSize().GetWidth(), 50) << s;
   }
   EXPECT_EQ(folder->GetEmptyViewText(), "") << "the lists show";
-  // The procedures' parameters have their page, made once it shows.
-  CWndOstrelBase* params = view->GetSlotView(MAIN_VIEW::PCol);
-  ASSERT_NE(params, nullptr);
-  EXPECT_TRUE(view->Has(MAIN_VIEW::PCol));
-  EXPECT_FALSE(params->IsCreated());
+  // Each metadata comparison of the folder has its page, made once it shows.
+  for (int i = 0; i < CWndOstrelCmpFolderFcd::SLOT_COUNT; ++i) {
+    const MAIN_VIEW& kind = *CWndOstrelCmpFolderFcd::GetSlotViews()[i];
+    CWndOstrelBase* page = view->GetSlotView(kind);
+    ASSERT_NE(page, nullptr) << kind.GetCD();
+    EXPECT_EQ(&page->GetItemType(), &kind) << kind.GetCD();
+    EXPECT_FALSE(page->IsCreated()) << kind.GetCD();
+  }
+  ASSERT_TRUE(Handles(view, CWndOstrelCmpSchObjFcd::ID_VIEW_COL));
+  EXPECT_EQ(view->GetCurTabpg(), view->GetSlotView(MAIN_VIEW::Col));
+  EXPECT_TRUE(view->GetSlotView(MAIN_VIEW::Col)->IsCreated());
+  ASSERT_TRUE(Handles(view, CWndOstrelCmpObjAncFcd::ID_VIEW_CONTENTS));
+  EXPECT_EQ(view->GetCurTabpg(), folder);
   // Only a root's window takes the data-type command.
   EXPECT_FALSE(Handles(view, CWndOstrelCmpDBMSRootFcd::ID_VIEW_DATATYPE));
   EXPECT_FALSE(Update(view, CWndOstrelCmpDBMSRootFcd::ID_VIEW_DATATYPE).GetEnabled());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "guiapp.h"
+#include "tlymcobu/guitests/schobjwindows.h"
 #include "platform/msgbox.h"
 #include "platform/msgqueue.h"
 #include "qvcomu/helpers/qvresource.h"
@@ -50,25 +51,7 @@ namespace schobjlsguitest {
 
 using tlytest::ServerKind;
 
-// The tree a list puts its objects into: it keeps each node it is given, as
-// the workspace tree's items do, with the list's facade.
-class ObjectTree : public IOstrelTreeObjectSink {
- public:
-  ~ObjectTree() override {
-    for (NODE* n : m_nodes) {
-      n->ReleaseFcd();
-      n->Release(0);
-    }
-  }
-  NODE* InsertObjectNode(void*, void*, const NODE& node, NodeSet*) override {
-    NODE* own = new NODE(node);
-    own->ExchangeRef(1);
-    m_nodes.push_back(own);
-    return own;
-  }
-  static const std::string& NameOf(const NODE* n) { return n->GetSchemObject(n->IsMissingSide(0) ? 1 : 0).m_strName; }
-  std::vector<NODE*> m_nodes;
-};
+using ObjectTree = schobjtest::ObjectTree;
 
 // The list pane with the Script As entries the test gives it.
 class LsList : public CListCtrlOstrelCmpSchObjLs {
@@ -118,42 +101,8 @@ class Engine : public COstrelScriptAs, public IOstrelScriptAsXMLDoc {
   std::ostringstream m_os;
 };
 
-// The script-as dialog as its maker hands it over: a real top-level window
-// holding the engine, or one whose window cannot be created.
-class Dialog : public IOstrelScriptAsDialog {
- public:
-  Dialog(std::unique_ptr<COstrelScriptAs> engine, bool creatable)
-      : m_pEngine(std::move(engine)), m_bCreatable(creatable) {}
-  // A shown window lives on, with the engine, until the test closes it.
-  ~Dialog() override {
-    if (m_bShown) {
-      s_kept.emplace_back(m_pFrame, std::move(m_pEngine));
-      return;
-    }
-    if (m_pFrame) m_pFrame->Destroy();
-  }
-  static void CloseKept() {
-    for (auto& [frame, engine] : s_kept) {
-      frame->Destroy();
-      engine.reset();
-    }
-    s_kept.clear();
-  }
-  static inline std::vector<std::pair<wxFrame*, std::unique_ptr<COstrelScriptAs>>> s_kept;
-  bool Create() override {
-    if (!m_bCreatable) return false;
-    m_pFrame = new wxFrame(nullptr, wxID_ANY, "Script As");
-    return true;
-  }
-  void Show() override {
-    m_pFrame->Show();
-    m_bShown = true;
-  }
-  wxWindow* GetWindow() override { return m_pFrame; }
-  std::unique_ptr<COstrelScriptAs> m_pEngine;
-  bool m_bCreatable, m_bShown = false;
-  wxFrame* m_pFrame = nullptr;
-};
+using Dialog = schobjtest::ScriptAsWindow;
+using schobjtest::Labels;
 
 class SchObjLsTest : public fcdtest::FacadeTest {
  protected:
@@ -290,15 +239,6 @@ class SchObjLsTest : public fcdtest::FacadeTest {
   std::unique_ptr<LsView> m_view;
 };
 
-// The labels of a menu's items, "-" for a separator.
-std::vector<std::string> Labels(const wxMenu& menu) {
-  std::vector<std::string> out;
-  for (size_t i = 0; i < menu.GetMenuItemCount(); ++i) {
-    const wxMenuItem* item = menu.FindItemByPosition(i);
-    out.push_back(item->IsSeparator() ? "-" : item->GetItemLabelText().ToStdString());
-  }
-  return out;
-}
 
 TEST_P(SchObjLsTest, ScriptAsListsOnlyWhatTheSidesRepositoryScriptsWithoutStraySeparators) {
   if (!Ready()) return;
@@ -536,15 +476,7 @@ TEST_P(SchObjLsTest, AListOfNewObjectsFetchesItsMainListOnceItShows) {
   COstrelCmpTableLs* main = shared->GetCmpTableLs();
   for (int s : {0, 1}) main->GetDoCmpTableLs(s)->SetTableType("TABLE", true);
   // The folder of the objects side 0 alone has.
-  NODE* folder = new NODE(list->GetNodeType());
-  folder->SetNodeNoField(-2);
-  folder->SetVirtual(true);
-  folder->SetVirtualFolderIndex(0);
-  folder->SetNodeName("New 1");
-  for (int s : {0, 1}) folder->SetRsType(s, list->GetRsType(s));
-  folder->SetParentNode(list);
-  folder->AcquireFcd(list->GetFcd());
-  folder->Acquire();
+  NODE* folder = schobjtest::NewObjectsFolder(list, 0);
   m_nodes.push_back(folder);
   auto* newFcd = new COstrelCmpTableLsFcd(COstrelAppFcd::Get(), folder);
   // Gone after the view, as the fixture closes it first.
@@ -802,16 +734,6 @@ TEST_P(SchObjMdTest, AddToTreeGoesToThePaneThatHoldsTheSelection) {
   }
 }
 
-// A page of one view kind, standing in for the kinds' own pages.
-class KindPage : public CWndOstrelBase {
- public:
-  explicit KindPage(const MAIN_VIEW& type) : m_type(type) {}
-  const MAIN_VIEW& GetItemType() const override { return m_type; }
-  void OnRowFilterChanged() override {}
-  void OnRowSortChanged() override {}
-  const MAIN_VIEW& m_type;
-};
-
 TEST_P(SchObjMdTest, ATableOpensInItsWindowOnTheDataPageAndItsViewCommandsSelectThePages) {
   if (!Ready()) return;
   for (int s : {0, 1})
@@ -848,9 +770,7 @@ TEST_P(SchObjMdTest, ATableOpensInItsWindowOnTheDataPageAndItsViewCommandsSelect
       30000))
       << "the table's rows, retrieved on idle";
 
-  // Pages of the views the commands select.
-  for (const MAIN_VIEW* type : {&MAIN_VIEW::Col, &MAIN_VIEW::PK, &MAIN_VIEW::FKOut})
-    view->SetItemTabpg(new KindPage(*type), 0);
+  // The table's window holds a page for each of its views.
   const auto update = [&](int id) {
     wxUpdateUIEvent e(id);
     e.SetEventObject(view.get());
@@ -862,7 +782,9 @@ TEST_P(SchObjMdTest, ATableOpensInItsWindowOnTheDataPageAndItsViewCommandsSelect
     e.SetEventObject(view.get());
     view->ProcessWindowEvent(e);
   };
-  EXPECT_FALSE(update(CWndOstrelCmpSchObjFcd::ID_VIEW_TRIGGER).GetEnabled()) << "no trigger page";
+  EXPECT_FALSE(update(CWndOstrelCmpSchObjFcd::ID_VIEW_PCOL).GetEnabled()) << "no procedure-column page";
+  EXPECT_EQ(update(CWndOstrelCmpSchObjFcd::ID_VIEW_TRIGGER).GetEnabled(),
+            !view->IsBothNotSupported(MAIN_VIEW::Trigger));
   EXPECT_TRUE(update(CWndOstrelCmpSchObjFcd::ID_VIEW_COL).GetEnabled());
   EXPECT_FALSE(update(CWndOstrelCmpSchObjFcd::ID_VIEW_COL).GetChecked());
   command(CWndOstrelCmpSchObjFcd::ID_VIEW_COL);
@@ -875,15 +797,6 @@ TEST_P(SchObjMdTest, ATableOpensInItsWindowOnTheDataPageAndItsViewCommandsSelect
   EXPECT_TRUE(view->HasToolbar(TOOLBARTYPE_CMP::CmpTableFKOut));
   EXPECT_EQ(view->GetCurPageItemType(), &MAIN_VIEW::FKOut);
   EXPECT_FALSE(hub->Has("Failed to determine")) << hub->Dump();
-  // The test's pages go first, as the window takes down its own.
-  std::vector<CWndOstrelTabpg*> pages;
-  view->GetItems(pages);
-  for (CWndOstrelTabpg* page : pages)
-    if (auto* kind = dynamic_cast<KindPage*>(page)) {
-      view->RemoveItem(view->GetIndex(page));
-      kind->DestroyWindow();
-      delete kind;
-    }
   view->DestroyWindow();
   view.reset();
 }

@@ -14,6 +14,12 @@
 #include "tlymcob/facade/ostrelcmpfolderfcd.h"
 #include "tlymcobu/view/wndostrelcmpfolder.h"
 #include "tlymcobu/view/wndostrelcmpproc.h"
+#include "tlymcobu/view/wndostrelcmptable.h"
+#include "tlymcobu/view/wndostrelcmptablefk.h"
+#include "tlymcob/compare/ostrelcmptablecheck.h"
+#include "tlymcob/compare/ostrelcmptablekeys.h"
+#include "tlymcob/compare/ostrelcmptableparts.h"
+#include "tlymcob/compare/ostrelcmpschobjmetadata.h"
 #include "tlymcom/vocab/mainview.h"
 #include "tlymcomu/types/toolbartype.h"
 #include "tlymmn/kind/syncid.h"
@@ -132,16 +138,45 @@ int CWndOstrelCmpFolderFcd::OnCreateFolder() {
     for (int i = 0; i < SLOT_COUNT; ++i)
       if (auto it = Makers().find(kSlots[i]); it != Makers().end()) makers[i] = it->second;
   }
-  // The procedures' parameters of the folder, unless another page was installed.
-  if (!makers[SLOT_COUNT - 1])
-    makers[SLOT_COUNT - 1] = [](CWndOstrelCmpFolderFcd* top) -> CWndOstrelBase* {
-      COstrelCmpFolderFcd* fcd = top->GetCmpFolderFcd();
-      return fcd->GetCmpProcColT() ? new CWndOstrelCmpProcCol(fcd->GetCmpProcColT(), fcd) : nullptr;
-    };
+  // The folder's own metadata pages where no other page was installed.
+  for (int i = 0; i < SLOT_COUNT; ++i)
+    if (!makers[i]) makers[i] = DefaultPage(*kSlots[i]);
   for (int i = 0; i < SLOT_COUNT; ++i)
     if (CWndOstrelBase* page = makers[i] ? makers[i](this) : nullptr; AddPage(page)) m_pSlots[i] = page;
   Select(MAIN_VIEW::Contents);
   return 0;
+}
+
+namespace {
+
+// A page of the kind over a metadata comparison of the folder; null when the
+// folder has no such comparison.
+template <class PAGE, class CMP>
+CWndOstrelBase* PageOver(COstrelCmpBase* cmp, CWndOstrelCmpFolderFcd* top) {
+  auto* c = dynamic_cast<CMP*>(cmp);
+  return c ? new PAGE(c, top) : nullptr;
+}
+
+}  // namespace
+
+CWndOstrelCmpFolderFcd::ViewMaker CWndOstrelCmpFolderFcd::DefaultPage(const MAIN_VIEW& view) {
+  using MD = COstrelCmpSchObjMetaData;
+  using FK = COstrelCmpTableFKAnc;
+  const MAIN_VIEW* v = &view;
+  return [v](CWndOstrelCmpFolderFcd* top) -> CWndOstrelBase* {
+    COstrelCmpFolderFcd* f = top->GetCmpFolderFcd();
+    if (!f) return nullptr;
+    if (v == &MAIN_VIEW::Col) return PageOver<CWndOstrelCmpTableCol, MD>(f->GetCmpTableCol(), top);
+    if (v == &MAIN_VIEW::PK) return PageOver<CWndOstrelCmpTablePK, MD>(f->GetCmpTablePK(), top);
+    if (v == &MAIN_VIEW::FKIn) return PageOver<CWndOstrelCmpTableFK<fkinTYPE2>, FK>(f->GetCmpTableFKIn(), top);
+    if (v == &MAIN_VIEW::FKOut) return PageOver<CWndOstrelCmpTableFK<fkoutTYPE2>, FK>(f->GetCmpTableFKOut(), top);
+    if (v == &MAIN_VIEW::Index) return PageOver<CWndOstrelCmpTableIndex, MD>(f->GetCmpTableIndex(), top);
+    if (v == &MAIN_VIEW::Priv) return PageOver<CWndOstrelCmpTablePriv, MD>(f->GetCmpTablePriv(), top);
+    if (v == &MAIN_VIEW::CheckConstraint) return PageOver<CWndOstrelCmpTableCheck, MD>(f->GetCmpTableCheck(), top);
+    if (v == &MAIN_VIEW::Trigger) return PageOver<CWndOstrelCmpTableTrigger, MD>(f->GetCmpTableTrigger(), top);
+    if (v == &MAIN_VIEW::PCol) return f->GetCmpProcColT() ? new CWndOstrelCmpProcCol(f->GetCmpProcColT(), f) : nullptr;
+    return nullptr;
+  };
 }
 
 void CWndOstrelCmpFolderFcd::BindFolderCommands() {

@@ -50,6 +50,8 @@ class CWndOstrelCmpFolderFcd : public CWndOstrelCmpSchObjFcd {
 
  private:
   void BindFolderCommands();
+  // The page the window makes of one of its facade's metadata comparisons.
+  static ViewMaker DefaultPage(const MAIN_VIEW& view);
   COstrelCmpFolderFcd* m_pFolderFcd;
   CWndOstrelCmpFolder* m_pWndFolder = nullptr;
   CWndOstrelBase* m_pSlots[SLOT_COUNT] = {};

@@ -127,6 +127,12 @@ intptr_t CWndOstrelCmpSchObjBase::OnScriptAsXMLThreadEnd(intptr_t result, std::u
   auto* schObj = dynamic_cast<COstrelCmpSchObjBase*>(m_pCmpDBObj);
   if (const char* name = schObj ? schObj->GetScriptAsXMLItemName(side) : nullptr) param.m_strTitle = name;
   param.m_nDlgFlags = GetEffectivePropertyAllowUpdate(side) ? SCRIPTAS_ALLOW_UPDATE : 0;
+  m_pLastScriptAs = OpenScriptAsDialog(engine, param);
+  return 0;
+}
+
+wxWindow* CWndOstrelCmpSchObjBase::OpenScriptAsDialog(std::unique_ptr<COstrelScriptAs>& engine,
+                                                      const tagScriptAsDialogParam& param) {
   m_lastScriptAs = param;
   ScriptAsDialogMaker maker;
   {
@@ -142,15 +148,14 @@ intptr_t CWndOstrelCmpSchObjBase::OnScriptAsXMLThreadEnd(intptr_t result, std::u
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "The script window could not be opened.", "Script As", 0,
                                  "OnScriptAsXMLThreadEnd");
     CQVMsg::Get().ProcessLastMessage("OnScriptAsXMLThreadEnd", this);
-    return 0;
+    return nullptr;
   }
   wxWindow* wnd = dialog->GetWindow();
   if (COstrelCmpRootFcd* root = dynamic_cast<COstrelCmpRootFcd*>(m_pCmpDBObj ? m_pCmpDBObj->GetFcd() : nullptr))
     root->AddPopup(wnd);
   dialog->Show();
   // The window owns itself (and the engine) from here on, as a popup of the facade.
-  m_pLastScriptAs = wnd;
-  return 0;
+  return wnd;
 }
 
 // ---- the object-list view -----------------------------------------------------------------------
@@ -237,6 +242,11 @@ void CWndOstrelCmpSchObjLs::OnPostRetrieve(NODE* node) {
   if (IOstrelTabs* tabs = app ? app->GetTabs() : nullptr) tabs->RefreshNodeLabel(GetNode());
 }
 
+void CWndOstrelCmpSchObjLs::OnMainCompareEnded(uintptr_t wParam, intptr_t lParam) {
+  CWndOstrelCmpSchObjBase::OnMainCompareEnded(wParam, lParam);
+  if (CDisplayOstrelCmpBase* d = GetDisplay()) d->OnColVisibleChanged();
+}
+
 void CWndOstrelCmpSchObjLs::OnRowSortEnded(intptr_t result) { OnRowSortEnded(result, 0); }
 
 void CWndOstrelCmpSchObjLs::OnRowSortEnded(intptr_t result, uint32_t flags) {
@@ -287,6 +297,11 @@ CWndOstrelCmpSchObjMetaData::CWndOstrelCmpSchObjMetaData(COstrelCmpSchObjMetaDat
 bool CWndOstrelCmpSchObjMetaData::IsRetrieveOnDemand() const {
   IOstrelCmpSchObjFcd* fcd = m_pCmpMD ? m_pCmpMD->GetCmpSchObjFcdI() : nullptr;
   return fcd && !fcd->IsMany();
+}
+
+void CWndOstrelCmpSchObjMetaData::OnMainCompareEnded(uintptr_t wParam, intptr_t lParam) {
+  CWndOstrelCmpSchObjBase::OnMainCompareEnded(wParam, lParam);
+  if (CDisplayOstrelCmpBase* d = GetDisplay()) d->OnColVisibleChanged();
 }
 
 int CWndOstrelCmpSchObjMetaData::GetAddToTreeSide() const {

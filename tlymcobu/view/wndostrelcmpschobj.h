@@ -70,6 +70,10 @@ class CWndOstrelCmpSchObjBase : public CWndOstrelCmpDBObj {
   // 0x20000 when the side may update). A dialog that cannot be made or
   // created is reported and the engine freed. 0.
   virtual intptr_t OnScriptAsXMLThreadEnd(intptr_t result, std::unique_ptr<COstrelScriptAs> engine);
+  // Makes, creates and shows the script-as dialog over the engine (which it
+  // then owns) as a popup of the facade: its window, or null when it could
+  // not be made or created (reported; the dialog and the engine freed).
+  wxWindow* OpenScriptAsDialog(std::unique_ptr<COstrelScriptAs>& engine, const tagScriptAsDialogParam& param);
   // Whether the side's scripts may update: the object facade's answer.
   virtual bool GetEffectivePropertyAllowUpdate(int side) const;
   // The dialog the last result opened (null when none did).
@@ -112,6 +116,8 @@ class CWndOstrelCmpSchObjLs : public CWndOstrelCmpSchObjBase, public IOstrelCmpS
 
   void OnPreRetrieve(NODE* node, bool silent) override;
   void OnPostRetrieve(NODE* node) override;
+  // The lists take their columns again once the run laid out the rows.
+  void OnMainCompareEnded(uintptr_t wParam, intptr_t lParam) override;
   // After a sort that ended well: the list's order becomes the folder's.
   void OnRowSortEnded(intptr_t result) override;
   // Flag bits 1 and 2 (a sort the user did not ask for) store no order.
@@ -138,6 +144,9 @@ class CWndOstrelCmpSchObjMetaData : public CWndOstrelCmpSchObjBase {
   // Retrieves by itself only for one object; under a list it waits for the list.
   bool IsRetrieveOnDemand() const override;
   CWndOstrelPropertyGrid* GetWndGridCmpUpd() const override { return nullptr; }
+  // The lists take their columns again: the sides' rows are laid out by the
+  // run, after the stored settings named the columns.
+  void OnMainCompareEnded(uintptr_t wParam, intptr_t lParam) override;
   // The side whose pane has selected rows (side 0 first); -1 when neither.
   int GetAddToTreeSide() const;
   // Add To Tree goes to that side's pane, else to the page's own node.

@@ -6,6 +6,9 @@
 #include "tlymcmpu/view/cmpviewkinds.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcob/compare/ostrelcmpschobjfcd.h"
+#include "tlymcob/compare/ostrelcmptablefcd.h"
+#include "tlymcob/compare/ostrelcmptablelsfcd.h"
+#include "tlymcobu/view/wndostrelcmptablefcd.h"
 #include "tlymcom/vocab/mainview.h"
 #include "tlymmn/kind/syncid.h"
 
@@ -116,8 +119,14 @@ const SYNCID* const kKinds[] = {&SYNCID::CMPTABLE_FCD, &SYNCID::CMPTABLELS_FCD};
 CWndOstrelCmpSchObjFcd* COstrelCmpSchObjViewKinds::CreateView(COstrelBase* fcd, const ColSettingsOf& colSettings) {
   auto* schObj = dynamic_cast<COstrelCmpSchObjFcd*>(fcd);
   if (!schObj) return nullptr;
-  auto* view = new CWndOstrelCmpSchObjFcd(schObj);
+  CWndOstrelCmpSchObjFcd* view = nullptr;
+  if (auto* table = dynamic_cast<COstrelCmpTableFcd*>(fcd)) view = new CWndOstrelCmpTableFcd(table);
+  else if (auto* list = dynamic_cast<COstrelCmpTableLsFcd*>(fcd)) view = new CWndOstrelCmpTableLsFcd(list);
+  else view = new CWndOstrelCmpSchObjFcd(schObj);
   view->SetCreateParent(COstrelCmpViewKinds::GetMainTabs());
+  // A table list's first page is its list of tables; a table's its data.
+  if (dynamic_cast<CWndOstrelCmpTableLsFcd*>(view)) return view;
+  if (dynamic_cast<CWndOstrelCmpTableFcd*>(view) && CWndOstrelCmpTableFcd::GetTableDataPageMaker()) return view;
   view->SetDataPageMaker([colSettings](CWndOstrelCmpSchObjFcd* top) -> CWndOstrelBase* {
     COstrelCmpSchObjFcd* owner = top->GetCmpSchObjFcd();
     CWndOstrelCmpDBObj* page = COstrelCmpViewKinds::CreateDataView(owner, owner->GetCmpMain(), colSettings);

@@ -61,14 +61,16 @@ class CWndOstrelCmpSchObjFcd : public CWndOstrelCmpObjAncFcd {
   CWndOstrelBase* m_pDataPage = nullptr;
 };
 
-// The table and table-list kinds open in this window, their data on its data
-// page: the program hands the window constructor to the kinds once their
-// facades are registered, and takes it back at the end.
+// The table and table-list kinds open in their windows (the table's data, or
+// the list of tables, on the first page): the program hands the window
+// constructor to the kinds once their facades are registered, and takes it
+// back at the end.
 class COstrelCmpSchObjViewKinds {
  public:
   using ColSettingsOf = std::function<class COstrelCmpSettings*(COstrelBase* data)>;
   static void Register(ColSettingsOf colSettings = {});
   static void Unregister();
-  // The window of a table's or table list's facade; null for any other facade.
+  // The window of a table's or table list's facade (another schema-object
+  // facade: the plain schema-object window); null for any other facade.
   static CWndOstrelCmpSchObjFcd* CreateView(COstrelBase* fcd, const ColSettingsOf& colSettings = {});
 };
