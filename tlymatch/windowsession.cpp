@@ -15,6 +15,7 @@
 #include "tlymcmp/facade/ostrelcmprootfcd.h"
 #include "tlymcmpu/view/cmpviewkinds.h"
 #include "tlymcobu/view/wndostrelcmpschobjfcd.h"
+#include "tlymcobu/view/wndostrelcmpfolderfcd.h"
 #include "tlymcobu/view/wndostrelcmpproc.h"
 #include "tlymcobu/view/cmpqueryseqkinds.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
@@ -104,6 +105,8 @@ bool CWindowSession::Open() {
   COstrelCmpViewKinds::Register(colSettings);
   // Tables and table lists open in the schema-object window, their data on its data page.
   COstrelCmpSchObjViewKinds::Register(colSettings);
+  // Folders and roots open in their windows, the folder's items on the contents page.
+  COstrelCmpFolderViewKinds::Register();
   COstrelCmpProcViewKinds::Register();
   COstrelCmpQuerySeqViewKinds::Register();
   app->SetWorkSpaceList(&m_workspaces);

@@ -78,6 +78,9 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
   if (screens_tlymcobu::HasServersForSeq())
     screens.push_back({"cmpseq-detail", true, screens_tlymcobu::ServerCmpSeqDetail, {}, screens_tlymmn::EndSampleMainWindow});
   screens.push_back({"cmptable-data-drag", true, screens_tlymcobu::TableDataDrag, {}, screens_tlymcobu::EndTableDataDrag});
+  screens.push_back({"cmpfolder-list", true, screens_tlymmn::SampleFolderList, {}, screens_tlymmn::EndSampleMainWindow});
+  screens.push_back({"cmproot-datatypes", true, screens_tlymmn::SampleRootDataTypes, {}, screens_tlymmn::EndSampleMainWindow});
+  screens.push_back({"cmpproc-text", true, screens_tlymcobu::ProcText, {}, screens_tlymcobu::EndProcText});
   for (auto [name, command] : {std::pair{"cmptable-columns", 5013}, std::pair{"cmptable-fkout", 5019}})
     screens.push_back({name, true, [command = command](wxWindow* host) { return screens_tlymcobu::SampleTablePage(host, command); },
                        {}, screens_tlymmn::EndSampleMainWindow});

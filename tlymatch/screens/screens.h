@@ -121,6 +121,10 @@ CWndOstrelCmpDBObj* SampleCmpViewShown();
 // The sample's Tables folder opened in its items page, before or after all
 // its tables were compared (with the tree's grid on the Properties pane).
 wxWindow* SampleCmpTreeView(wxWindow* host, bool compared, bool grid = false);
+// The sample's own folder opened on its items side by side; the
+// comparison's root opened on the data types of the two databases.
+wxWindow* SampleFolderList(wxWindow* host);
+wxWindow* SampleRootDataTypes(wxWindow* host);
 // Opens the main menu's Item submenu over the folder's window.
 void SampleItemMenuOpen(wxWindow* made);
 // Over the customer table's window (SampleCmpView): its toolbar menu open.

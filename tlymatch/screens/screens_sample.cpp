@@ -19,6 +19,11 @@
 
 #include "platform/profile.h"
 #include "tlymcobu/view/wndostrelcmpschobjfcd.h"
+#include "tlymcobu/cmplist/listctrlostrelcmpfolder.h"
+#include "tlymcobu/cmplist/listctrlostrelcmpsysobj.h"
+#include "tlymcobu/view/wndostrelcmpfolder.h"
+#include "tlymcobu/view/wndostrelcmpfolderfcd.h"
+#include "tlymcom/vocab/mainview.h"
 #include "tlymatch/batchrun.h"
 #include "tlymatch/screens/screens.h"
 #include "tlymatch/windowsession.h"
@@ -300,13 +305,19 @@ wxWindow* SampleCmpTreeView(wxWindow* host, bool compared, bool grid) {
   if (!tables) return Fail("the sample's comparison shows no folder of its own");
   // The user's folder opened: its items page lists the folder's tables.
   if (COstrelAppFcd::Get()->OpenNodes(tables, 0, -1) < 0) return Fail("the folder could not be opened");
-  // The folder's window holds the items page.
-  CWndOstrelCmpTree* view = nullptr;
+  // The folder's window opens on its contents; its items page is brought up.
+  CWndOstrelCmpObjAncFcd* top = nullptr;
   if (!PumpProgram([&] {
         CTabCtrlOstrelMain* tabs = s_session->GetView() ? s_session->GetView()->GetTabCtrlMain() : nullptr;
-        auto* top = tabs ? dynamic_cast<CWndOstrelCmpObjAncFcd*>(tabs->GetTabpg()) : nullptr;
-        view = top ? top->GetWndCmpTree() : nullptr;
-        return view && view->GetTreeList() && view->GetTreeList()->GetItemCount() > 0 &&
+        top = tabs ? dynamic_cast<CWndOstrelCmpObjAncFcd*>(tabs->GetTabpg()) : nullptr;
+        return top && top->IsShownOnScreen() && top->GetWndCmpTree();
+      }))
+    return Fail("the folder's window did not open");
+  top->SelectItemType(MAIN_VIEW::Items);
+  CWndOstrelCmpTree* view = nullptr;
+  if (!PumpProgram([&] {
+        view = top->GetWndCmpTree();
+        return view && view->IsShownOnScreen() && view->GetTreeList() && view->GetTreeList()->GetItemCount() > 0 &&
                view->GetCmpTree()->IsInitialized();
       }))
     return Fail("the folder's items did not show");
@@ -421,6 +432,62 @@ void EndSampleMainWindow(wxWindow*) {
   s_session.reset();
   COstrelAppFcd::DestroyInstance();
   COstrelComFcd::DestroyInstance();
+}
+
+// The main window's current tab as a folder's (or root's) window; null otherwise.
+CWndOstrelCmpFolderFcd* ShownFolderWindow() {
+  CTabCtrlOstrelMain* tabs = s_session && s_session->GetView() ? s_session->GetView()->GetTabCtrlMain() : nullptr;
+  return tabs ? dynamic_cast<CWndOstrelCmpFolderFcd*>(tabs->GetTabpg()) : nullptr;
+}
+
+wxWindow* SampleFolderList(wxWindow* host) {
+  wxWindow* frame = SampleMainWindow(host);
+  if (!frame) return nullptr;
+  NODE* root = Roots().front();
+  std::vector<NODE*> children;
+  COstrelAppFcd::Get()->GetTree()->GetChildren(root, children);
+  NODE* tables = nullptr;
+  for (NODE* child : children)
+    if (child->GetName() == "My Comparisons") tables = child;
+  if (!tables) return Fail("the sample's comparison shows no folder of its own");
+  if (COstrelAppFcd::Get()->OpenNodes(tables, 0, -1) < 0) return Fail("the folder could not be opened");
+  // The folder's window opens on its items, side by side.
+  if (!PumpProgram([&] {
+        CWndOstrelCmpFolderFcd* top = ShownFolderWindow();
+        CWndOstrelCmpFolder* folder = top ? top->GetWndCmpMain() : nullptr;
+        return folder && top->GetCurTabpg() == folder && folder->IsShownOnScreen() &&
+               folder->GetDisplay()->GetDisplayColCount() > 0 && folder->GetListFolder(0)->GetItemCount() > 0 &&
+               folder->GetListFolder(1)->GetItemCount() > 0;
+      }))
+    return Fail("the folder's items did not show");
+  return frame;
+}
+
+wxWindow* SampleRootDataTypes(wxWindow* host) {
+  wxWindow* frame = SampleMainWindow(host);
+  if (!frame) return nullptr;
+  if (COstrelAppFcd::Get()->OpenNodes(Roots().front(), 0, -1) < 0) return Fail("the comparison could not be opened");
+  CWndOstrelCmpDBMSRootFcd* top = nullptr;
+  if (!PumpProgram([&] {
+        top = dynamic_cast<CWndOstrelCmpDBMSRootFcd*>(ShownFolderWindow());
+        return top && top->GetWndCmpMain();
+      }))
+    return Fail("the comparison's window did not open");
+  wxCommandEvent cmd(wxEVT_MENU, CWndOstrelCmpDBMSRootFcd::ID_VIEW_DATATYPE);
+  cmd.SetEventObject(top);
+  top->ProcessWindowEvent(cmd);
+  if (!PumpProgram([&] {
+        CWndOstrelTlymatchtype* types = top->GetWndDatatype();
+        if (!types || top->GetCurTabpg() != types || !types->IsShownOnScreen()) return false;
+        for (int s : {0, 1})
+          if (!types->GetListDatatype(s) || types->GetListDatatype(s)->GetItemCount() == 0 ||
+              types->GetListDatatype(s)->GetSubItemCount() == 0 ||
+              types->GetListDatatype(s)->IsTipsPending())
+            return false;
+        return true;
+      }))
+    return Fail("the data types did not show");
+  return frame;
 }
 
 }  // namespace screens_tlymmn

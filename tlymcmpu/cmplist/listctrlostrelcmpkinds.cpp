@@ -40,6 +40,8 @@ int32_t CListCtrlOstrelCmpDyn::SetUpColumns(int32_t width) {
     const int32_t px = cmplist::WidthToPixels(GetDisplayWidth(c), ppc, GetColumnPadCx(c));
     if (px > 0) CListCtrlOstrelBase::SetColumnWidth(c, px, 0);
   }
+  // A kind of list adds what it knows of its columns.
+  OnSetUpDo();
   return GetSubItemCount();
 }
 

@@ -375,21 +375,6 @@ CWndOstrelPropertyGridCmpUpd* CWndOstrelCmpDyn::CreateUpdGrid(CWndOstrelProperty
   return new CWndOstrelPropertyGridCmpUpd(pane, this, nullptr);
 }
 
-namespace {
-// Creates a grid made for the pane in its page area; the grid is gone when it cannot be.
-template <class G>
-G* CreateInPane(CWndOstrelPropertyPane* pane, G* grid) {
-  if (!grid) return nullptr;
-  wxRect rect;
-  pane->GetTabpgRect(rect);
-  if (!grid->CreateOnDemand(pane, rect)) {
-    delete grid;
-    return nullptr;
-  }
-  return grid;
-}
-}  // namespace
-
 bool CWndOstrelCmpDyn::CreateGrids() {
   if (m_pGridMain) return true;
   CWndOstrelPropertyPane* pane = GetPropertyPane();
@@ -857,6 +842,7 @@ void CWndOstrelCmpDBObj::AttachColSettings() {
 }
 
 void CWndOstrelCmpDBObj::OnPostRetrieve(NODE* node) {
+  m_bColsRead = true;
   AttachColSettings();
   CWndOstrelCmpDyn::OnPostRetrieve(node);
 }
@@ -932,6 +918,12 @@ bool CWndOstrelCmpDBObj::IsEffectivelySet(const NODE* node) const {
 }
 
 void CWndOstrelCmpDBObj::OnIdleUpdateCmdUI() {
+  // A comparison read by another than this view (before the view was made,
+  // or by its facade) gives the panes their columns once it has been read.
+  if (!m_bColsRead && IsCreated() && IsRetrieved()) {
+    m_bColsRead = true;
+    if (CDisplayOstrelCmpBase* d = GetDisplay(); d && d->GetDisplayColCount() == 0) d->OnColVisibleChanged();
+  }
   COstrelCmpDyn* c = m_pCmpDyn;
   if (!IsRetrieveOnDemand() || !IsCreated() || !IsShownOnScreen() || !c) return;
   COstrelFcd* fcd = c->GetFcd();

@@ -182,7 +182,7 @@ class CWndOstrelCmpDyn : public CWndOstrelCmp<TDOstrelCmpDyn>, public IOstrelDro
   // Makes the main, updates, schedules, rows and advanced grids in the pane
   // and hands them over; true when the main grid exists. A grid that cannot
   // be made leaves its kind to the pane's placeholder.
-  bool CreateGrids();
+  virtual bool CreateGrids();
   // Takes the grids back from the pane and destroys them.
   void DestroyGrids();
   CWndOstrelPropertyGridCmpMain* GetGridCmpMain() const;
@@ -216,6 +216,18 @@ class CWndOstrelCmpDyn : public CWndOstrelCmp<TDOstrelCmpDyn>, public IOstrelDro
   void OnSaveAsEnded(intptr_t result) override;
 
  protected:
+  // Creates a grid made for the pane in its page area; the grid is gone when it cannot be.
+  template <class P, class G>
+  static G* CreateInPane(P* pane, G* grid) {
+    if (!grid) return nullptr;
+    wxRect rect;
+    pane->GetTabpgRect(rect);
+    if (!grid->CreateOnDemand(pane, rect)) {
+      delete grid;
+      return nullptr;
+    }
+    return grid;
+  }
   void OnInitWnd() override;
   intptr_t OnMessage(const plt::Message& msg) override;
   void OnIdleView(wxIdleEvent& event);
@@ -305,6 +317,8 @@ class CWndOstrelCmpDBObj : public CWndOstrelCmpDyn {
   std::unique_ptr<CDisplayListCmp> m_pAdapter[2];
   CWndOstrelStatusCmpMain* m_pStatusMain = nullptr;
   bool m_bRetrieveOnDemand = true;
+  // The panes have taken the columns of the comparison as last read.
+  bool m_bColsRead = false;
   int m_nIdleRetrieves = 0;
   std::function<COstrelCmpSettings*()> m_fnColSettings;
   COstrelCmpSettings* m_pGivenSettings = nullptr;

@@ -30,6 +30,13 @@
 #include "tlymcob/retrieve/dostrelcmpfolder.h"
 #include "tlymcobu/cmplist/listctrlostrelcmpfolder.h"
 #include "tlymcobu/cmplist/schobjtree.h"
+#include "tlymcobu/cmplist/listctrlostrelcmpsysobj.h"
+#include "tlymcobu/view/wndostrelcmpfolder.h"
+#include "tlymcobu/view/wndostrelcmpfolderfcd.h"
+#include "tlymcob/facade/ostrelcmpdbmsrootfcd.h"
+#include "tlymcob/retrieve/dostrelcmpdatatype.h"
+#include "tlymcom/vocab/mainview.h"
+#include "tlymcmpu/view/wndostrelcmptree.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/sqltype.h"
@@ -471,6 +478,206 @@ TEST_P(CmpFolderListTest, ANewFolderListsTheItemsPutInIt) {
     EXPECT_EQ(rows, (V{"a", "orders"})) << s << m_hub.Dump();
   }
 }
+
+// The windows the tree opens for a folder and for the comparison's root, as
+// the program hands them to the kinds: the folder's items on the contents
+// page, the root's data types on a page of their own.
+class CmpFolderViewTest : public CmpFolderListTest {
+ protected:
+  void TearDown() override {
+    for (auto& v : m_views) v->DestroyWindow();
+    m_views.clear();
+    m_facades.clear();
+    CmpFolderListTest::TearDown();
+  }
+  // The kind's window over a facade bound to the node, made in the frame;
+  // the folder's items read before the window is made, as the program may
+  // have read them, or once it shows.
+  CWndOstrelCmpFolderFcd* OpenView(NODE* node, const SYNCID& kind, bool readFirst) {
+    std::unique_ptr<COstrelCmpFolderFcd> fcd;
+    if (&kind == &SYNCID::CMPDBMSROOT_FCD)
+      fcd = std::make_unique<COstrelCmpDBMSRootFcd>(kind, COstrelAppFcd::Get());
+    else
+      fcd = std::make_unique<COstrelCmpFolderFcd>(kind, COstrelAppFcd::Get());
+    EXPECT_EQ(fcd->Set(node, 0), 0) << m_hub.Dump();
+    if (readFirst) {
+      COstrelCmpFolder* items = fcd->GetCmpFolder();
+      EXPECT_EQ(items->Retrieve(node, 0), 0) << m_hub.Dump();
+      EXPECT_TRUE(PumpUntil([&] { return items->IsRetrieved() && !items->IsMainRunning(); }, kWait));
+      Settle();
+    }
+    COstrelCmpFolderViewKinds::Register();
+    const tagCmpCtors ctors = SYNCID::GetCtors(kind);
+    auto* view = ctors.m_fnWnd ? dynamic_cast<CWndOstrelCmpFolderFcd*>(ctors.m_fnWnd(fcd.get())) : nullptr;
+    COstrelCmpFolderViewKinds::Unregister();
+    if (!view) return nullptr;
+    m_facades.push_back(std::move(fcd));
+    m_views.emplace_back(view);
+    view->SetCreateParent(m_frame);
+    EXPECT_TRUE(view->Create());
+    view->SetSize(210, 0, 480, 480);
+    view->Show();
+    return view;
+  }
+  bool Idle(const std::function<bool()>& done) {
+    return PumpUntil(
+        [&] {
+          plt::ProcessMessageQueue();
+          wxTheApp->ProcessIdle();
+          return done();
+        },
+        30000);
+  }
+  static bool Handles(wxWindow* view, int id) {
+    wxCommandEvent e(wxEVT_MENU, id);
+    e.SetEventObject(view);
+    return view->ProcessWindowEvent(e);
+  }
+  static wxUpdateUIEvent Update(wxWindow* view, int id) {
+    wxUpdateUIEvent e(id);
+    e.SetEventObject(view);
+    view->ProcessWindowEvent(e);
+    return e;
+  }
+  std::vector<std::unique_ptr<COstrelCmpFolderFcd>> m_facades;
+  std::vector<std::unique_ptr<CWndOstrelCmpFolderFcd>> m_views;
+};
+
+TEST_P(CmpFolderViewTest, AFolderOpensOnItsItemsAndItsListsDeleteAndPasteTheStoredNodes) {
+  CWndOstrelCmpFolderFcd* view = OpenView(NodeOf(m_f), SYNCID::CMPFOLDER_FCD, true);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(dynamic_cast<CWndOstrelCmpDBMSRootFcd*>(view), nullptr) << "a folder has no data types";
+  CWndOstrelCmpFolder* folder = view->GetWndCmpMain();
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(view->GetCurTabpg(), folder) << "the contents page shows first";
+  EXPECT_EQ(view->GetCurPageItemType(), &MAIN_VIEW::Contents);
+  CListCtrlOstrelCmpFolder* list[2] = {folder->GetListFolder(0), folder->GetListFolder(1)};
+  ASSERT_TRUE(list[0] && list[1]);
+  EXPECT_EQ(list[0]->GetId(), CWndOstrelCmpFolder::ID_LIST0);
+  EXPECT_EQ(list[1]->GetId(), CWndOstrelCmpFolder::ID_LIST0 + 1);
+  ASSERT_TRUE(Idle([&] { return list[0]->GetItemCount() == 3 && list[1]->GetItemCount() == 3; })) << m_hub.Dump();
+  EXPECT_EQ(Rows(list[0]), (V{"b", "c", "a"}));
+  for (int s : {0, 1}) {
+    EXPECT_TRUE(list[s]->IsShownOnScreen()) << s;
+    EXPECT_GT(list[s]->GetSubItemCount(), 0) << s;
+    EXPECT_GT(list[s]->GetSize().GetWidth(), 50) << s;
+  }
+  EXPECT_EQ(folder->GetEmptyViewText(), "") << "the lists show";
+  // Each metadata comparison of the folder has its page, made once it shows.
+  for (int i = 0; i < CWndOstrelCmpFolderFcd::SLOT_COUNT; ++i) {
+    const MAIN_VIEW& kind = *CWndOstrelCmpFolderFcd::GetSlotViews()[i];
+    CWndOstrelBase* page = view->GetSlotView(kind);
+    ASSERT_NE(page, nullptr) << kind.GetCD();
+    EXPECT_EQ(&page->GetItemType(), &kind) << kind.GetCD();
+    EXPECT_FALSE(page->IsCreated()) << kind.GetCD();
+  }
+  ASSERT_TRUE(Handles(view, CWndOstrelCmpSchObjFcd::ID_VIEW_COL));
+  EXPECT_EQ(view->GetCurTabpg(), view->GetSlotView(MAIN_VIEW::Col));
+  EXPECT_TRUE(view->GetSlotView(MAIN_VIEW::Col)->IsCreated());
+  ASSERT_TRUE(Handles(view, CWndOstrelCmpObjAncFcd::ID_VIEW_CONTENTS));
+  EXPECT_EQ(view->GetCurTabpg(), folder);
+  // Only a root's window takes the data-type command.
+  EXPECT_FALSE(Handles(view, CWndOstrelCmpDBMSRootFcd::ID_VIEW_DATATYPE));
+  EXPECT_FALSE(Update(view, CWndOstrelCmpDBMSRootFcd::ID_VIEW_DATATYPE).GetEnabled());
+  // The comparison tree synchronizes from the folder's update settings.
+  EXPECT_EQ(view->GetWndCmpTree()->GetWndGridCmpUpd(), folder->GetWndGridCmpUpd());
+
+  // Add To Tree from the view: one side, or both sides naming the same nodes.
+  m_tree->SelectItem(m_g);
+  // Quietly, so that one side's selection does not clear the other's.
+  const auto select = [&](const char* left, const char* right) {
+    for (int s : {0, 1}) list[s]->CListCtrlOstrelBase::ClearRowSelection();
+    if (*left) list[0]->SelectRow(Row(list[0], left), true, false);
+    if (*right) list[1]->SelectRow(Row(list[1], right), true, false);
+  };
+  const struct {
+    const char *left, *right;
+    bool enabled;
+  } cases[] = {{"b", "", true}, {"", "c", true}, {"b", "c", false}, {"b", "b", true}, {"", "", false}};
+  for (const auto& c : cases) {
+    select(c.left, c.right);
+    EXPECT_EQ(folder->OnUpdateCmd(CWndOstrelCmpFolder::ID_ADD_TO_TREE), c.enabled) << c.left << "|" << c.right;
+  }
+  select("b", "b");
+  EXPECT_TRUE(folder->OnCmd(CWndOstrelCmpFolder::ID_ADD_TO_TREE));
+  EXPECT_EQ(Stored(m_g), (V{"b"})) << "added once";
+  EXPECT_EQ(Stored(m_f), (V{"b", "c", "a"}));
+  m_tree->SelectItem(m_f);
+  select("b", "");
+  EXPECT_FALSE(folder->OnUpdateCmd(CWndOstrelCmpFolder::ID_ADD_TO_TREE)) << "not into the view's own folder";
+
+  // Cut in the folder's window, paste in the other folder's list.
+  list[1]->ClearRowSelection();
+  Select(list[0], {"c"});
+  ASSERT_TRUE(Enabled(list[0], CListCtrlOstrelCmpFolder::ID_CUT));
+  Command(list[0], CListCtrlOstrelCmpFolder::ID_CUT);
+  tagSides* g = Open(m_g, 240);
+  ASSERT_TRUE(Enabled(g->list[0], CListCtrlOstrelCmpFolder::ID_PASTE));
+  Command(g->list[0], CListCtrlOstrelCmpFolder::ID_PASTE);
+  EXPECT_EQ(Stored(m_f), (V{"b", "a"})) << m_hub.Dump();
+  EXPECT_EQ(Stored(m_g), (V{"b", "c"}));
+  // Delete asks, and takes the row's node on Yes.
+  Select(list[0], {"a"});
+  m_boxes.clear();
+  m_nAnswer = 6;
+  Command(list[0], CListCtrlOstrelBase::ID_EDIT_DELETE);
+  EXPECT_EQ(m_boxes, (V{"Delete item|Are you sure you want to delete item?\na"}));
+  EXPECT_EQ(Stored(m_f), (V{"b"}));
+}
+
+TEST_P(CmpFolderViewTest, TheRootAddsTheDataTypesWhoseLiteralColumnsTellWhatTheyHold) {
+  Pair(m_root);
+  CWndOstrelCmpFolderFcd* top = OpenView(m_root, SYNCID::CMPDBMSROOT_FCD, false);
+  auto* view = dynamic_cast<CWndOstrelCmpDBMSRootFcd*>(top);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetCurPageItemType(), &MAIN_VIEW::Contents);
+  ASSERT_NE(view->GetWndDatatype(), nullptr);
+  EXPECT_FALSE(view->GetWndDatatype()->IsCreated()) << "made once it shows";
+  wxUpdateUIEvent before = Update(view, CWndOstrelCmpDBMSRootFcd::ID_VIEW_DATATYPE);
+  EXPECT_TRUE(before.GetEnabled());
+  EXPECT_FALSE(before.GetChecked());
+  ASSERT_TRUE(Handles(view, CWndOstrelCmpDBMSRootFcd::ID_VIEW_DATATYPE));
+  CWndOstrelTlymatchtype* types = view->GetWndDatatype();
+  EXPECT_EQ(view->GetCurTabpg(), types);
+  EXPECT_TRUE(Update(view, CWndOstrelCmpDBMSRootFcd::ID_VIEW_DATATYPE).GetChecked());
+  ASSERT_TRUE(types->IsCreated());
+  CListCtrlOstrelTlymatchtype* list[2] = {types->GetListDatatype(0), types->GetListDatatype(1)};
+  ASSERT_TRUE(list[0] && list[1]);
+  EXPECT_EQ(list[1]->GetId(), CWndOstrelTlymatchtype::ID_LIST0 + 1);
+  ASSERT_TRUE(Idle([&] { return list[0]->GetItemCount() > 0 && list[1]->GetItemCount() > 0; })) << m_hub.Dump();
+  EXPECT_EQ(types->GetWndGridCmpUpd(), nullptr) << "the data types have no update grid";
+  // The columns that hold a literal tell so, and no other column does.
+  const auto tipped = [&](int s) {
+    V out;
+    for (int32_t c = 0; c < list[s]->GetSubItemCount(); ++c) {
+      std::string tip;
+      list[s]->GetHeader()->GetToolTipText(c, tip, false);
+      if (tip.rfind("Literal", 0) == 0) out.push_back(list[s]->GetSubItem(c)->m_strLabel + "=" + tip.substr(0, 14));
+    }
+    return out;
+  };
+  const V literal = {"lp=Literal prefix", "ls=Literal suffix"};
+  EXPECT_TRUE(Idle([&] { return tipped(0) == literal && tipped(1) == literal; }))
+      << testing::PrintToString(tipped(0)) << testing::PrintToString(tipped(1));
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    // The pane's title names the root's side.
+    tagTitleInfo title;
+    list[s]->GetTitleInfo(title);
+    EXPECT_EQ(title.m_strItem, m_root->GetName(s));
+    EXPECT_EQ(title.m_strLoginID, SideTr(s)->GetUserID());
+  }
+  // The contents page is the root's folder view.
+  ASSERT_TRUE(Handles(view, CWndOstrelCmpObjAncFcd::ID_VIEW_CONTENTS));
+  EXPECT_EQ(view->GetCurTabpg(), view->GetWndCmpMain());
+  CListCtrlOstrelCmpFolder* items = view->GetWndCmpMain()->GetListFolder(0);
+  ASSERT_TRUE(Idle([&] { return items->GetItemCount() > 0; })) << m_hub.Dump();
+  const V rows = Rows(items);
+  EXPECT_TRUE(Row(items, "F") >= 0 && Row(items, "G") >= 0) << testing::PrintToString(rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, CmpFolderViewTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
 
 INSTANTIATE_TEST_SUITE_P(Servers, CmpFolderListTest, ::testing::ValuesIn(tlytest::ServerKinds()),
                          tlytest::ServerParamName);
