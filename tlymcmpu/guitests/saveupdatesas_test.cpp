@@ -507,6 +507,10 @@ TEST_P(SaveUpdatesAsTest, ThePreviewShowsEachKindAndGeneratesAgainOnlyAfterAChan
   } kinds[] = {{CWndOstrelSaveAsPreview::ID_DELETES, "delete from"},
                {CWndOstrelSaveAsPreview::ID_INSERTS, "insert into"},
                {CWndOstrelSaveAsPreview::ID_UPDATES, "update "}};
+  // Each kind goes to a file of its own, and all of them show first, in
+  // turn: never an empty preview of rows that are there.
+  for (const auto& k : kinds)
+    EXPECT_NE(Preview()->GetText().find(k.statement), std::string::npos) << k.statement << " in " << Preview()->GetText();
   for (const auto& k : kinds) {
     SCOPED_TRACE(k.statement);
     ASSERT_TRUE(Preview()->IsCommandEnabled(k.cmd));
