@@ -127,8 +127,10 @@ CWndOstrelSaveAsPreview::CWndOstrelSaveAsPreview(CDialogOstrelSaveUpdatesAs* dia
 }
 
 CWndOstrelSaveAsPreview::~CWndOstrelSaveAsPreview() {
-  // A generation still running writes into this window's streams.
-  if (m_pJob && m_pCmp) StopAndWait(*m_pCmp);
+  // A generation still running writes into this window's streams. One that
+  // has ended is not stopped again: the closed dialog goes on idle, when the
+  // comparison's thread may already write what Finish asked for.
+  if (m_pJob && m_pCmp && m_bGenerating) StopAndWait(*m_pCmp);
   m_pJob.reset();
 }
 
