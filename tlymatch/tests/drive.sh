@@ -412,17 +412,7 @@ wait_no_window 'Options' || fail "Options stayed open"
 
 # 12. Exit, and a second start finds everything kept.
 begin exit
-focus_main
-xdotool key ctrl+shift+F4
-for ((i = 0; i < 300; i++)); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "the program did not end on Exit"
-wait "$app"
-status=$?
-app=""
-[[ $status -eq 0 ]] || { app=""; echo "drive: exit status $status" >&2; cat "$work/err.log" >&2; exit 1; }
-grep -Eq "Toolkit assertion|AddressSanitizer|runtime error:|LeakSanitizer" "$work/err.log" &&
-  { cat "$work/err.log" >&2; exit 1; }
-[[ -z $(unexpected_errors) ]] || { cat "$work/err.log" >&2; echo "drive: errors no step provoked" >&2; exit 1; }
+exit_program
 
 begin restart
 allowed_errors='^$'

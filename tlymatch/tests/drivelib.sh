@@ -47,7 +47,16 @@ cleanup() {
     cp "$work/out.log" "$out/$me-out.log" 2>/dev/null
     cp "$work/err.log" "$out/$me-err.log" 2>/dev/null
   fi
-  [[ -n $app ]] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
+  if [[ -n $app ]] && kill "$app" 2>/dev/null; then
+    # It ends on the signal as on Exit; one that does not is told, and ended.
+    local i
+    for ((i = 0; i < 300; i++)); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$app" 2>/dev/null; then
+      echo "$me: the program did not end on SIGTERM" >&2
+      kill -9 "$app" 2>/dev/null
+    fi
+    wait "$app" 2>/dev/null
+  fi
   [[ -n $wm ]] && kill "$wm" 2>/dev/null
   [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
   [[ -n $pg_made ]] && pg -d postgres -c "drop database if exists $pg_db with (force)" >/dev/null 2>&1
@@ -320,4 +329,31 @@ make_dsn() {
   xdotool key Return
   wait_no_window '^New ODBC Data Source$' || fail "the DSN editor stayed open after OK"
   wait_until 30 dsn_has "$dsn" "Driver=$driver" || fail "odbc.ini has no $dsn of $driver"
+}
+
+# Exit (Ctrl+Shift+F4): the program ends with 0, with no fault reported and
+# no error no step provoked.
+exit_program() {
+  focus_main
+  xdotool key ctrl+shift+F4
+  local i status
+  for ((i = 0; i < 300; i++)); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app" 2>/dev/null && fail "the program did not end on Exit"
+  wait "$app"
+  status=$?
+  app=""
+  [[ $status -eq 0 ]] || { echo "$me: exit status $status" >&2; cat "$work/err.log" >&2; exit 1; }
+  grep -Eq "Toolkit assertion|AddressSanitizer|runtime error:|LeakSanitizer" "$work/err.log" &&
+    { cat "$work/err.log" >&2; exit 1; }
+  [[ -z $(unexpected_errors) ]] || { cat "$work/err.log" >&2; echo "$me: errors no step provoked" >&2; exit 1; }
+}
+# The clipboard's text once something is copied to it (it was emptied
+# before), without carriage returns.
+copied() {
+  local i
+  for ((i = 0; i < 30; i++)); do
+    [[ -n $(clipboard) ]] && break
+    sleep 0.2
+  done
+  clipboard | tr -d '\r'
 }
