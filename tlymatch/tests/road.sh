@@ -175,8 +175,12 @@ new_comparison() {
   # shellcheck disable=SC2086
   xdotool key $5 Return
   wait_until 60 more_connects "$b" "$n" || fail "the second side did not connect to $b"
-  xdotool key Return
-  wait_no_window '^New DBMS Comparison$' 60 || fail "OK did not close the new-comparison dialog"
+  # OK takes once the dialog has taken the second side's connection.
+  closes_on_ok() {
+    xdotool key Return
+    wait_no_window '^New DBMS Comparison$' 1
+  }
+  wait_until 60 closes_on_ok || fail "OK did not close the new-comparison dialog"
   local sides="select a.dbms_name || ':' || a.database_name || ' ' || b.dbms_name || ':' || b.database_name
     from ostrel_ds_xref x join ostrel_data_source a on a.ds_oid = x.ds_oid
     join ostrel_data_source b on b.ds_oid = x.ds_oid_other"
