@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
@@ -97,9 +98,19 @@ class CWindowApp : public COstrelApp {
 
   // SIGTERM and SIGINT end the program as its Exit command does, also
   // while schedules would keep the window in the tray.
+  // A modal dialog runs a loop of its own, which Exit does not end: the
+  // innermost is cancelled first, and the signal is taken again once its
+  // loop has returned.
   static void OnStopSignal(int) {
-    if (CWindowApp* app = Get())
-      if (CMainFrame* frame = app->m_session.GetFrame()) frame->OnExitApp();
+    CWindowApp* app = Get();
+    if (!app) return;
+    for (auto it = wxTopLevelWindows.rbegin(); it != wxTopLevelWindows.rend(); ++it)
+      if (auto* dialog = dynamic_cast<wxDialog*>(*it); dialog && dialog->IsModal()) {
+        dialog->EndModal(wxID_CANCEL);
+        app->CallAfter([] { OnStopSignal(0); });
+        return;
+      }
+    if (CMainFrame* frame = app->m_session.GetFrame()) frame->OnExitApp();
   }
 
  private:

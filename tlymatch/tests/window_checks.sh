@@ -80,6 +80,21 @@ for sig in TERM INT; do
   ends "sig$sig"
 done
 
+# SIGTERM while a modal dialog is open (Tools > Data Sources, F12): the
+# dialog is cancelled and the window closes all the same.
+if command -v xdotool >/dev/null; then
+  start modal Ready
+  python3 "$here/x11_window.py" shown Tallymatch "$pid" || fail "modal: no window shown: $(cat "$d/modal.out")"
+  xdotool search --onlyvisible --pid "$pid" --name '^Tallymatch$' windowfocus --sync key F12 2>/dev/null
+  for i in $(seq 300); do
+    python3 "$here/x11_window.py" shown "Data Sources" "$pid" && break
+    sleep 0.1
+  done
+  python3 "$here/x11_window.py" shown "Data Sources" "$pid" || fail "modal: F12 showed no Data Sources"
+  kill -TERM "$pid"
+  ends modal
+fi
+
 # Started minimized (-m), the window waits in the tray, or minimized where
 # there is none; the start goes on to Ready all the same.
 start minimized Ready -m

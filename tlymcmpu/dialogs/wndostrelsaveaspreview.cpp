@@ -127,8 +127,10 @@ CWndOstrelSaveAsPreview::CWndOstrelSaveAsPreview(CDialogOstrelSaveUpdatesAs* dia
 }
 
 CWndOstrelSaveAsPreview::~CWndOstrelSaveAsPreview() {
-  // A generation still running writes into this window's streams.
-  if (m_pJob && m_pCmp) StopAndWait(*m_pCmp);
+  // A generation still running writes into this window's streams. One that
+  // has ended is not stopped again: the closed dialog goes on idle, when the
+  // comparison's thread may already write what Finish asked for.
+  if (m_pJob && m_pCmp && m_bGenerating) StopAndWait(*m_pCmp);
   m_pJob.reset();
 }
 
@@ -309,7 +311,7 @@ void CWndOstrelSaveAsPreview::ShowResult(int32_t result) {
   if (result < 0) {
     // A failure must not pass for an empty or partial script.
     std::string text = QVFormatMessage("Generating %1!s! preview failed", {m_pOptions->IsPending() ? "Updates" : "Sync Script"});
-    const std::string partial = m_streams[m_nShownKind & 3].str();
+    const std::string partial = KindText(m_nShownKind);
     if (!partial.empty()) text += "\n\n" + partial;
     m_pEditor->SetLexer(LEXER::None);
     m_pEditor->SetNewDocumentText(text.c_str());
@@ -317,7 +319,7 @@ void CWndOstrelSaveAsPreview::ShowResult(int32_t result) {
     return;
   }
   ChooseLexer();
-  std::string text = m_streams[m_nShownKind & 3].str();
+  std::string text = KindText(m_nShownKind);
   if (text.empty()) {
     m_pEditor->SetLexer(LEXER::None);
     m_streams[m_nShownKind & 3] << "(no output)";
@@ -325,6 +327,16 @@ void CWndOstrelSaveAsPreview::ShowResult(int32_t result) {
   }
   m_pEditor->SetNewDocumentText(text.c_str());
   m_pEditor->SetReadOnly(true);
+}
+
+std::string CWndOstrelSaveAsPreview::KindText(int kind) const {
+  // Written to one file, every kind is in the stream of all; each to a file
+  // of its own, all of them are the chosen kinds' texts in turn.
+  if (kind != int(SAVEUPDATES_SQL::All) || m_pOptions->m_bCombined) return m_streams[kind & 3].str();
+  std::string text;
+  for (uint32_t k = 0; k < 3; ++k)
+    if (m_pOptions->IsUpdType(k)) text += m_streams[k].str();
+  return text;
 }
 
 void CWndOstrelSaveAsPreview::ChooseLexer() {
@@ -340,7 +352,7 @@ void CWndOstrelSaveAsPreview::ShowKind(int kind) {
   if (kind == m_nShownKind) return;
   m_nShownKind = kind;
   m_pEditor->SetReadOnly(false);
-  m_pEditor->SetNewDocumentText(m_streams[kind & 3].str().c_str());
+  m_pEditor->SetNewDocumentText(KindText(kind).c_str());
   ChooseLexer();
   m_pEditor->SetReadOnly(true);
 }

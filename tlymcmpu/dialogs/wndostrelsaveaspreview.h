@@ -86,6 +86,8 @@ class CWndOstrelSaveAsPreview : public CQVWnd {
   void EndGeneration(int32_t result);
   void ShowKind(int kind);
   void ChooseLexer();
+  // The text shown for kind KIND (SAVEUPDATES_SQL::Del...All).
+  std::string KindText(int kind) const;
   void LayoutChildren();
   bool HasRowsForPreview() const;
   void OnSize(wxSizeEvent& event);

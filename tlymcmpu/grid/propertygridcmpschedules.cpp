@@ -238,6 +238,11 @@ CWndOstrelPropertyGridCmpSchedules::CWndOstrelPropertyGridCmpSchedules(CWndOstre
     : CWndOstrelPropertyGrid(pane), m_pWnd(wnd) {
   RegisterCmpSchedulesResources();
   Bind(QVEVT_ELLIPSIS_CLICK, &CWndOstrelPropertyGridCmpSchedules::OnEllipsis, this);
+  // The grid and its rows' editors have ids that are also commands of the
+  // window around them (1411 is Save Pending Updates As): their update
+  // events stop here, or those commands' handlers would grey them.
+  for (int id : {CREATE_ON_DEMAND_ID, ID_COMPARE, ID_GEN_SYNC[0], ID_GEN_SYNC[1], ID_SYNC[0], ID_SYNC[1]})
+    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent&) {}, id);
   Bind(wxEVT_MENU, &CWndOstrelPropertyGridCmpSchedules::OnRefresh, this, CEditEllipsisOstrelSchedule::ID_REFRESH);
   Bind(wxEVT_UPDATE_UI,
        [this](wxUpdateUIEvent& e) {

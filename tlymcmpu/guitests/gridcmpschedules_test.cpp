@@ -115,6 +115,28 @@ TEST_P(GridCmpSchedulesTest, APlainDataComparisonHasOnlyItsCompareRowAndAGreyedM
                                                "", "&Copy", "Co&py Run Command To", "Select &All", "", "Re&fresh"}));
 }
 
+// The grid and its rows' editors have ids that are also commands of the
+// window around them (Save Pending Updates As is 1411): the commands' own
+// updates, greyed with nothing pending, leave the grid and its cells alone.
+TEST_P(GridCmpSchedulesTest, CommandsOfTheSameIdsAroundTheGridLeaveItEnabled) {
+  int asked = 0;
+  auto greyed = [&](wxUpdateUIEvent& e) {
+    ++asked;
+    e.Enable(false);
+  };
+  for (int id : {CWndOstrelPropertyGridCmpSchedules::CREATE_ON_DEMAND_ID, CWndOstrelPropertyGridCmpSchedules::ID_COMPARE})
+    m_pane->Bind(wxEVT_UPDATE_UI, greyed, id);
+  E* cell = m_grid->GetCompareRow()->GetEditor();
+  ASSERT_NE(cell, nullptr);
+  cell->Enable(true);
+  m_grid->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  EXPECT_TRUE(m_grid->IsThisEnabled());
+  EXPECT_TRUE(cell->IsThisEnabled());
+  EXPECT_EQ(asked, 0) << "the updates of the grid's windows stop at the grid";
+  for (int id : {CWndOstrelPropertyGridCmpSchedules::CREATE_ON_DEMAND_ID, CWndOstrelPropertyGridCmpSchedules::ID_COMPARE})
+    m_pane->Unbind(wxEVT_UPDATE_UI, greyed, id);
+}
+
 TEST_P(GridCmpSchedulesTest, AttachingAndDetachingLinkTheScheduleAndTellTheScheduler) {
   tlytest::OdbcConn db;
   ASSERT_TRUE(db.Connect(m_rep->ConnString()));

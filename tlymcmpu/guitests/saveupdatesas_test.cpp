@@ -507,6 +507,10 @@ TEST_P(SaveUpdatesAsTest, ThePreviewShowsEachKindAndGeneratesAgainOnlyAfterAChan
   } kinds[] = {{CWndOstrelSaveAsPreview::ID_DELETES, "delete from"},
                {CWndOstrelSaveAsPreview::ID_INSERTS, "insert into"},
                {CWndOstrelSaveAsPreview::ID_UPDATES, "update "}};
+  // Each kind goes to a file of its own, and all of them show first, in
+  // turn: never an empty preview of rows that are there.
+  for (const auto& k : kinds)
+    EXPECT_NE(Preview()->GetText().find(k.statement), std::string::npos) << k.statement << " in " << Preview()->GetText();
   for (const auto& k : kinds) {
     SCOPED_TRACE(k.statement);
     ASSERT_TRUE(Preview()->IsCommandEnabled(k.cmd));
@@ -765,6 +769,8 @@ struct FinishCase {
   const char* name;
   bool single;
   bool tran;
+  // Finish once the preview has been seen.
+  bool previewed = false;
 };
 
 void PrintTo(const FinishCase& c, std::ostream* os) { *os << c.name; }
@@ -817,6 +823,12 @@ TEST_P(SaveUpdatesAsFinishTest, FinishFromTheViewWritesScriptsThatLeaveNoDiffere
       G::SetYes(*g->GetList(G::IDC_USE_TRAN), c.tran);
       const char* names[4] = {"_del.sql", "_ins.sql", "_upd.sql", ".sql"};
       for (uint32_t k = 0; k < 4; ++k) g->GetFileEdit(k)->ChangeValue(wxString::FromUTF8(base + names[k]));
+      if (c.previewed) {
+        m_dlg = dlg;
+        dlg->SaveAsPreview(-1);
+        if (!PreviewDone()) return;
+        m_dlg = nullptr;
+      }
       driven = true;
       dlg->OnOK();
     });
@@ -826,6 +838,9 @@ TEST_P(SaveUpdatesAsFinishTest, FinishFromTheViewWritesScriptsThatLeaveNoDiffere
     ASSERT_TRUE(PumpUntil(
         [&] {
           plt::ProcessMessageQueue();
+          // The closed dialog goes on idle, as in the program, while the
+          // script is written.
+          wxTheApp->ProcessIdle();
           return !Cmp()->IsActive();
         },
         30000));
@@ -856,7 +871,9 @@ auto FinishName(const ::testing::TestParamInfo<std::tuple<Pair, FinishCase>>& in
 INSTANTIATE_TEST_SUITE_P(
     Pairs, SaveUpdatesAsFinishTest,
     ::testing::Combine(::testing::Values(Pair::Sqlite),
-                       ::testing::Values(FinishCase{"SeparateFiles", false, false}, FinishCase{"SingleFile", true, true})),
+                       ::testing::Values(FinishCase{"SeparateFiles", false, false}, FinishCase{"SingleFile", true, true},
+                                         FinishCase{"SeparateFilesPreviewed", false, false, true},
+                                         FinishCase{"SingleFilePreviewed", true, true, true})),
     FinishName);
 INSTANTIATE_TEST_SUITE_P(
     MariaDBTarget, SaveUpdatesAsFinishTest,

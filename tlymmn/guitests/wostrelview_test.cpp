@@ -597,6 +597,31 @@ TEST_F(ViewTest, EditCommandsGoToTheFocusedEditor) {
   EXPECT_FALSE(Update(ID_EDIT_SELECT_ALL).enabled);
 }
 
+// With the frame itself focused, an edit command's state is not asked of
+// the frame: the main frame hands such questions back to the view, which
+// would ask the frame again without end.
+TEST_F(ViewTest, AnEditCommandAskedWhileTheFrameHasTheFocusIsNotHandedBackToTheFrame) {
+  using qvedit::ID_EDIT_COPY;
+  MakeView(wxSize(1000, 500));
+  int depth = 0, deepest = 0;
+  auto toView = [&](wxUpdateUIEvent& event) {
+    deepest = std::max(deepest, ++depth);
+    if (depth < 4) {
+      wxUpdateUIEvent update(event.GetId());
+      if (m_view->OnCmdMsg(update) && update.GetSetEnabled()) event.Enable(update.GetEnabled());
+    }
+    --depth;
+  };
+  m_frame->Bind(wxEVT_UPDATE_UI, toView, ID_EDIT_COPY);
+  m_frame->SetFocus();
+  PumpUntil([&] { return wxWindow::FindFocus() == m_frame; }, kViewWait);
+  if (wxWindow::FindFocus() == m_frame) {
+    EXPECT_FALSE(Update(ID_EDIT_COPY).enabled);
+    EXPECT_EQ(deepest, 0) << "the frame was asked again";
+  }
+  m_frame->Unbind(wxEVT_UPDATE_UI, toView, ID_EDIT_COPY);
+}
+
 TEST_F(ViewTest, ANodeDroppedOnTheEmptyMainAreaIsExplored) {
   MakeView();
   NODE* root = AddRoot();

@@ -71,7 +71,10 @@ wxTextCtrl* FocusEdit(const wxWindow* view) {
 wxWindow* FocusControl(const wxWindow* view) {
   wxWindow* focus = wxWindow::FindFocus();
   wxWindow* top = wxGetTopLevelParent(const_cast<wxWindow*>(view));
-  if (!focus || focus == view || wxGetTopLevelParent(focus) != top || IsToolWindowChild(focus, top)) return nullptr;
+  // The frame itself is no control: its handlers hand commands back to the
+  // view, which would ask the frame again without end.
+  if (!focus || focus == view || focus == top || wxGetTopLevelParent(focus) != top || IsToolWindowChild(focus, top))
+    return nullptr;
   return focus;
 }
 
