@@ -114,7 +114,7 @@ sample_names=(workspace-tree main-window cmpview-comparing cmpview-compared cmpv
               cmptree-items cmptree-compared cmptree-grid cmpobjanc-folder-itemmenu cmpobjanc-folder-scripts
               itemscript-run dialog-itemscript dialog-scriptas-xml schobj-grid-many foldersync-wizard-begin
               foldersync-wizard-settings foldersyncscript-wizard-begin foldersyncscript-wizard-settings
-              cmpproc-text cmpquery-data cmptable-data-drag cmptable-columns cmptable-fkout
+              cmpproc-text cmpquery-data cmptable-scriptas-menu cmptable-data-drag cmptable-columns cmptable-fkout
               cmpobjanc-table-filteron cmpobjanc-table-toolbarmenu dialog-scriptas-create cmpview-columnpopup
               cmpview-rowfiltermenu cmpfolder-list cmproot-datatypes)
 # The sequence pair needs the test run's PostgreSQL and MariaDB.

@@ -81,6 +81,9 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
   screens.push_back({"cmpfolder-list", true, screens_tlymmn::SampleFolderList, {}, screens_tlymmn::EndSampleMainWindow});
   screens.push_back({"cmproot-datatypes", true, screens_tlymmn::SampleRootDataTypes, {}, screens_tlymmn::EndSampleMainWindow});
   screens.push_back({"cmpproc-text", true, screens_tlymcobu::ProcText, {}, screens_tlymcobu::EndProcText});
+  screens.push_back({"cmptable-scriptas-menu", true,
+                     [](wxWindow* host) { return screens_tlymcobu::SampleTablePage(host, 5013); },
+                     screens_tlymcobu::SampleTableScriptAsMenuOpen, screens_tlymmn::EndSampleMainWindow});
   for (auto [name, command] : {std::pair{"cmptable-columns", 5013}, std::pair{"cmptable-fkout", 5019}})
     screens.push_back({name, true, [command = command](wxWindow* host) { return screens_tlymcobu::SampleTablePage(host, command); },
                        {}, screens_tlymmn::EndSampleMainWindow});

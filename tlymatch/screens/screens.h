@@ -219,6 +219,7 @@ void EndTableDataDrag(wxWindow* made);
 // Exported foreign key), its lists filled (screens_tlymcobutable.cpp); the
 // end closes the program's session.
 wxWindow* SampleTablePage(wxWindow* host, int command);
+void SampleTableScriptAsMenuOpen(wxWindow* made);
 }  // namespace screens_tlymcobu
 
 // A comparison's display over the sample's customers, one above the other

@@ -1,11 +1,16 @@
 // Over the sample's main window: the customer table opened from the tree in
 // its window of nine pages, shown on its Columns page and on its exported
 // foreign keys (the orders that reference a customer).
+#include <wx/menu.h>
+#include <wx/timer.h>
 #include <wx/toplevel.h>
+#include <wx/uiaction.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "tlymatch/screens/screens.h"
+#include "tlymcobu/cmplist/listctrlostrelcmpschobj.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcobu/view/wndostrelcmptable.h"
 #include "tlymcobu/view/wndostrelcmptablefcd.h"
@@ -41,6 +46,69 @@ wxWindow* SampleTablePage(wxWindow* host, int command) {
       60000);
   if (!shown) return fail("the page's lists did not fill");
   return wxGetTopLevelParent(page);
+}
+
+// The table's Columns page with its first list's context menu open on a
+// column and the Script As submenu shown, as the keyboard opens it. The
+// menu shows in an event loop of its own: the picture is taken while it
+// shows, then Escape closes the submenu and the menu.
+void SampleTableScriptAsMenuOpen(wxWindow* made) {
+  wxWindow* frame = made ? wxGetTopLevelParent(made) : nullptr;
+  if (!frame) return;
+  CListCtrlOstrelCmpSchObjBase* list = nullptr;
+  // The shown page's first list with rows.
+  std::function<void(wxWindow*)> find = [&](wxWindow* w) {
+    for (wxWindow* c : w->GetChildren()) {
+      if (list) return;
+      if (auto* l = dynamic_cast<CListCtrlOstrelCmpSchObjBase*>(c); l && l->IsShownOnScreen() && l->GetItemCount() > 0)
+        list = l;
+      else
+        find(c);
+    }
+  };
+  find(frame);
+  if (!list) {
+    std::fprintf(stderr, "screens: cmptable-scriptas-menu: no list shows\n");
+    return;
+  }
+  list->SetFocus();
+  list->SelectRow(0, true, true);
+  // Where the submenu lies among the entries the keyboard walks.
+  int downs = -1;
+  list->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& e) {
+    e.Skip();
+    wxMenu* menu = e.GetMenu();
+    if (!menu || downs >= 0 || menu->GetParent()) return;
+    int n = 0;
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+      if (item->IsSeparator() || !item->IsEnabled()) continue;
+      ++n;
+      if (item->GetSubMenu() && item->GetItemLabelText().StartsWith("Script")) {
+        downs = n;
+        break;
+      }
+    }
+  });
+  struct Keys : wxTimer {
+    int ticks = 0;
+    int* downs = nullptr;
+    void Notify() override {
+      wxUIActionSimulator sim;
+      ++ticks;
+      // A few ticks for the menu to show, then down to the submenu and open it.
+      if (ticks == 6 && *downs > 0)
+        for (int i = 0; i < *downs; ++i) sim.Char(WXK_DOWN);
+      if (ticks == 8) sim.Char(WXK_RIGHT);
+      if (ticks == 16) ScreenTakeNow();
+      if (ticks >= 16) sim.Char(WXK_ESCAPE);
+      if (ticks > 40) Stop();
+    }
+  } keys;
+  keys.downs = &downs;
+  keys.Start(50);
+  const wxRect row = list->GetScreenRect();
+  list->PopupMenu(wxPoint(row.x + 40, row.y + row.height / 3));
+  keys.Stop();
 }
 
 }  // namespace screens_tlymcobu
