@@ -288,9 +288,11 @@ TEST_P(ProcViewTest, APairOpensOnEachSidesTextAndItsParametersGetAWindowWhenFirs
   EXPECT_EQ(PaneText(text->GetPane(0)), text->GetPane(0)->GetDoCmpProcText()->GetPaneText());
 }
 
-TEST_P(ProcViewTest, ASideWithTwoProceduresForTheNodeShowsAnEmptyPane) {
+// The products that keep procedures: the sample's SQLite files have none.
+class ProcViewServerTest : public ProcViewTest {};
+
+TEST_P(ProcViewServerTest, ASideWithTwoProceduresForTheNodeShowsAnEmptyPane) {
   if (!Ready()) return;
-  if (Sqlite()) TLY_SKIP_NOT_FOR_PRODUCT() << "SQLite keeps no procedures";
   // Side 0 (PostgreSQL) overloads the name; the node's signature "%" takes both.
   const std::string name = m_tag + "o";
   std::string sig[2];
@@ -536,6 +538,11 @@ INSTANTIATE_TEST_SUITE_P(Servers, ProcViewTest,
                            return i.param == ServerKind::SQLite    ? std::string("SampleSQLite")
                                   : i.param == ServerKind::MariaDB ? std::string("PostgreSQLWithMariaDB")
                                                                     : std::string("PostgreSQLWithPostgreSQL");
+                         });
+INSTANTIATE_TEST_SUITE_P(Servers, ProcViewServerTest, ::testing::Values(ServerKind::PostgreSQL, ServerKind::MariaDB),
+                         [](const ::testing::TestParamInfo<ServerKind>& i) {
+                           return i.param == ServerKind::MariaDB ? std::string("PostgreSQLWithMariaDB")
+                                                                 : std::string("PostgreSQLWithPostgreSQL");
                          });
 
 }  // namespace procviewtest
