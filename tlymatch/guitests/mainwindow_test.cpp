@@ -48,6 +48,7 @@
 #include "tlymatch/windowsession.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
+#include "tlymcmpu/view/wndostrelcmpsettings.h"
 #include "tlymcom/datasource/ostreldssetup.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/options/ostreloption.h"
@@ -1109,6 +1110,30 @@ TEST_F(MainWindowTest, ATableOpenedInATabOfItsOwnShowsItsRows) {
   EXPECT_LT(selectable, size_t(list->GetItemCount())) << "the same rows are not selected";
   EXPECT_EQ(list->GetSelectedCount(), selectable);
   CloseProgram();
+}
+
+// The program's objects going while its window is still up, a table open
+// in it: the table's column settings view goes with the table, and the lower
+// tab control that showed it keeps no tab on it and paints on.
+TEST_F(MainWindowTest, ClosingTheProgramUnderItsWindowLeavesNoTabOnAClosedTablesSettings) {
+  CWndOstrelCmpDBObj* view = OpenTheFilesCustomers(false);
+  ASSERT_NE(view, nullptr);
+  CTabCtrlOstrelLower* lower = m_session->GetView()->GetTabCtrlLower();
+  ASSERT_NE(lower, nullptr);
+  const IOstrelTabpg* settings = nullptr;
+  ASSERT_TRUE(Pump([&] {
+    settings = view->GetWndCmpSettings();
+    return settings && lower->GetItem(settings, true) >= 0;
+  }, 30000)) << "the comparison made no settings view in the lower tabs";
+  wxWindow* frame = Frame();
+  m_session->Close();
+  EXPECT_LT(lower->GetItem(settings, true), 0) << "a tab keeps the closed table's settings view";
+  // Every tab painted: none may reach a page that is gone.
+  lower->Refresh();
+  lower->Update();
+  EndProgram();
+  // The window goes last, as it does when the program ends under it.
+  uitest::Frame::Destroy(frame);
 }
 
 // Edit > Filter On (Ctrl+Shift+F) over a table's window opens the search

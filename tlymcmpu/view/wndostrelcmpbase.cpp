@@ -214,11 +214,20 @@ void CWndOstrelCmpBase::SetWndCmpSettings(CWndOstrelCmpSettings* wnd) {
   if (old == wnd && m_pSettingsWnd == wnd) return;
   m_pSettingsWnd = wnd;
   m_settingsGuard = wnd;
+  CTabCtrlOstrelLower* made = m_settingsTabsGuard ? m_pSettingsTabs : nullptr;
+  m_pSettingsTabs = nullptr;
+  m_settingsTabsGuard = nullptr;
   if (!old) return;
-  // The lower tab control forgets the window before it goes.
-  if (CTabCtrlOstrelLower* lower = COstrelAppFcd::Exists() ? COstrelAppFcd::Get()->GetTabCtrlLower() : nullptr)
+  // The tab control the window was put in forgets it before it goes, and so
+  // does the application's lower tab control where that is another one: the
+  // window may outlive the main view's link to the application (a program
+  // ending under its window), and a tab left on it would paint it after.
+  CTabCtrlOstrelLower* current = COstrelAppFcd::Exists() ? COstrelAppFcd::Get()->GetTabCtrlLower() : nullptr;
+  for (CTabCtrlOstrelLower* lower : {made, current != made ? current : nullptr}) {
+    if (!lower) continue;
     for (int32_t i = lower->GetItem(old, true); i >= 0; i = lower->GetItem(old, true))
       if (lower->DetachTabOnly(i, old) < 0) break;
+  }
   old->DestroyWindow();
   delete old;
 }
@@ -237,6 +246,8 @@ bool CWndOstrelCmpBase::CreateWndCmpSettings() {
   }
   m_pSettingsWnd = wnd;
   m_settingsGuard = wnd;
+  m_pSettingsTabs = lower;
+  m_settingsTabsGuard = lower;
   lower->InsertTab(wnd, tagViewType(VIEWID::SETTINGS, false), tagViewType(VIEWID::SETTINGS, false), -1, nullptr);
   return true;
 }

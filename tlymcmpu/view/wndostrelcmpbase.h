@@ -35,6 +35,7 @@ class COstrelCmpBase;
 class COstrelCmpDyn;
 class COstrelCmpSettings;
 class COstrelSvcCmpMatchCol;
+class CTabCtrlOstrelLower;
 class ICmpSettingsViewLink;
 class IOstrelCmpApplyView;
 class CListCtrlOstrelCmpBase;
@@ -469,6 +470,10 @@ class CWndOstrelCmpBase : public CWndOstrelBase, public IOstrelCmpDisplayHost {
   CWndOstrelStatus* m_pStatus = nullptr;
   CWndOstrelCmpSettings* m_pSettingsWnd = nullptr;
   wxWeakRef<wxWindow> m_settingsGuard;
+  // The tab control the settings window was put in: it forgets the window
+  // before the window goes, also when the application no longer names it.
+  CTabCtrlOstrelLower* m_pSettingsTabs = nullptr;
+  wxWeakRef<wxWindow> m_settingsTabsGuard;
   uint32_t m_nLastRetrieveFlags = 0;
   int m_nBusy = 0;
   wxWindow* m_pCreateParent = nullptr;
