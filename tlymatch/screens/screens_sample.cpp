@@ -225,9 +225,19 @@ wxWindow* SampleCmpView(wxWindow* host, CmpViewState state) {
                  !dual->GetWndItemWhereClause(1)->GetPrefix().empty();
         }))
       return Fail("the customer comparison offers no new where clause");
-    wxCommandEvent make(wxEVT_MENU, CWndOstrelItem::ID_FILE_NEW);
-    left->ProcessWindowEvent(make);
-    left->GetNameEditWnd()->SetValue("First customers");
+    // Each scale's picture runs in a program of its own on the same sample:
+    // the clause an earlier run stored is chosen again, a new one made only
+    // once (a second would be refused as a name in use).
+    std::vector<std::pair<std::string, int64_t>> stored;
+    left->GetItemData(stored);
+    int64_t earlier = -1;
+    for (const auto& [name, rowID] : stored)
+      if (name == "First customers") earlier = rowID;
+    if (earlier < 0 || left->SetCurItem(earlier, 0) < 0) {
+      wxCommandEvent make(wxEVT_MENU, CWndOstrelItem::ID_FILE_NEW);
+      left->ProcessWindowEvent(make);
+      left->GetNameEditWnd()->SetValue("First customers");
+    }
     left->GetWndEdit()->SetTextA((left->GetPrefix() + "id < 4" + left->GetSuffix()).c_str());
   } else if (state == CmpViewState::Settings || state == CmpViewState::MatchTool) {
     // The customer table's column settings in the lower tab control, the
