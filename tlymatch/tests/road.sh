@@ -50,9 +50,11 @@ row_x=344
 upper_row_y=171
 lower_row_y=410
 row_step=19
-# A column's header (above the upper list's rows), by the column's x.
+# A column's header (above the upper list's rows), by the column's x; the
+# x of each of the customers' columns: id, name, city, email.
 header_y=135
 email_x=528
+columns_x=(300 "$row_x" 450 "$email_x")
 # The second drop-down of New DBMS Comparison.
 second_side_x=182
 second_side_y=131
@@ -235,31 +237,49 @@ table_road() {
   open_customer "Ada Lovelace"
   done_step
 
-  # The rows of the list whose row is at $1, all selected and copied as CSV
-  # (Edit > Copy As > CSV); a row the side lacks is a line of empty fields.
-  side_rows() {
-    xdotool mousemove "$((wx + row_x))" "$((wy + $1))" click 1
-    sleep 0.3
-    printf '' | xclip -selection clipboard >/dev/null 2>&1
-    xdotool key ctrl+a alt+e
-    sleep 0.4
-    xdotool key Down Right
-    sleep 0.3
-    xdotool key c
-    copied
-    echo
-    # The selection goes: the next click chooses one row.
-    xdotool mousemove "$((wx + row_x))" "$((wy + $1))" click 1
+  # The cells of a column, top down: a click on the first row's cell at $2
+  # of the list whose first row is at $1, then Ctrl+C (it copies the focused
+  # cell; an empty or NULL cell, or a row the side lacks, copies nothing) and
+  # Down, $3 times. Down stays on the last row.
+  column_cells() {
+    local r
+    xdotool mousemove "$((wx + $2))" "$((wy + $1))" click 1
+    for ((r = 0; r < $3; r++)); do
+      copy_with ctrl+c
+      echo
+      xdotool key Down
+    done
   }
-  # Counts the two sides' rows, side by side, in the fields $1 (cut's list):
+  # The two sides' rows, side by side: a line "first's fields|second's
+  # fields" per row, the fields those of the columns at the x of $@ (the
+  # first the key), joined by commas. Select All takes only the rows that can
+  # be brought across, so the rows are read a column at a time. The rows end
+  # where the two keys are those of the row before: each row holds a key on
+  # one side at least, and no side's key is twice in its list.
+  read_rows() {
+    local n=1 r x first second
+    mapfile -t first < <(column_cells "$upper_row_y" "$1" 12)
+    mapfile -t second < <(column_cells "$lower_row_y" "$1" 12)
+    while ((n < 12)) && [[ "${first[n]}|${second[n]}" != "${first[n - 1]}|${second[n - 1]}" ]]; do
+      n=$((n + 1))
+    done
+    local -a upper=("${first[@]:0:n}") lower=("${second[@]:0:n}")
+    for x in "${@:2}"; do
+      mapfile -t first < <(column_cells "$upper_row_y" "$x" "$n")
+      mapfile -t second < <(column_cells "$lower_row_y" "$x" "$n")
+      for ((r = 0; r < n; r++)); do
+        upper[r]+=,${first[r]} lower[r]+=,${second[r]}
+      done
+    done
+    for ((r = 0; r < n; r++)); do echo "${upper[r]}|${lower[r]}"; done
+  }
+  # Counts the two sides' rows, side by side, in the columns at the x of $@:
   # "different only-first only-second same".
   count_rows() {
-    side_rows "$upper_row_y" >"$work/first.csv"
-    side_rows "$lower_row_y" >"$work/second.csv"
-    paste -d '|' <(cut -d, -f"$1" "$work/first.csv") <(cut -d, -f"$1" "$work/second.csv") |
-      awk -F'|' 'NF == 2 && $0 != "|" { e1 = $1 ~ /^,*$/; e2 = $2 ~ /^,*$/
-        if (e1 && !e2) b++; else if (e2 && !e1) a++; else if ($1 != $2) d++; else s++ }
-        END { printf "%d %d %d %d", d, a, b, s }'
+    read_rows "$@" >"$work/rows.txt"
+    awk -F'|' 'NF == 2 { e1 = $1 ~ /^,*$/; e2 = $2 ~ /^,*$/
+        if (e1 && e2) next; if (e1) b++; else if (e2) a++; else if ($1 != $2) d++; else s++ }
+        END { printf "%d %d %d %d", d, a, b, s }' "$work/rows.txt"
   }
   # Whether the cell at $1 (x) and $2 (y) of the main window is marked: its
   # text is drawn in the difference colour.
@@ -276,7 +296,7 @@ table_road() {
   # only in SampleB, 2 are the same; the changed cells are marked (the second
   # side's name of row 2 and email of row 3), those alike are not.
   part differences
-  counts=$(count_rows 1-4)
+  counts=$(count_rows "${columns_x[@]}")
   [[ $counts == "2 1 1 2" ]] || fail "different, only A, only B, same are '$counts', not 2 1 1 2"
   marked "$row_x" "$((lower_row_y + row_step))" || fail "the changed name of customer 2 is not marked"
   marked "$email_x" "$((lower_row_y + 2 * row_step))" || fail "the changed email of customer 3 is not marked"
@@ -305,7 +325,7 @@ table_road() {
   xdotool key i
   wait_until 30 repo_is "$ignored" "$((ignored_before + 2))" || fail "ignoring email stored $(repo_sql "$ignored") of the two sides' settings"
   compare_afresh "$lower_row_y" "$((lower_row_y + 2 * row_step))" "Zoë Ōsaka"
-  counts=$(count_rows 1-3)
+  counts=$(count_rows "${columns_x[@]:0:3}")
   [[ $counts == "1 1 1 3" ]] || fail "with email ignored, different, only A, only B, same are '$counts', not 1 1 1 3"
   marked "$email_x" "$((lower_row_y + 2 * row_step))" && fail "the ignored email of customer 3 is still marked"
   marked "$row_x" "$((lower_row_y + row_step))" || fail "the changed name of customer 2 is no longer marked"
@@ -395,7 +415,7 @@ table_road() {
   # 8. Compared afresh: nothing differs, no row is on one side only.
   part recompare
   compare_afresh "$lower_row_y" "$((lower_row_y + 4 * row_step))" "Søren Kierkegaard"
-  counts=$(count_rows 1-3)
+  counts=$(count_rows "${columns_x[@]:0:3}")
   [[ $counts == "0 0 0 5" ]] || fail "after synchronizing, different, only A, only B, same are '$counts', not 0 0 0 5"
   marked "$row_x" "$((lower_row_y + row_step))" && fail "the name of customer 2, now alike, is still marked"
   done_step
