@@ -27,7 +27,7 @@
 #include "testsupport/uitest.h"
 #include "tlymcobu/guitests/schobjsides.h"
 #include "tlymcobu/guitests/schobjwindows.h"
-#include "tlymmn/guitests/tabdoubles.h"
+#include "testsupport/doubles/tabdoubles.h"
 #include "tlymcmp/engine/ostrelcmpobjancfcd.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
 #include "tlymcob/compare/ostrelcmptabledata.h"

@@ -33,7 +33,7 @@
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/options/ostreloption.h"
 #include "tlymcom/repository/ostrelrepscripts.h"
-#include "tabdoubles.h"
+#include "testsupport/doubles/tabdoubles.h"
 #include "testsupport/doubles/apptest.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/dsdialogs/dialogostrelrepwizard.h"

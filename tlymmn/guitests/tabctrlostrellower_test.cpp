@@ -8,7 +8,7 @@
 
 #include "guiapp.h"
 #include "qvcomu/helpers/qvownresources.h"
-#include "tabdoubles.h"
+#include "testsupport/doubles/tabdoubles.h"
 #include "testsupport/uitest.h"
 
 namespace {

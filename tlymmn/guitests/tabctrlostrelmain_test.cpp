@@ -13,7 +13,7 @@
 #include "guiapp.h"
 #include "qvcomu/helpers/qvresource.h"
 #include "tlymcom/options/ostreloption.h"
-#include "tabdoubles.h"
+#include "testsupport/doubles/tabdoubles.h"
 #include "tlymmn/tabs/wndostreldual.h"
 #include "testsupport/uitest.h"
 

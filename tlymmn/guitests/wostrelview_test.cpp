@@ -26,7 +26,7 @@
 #include "qvcomu/editor/qveditres.h"
 #include "qvcomu/editor/qvwndedit.h"
 #include "qvcomu/helpers/qvuievent.h"
-#include "tabdoubles.h"
+#include "testsupport/doubles/tabdoubles.h"
 #include "qvcom/report/qvlog.h"
 #include "testsupport/doubles/apptest.h"
 #include "tlymcom/datasource/ostreldssetup.h"
