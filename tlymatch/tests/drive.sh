@@ -114,7 +114,7 @@ xdotool key ctrl+shift+n
 wait_window '^New DBMS Comparison$' || fail "File > New DBMS Comparison opened nothing"
 xdotool key ctrl+n
 wait_window '^New Data Source$' || fail "New... opened no data-source dialog"
-xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^New Data Source$' | head -1)"
+xdotool windowactivate --sync "$(window '^New Data Source$')"
 xdotool key Return
 wait_window '^Data Source$' || fail "the question about the missing DSN was not shown"
 done_step
@@ -421,7 +421,7 @@ app=$!
 wait_window '^Tallymatch$' 60 || fail "no main window on the second start"
 wait_output "Ready" 120 || fail "the workspace did not open on the second start"
 grep -qx 'Name=str:Drive Space' "$profile" || fail "the renamed workspace was not kept"
-xdotool search --onlyvisible --name '^Tallymatch$' >/dev/null || fail "no window"
+window '^Tallymatch$' >/dev/null || fail "no window"
 # The data sources, the comparison and its folders are kept; the deleted
 # folder stays deleted.
 for dsn in DriveA DrivePG; do

@@ -154,10 +154,16 @@ wait_window() {
   done
   return 1
 }
+# Gone only when two searches a moment apart both find nothing: one search
+# can miss a window that is still there (see window below).
 wait_no_window() {
-  local i
+  local i missed=0
   for ((i = 0; i < ${2:-30} * 10; i++)); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    if xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; then
+      missed=0
+    else
+      ((++missed >= 2)) && return 0
+    fi
     sleep 0.1
   done
   return 1
@@ -170,7 +176,7 @@ wait_output() {
   done
   return 1
 }
-main_window() { xdotool search --onlyvisible --name '^Tallymatch$' | head -1; }
+main_window() { window '^Tallymatch$'; }
 focus_main() { xdotool windowactivate --sync "$(main_window)" 2>/dev/null; sleep 0.3; }
 # The keyboard to the tree, as a click on its empty part below the items
 # gives it (the selection stays).
@@ -220,7 +226,17 @@ wait_until() {
   done
   return 1
 }
-window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
+# A search can come back empty while another window is being destroyed
+# under it (its properties vanish mid-walk): it is asked again.
+window() {
+  local i w
+  for ((i = 0; i < 20; i++)); do
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+    [[ -n $w ]] && { echo "$w"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
 # Brings the window titled $1 to the front, with the keyboard focus.
 activate() {
   local w
