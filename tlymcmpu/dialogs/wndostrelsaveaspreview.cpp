@@ -212,13 +212,19 @@ void CWndOstrelSaveAsPreview::OnShowWindow(bool show) {
     StartGeneration();
     return;
   }
-  if (m_bGenerating && m_pCmp->IsActive()) {
+  if (!m_bGenerating) return;
+  if (m_pCmp->IsActive()) {
     StopAndWait(*m_pCmp);
     m_pJob.reset();
     m_bGenerating = false;
     m_bCanceled = false;
     m_pPreviewOptions.reset();
+    return;
   }
+  // The run ended before idle took up its end: taken now, since a hidden
+  // window is served no idle. Left pending, the next show would start no
+  // generation and then show this run's text, whatever had changed since.
+  OnIdleUpdate();
 }
 
 void CWndOstrelSaveAsPreview::StartGeneration() {

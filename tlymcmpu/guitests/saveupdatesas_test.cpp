@@ -21,6 +21,7 @@
 #include "qvcomu/controls/qvwnd.h"
 #include "qvcom/base/qvencoding.h"
 #include "qvcom/odbc/qvtr.h"
+#include "qvcom/runtime/qvthread.h"
 #include "testsupport/doubles/apptest.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/tempfiles.h"
@@ -570,10 +571,7 @@ TEST_P(SaveUpdatesAsTest, HelpGivesTheHelpOfThePageThatShows) {
   EXPECT_EQ(shown, (std::vector<uintptr_t>{grid, preview, grid}));
 }
 
-// Kept off while it fails on a loaded machine (PostgreSQL against MariaDB):
-// the preview asked for again right after Back during a generation does not
-// end within its wait. Alone it passes; the cause is not yet found.
-TEST_P(SaveUpdatesAsTest, DISABLED_StopCancelsThePreviewAndBackDuringAGenerationWaitsForTheEngine) {
+TEST_P(SaveUpdatesAsTest, StopCancelsThePreviewAndBackDuringAGenerationWaitsForTheEngine) {
   if (!Ready()) return;
   Open();
   m_dlg->SaveAsPreview(-1);
@@ -592,6 +590,35 @@ TEST_P(SaveUpdatesAsTest, DISABLED_StopCancelsThePreviewAndBackDuringAGeneration
   m_dlg->SaveAsPreview(-1);
   ASSERT_TRUE(PreviewDone());
   EXPECT_NE(Preview()->GetText().find("insert into"), std::string::npos);
+}
+
+// The engine's run may end before the window's idle learns of it (a busy
+// machine): Back then takes the end, since the hidden preview is served no
+// idle, and a preview asked for with other settings is made with them.
+TEST_P(SaveUpdatesAsTest, BackAfterTheRunEndedUnseenLeavesNoGenerationPendingForTheNextPreview) {
+  if (!Ready()) return;
+  Open();
+  G::SetYes(*Grid()->GetSingleFileList(), false);
+  m_dlg->SaveAsPreview(-1);
+  ASSERT_TRUE(Preview()->IsGenerating());
+  // The run is waited for the way the window waits for a worker, without
+  // the toolkit's idle.
+  CQVThread* run = Cmp()->GetMainThread();
+  ASSERT_NE(run, nullptr);
+  plt::EventPtr end = run->GetHandle();
+  ASSERT_NE(end, nullptr);
+  ASSERT_EQ(plt::MsgWaitForObject(*end, 30000), 0u);
+  ASSERT_FALSE(Cmp()->IsActive());
+  ASSERT_TRUE(Preview()->IsGenerating()) << "the end is still to be taken";
+  m_dlg->OnBack();
+  EXPECT_FALSE(Preview()->IsGenerating());
+  const int generations = Preview()->GetGenerationCount();
+  Choose(CWndOstrelGridSaveUpdatesAs::IDC_INS_FORMAT, 2);
+  m_dlg->SaveAsPreview(-1);
+  EXPECT_EQ(Preview()->GetGenerationCount(), generations + 1) << "changed settings make the preview again";
+  ASSERT_TRUE(PreviewDone());
+  Preview()->OnCommand(CWndOstrelSaveAsPreview::ID_INSERTS);
+  EXPECT_EQ(Preview()->GetText(), "5,S\xC3\xB8ren Kierkegaard,K\xC3\xB8" "benhavn,soren@example.org");
 }
 
 TEST_P(SaveUpdatesAsTest, InsertsAsCsvShowWithoutSqlColouringAndSingleFileShowsAll) {
