@@ -1,5 +1,6 @@
 #include "qvcom/ui/qvwinapp.h"
 
+#include <wx/clipbrd.h>
 #include <wx/cursor.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -47,7 +48,18 @@ bool CQVWinApp::InitInstance() {
 
 int CQVWinApp::ExitInstance() {
   plt::SetQueueWakeHandler({});
+  ReleasePrimarySelection();
   return wxApp::OnExit();
+}
+
+void CQVWinApp::ReleasePrimarySelection() {
+#if wxUSE_CLIPBOARD && defined(__WXGTK__)
+  wxClipboard* clipboard = wxTheClipboard;
+  if (!clipboard) return;
+  clipboard->UsePrimarySelection(true);
+  clipboard->Clear();
+  clipboard->UsePrimarySelection(false);
+#endif
 }
 
 bool CQVWinApp::SetBusy(bool busy, uint32_t flags) {

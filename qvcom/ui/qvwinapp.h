@@ -34,6 +34,11 @@ class CQVWinApp : public wxApp, public IQVProgress, public IQVPrompt, public CQV
   // Start-up and shutdown; derived applications call them from theirs.
   virtual bool InitInstance();
   virtual int ExitInstance();
+  // Lets the display's primary selection go when this program holds it.
+  // The editors offer each selection of theirs as the primary selection and
+  // the toolkit keeps its copy of the text for as long as the program owns
+  // it, past the toolkit's own end; ExitInstance lets it go.
+  static void ReleasePrimarySelection();
   bool OnInit() override { return InitInstance(); }
   int OnExit() override { return ExitInstance(); }
   // The idle pass: ends the busy state once the application is no longer

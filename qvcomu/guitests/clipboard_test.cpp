@@ -1,5 +1,6 @@
 // Text copied to the system clipboard of the test display reads back as it
-// was: non-ASCII, large, empty, and the wide form.
+// was: non-ASCII, large, empty, and the wide form. An editor's selection is
+// the display's primary selection until the application lets it go.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "edittest.h"
+#include "qvcom/ui/qvwinapp.h"
 #include "qvcomu/helpers/qvclipboard.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/tempfiles.h"
@@ -20,12 +23,14 @@ extern char** environ;
 
 namespace {
 
-// What the clipboard holds as text, as another program on the display reads
-// it; this process answers its request meanwhile.
-std::string ClipboardText() {
+// What the clipboard (or the primary selection) holds as text, as another
+// program on the display reads it; this process answers its request
+// meanwhile.
+std::string ClipboardText(bool primary = false) {
   tlytest::TempDir dir;
   const std::string out = dir.File("clip");
-  char* argv[] = {const_cast<char*>(TLY_CLIPREADER), const_cast<char*>(out.c_str()), nullptr};
+  char* argv[] = {const_cast<char*>(TLY_CLIPREADER), const_cast<char*>(out.c_str()),
+                  const_cast<char*>(primary ? "primary" : nullptr), nullptr};
   // The reader is a tool, not under test: what GTK keeps in it is not looked for.
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
@@ -91,6 +96,22 @@ TEST(Clipboard, WideTextRoundTrips) {
   const char16_t lone[] = {u'a', char16_t(0xD800), u'b', 0};
   ASSERT_EQ(CopyToClipboardW(lone, 0), 0);
   EXPECT_EQ(ClipboardText(), "a\xef\xbf\xbd" "b");
+}
+
+// The toolkit keeps its copy of the selected text for as long as the
+// program holds the primary selection, past its own end: the application
+// lets it go at its end (a leak at the program's exit otherwise).
+TEST(Clipboard, AnEditorsSelectionIsThePrimarySelectionUntilTheApplicationLetsItGo) {
+  edittest::Editor ed;
+  ed->SetText("select name from customer");
+  ed->CallScintilla(qvsci::SCI_SETSEL, 7, 11);
+  EXPECT_EQ(ClipboardText(true), "name");
+  CQVWinApp::ReleasePrimarySelection();
+  EXPECT_EQ(ClipboardText(true), "<nothing>");
+  EXPECT_EQ(ed.Selected(), "name") << "only the display's offer goes";
+  // Letting go when the program holds nothing changes nothing.
+  CQVWinApp::ReleasePrimarySelection();
+  EXPECT_EQ(ClipboardText(true), "<nothing>");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/msgbox.h"
+#include "qvcom/ui/qvwinapp.h"
 #include "qvcomu/editor/qvscintilla.h"
 #include "qvcomu/editor/qvwndedit.h"
 #include "testsupport/uitest.h"
@@ -29,11 +30,7 @@ class Editor {
   }
   // A selection is offered as the display's primary selection, which the
   // toolkit keeps past its own end: the test lets it go.
-  ~Editor() {
-    wxTheClipboard->UsePrimarySelection(true);
-    wxTheClipboard->Clear();
-    wxTheClipboard->UsePrimarySelection(false);
-  }
+  ~Editor() { CQVWinApp::ReleasePrimarySelection(); }
   Editor(const Editor&) = delete;
   Editor& operator=(const Editor&) = delete;
   CQVWndEdit* operator->() const { return m_ed; }

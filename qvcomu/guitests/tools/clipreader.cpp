@@ -1,6 +1,7 @@
 // Another client of the test display: writes the clipboard's text (UTF-8) to
-// the file named by its argument, or "<nothing>" when it holds none. The
-// clipboard tests read back through it what they copied.
+// the file named by its first argument, or "<nothing>" when it holds none;
+// with a second argument "primary", the primary selection's. The clipboard
+// tests read back through it what they copied.
 #include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -12,6 +13,7 @@ class ClipReader : public wxApp {
  public:
   bool OnInit() override {
     std::string text = "<nothing>";
+    if (argc > 2 && argv[2] == "primary") wxTheClipboard->UsePrimarySelection(true);
     if (argc > 1 && wxTheClipboard->Open()) {
       wxTextDataObject data;
       if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data))
