@@ -33,11 +33,6 @@ rm -f "$out"/road-*.png "$out"/road-*.log
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=tlymatch/tests/drivelib.sh
 . "$here/drivelib.sh"
-# The program's end is checked for leaks by the drive, not here: one road in
-# three ended with a leak inside the styled-text control (72 bytes holding a
-# wide string of 2,784) that is not yet traced; every other sanitizer check
-# stays on.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 need_tools Xvfb openbox xdotool xclip import compare sqlite3 odbcinst psql mariadb
 need_pg
 if [[ -z ${TLY_MARIADB_CONN:-} ]]; then
