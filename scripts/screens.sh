@@ -85,15 +85,50 @@ take() {
     GDK_SCALE=2 "$program" "$out" "${plain[@]}"
   fi
   # The main window and its tree again, on the sample, in runs of their own
-  # (a run reads one profile's data sources).
-  if [[ -n ${sample:-} ]]; then
-    local name
-    for name in "${sample_names[@]}"; do
-      (export TLYSCREENS_SAMPLE=$sample HOME="$sample/home" XDG_CONFIG_HOME="$sample/config" \
-         XDG_DATA_HOME="$sample/data"
-       GDK_SCALE=1 "$program" "$out" "$name"
-       GDK_SCALE=2 "$program" "$out" "$name")
+  # (a run reads one profile's data sources). A program opens the sample's
+  # window once and takes the pictures that can follow one another in it;
+  # it leaves the others (TLYSCREENS_REST) to the next program.
+  if [[ -n ${sample:-} && ${#sample_names[@]} -gt 0 ]]; then
+    # Both scales start on the sample as it was set up: what the first
+    # scale's pictures store in it (a where clause, a script, a query pair)
+    # is taken away before the second.
+    local scale failed=0 kept rest_file status n
+    local -a rest next missing
+    kept=$(mktemp -d /tmp/tlyscreens-kept.XXXXXX)
+    rest_file="$kept.rest"
+    cp -a "$sample/." "$kept/"
+    for scale in 1 2; do
+      (( scale == 1 )) || { find "$sample" -mindepth 1 -delete && cp -a "$kept/." "$sample/"; }
+      rest=("${sample_names[@]}")
+      while (( ${#rest[@]} > 0 )); do
+        : > "$rest_file"
+        status=0
+        (export TLYSCREENS_SAMPLE=$sample HOME="$sample/home" XDG_CONFIG_HOME="$sample/config" \
+           XDG_DATA_HOME="$sample/data" TLYSCREENS_REST=$rest_file
+         GDK_SCALE=$scale "$program" "$out" "${rest[@]}") || status=$?
+        mapfile -t next < "$rest_file"
+        if (( status != 0 )); then
+          failed=1
+          # A program that ended before it handed the rest on: the pictures
+          # it did not get to are named.
+          if (( ${#next[@]} == 0 )); then
+            missing=()
+            for n in "${rest[@]}"; do
+              grep -qxF -e "$n (scale $scale)" <(cut -d' ' -f2- "$TLYSCREENS_TIMES") || missing+=("$n")
+            done
+            (( ${#missing[@]} == 0 )) || echo "screens: not taken at scale $scale (the program ended with status $status): ${missing[*]}" >&2
+          fi
+        fi
+        if (( ${#next[@]} >= ${#rest[@]} )); then
+          echo "screens: ${rest[0]}: no program of the run could take it" >&2
+          failed=1
+          break
+        fi
+        rest=("${next[@]}")
+      done
     done
+    rm -rf "$kept" "$rest_file"
+    return $failed
   fi
 }
 if [[ -z ${DISPLAY:-} ]]; then
@@ -106,16 +141,19 @@ fi
 # made with the tlysample next to the program, its repository read by the
 # window.
 sample_bin="$(dirname "$program")/tlysample"
+# They are taken in this order: the dialogs over one view next to one
+# another (a picture that stores something in the sample stays where the
+# later ones expect it).
 sample_names=(workspace-tree main-window cmpview-comparing cmpview-compared cmpview-filtered sql-whereclause
               cmpview-settings cmpview-matchtool
               dialog-saveupdatesas dialog-saveupdatesas-preview-deletes dialog-saveupdatesas-preview-inserts
               dialog-saveupdatesas-preview-updates cmpview-syncitem-side1 cmpview-syncitem-side2
               cmpview-properties-updates cmpview-properties-advanced cmpview-properties-rows
               cmptree-items cmptree-compared cmptree-grid cmpobjanc-folder-itemmenu cmpobjanc-folder-scripts
-              itemscript-run dialog-itemscript dialog-scriptas-xml schobj-grid-many foldersync-wizard-begin
+              itemscript-run dialog-itemscript dialog-scriptas-xml dialog-scriptas-create schobj-grid-many foldersync-wizard-begin
               foldersync-wizard-settings foldersyncscript-wizard-begin foldersyncscript-wizard-settings
               cmpproc-text cmpquery-data cmptable-scriptas-menu cmptable-data-drag cmptable-columns cmptable-fkout
-              cmpobjanc-table-filteron cmpobjanc-table-toolbarmenu dialog-scriptas-create cmpview-columnpopup
+              cmpobjanc-table-filteron cmpobjanc-table-toolbarmenu cmpview-columnpopup
               cmpview-rowfiltermenu cmpfolder-list cmproot-datatypes)
 # The sequence pair needs the test run's PostgreSQL and MariaDB.
 [[ -n ${TLY_PG_CONN:-} && -n ${TLY_MARIADB_CONN:-} ]] && sample_names+=(cmpseq-detail)
