@@ -7,13 +7,15 @@
 # afresh by the tlysample next to the program (without it, a tree of rows
 # held in memory).
 #
-#   scripts/screens.sh [--build DIR] [--program PATH] [--out DIR] [--sample DIR] [NAME...]
+#   scripts/screens.sh [--build DIR] [--program PATH] [--out DIR] [--sample DIR] [--scale 1|2] [NAME...]
 #   scripts/screens.sh --program PATH --make-sample DIR
 #
 # --make-sample sets the sample up in DIR with the tlysample next to the
 # program, and ends; --sample takes the main window on a sample set up so
 # (the test run sets it up beside the other tests, not while it holds the
-# display).
+# display). --scale takes one scale only (GDK_SCALE 1: the -96 pictures, 2:
+# the -192 ones), so that the two can be taken side by side, each on a
+# display and a sample of its own.
 #
 # Without --program it builds tlyscreens in DIR (default build/, set up as
 # scripts/test.sh sets it up when it does not exist yet). Without a display it
@@ -28,6 +30,7 @@ out="$root/screens"
 names=()
 sample=""
 make_sample=""
+scales=(1 2)
 while [[ $# -gt 0 ]]; do
   case $1 in
     --build) build=$2; shift 2 ;;
@@ -35,7 +38,10 @@ while [[ $# -gt 0 ]]; do
     --out) out=$2; shift 2 ;;
     --sample) sample=$2; shift 2 ;;
     --make-sample) make_sample=$2; shift 2 ;;
-    -h|--help) sed -n '2,21p' "$0"; exit 0 ;;
+    --scale)
+      [[ $2 == 1 || $2 == 2 ]] || { echo "screens: --scale takes 1 or 2, not '$2'" >&2; exit 2; }
+      scales=("$2"); shift 2 ;;
+    -h|--help) sed -n '2,23p' "$0"; exit 0 ;;
     *) names+=("$1"); shift ;;
   esac
 done
@@ -81,8 +87,8 @@ take() {
   local plain=() n
   for n in "${names[@]}"; do [[ " ${sample_names[*]} " == *" $n "* ]] || plain+=("$n"); done
   if (( ${#names[@]} == 0 || ${#plain[@]} > 0 )); then
-    GDK_SCALE=1 "$program" "$out" "${plain[@]}"
-    GDK_SCALE=2 "$program" "$out" "${plain[@]}"
+    local scale
+    for scale in "${scales[@]}"; do GDK_SCALE=$scale "$program" "$out" "${plain[@]}"; done
   fi
   # The main window and its tree again, on the sample, in runs of their own
   # (a run reads one profile's data sources). A program opens the sample's
@@ -97,8 +103,8 @@ take() {
     kept=$(mktemp -d /tmp/tlyscreens-kept.XXXXXX)
     rest_file="$kept.rest"
     cp -a "$sample/." "$kept/"
-    for scale in 1 2; do
-      (( scale == 1 )) || { find "$sample" -mindepth 1 -delete && cp -a "$kept/." "$sample/"; }
+    for scale in "${scales[@]}"; do
+      [[ $scale == "${scales[0]}" ]] || { find "$sample" -mindepth 1 -delete && cp -a "$kept/." "$sample/"; }
       rest=("${sample_names[@]}")
       while (( ${#rest[@]} > 0 )); do
         : > "$rest_file"
@@ -134,7 +140,8 @@ take() {
 if [[ -z ${DISPLAY:-} ]]; then
   # Again on a virtual display of its own, for both scales.
   exec xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp' \
-    bash "$0" --program "$program" --out "$out" ${sample:+--sample "$sample"} "${names[@]}"
+    bash "$0" --program "$program" --out "$out" ${sample:+--sample "$sample"} \
+      $( (( ${#scales[@]} == 1 )) && echo --scale "${scales[0]}") "${names[@]}"
 fi
 # The main window and its tree are taken as a user of the sample finds them:
 # the sample's databases and set-up (its own home, profile and data folders)
@@ -174,7 +181,11 @@ if (( wants_sample )) && [[ -z $sample && -x $sample_bin ]]; then
 fi
 # Each picture's time goes to a list; the slowest are shown at the end, so
 # that a picture that grows slow is seen where it starts.
-export TLYSCREENS_TIMES=${TLYSCREENS_TIMES:-$out/times.txt}
+# One scale taken alone keeps a list of its own (the other may be taken
+# beside it into the same folder).
+times_name=times.txt
+(( ${#scales[@]} == 1 )) && times_name="times-${scales[0]}x.txt"
+export TLYSCREENS_TIMES=${TLYSCREENS_TIMES:-$out/$times_name}
 : > "$TLYSCREENS_TIMES"
 take
 echo "screens: pictures in $out; the slowest (seconds):"
