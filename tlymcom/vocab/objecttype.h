@@ -39,9 +39,10 @@ class OBJECTTYPE : public CTlyVocab<OBJECTTYPE> {
   // their defaults (RS), additional information (ADDINFO) and identity
   // types (IDENTYPE), read through object SQL for a table list.
   static const OBJECTTYPE& SchemaColumn;
-  // The indexes of a schema's tables: their additional information
-  // (ADDINFO), each row with its table's and index's names, read through
-  // object SQL for a table list. The key kinds' schema-wide additional
+  // The indexes of a schema's tables: their columns in the columns of
+  // SQLStatistics (RS) and their additional information (ADDINFO), each row
+  // with its table's and index's names, read through object SQL for a table
+  // list. The key kinds' schema-wide additional
   // information is kept under PKColumn and FKColumn alike.
   static const OBJECTTYPE& IndexColumn;
 

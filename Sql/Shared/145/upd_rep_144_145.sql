@@ -11,8 +11,8 @@
 -- older text had and the shipped one lacks do not linger. Run again, the step removes and loads the same rows.
 
 -- Object SQL: the kinds ostrel_dbms_object.sql defines.
-delete from ostrel_dbms_object where dbms_cd = 'PG' and ((sql_type_cd = 'RS' and object_type_cd in ('CKT', 'TRIGGER', 'PROC', 'PCOL', 'SEQ', 'PRIV', 'FKCOL', 'PKCOL')) or (sql_type_cd = 'ADDINFO' and object_type_cd in ('PK', 'FK', 'INDEX', 'COLUMN', 'SCHCOL', 'PKCOL', 'FKCOL', 'IDXCOL')) or (sql_type_cd = 'IDENTYPE' and object_type_cd in ('TABLE', 'SCHCOL')));
-delete from ostrel_dbms_object where dbms_cd = 'MARIADB' and ((sql_type_cd = 'RS' and object_type_cd in ('CKT', 'TRIGGER', 'PROC', 'PCOL', 'SEQ', 'COLDFLT', 'FKCOL', 'PKCOL', 'SCHCOL')) or (sql_type_cd = 'ADDINFO' and object_type_cd in ('PK', 'FK', 'INDEX', 'COLUMN', 'SEQ', 'SCHCOL', 'PKCOL', 'FKCOL', 'IDXCOL')) or (sql_type_cd = 'IDENTYPE' and object_type_cd in ('TABLE', 'SCHCOL')));
+delete from ostrel_dbms_object where dbms_cd = 'PG' and ((sql_type_cd = 'RS' and object_type_cd in ('CKT', 'TRIGGER', 'PROC', 'PCOL', 'SEQ', 'PRIV', 'FKCOL', 'PKCOL', 'IDXCOL')) or (sql_type_cd = 'ADDINFO' and object_type_cd in ('PK', 'FK', 'INDEX', 'COLUMN', 'SCHCOL', 'PKCOL', 'FKCOL', 'IDXCOL')) or (sql_type_cd = 'IDENTYPE' and object_type_cd in ('TABLE', 'SCHCOL')));
+delete from ostrel_dbms_object where dbms_cd = 'MARIADB' and ((sql_type_cd = 'RS' and object_type_cd in ('CKT', 'TRIGGER', 'PROC', 'PCOL', 'SEQ', 'COLDFLT', 'FKCOL', 'PKCOL', 'SCHCOL', 'IDXCOL')) or (sql_type_cd = 'ADDINFO' and object_type_cd in ('PK', 'FK', 'INDEX', 'COLUMN', 'SEQ', 'SCHCOL', 'PKCOL', 'FKCOL', 'IDXCOL')) or (sql_type_cd = 'IDENTYPE' and object_type_cd in ('TABLE', 'SCHCOL')));
 delete from ostrel_dbms_object where dbms_cd = 'SQLITE' and ((sql_type_cd = 'RS' and object_type_cd in ('TRIGGER', 'CKT', 'FKCOL')) or (sql_type_cd = 'ADDINFO' and object_type_cd in ('INDEX', 'COLUMN', 'SCHCOL', 'IDXCOL')) or (sql_type_cd = 'IDENTYPE' and object_type_cd in ('TABLE', 'SCHCOL')));
 
 -- Script templates: the foreign keys' drop and add, the identity reseed and the table's create ostrel_dbms_object.sql

@@ -74,6 +74,54 @@ class FKManyTest : public TableKeysTest {
     return out;
   }
 
+  // The indexes of the list read by a call per table and by the list's one
+  // query (PostgreSQL's failing or not), compared.
+  void CompareIndexReads(bool failing) {
+    if (failing)
+      Exec("update ostrel_dbms_object set object_sql = 'select no_such_column from pg_catalog.pg_class' where "
+           "dbms_cd = 'PG' and object_type_cd = 'IDXCOL' and sql_type_cd = 'RS'");
+    for (int s : {0, 1}) {
+      Build(s);
+      BuildOdd(s);
+    }
+    // A descending column, an expression, a unique index of two columns.
+    for (int s : {0, 1}) {
+      const std::string on = " on " + QId(s, N("_sp ace"));
+      Make(s, "create index " + Id(s, N("_dx")) + on + " (p desc, q)");
+      if (Product(s) == ServerKind::PostgreSQL) Make(s, "create index " + Id(s, N("_ex")) + on + " ((p + q))");
+      Make(s, "create unique index " + Id(s, N("_ux")) + on + " (q, up)");
+    }
+    MakeList();
+    m_ls->GiveNodes([&](uint64_t) { return TableNode("unused"); });
+    std::vector<std::string> rows[2][2];
+    std::map<std::string, std::string> results[2];
+    for (const bool query : {false, true}) {
+      SCOPED_TRACE(query ? "one query" : "a call per table");
+      auto* cmp = m_lsFcd->Own(new COstrelCmpTableIndex(m_lsFcd, COstrelAppFcd::Get()));
+      ASSERT_EQ(cmp->Set(m_list, 0), 0) << HubText();
+      for (int s : {0, 1}) cmp->GetDoIndex(s)->SetCatalogueQuery(query);
+      ASSERT_EQ(cmp->Retrieve(m_list, 0), 0) << HubText();
+      EXPECT_FALSE(cmp->HasPartialResults()) << HubText();
+      for (int s : {0, 1}) {
+        // SQLite has no such query: its indexes come from the driver either way.
+        EXPECT_EQ(cmp->GetDoIndex(s)->IsReadByCatalogueQuery(),
+                  query && Product(s) != ServerKind::SQLite && !(failing && Product(s) == ServerKind::PostgreSQL))
+            << s;
+        rows[query][s] = Rows(cmp->GetDoIndex(s));
+      }
+      results[query] = Results(cmp, "index");
+      if (query)
+        EXPECT_EQ(HubText().find("Failed to read the indexes of the tables of") != std::string::npos, failing)
+            << HubText();
+    }
+    for (int s : {0, 1}) {
+      SCOPED_TRACE(s);
+      EXPECT_GT(rows[0][s].size(), 20u);
+      EXPECT_EQ(rows[1][s], rows[0][s]);
+    }
+    EXPECT_EQ(results[1], results[0]);
+  }
+
   // Reads the additional information of the keys and indexes of the list
   // per object and per schema and compares them (the schemas' queries of
   // PostgreSQL failing or not).
@@ -231,6 +279,15 @@ TEST_P(FKManyTest, OneCatalogueQueryGivesThePrimaryKeysOfTheCallPerTable) {
   }
   EXPECT_EQ(results[1], results[0]);
 }
+
+// The indexes of a table list, read with one query of each side's catalogue
+// where the repository holds one, are the rows of the driver's call per
+// table: descending and expression columns, unique indexes, odd names.
+TEST_P(FKManyTest, OneCatalogueQueryGivesTheIndexesOfTheCallPerTable) { CompareIndexReads(false); }
+
+// The list's query that fails leaves the indexes to the call per table:
+// the rows are the same, and the log says why.
+TEST_P(FKManyTest, AFailedCatalogueQueryOfTheIndexesFallsBackToTheCallPerTable) { CompareIndexReads(true); }
 
 // The additional information of the keys and indexes of a table list, read
 // with one query per schema and side, is cell for cell what the query per
