@@ -69,6 +69,7 @@
 #include "tlymcom/vocab/sqltype.h"
 #include "tlymmn/tabs/dialogostrelitemschedule.h"
 #include "tlymmn/tabs/tabhost.h"
+#include "tlymmn/tabs/wndostreltabpg.h"
 #include "tlymmn/tree/treectrlostrel.h"
 #include "tlymmn/tree/treectrlostrelws.h"
 #include "tlymmn/workspace/node.h"
@@ -1036,6 +1037,69 @@ TEST_F(MainWindowTest, RunNowFromTheCompareCellsMenuRunsTheAttachedSchedule) {
   EXPECT_TRUE(m_boxes.empty()) << ::testing::PrintToString(m_boxes);
   ExitProgram();
   EndProgram();
+}
+
+// Add Here in a tree item's menu adds the node of the page shown below that
+// item: with a listed table open in a tab of its own, over My Comparisons it
+// stores a copy of the table there; on the table's own item (a right click
+// selects it) it is greyed.
+TEST_F(MainWindowTest, AddHereAddsTheOpenTableBelowTheItemAndIsGreyedWhereItCannot) {
+  CWndOstrelCmpDBObj* view = OpenTheFilesCustomers(true);
+  ASSERT_NE(view, nullptr);
+  NODE* listed = view->GetCmpBase()->GetNode();
+  ASSERT_NE(listed, nullptr);
+  std::vector<NODE*> folders;
+  Tree()->GetChildren(Roots().front(), folders);
+  NODE* mine = nullptr;
+  for (NODE* f : folders)
+    if (f->GetName() == "My Comparisons") mine = f;
+  ASSERT_NE(mine, nullptr);
+  CTreeCtrlOstrel* tree = TreeCtrl();
+  // A real right click on the item opens its menu; Add Here's state as it
+  // shows, and with choose its mnemonic chosen when it is enabled, else
+  // Escape.
+  const auto addHere = [&](NODE* node, bool choose) {
+    wxRect rect;
+    if (!tree->GetBoundingRect(CTreeCtrlOstrel::ItemOf(node), rect, true)) return std::string("not shown");
+    auto state = std::make_shared<std::string>();
+    const auto onOpen = [state, choose](wxMenuEvent& e) {
+      e.Skip();
+      wxMenu* menu = e.GetMenu();
+      if (!state->empty() || !menu || !menu->FindItem(CWndOstrelTabpg::ID_ADD_TO_TREE)) return;
+      *state = "open";
+      wxTheApp->CallAfter([state, menu, choose] {
+        *state = menu->IsEnabled(CWndOstrelTabpg::ID_ADD_TO_TREE) ? "enabled" : "greyed";
+        wxUIActionSimulator keys;
+        if (choose && *state == "enabled") keys.Char('a');
+        else keys.Char(WXK_ESCAPE);
+      });
+    };
+    tree->Bind(wxEVT_MENU_OPEN, onOpen);
+    uitest::MouseTo(tree, rect.GetPosition() + rect.GetSize() / 2);
+    wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+    Pump([&] { return *state == "enabled" || *state == "greyed"; }, 30000);
+    tree->Unbind(wxEVT_MENU_OPEN, onOpen);
+    uitest::MouseAway();
+    return state->empty() ? std::string("no menu") : *state;
+  };
+  EXPECT_EQ(addHere(listed, false), "greyed") << "the open table's own item";
+  // Chosen over My Comparisons: the table is stored there under its name.
+  EXPECT_EQ(addHere(mine, true), "enabled") << "My Comparisons";
+  tree->Expand(CTreeCtrlOstrel::ItemOf(mine));
+  NODE* stored = nullptr;
+  EXPECT_TRUE(Pump([&] {
+    for (const auto& [text, node] : ItemsBelow(mine))
+      if (text == "customer") stored = node;
+    return stored != nullptr;
+  }, 30000)) << "nothing was added below My Comparisons";
+  if (stored) EXPECT_FALSE(stored->IsVirtual());
+  tlytest::OdbcConn repo;
+  ASSERT_TRUE(repo.Connect(RepositoryConn()));
+  EXPECT_EQ(tlytest::Scalar(repo, "select count(*) from ostrel_node where parent_node_no = " +
+                                      std::to_string(mine->GetNodeNo())),
+            "1")
+      << "the copy is stored";
+  CloseProgram();
 }
 
 // The exit right after the new comparison's OK, while its root still opens:
