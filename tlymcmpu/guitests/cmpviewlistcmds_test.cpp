@@ -237,8 +237,8 @@ TEST_P(CmpViewListCmdsTest, SqlUpdateStatementsAreOffWithoutAKey) {
 
 // Sort (a header click), Sync Right in the left list, Sync Left in the right
 // one, Undo Row Sync in each and Find in Display in the left list, over the
-// rows chosen, a row queued and the node being bound. Each case chooses its
-// row in both lists and focuses it.
+// rows chosen, a row queued, the node being bound and a comparison running.
+// Each case chooses its row in both lists and focuses it.
 TEST_P(CmpViewListCmdsTest, SortSyncUndoAndFindFollowTheRowsAndWhatTheComparisonDoes) {
   if (!Ready()) return;
   ASSERT_TRUE(Open());
@@ -254,7 +254,7 @@ TEST_P(CmpViewListCmdsTest, SortSyncUndoAndFindFollowTheRowsAndWhatTheComparison
   struct Want {
     bool sort, syncRight, syncLeft, undoLeft, undoRight, find;
   };
-  enum class Doing { Nothing, Queued, Binding };
+  enum class Doing { Nothing, Queued, Binding, Comparing };
   struct Case {
     const char* what;
     int32_t row;  // -1: none chosen
@@ -271,6 +271,9 @@ TEST_P(CmpViewListCmdsTest, SortSyncUndoAndFindFollowTheRowsAndWhatTheComparison
       {"a row queued for the right side", onlyLeft, Doing::Queued, {true, false, false, false, true, true}},
       {"a queued row while the node is being bound", onlyLeft, Doing::Binding,
        {false, false, false, false, false, false}},
+      // A recompare runs on the fetched rows: no sort meanwhile.
+      {"a differing row while the comparison runs", different, Doing::Comparing,
+       {false, true, true, false, false, true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -288,6 +291,11 @@ TEST_P(CmpViewListCmdsTest, SortSyncUndoAndFindFollowTheRowsAndWhatTheComparison
       l->SetCurrentSubItem(name, 1);
     }
     Cmp().m_bSetActive = c.doing == Doing::Binding;
+    if (c.doing == Doing::Comparing) {
+      // Its worker waits for the view to take its first notice.
+      m_view->OnTaskRecompare();
+      ASSERT_TRUE(m_cmp->IsMainRunning());
+    }
     const Want got{left.AllowRowSort() && left.IsSortItem(name) && right.AllowRowSort(),
                    StateOf(&left, L::ID_SYNC_RIGHT).enabled,
                    StateOf(&right, L::ID_SYNC_LEFT).enabled,
@@ -311,6 +319,7 @@ TEST_P(CmpViewListCmdsTest, SortSyncUndoAndFindFollowTheRowsAndWhatTheComparison
       EXPECT_FALSE(m_cmp->IsPendingUpdate(1, uint64_t(c.row)));
       EXPECT_FALSE(StateOf(&right, L::ID_UNDO_ROW_SYNC).enabled);
     }
+    if (c.doing == Doing::Comparing) ASSERT_TRUE(ListsShow(*m_cmp, *m_view.get(), 6));
   }
   EXPECT_TRUE(m_boxes.empty()) << Boxes();
 }
