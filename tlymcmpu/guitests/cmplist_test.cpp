@@ -4,14 +4,19 @@
 // lists with events and waits for their paints and the engine's notices.
 #include <gtest/gtest.h>
 #include <wx/tooltip.h>
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
 #include <wx/uiaction.h>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <set>
 
 #include "cmplists.h"
 #include "testsupport/logcapture.h"
+#include "testsupport/tempfiles.h"
+#include "tlymmn/listctrl/ostrelsvcpane.h"
 #include "qvcom/runtime/qvappsite.h"
 #include "qvcom/ui/qvthemeimage.h"
 #include "tlymcmpu/cmplist/cmplistimages.h"
@@ -302,6 +307,98 @@ TEST_P(CmpListWindowTest, RowsDraggedFromOneSideReachTheOther) {
   ASSERT_TRUE(PumpUntil([&] { return !lists[0].IsDragActive(); }, uitest::kWait));
   EXPECT_TRUE(lists[1].GetDropData().m_vRows.empty());
   uitest::MouseAway();
+}
+
+// Tells which file dialog is being shown (the toolkit's own dialog is no
+// window of the program's list); it shows as it would.
+class FileDialogSeen : public wxModalDialogHook {
+ public:
+  // `path`: the file the user will choose (typed before the dialog shows).
+  explicit FileDialogSeen(std::string path) : m_strPath(std::move(path)) { Register(); }
+  ~FileDialogSeen() override { Unregister(); }
+  wxFileDialog* m_pDialog = nullptr;
+  std::string m_strWildcard;
+  int m_nFilterIndex = -1;
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    if (auto* f = dynamic_cast<wxFileDialog*>(dialog)) {
+      m_pDialog = f;
+      m_strWildcard = f->GetWildcard().utf8_string();
+      m_nFilterIndex = f->GetFilterIndex();
+      if (!m_strPath.empty()) f->SetPath(wxString::FromUTF8(m_strPath));
+    }
+    return wxID_NONE;
+  }
+  void Exit(wxDialog* dialog) override {
+    if (dialog == m_pDialog) m_pDialog = nullptr;
+  }
+
+ private:
+  std::string m_strPath;
+};
+
+// Save As on a list's current cell asks for a file in the types that fit
+// the cell, and writes the cell there. The save dialog is the toolkit's
+// own: the test finds it once it shows, reads what it offers and answers it.
+TEST_P(CmpListWindowTest, SaveAsOnACellOffersItsTypesAndWritesTheCell) {
+  if (!Ready()) return;
+  PairedLists lists(*m_cmp, m_subs);
+  tlytest::TempDir dir;
+  const std::string existing = dir.Write("name.txt", "an older file, longer than the name");
+  struct Case {
+    const char* what;
+    int64_t id;
+    const char* column;
+    bool enabled;
+    std::string file, body;
+  };
+  const Case cases[] = {
+      {"a text cell to a new file", 2, "city", true, dir.File("city.txt"), "Köln"},
+      // The dialog asked whether to replace it, and the user said yes.
+      {"a text cell over a file the user chose to replace", 1, "name", true, existing, "Ada Lovelace"},
+      {"a NULL cell has nothing to save", 4, "city", false, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int32_t col = SubOf(0, c.column);
+    lists[0].SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == &lists[0]; }, uitest::kWait));
+    lists[0].GoToItem(int32_t(ItemOf(c.id)));
+    lists[0].SetCurrentSubItem(col, 1);
+    wxUpdateUIEvent can(COstrelSvcPane::ID_FILE_SAVE_AS);
+    lists[0].ProcessWindowEvent(can);
+    EXPECT_EQ(can.GetEnabled(), c.enabled);
+    EXPECT_EQ(can.GetText().utf8_string(), std::string("Save ") + c.column + " &As...\tCtrl+K, Ctrl+A");
+    if (!c.enabled) continue;
+    // The dialog, once it shows, is answered with the case's file.
+    FileDialogSeen seen(c.file);
+    bool asking = true, polling = true;
+    std::function<void()> answer = [&] {
+      wxFileDialog* dlg = seen.m_pDialog;
+      if (asking && (!dlg || !dlg->IsShown())) {
+        wxTheApp->CallAfter(answer);
+        return;
+      }
+      if (asking) dlg->EndModal(wxID_OK);
+      polling = false;
+    };
+    wxTheApp->CallAfter(answer);
+    wxCommandEvent save(wxEVT_MENU, COstrelSvcPane::ID_FILE_SAVE_AS);
+    lists[0].ProcessWindowEvent(save);
+    asking = false;
+    ASSERT_TRUE(PumpUntil([&] { return !polling; }, uitest::kWait));
+    // A text cell offers the text types first, then its raw form.
+    const std::string& offered = seen.m_strWildcard;
+    const std::string text = offered.substr(0, offered.find('|'));
+    EXPECT_TRUE(text == "ANSI Text (*.txt)" || text == "Unicode Text (*.txt)") << offered;
+    EXPECT_NE(offered.find("|Raw (*.*)|*.*|All Files (*.*)|*.*"), std::string::npos) << offered;
+    EXPECT_EQ(seen.m_nFilterIndex, 0) << "a text cell is saved as text unless the user chooses";
+    std::string body = dir.Read(std::filesystem::path(c.file).filename().string());
+    // A text file may begin with its byte-order mark.
+    if (body.rfind("\xEF\xBB\xBF", 0) == 0) body.erase(0, 3);
+    EXPECT_EQ(body, c.body);
+  }
 }
 
 TEST_P(CmpListWindowTest, RowFilterCommandsShowTheirRowsAndCarryTheirChecks) {
