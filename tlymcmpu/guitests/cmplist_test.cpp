@@ -16,6 +16,8 @@
 #include "cmplists.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/tempfiles.h"
+#include "tlymcom/vocab/saveasformat.h"
+#include "tlymcomu/helpers/saveparams.h"
 #include "tlymmn/listctrl/ostrelsvcpane.h"
 #include "qvcom/runtime/qvappsite.h"
 #include "qvcom/ui/qvthemeimage.h"
@@ -307,6 +309,59 @@ TEST_P(CmpListWindowTest, RowsDraggedFromOneSideReachTheOther) {
   ASSERT_TRUE(PumpUntil([&] { return !lists[0].IsDragActive(); }, uitest::kWait));
   EXPECT_TRUE(lists[1].GetDropData().m_vRows.empty());
   uitest::MouseAway();
+}
+
+// Copy As on a side's selected rows sends the pane those rows in every
+// column the side holds (never a placeholder of the other side's column),
+// in the chosen format; a text selection sends its own cells instead.
+TEST_P(CmpListWindowTest, CopyAsSendsTheSelectedRowsInEveryColumnOfTheSide) {
+  if (!Ready()) return;
+  PairedLists lists(*m_cmp, m_subs);
+  struct Sent {
+    std::vector<int> rows, cols;
+    std::string file;
+    const SAVEAS_FORMAT* format = nullptr;
+  };
+  std::vector<Sent> sent;
+  lists.Frame()->Bind(TLYEVT_SAVE_AS_TEXT, [&](CSaveAsTextEvent& e) {
+    sent.push_back({e.GetParam()->m_vRows, e.GetParam()->m_vColumns, e.GetParam()->m_strFileName,
+                    &e.GetParam()->m_format});
+  });
+  const int32_t two = int32_t(ItemOf(2)), three = int32_t(ItemOf(3));
+  for (int side : {0, 1}) {
+    SCOPED_TRACE(side);
+    std::vector<int> own;
+    for (int32_t c = 0; c < lists[side].GetColumnCount(); ++c)
+      if (lists[side].GetSubItem(c)->HasResultSetCol()) own.push_back(c);
+    // On MariaDB's side PostgreSQL's loyalty column is a placeholder.
+    EXPECT_EQ(own.size(), m_subs[side].size() - (GetParam() == Pair::PgMaria && side == 1 ? 1 : 0));
+    lists[side].ClearTextSelection(true);
+    lists[side].SelectRow(std::vector<int32_t>{two, three}, true, true);
+    const std::pair<int, const SAVEAS_FORMAT*> formats[] = {{cmplists::List::ID_COPY_AS_CSV, &SAVEAS_FORMAT::CSV},
+                                                             {cmplists::List::ID_COPY_AS_JSON, &SAVEAS_FORMAT::JSON},
+                                                             {cmplists::List::ID_COPY_AS_XML, &SAVEAS_FORMAT::XML}};
+    for (auto [command, format] : formats) {
+      sent.clear();
+      wxCommandEvent copy(wxEVT_MENU, command);
+      lists[side].ProcessWindowEvent(copy);
+      ASSERT_EQ(sent.size(), 1u) << command;
+      EXPECT_EQ(sent[0].rows, (std::vector<int>{std::min(two, three), std::max(two, three)}));
+      EXPECT_EQ(sent[0].cols, own);
+      EXPECT_EQ(sent[0].file, "") << "copied, not saved";
+      EXPECT_EQ(sent[0].format, format);
+    }
+    lists[side].SelectRow(-1, false, true);
+  }
+  // A text selection of one column's cells.
+  const int32_t city = SubOf(0, "city");
+  lists[0].SetSelectTextCellAnchor(two, city, false);
+  lists[0].SetSelectTextCellEnd(two, city);
+  sent.clear();
+  wxCommandEvent csv(wxEVT_MENU, cmplists::List::ID_COPY_AS_CSV);
+  lists[0].ProcessWindowEvent(csv);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].rows, (std::vector<int>{two}));
+  EXPECT_EQ(sent[0].cols, (std::vector<int>{city}));
 }
 
 // Tells which file dialog is being shown (the toolkit's own dialog is no
