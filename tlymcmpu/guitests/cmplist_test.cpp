@@ -8,6 +8,7 @@
 #include <wx/modalhook.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -308,6 +309,48 @@ TEST_P(CmpListWindowTest, RowsDraggedFromOneSideReachTheOther) {
   uitest::MouseUp();
   ASSERT_TRUE(PumpUntil([&] { return !lists[0].IsDragActive(); }, uitest::kWait));
   EXPECT_TRUE(lists[1].GetDropData().m_vRows.empty());
+  uitest::MouseAway();
+}
+
+// A side list that takes drops, as the table's data lists do: what a drop
+// brought it.
+class DropList : public cmplists::List {
+ public:
+  using cmplists::List::List;
+  bool AllowDrop(bool) override { return true; }
+  int32_t OnDrop(bool copy) override {
+    m_vDrops.push_back({GetDropData().m_vRows, copy});
+    return 1;
+  }
+  std::vector<std::pair<std::vector<int32_t>, bool>> m_vDrops;
+};
+
+TEST_P(CmpListWindowTest, RowsDroppedOnTheOtherSideReachItsDrop) {
+  if (!Ready()) return;
+  PairedLists lists(*m_cmp, m_subs, false, wxSize(560, 220), [this](CWndOstrelCmp<TDOstrelCmpDyn>* wnd, int side) {
+    return new DropList(wnd, m_cmp->GetDo(side), uint32_t(side));
+  });
+  auto& target = static_cast<DropList&>(lists[1]);
+  auto& source = static_cast<DropList&>(lists[0]);
+  // Customers 2 and 3 selected on side 0, dragged from 2's row onto side 1
+  // and released there: one drop, of both rows, on side 1 alone.
+  const int32_t two = int32_t(ItemOf(2)), three = int32_t(ItemOf(3));
+  lists[0].SelectRow(std::vector<int32_t>{two, three}, true, true);
+  const wxPoint press = lists.CellCentre(0, two, 1);
+  uitest::MouseTo(&lists[0], press);
+  uitest::MouseDown();
+  for (int step = 1; step <= 4; ++step) uitest::MouseTo(&lists[0], press + wxPoint(step * 3, step * 30));
+  ASSERT_TRUE(PumpUntil([&] { return lists[0].IsDragActive(); }, uitest::kWait));
+  uitest::MouseTo(&lists[1], lists.CellCentre(1, two, 1));
+  ASSERT_TRUE(PumpUntil([&] { return !lists[1].GetDropData().m_vRows.empty(); }, uitest::kWait));
+  uitest::MouseUp();
+  ASSERT_TRUE(PumpUntil([&] { return !lists[0].IsDragActive(); }, uitest::kWait));
+  ASSERT_EQ(target.m_vDrops.size(), 1u);
+  std::vector<int32_t> rows = target.m_vDrops[0].first;
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<int32_t>{std::min(two, three), std::max(two, three)}));
+  EXPECT_TRUE(source.m_vDrops.empty()) << "never onto the list it came from";
+  EXPECT_TRUE(lists[1].GetDropData().m_vRows.empty()) << "the target is left after the drop";
   uitest::MouseAway();
 }
 
