@@ -143,7 +143,10 @@ TEST_P(CmpListWindowTest, NullsValueMapsAndTwoSidedTips) {
   tagValueMap images;
   images.m_pType = &VALUEMAP_TYPE::IMAGE;
   images.m_image.emplace();
-  images.m_image->m_map = {{"Ada Lovelace", 7}};
+  // A picture the lists draw: a column's.
+  const uint32_t picture = 15360;
+  ASSERT_EQ(GetCmpListImageIds().front(), picture);
+  images.m_image->m_map = {{"Ada Lovelace", picture}};
   m_subs[0][size_t(name)].m_valueMap = images;
   COstrelOption::Get().SetShowNull(true);
   PairedLists lists(*m_cmp, m_subs);
@@ -158,9 +161,25 @@ TEST_P(CmpListWindowTest, NullsValueMapsAndTwoSidedTips) {
   lists[1].GetDisplayText(int32_t(two), city, gt, 0);
   EXPECT_EQ(gt.GetText(), "Koeln") << "a value not in the map shows the engine's text";
   lists[0].GetDisplayText(int32_t(one), name, gt, 0);
-  EXPECT_EQ(gt.GetImageID(), 7u);
+  EXPECT_EQ(gt.GetImageID(), picture);
   EXPECT_TRUE(lists[0].isImageValueMap(name));
   EXPECT_TRUE(lists[0].isAlwaysShowToolTip(name));
+  // The cell shows the picture in place of the name: colours of its own
+  // where the other rows' names have text.
+  {
+    const wxImage shot = uitest::Capture(&lists[0]);
+    const wxRect cell = lists[0].GetSubItemRect(int32_t(one), name);
+    std::set<uint32_t> colours;
+    for (int x = cell.GetLeft() + 1; x < cell.GetRight(); ++x)
+      for (int y = cell.GetTop() + 1; y < cell.GetBottom(); ++y) {
+        const wxColour c = uitest::Pixel(shot, x, y);
+        colours.insert(uint32_t(c.Red()) << 16 | uint32_t(c.Green()) << 8 | c.Blue());
+      }
+    EXPECT_GE(colours.size(), 3u) << "the picture is drawn";
+    GETTEXT text(256, 0);
+    lists[0].GetDisplayText(int32_t(two), name, text, 0);
+    EXPECT_EQ(text.GetImageID(), GETTEXT::NO_IMAGE) << "a name not in the map keeps its text";
+  }
 
   // The mouse over a differing cell shows both sides' values.
   const int32_t cityLeft = SubOf(0, "city");
