@@ -16,6 +16,7 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -340,7 +341,7 @@ wxImage SamplePairTipShot(wxWindow* made) {
   // tip's text is set, a pixel on, which shows it.
   wxUIActionSimulator sim;
   sim.MouseMove(onCell);
-  if (!ScreenPumpUntil([&] { return list->GetToolTip() != nullptr; }, 5000)) {
+  if (!ScreenPumpUntil([&] { return list->GetToolTip() != nullptr; }, 20000)) {
     std::fprintf(stderr, "screens: the city cell gave no tip\n");
     return wxImage();
   }
@@ -348,8 +349,10 @@ wxImage SamplePairTipShot(wxWindow* made) {
   // The tip's place: below the cell, from a little left of the pointer.
   const wxRect below = wxRect(at.x - int(40 * k), cellOnScreen.GetBottom() + 2, int(480 * k), int(160 * k))
                            .Intersect(wxRect(wxPoint(0, 0), before.GetSize()));
+  // A loaded machine may take a while to show it.
   wxImage shown;
-  for (int i = 0; i < 25 && !shown.IsOk(); ++i) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!shown.IsOk() && std::chrono::steady_clock::now() < giveUp) {
     ScreenPumpUntil([] { return false; }, 200);
     const wxImage now = GrabScreen();
     if (now.IsOk() && TipShown(before.GetSubImage(below), now.GetSubImage(below), k)) shown = now;
