@@ -4,8 +4,6 @@
 // lists with events and waits for their paints and the engine's notices.
 #include <gtest/gtest.h>
 #include <wx/tooltip.h>
-#include <wx/filedlg.h>
-#include <wx/modalhook.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -16,6 +14,7 @@
 
 #include "cmplists.h"
 #include "testsupport/logcapture.h"
+#include "testsupport/filedialogseen.h"
 #include "testsupport/tempfiles.h"
 #include "tlymcom/vocab/saveasformat.h"
 #include "tlymcomu/helpers/saveparams.h"
@@ -426,35 +425,6 @@ TEST_P(CmpListWindowTest, CopyAsSendsTheSelectedRowsInEveryColumnOfTheSide) {
   EXPECT_EQ(sent[0].cols, (std::vector<int>{city}));
 }
 
-// Tells which file dialog is being shown (the toolkit's own dialog is no
-// window of the program's list); it shows as it would.
-class FileDialogSeen : public wxModalDialogHook {
- public:
-  // `path`: the file the user will choose (typed before the dialog shows).
-  explicit FileDialogSeen(std::string path) : m_strPath(std::move(path)) { Register(); }
-  ~FileDialogSeen() override { Unregister(); }
-  wxFileDialog* m_pDialog = nullptr;
-  std::string m_strWildcard;
-  int m_nFilterIndex = -1;
-
- protected:
-  int Enter(wxDialog* dialog) override {
-    if (auto* f = dynamic_cast<wxFileDialog*>(dialog)) {
-      m_pDialog = f;
-      m_strWildcard = f->GetWildcard().utf8_string();
-      m_nFilterIndex = f->GetFilterIndex();
-      if (!m_strPath.empty()) f->SetPath(wxString::FromUTF8(m_strPath));
-    }
-    return wxID_NONE;
-  }
-  void Exit(wxDialog* dialog) override {
-    if (dialog == m_pDialog) m_pDialog = nullptr;
-  }
-
- private:
-  std::string m_strPath;
-};
-
 // Save As on a list's current cell asks for a file in the types that fit
 // the cell, and writes the cell there. The save dialog is the toolkit's
 // own: the test finds it once it shows, reads what it offers and answers it.
@@ -489,7 +459,7 @@ TEST_P(CmpListWindowTest, SaveAsOnACellOffersItsTypesAndWritesTheCell) {
     EXPECT_EQ(can.GetText().utf8_string(), std::string("Save ") + c.column + " &As...\tCtrl+K, Ctrl+A");
     if (!c.enabled) continue;
     // The dialog, once it shows, is answered with the case's file.
-    FileDialogSeen seen(c.file);
+    uitest::FileDialogSeen seen(c.file);
     bool asking = true, polling = true;
     std::function<void()> answer = [&] {
       wxFileDialog* dlg = seen.m_pDialog;

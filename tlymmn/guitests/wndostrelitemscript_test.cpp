@@ -25,6 +25,7 @@
 #include "qvcomu/controls/qvcomboboxvariants.h"
 #include "testsupport/datafcdfixture.h"
 #include "testsupport/logcapture.h"
+#include "testsupport/filedialogseen.h"
 #include "testsupport/tempfiles.h"
 #include "testsupport/uitest.h"
 #include "tlymcom/options/ostreloption.h"
@@ -496,8 +497,6 @@ TEST_P(ItemScriptTest, TheEditorDialogTakesTheCtrlKChordsOfItsEditor) {
   for (const char* key : {"LineWrap", "LineNumbers", "ViewWhiteSpace", "ViewLineEnds"})
     o.ClearOption(std::string("Script"), key);
   CDialogOstrelItemScript dlg(m_frame, nullptr, tagOpenDialogParam{"Pre Script", "", -1, 0}, a, &rs, 0, true);
-  std::vector<int> saveAs;
-  dlg.Bind(wxEVT_MENU, [&](wxCommandEvent& e) { saveAs.push_back(e.GetId()); }, COstrelSvcEdit::ID_FILE_SAVE_AS);
   dlg.CallAfter([&] {
     ModalEnd end{dlg};
     CQVWndEdit* edit = dlg.GetWndEdit();
@@ -521,7 +520,6 @@ TEST_P(ItemScriptTest, TheEditorDialogTakesTheCtrlKChordsOfItsEditor) {
         {'L', "line ends shown", [&] { return edit->GetViewLineEnds(); }},
         {'C', "the line commented", [&] { return text() != "select 1" && text().find("select 1") != std::string::npos; }},
         {'U', "the line uncommented", [&] { return text() == "select 1"; }},
-        {'A', "Save As asked for", [&] { return saveAs.size() == 1; }},
     };
     wxUIActionSimulator sim;
     for (const Chord& c : chords) {
@@ -529,6 +527,24 @@ TEST_P(ItemScriptTest, TheEditorDialogTakesTheCtrlKChordsOfItsEditor) {
       sim.Char(c.key, wxMOD_CONTROL);
       EXPECT_TRUE(PumpUntil(c.done, uitest::kWait)) << "Ctrl+K, Ctrl+" << c.key << ": " << c.what;
     }
+    // Ctrl+K, Ctrl+A: Save As asks for a file and writes the script there.
+    tlytest::TempDir dir;
+    uitest::FileDialogSeen seen(dir.File("script.sql"));
+    bool polling = true;
+    std::function<void()> answer = [&] {
+      if (!seen.m_pDialog || !seen.m_pDialog->IsShown()) {
+        if (polling) wxTheApp->CallAfter(answer);
+        return;
+      }
+      seen.m_pDialog->EndModal(wxID_OK);
+    };
+    wxTheApp->CallAfter(answer);
+    sim.Char('K', wxMOD_CONTROL);
+    sim.Char('A', wxMOD_CONTROL);
+    EXPECT_TRUE(PumpUntil([&] { return dir.Read("script.sql").find("select 1") != std::string::npos; }, uitest::kWait))
+        << "Ctrl+K, Ctrl+A: the script saved";
+    polling = false;
+    PumpOnce();
     EXPECT_EQ(o.Int("Script", "LineNumbers", -1), 1);
     EXPECT_EQ(o.Int("Script", "LineWrap", -1), 0);
     EXPECT_EQ(o.Int("Script", "ViewWhiteSpace", -1), 1);

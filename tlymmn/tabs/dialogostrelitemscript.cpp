@@ -13,8 +13,9 @@
 namespace {
 
 using ScriptPane = CWndOstrelItemScript;
-// The editor's find and replace commands, and commenting the selected lines.
-constexpr int kScriptEditCmds[] = {57636, 57640, 57641, 6131, 6130, 6135, 6136};
+// The editor's find and replace commands, commenting the selected lines,
+// and saving the script as a file.
+constexpr int kScriptEditCmds[] = {57636, 57640, 57641, 6131, 6130, 6135, 6136, 57604};
 
 }  // namespace
 
