@@ -29,7 +29,6 @@
 #include "testsupport/tempfiles.h"
 #include "testsupport/uitest.h"
 #include "tlymcom/options/ostreloption.h"
-#include "tlymmn/listctrl/ostrelsvcedit.h"
 #include "tlymcmp/facade/iostrelresultset.h"
 #include "tlymmn/tabs/dialogostrelitemscript.h"
 #include "tlymmn/tabs/wndostrelgriditemscript.h"
