@@ -162,6 +162,7 @@ sample_names=(workspace-tree main-window cmpview-comparing cmpview-compared cmpv
               cmpproc-text cmpquery-data cmptable-scriptas-menu cmptable-data-drag cmptable-columns cmptable-fkout
               cmpobjanc-table-filteron cmpobjanc-table-toolbarmenu cmpview-columnpopup
               cmpview-rowfiltermenu cmpfolder-list cmproot-datatypes)
+sample_names+=(cmpview-pairtip)
 # The sequence pair needs the test run's PostgreSQL and MariaDB.
 [[ -n ${TLY_PG_CONN:-} && -n ${TLY_MARIADB_CONN:-} ]] && sample_names+=(cmpseq-detail)
 if (( ${#names[@]} > 0 )); then

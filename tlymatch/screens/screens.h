@@ -173,6 +173,8 @@ wxWindow* SampleScriptAsCreate(wxWindow* host);
 // menu with its Row Filter submenu open.
 wxImage SampleColumnPopupShot(wxWindow* made);
 wxImage SampleRowFilterMenuShot(wxWindow* made);
+// The customer view side by side with a differing cell's tip shown.
+wxImage SamplePairTipShot(wxWindow* made);
 void EndSampleScript(wxWindow* made);
 // The customer table's data view in that window, compared; null (the reason
 // said) when it did not show.
