@@ -49,6 +49,11 @@ bool CQVWinApp::InitInstance() {
 int CQVWinApp::ExitInstance() {
   plt::SetQueueWakeHandler({});
   ReleasePrimarySelection();
+#if wxUSE_CLIPBOARD && defined(__WXGTK__)
+  // The data of the program's last copy, where another program took the
+  // clipboard unseen: the toolkit's own end would not free it.
+  if (wxTheClipboard) wxTheClipboard->GTKClearData(wxClipboard::Clipboard);
+#endif
   return wxApp::OnExit();
 }
 

@@ -26,11 +26,12 @@ namespace {
 // What the clipboard (or the primary selection) holds as text, as another
 // program on the display reads it; this process answers its request
 // meanwhile.
-std::string ClipboardText(bool primary = false) {
+std::string ClipboardText(bool primary = false, bool take = false) {
   tlytest::TempDir dir;
   const std::string out = dir.File("clip");
-  char* argv[] = {const_cast<char*>(TLY_CLIPREADER), const_cast<char*>(out.c_str()),
-                  const_cast<char*>(primary ? "primary" : nullptr), nullptr};
+  const char* mode = take ? "take" : primary ? "primary" : nullptr;
+  char* argv[] = {const_cast<char*>(TLY_CLIPREADER), const_cast<char*>(out.c_str()), const_cast<char*>(mode),
+                  nullptr};
   // The reader is a tool, not under test: what GTK keeps in it is not looked for.
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
@@ -43,7 +44,11 @@ std::string ClipboardText(bool primary = false) {
   pid_t pid = 0;
   if (posix_spawn(&pid, TLY_CLIPREADER, nullptr, nullptr, argv, envp.data()) != 0) return "<not started>";
   int status = 0;
-  bool done = PumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 60000);
+  // Taking needs no answer from this process: it waits without handling its
+  // events, so that the clipboard's loss is still unseen here when the other
+  // program ends.
+  bool done = take ? waitpid(pid, &status, 0) == pid
+                   : PumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 60000);
   if (!done) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
@@ -96,6 +101,23 @@ TEST(Clipboard, WideTextRoundTrips) {
   const char16_t lone[] = {u'a', char16_t(0xD800), u'b', 0};
   ASSERT_EQ(CopyToClipboardW(lone, 0), 0);
   EXPECT_EQ(ClipboardText(), "a\xef\xbf\xbd" "b");
+}
+
+// Another program's copy takes the clipboard from this one, and the next copy
+// here comes before this program has seen the loss: each copy's text reads
+// back, and no copy's data is left behind (the run's leak check at its end
+// sees any; the toolkit kept the copy it no longer served).
+TEST(Clipboard, ACopyAfterAnotherProgramTookTheClipboardReadsBackAndLeavesNothingBehind) {
+  uitest::Frame frame;
+  for (const char* text : {"first", "second", "third"}) {
+    ASSERT_EQ(CopyToClipboardA(text), 0);
+    EXPECT_EQ(ClipboardText(), text);
+    ClipboardText(false, true);
+  }
+  PumpUntil([] { return false; }, 200);
+  EXPECT_EQ(ClipboardText(), "<nothing>") << "the other program's copy ended with it";
+  ASSERT_EQ(CopyToClipboardA("last"), 0);
+  EXPECT_EQ(ClipboardText(), "last");
 }
 
 // The toolkit keeps its copy of the selected text for as long as the

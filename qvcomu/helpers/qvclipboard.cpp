@@ -22,14 +22,24 @@ int32_t Fail(const char* text) {
 
 int32_t CopyToClipboard_t(const wxString& text) {
   if (!wxTheClipboard || !wxTheClipboard->Open()) return Fail("Failed to open Clipboard");
-  wxTheClipboard->Clear();
-  // The clipboard owns the data object once it has taken it.
-  const bool set = wxTheClipboard->SetData(new wxTextDataObject(text));
+  const bool set = SetOpenClipboardText(text);
   wxTheClipboard->Close();
   return set ? 0 : Fail("Failed to set Clipboard data");
 }
 
 }  // namespace
+
+bool SetOpenClipboardText(const wxString& text) {
+#ifdef __WXGTK__
+  // Freed while this program still serves it, the data is simply no longer
+  // offered until the new copy is; once another program has taken the
+  // clipboard nothing else would free it.
+  wxTheClipboard->GTKClearData(wxClipboard::Clipboard);
+#endif
+  wxTheClipboard->Clear();
+  // The clipboard owns the data object once it has taken it.
+  return wxTheClipboard->SetData(new wxTextDataObject(text));
+}
 
 int32_t CopyToClipboardA(const char* text, uint32_t) { return CopyToClipboard_t(QVWx(text)); }
 

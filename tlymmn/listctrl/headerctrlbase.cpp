@@ -2,7 +2,6 @@
 
 #include <wx/clipbrd.h>
 #include <wx/control.h>
-#include <wx/dataobj.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/menu.h>
@@ -17,6 +16,7 @@
 #include "qvcom/ui/qvdpi.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/values/qvgettext.h"
+#include "qvcomu/helpers/qvclipboard.h"
 #include "qvcomu/helpers/qvwndscale.h"
 #include "tlymcom/options/ostreloption.h"
 #include "tlymmn/listctrl/listctrlostrelbase.h"
@@ -702,7 +702,7 @@ void CHeaderCtrlBase::OnCopyColName(wxCommandEvent&) {
   GetItemText(m_nPopupItem, label);
   if (label.empty()) return;
   wxClipboardLocker lock;
-  if (!!lock) wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(label)));
+  if (!!lock) SetOpenClipboardText(wxString::FromUTF8(label));
 }
 
 void CHeaderCtrlBase::OnUpdateCopyColName(wxUpdateUIEvent& e) {

@@ -1,5 +1,6 @@
 #include "tlymmn/listctrl/listctrlostrelbase.h"
 
+#include "qvcomu/helpers/qvclipboard.h"
 #include "tlymcomu/helpers/saveparams.h"
 
 #include <wx/clipbrd.h>
@@ -540,7 +541,7 @@ int32_t CListCtrlOstrelBase::PutSelectedTextOnClipboard(const std::u16string& te
     return -1;
   }
   const std::string utf8 = qvutf::Utf16ToUtf8Lenient(reinterpret_cast<const uint16_t*>(text.data()), text.size());
-  return wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(utf8))) ? 0 : -1;
+  return SetOpenClipboardText(wxString::FromUTF8(utf8)) ? 0 : -1;
 }
 
 void CListCtrlOstrelBase::OnEditCopy() {

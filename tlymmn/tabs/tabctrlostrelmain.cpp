@@ -7,6 +7,7 @@
 
 #include "qvcom/report/qvmsg.h"
 #include "qvcomu/controls/qvtoolbar.h"
+#include "qvcomu/helpers/qvclipboard.h"
 #include "qvcomu/helpers/qvresource.h"
 #include "qvcomu/helpers/qvsysmetric.h"
 #include "qvcomu/helpers/qvuievent.h"
@@ -551,7 +552,7 @@ bool CTabCtrlOstrelMain::OnCommand(int id) {
         std::string text;
         GetItemText(tab, text);
         if (wxTheClipboard->Open()) {
-          wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
+          SetOpenClipboardText(wxString::FromUTF8(text));
           wxTheClipboard->Close();
         }
       }

@@ -12,6 +12,7 @@
 #include "qvcom/base/qvformat.h"
 #include "qvcom/base/qvutf.h"
 #include "qvcom/report/qvmsg.h"
+#include "qvcomu/helpers/qvclipboard.h"
 #include "qvcomu/helpers/qvresource.h"
 #include "qvcomu/helpers/qvuimenu.h"
 #include "tlymcmp/facade/ostrelcmprootfcd.h"
@@ -229,7 +230,7 @@ void CTreeCtrlOstrel::CopyItem(const wxTreeItemId& item) {
   CopyNodeTree(item, m_clipboard.m_tree, true);
   DeliverClipboardEvents();
   if (wxTheClipboard->Open()) {
-    wxTheClipboard->SetData(new wxTextDataObject(GetItemText(item)));
+    SetOpenClipboardText(GetItemText(item));
     wxTheClipboard->Close();
   }
 }
