@@ -91,6 +91,8 @@ struct PartRun {
   int32_t m_nRc = -1;
   uint64_t m_nCount = 0;
   bool m_bConsistent = false;
+  // Why the part could not start, once SetReady(false) has been called.
+  const char* m_szWhy = "";
 };
 
 uint32_t PartProc(void* param) {
@@ -108,9 +110,13 @@ uint32_t PartProc(void* param) {
   };
   std::string before;
   bool taken = false;
-  CQVTr* own = mark && run->m_pSide->ReadCommitMark(*mark, before) ? part.TakePartConnection(kPartFlags, taken) : nullptr;
+  const bool marked = mark && run->m_pSide->ReadCommitMark(*mark, before);
+  CQVTr* own = marked ? part.TakePartConnection(kPartFlags, taken) : nullptr;
   // A part has no connection of its own: one it did not take is none.
   if (!own || !taken) {
+    run->m_szWhy = !mark     ? "no second connection could be had to read its committed state"
+                   : !marked ? "its committed state could not be read on a second connection"
+                             : "the second part could not have a connection of its own";
     releaseMark();
     run->m_sync.SetReady(false);
     return 0;
@@ -334,7 +340,7 @@ int32_t CDOstrelCmpDyn::RetrieveSplit(CQVTr& tr, int64_t estimate, uint64_t& cou
       break;
     case SplitSync::Ready::Failed:
       endPart(false);
-      return whole("the second part could not have connections of its own");
+      return whole(run.m_szWhy);
     case SplitSync::Ready::Stopped:
       endPart(true);
       canceled = true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -155,6 +156,14 @@ TEST_P(WholeRealsTest, KeepsTheSelectAsWritten) {
 // Each literal made of them is stored and read back whole as the double the
 // text stands for; texts SQLite reads right stay as they are. (The other
 // products read a number literal as a decimal: the form is SQLite's only.)
+// The next of a xorshift sequence: the same values on every run.
+uint64_t XorShift(uint64_t& seed) {
+  seed ^= seed << 13;
+  seed ^= seed >> 7;
+  seed ^= seed << 17;
+  return seed;
+}
+
 class ExactLiteralTest : public WholeRealsTest {};
 
 TEST_P(ExactLiteralTest, StoresTheDoubleItsTextStandsFor) {
@@ -193,13 +202,8 @@ TEST_P(ExactLiteralTest, StoresTheDoubleItsTextStandsFor) {
   for (double v : {DBL_MAX, -DBL_MAX, DBL_MIN, 5e-324, -5e-324, 2.2250738585072009e-308, 1.3e-320,
                    4.9406564584124654e-322, 1.7976931348623155e308})
     texts.push_back(qvnumtext::FloatText(v, 0));
-  uint64_t seed = 88172645463325252ull;  // xorshift: the same values on every run
-  auto next = [&seed] {
-    seed ^= seed << 13;
-    seed ^= seed >> 7;
-    seed ^= seed << 17;
-    return seed;
-  };
+  uint64_t seed = 88172645463325252ull;
+  auto next = [&seed] { return XorShift(seed); };
   for (int i = 0; i < 300; ++i) {
     const uint64_t bits = next();
     double v = 0;
@@ -229,6 +233,48 @@ TEST_P(ExactLiteralTest, StoresTheDoubleItsTextStandsFor) {
                                  << qvsqlitereal::ExactText(texts[i]);
     }
   }
+}
+
+// Doubles whose 17-digit text SQLite's printf gets one unit off in the last
+// digit (its rounding runs through long double, whose error grows with the
+// exponent), each with both neighbours, and doubles of the smallest and the
+// largest exponents, where that error is largest: each reads back as stored.
+TEST_P(ExactLiteralTest, ReadsDoublesOfExtremeExponentsWhole) {
+  std::vector<double> values = {-1.1661348785953643e+294, 1.1852079242837056e+207, -1.7950602290183807e+301,
+                                -1.0050447800830535e+285, 2.1223316461908695e+301,  1.2434338692560337e+216,
+                                -1.1226764280591161e+225, -1.1932349127149313e+210};
+  uint64_t seed = 2463534242ull;
+  auto next = [&seed] { return XorShift(seed); };
+  for (int i = 0; i < 1500; ++i) {
+    const uint64_t r = next();
+    // Biased exponents 0-59 (subnormals and the smallest) and 1990-2046 (the largest).
+    const uint64_t e = (r >> 52) % 117, exp = e < 60 ? e : e - 60 + 1990;
+    const uint64_t bits = (r & (uint64_t{1} << 63)) | (exp << 52) | (next() & ((uint64_t{1} << 52) - 1));
+    double v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    if (std::isfinite(v)) values.push_back(v);
+  }
+  const size_t base = values.size();
+  for (size_t i = 0; i < base; ++i)
+    for (double to : {HUGE_VAL, -HUGE_VAL})
+      if (double n = std::nextafter(values[i], to); std::isfinite(n)) values.push_back(n);
+  const std::string t = Table("wx");
+  ASSERT_EQ(Exec("create table " + t + " (id integer, r real)"), 0);
+  for (size_t at = 0; at < values.size(); at += 200) {
+    std::string insert = "insert into " + t + " values ";
+    for (size_t i = at; i < std::min(values.size(), at + 200); ++i)
+      insert += (i == at ? "(" : ", (") + std::to_string(i) + ", " +
+                qvsqlitereal::ExactLiteral(qvnumtext::FloatText(values[i], 0)) + ")";
+    ASSERT_EQ(Exec(insert), 0) << insert;
+  }
+  std::vector<RealsImg> rows;
+  ASSERT_TRUE(Read("select id, r from " + t + " order by id", rows));
+  ASSERT_EQ(rows.size(), values.size());
+  size_t wrong = 0;
+  for (size_t i = 0; i < values.size(); ++i)
+    if (rows[i].r != values[i] && ++wrong <= 10)
+      ADD_FAILURE() << qvnumtext::FloatText(values[i], 0) << " read as " << qvnumtext::FloatText(rows[i].r, 0);
+  EXPECT_EQ(wrong, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, WholeRealsTest, ::testing::ValuesIn(tlytest::ServerKinds()),

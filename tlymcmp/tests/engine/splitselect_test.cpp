@@ -35,6 +35,8 @@ std::string OnSideTable(std::string text, const std::string& table, ServerKind k
   if (kind == ServerKind::MariaDB) {
     replace("\"we\"\"ird; --\"", "`we\"ird; --`");
     replace("\"a\"", "`a`");
+    for (const char* word : {"order", "from", "where"})
+      replace("\"" + std::string(word) + "\"", "`" + std::string(word) + "`");
   }
   return text;
 }
@@ -65,10 +67,11 @@ class SplitSelectTest : public datacmp::DataCmpTest, public ::testing::WithParam
                   ") select x, 'v' || x, x / 3.0, 'it''s ' || x from g";
     for (int s : {0, 1}) {
       m_table[s] = name + (s ? "_r" : "_l");
+      // "order": a column named as a keyword.
       ASSERT_TRUE(m_db[s].Exec(On(s, "create table {t} (id integer primary key, a varchar(20), "
-                                     "b double precision, \"we\"\"ird; --\" text)")))
+                                     "b double precision, \"we\"\"ird; --\" text, \"order\" varchar(5) default 'o')")))
           << m_db[s].LastError();
-      ASSERT_TRUE(m_db[s].Exec("insert into " + m_table[s] + " " + fill)) << m_db[s].LastError();
+      ASSERT_TRUE(m_db[s].Exec(On(s, "insert into {t} (id, a, b, \"we\"\"ird; --\") ") + fill)) << m_db[s].LastError();
     }
     // The right side differs in both halves, lacks a row of each and has two of its own.
     for (const std::string& sql :
@@ -153,6 +156,15 @@ TEST_P(SplitSelectTest, AnOwnSelectIsSplitWhereItAllowsAndComparesAsTheWholeRead
        "select id, a from {t} where id in (select id from {t} where id % 3 = 0 order by id limit 2000)", ""},
       {"quotes, a semicolon and comment marks inside a string",
        "select id, a from {t} where a <> 'it''s; -- /* not a comment' or a is null", ""},
+      // An or of the user's and the part's bound, unparenthesised, would read
+      // the rows of the first branch in both parts.
+      {"quoted names that read as keywords, and an or",
+       "select id, \"order\" as \"from\", a \"where\" from {t} where \"order\" = 'o' and id < 100 or id > 2900", ""},
+      {"a from, a where and a semicolon inside strings",
+       "select id, a from {t} where a <> 'x from {t} where id > 1; --' and id < 200 or a in ('v2999', ' from ')", ""},
+      {"a backslash-escaped quote before a from in a string",
+       "select id, a from {t} where a <> E'it\\'s from {t} -- ' and id < 30 or id > 2980", "", false, true},
+      {"a from inside a string of the select list", "select id, ' from {t}' as a from {t}", list},
       {"distinct rows", "select distinct id, a from {t}", "distinct rows"},
       {"an aggregate", "select max(id) as id from {t}", list},
       {"an expression", "select id, a || 'x' as a from {t}", list},
@@ -179,6 +191,7 @@ TEST_P(SplitSelectTest, AnOwnSelectIsSplitWhereItAllowsAndComparesAsTheWholeRead
       {"every column", "|new0=2 rows0=3000 |new1=2 rows1=3000 |dif=4"},
       {"named columns", "|new0=2 rows0=3000 |new1=2 rows1=3000 |dif=4"},
       {"keywords in capitals over several lines", "|new0=2 rows0=2995 |new1=1 rows1=2994 |dif=2"},
+      {"quoted names that read as keywords, and an or", "|new0=2 rows0=199 |new1=2 rows1=199 |dif=2"},
   };
   CDOstrelCmpDyn::SetSplitReadRows(1);
   const bool mariadb = GetParam() == ServerKind::MariaDB;
