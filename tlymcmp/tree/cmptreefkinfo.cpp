@@ -54,7 +54,7 @@ struct FKShared {
   CQVThread* caller = nullptr;
 };
 
-int32_t RetrieveFKSlice(FKShared& sh, FKSlice& slice) {
+int32_t RetrieveFKHelperThread(FKShared& sh, FKSlice& slice) {
   CQVTr* tr = sh.source->AcquireConnection();
   if (!tr) {
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR,
@@ -124,6 +124,12 @@ struct FKGate {
   }
 };
 
+// A helper thread's body: once every helper exists, its slice of the
+// tables; -1 without work when the helpers were let go.
+int32_t RetrieveFKHelperProc(FKGate& gate, FKShared& sh, FKSlice& slice) {
+  return gate.WaitRun() ? RetrieveFKHelperThread(sh, slice) : -1;
+}
+
 }  // namespace
 
 int32_t RetrieveDependencyInfo(IOstrelFKSource& source, const std::vector<tagDBObject>& tables,
@@ -165,9 +171,7 @@ int32_t RetrieveDependencyInfo(IOstrelFKSource& source, const std::vector<tagDBO
   for (size_t i = 1; i < threads; ++i) {
     std::thread th;
     FKSlice* slice = &slices[i];
-    if (!source.StartHelper(th, [&gate, &sh, slice] {
-          slice->rc = gate.WaitRun() ? RetrieveFKSlice(sh, *slice) : -1;
-        })) {
+    if (!source.StartHelper(th, [&gate, &sh, slice] { slice->rc = RetrieveFKHelperProc(gate, sh, *slice); })) {
       CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create retrieve FK helper thread", "Create Thread", 0,
                                    "RetrieveDependencyInfo", -1);
       result = -1;
@@ -177,7 +181,7 @@ int32_t RetrieveDependencyInfo(IOstrelFKSource& source, const std::vector<tagDBO
   }
   // Helpers made before a failure are let go without work, never left waiting.
   gate.Open(result != 0);
-  if (result == 0) result = RetrieveFKSlice(sh, slices[0]);
+  if (result == 0) result = RetrieveFKHelperThread(sh, slices[0]);
   for (std::thread& th : made) th.join();
 
   std::vector<tagFKLink> links;
