@@ -7,13 +7,15 @@
 # afresh by the tlysample next to the program (without it, a tree of rows
 # held in memory).
 #
-#   scripts/screens.sh [--build DIR] [--program PATH] [--out DIR] [--sample DIR] [NAME...]
+#   scripts/screens.sh [--build DIR] [--program PATH] [--out DIR] [--sample DIR] [--scale 1|2] [NAME...]
 #   scripts/screens.sh --program PATH --make-sample DIR
 #
 # --make-sample sets the sample up in DIR with the tlysample next to the
 # program, and ends; --sample takes the main window on a sample set up so
 # (the test run sets it up beside the other tests, not while it holds the
-# display).
+# display). --scale takes one scale only (GDK_SCALE 1: the -96 pictures, 2:
+# the -192 ones), so that the two can be taken side by side, each on a
+# display and a sample of its own.
 #
 # Without --program it builds tlyscreens in DIR (default build/, set up as
 # scripts/test.sh sets it up when it does not exist yet). Without a display it
@@ -28,6 +30,7 @@ out="$root/screens"
 names=()
 sample=""
 make_sample=""
+scales=(1 2)
 while [[ $# -gt 0 ]]; do
   case $1 in
     --build) build=$2; shift 2 ;;
@@ -35,7 +38,10 @@ while [[ $# -gt 0 ]]; do
     --out) out=$2; shift 2 ;;
     --sample) sample=$2; shift 2 ;;
     --make-sample) make_sample=$2; shift 2 ;;
-    -h|--help) sed -n '2,21p' "$0"; exit 0 ;;
+    --scale)
+      [[ $2 == 1 || $2 == 2 ]] || { echo "screens: --scale takes 1 or 2, not '$2'" >&2; exit 2; }
+      scales=("$2"); shift 2 ;;
+    -h|--help) sed -n '2,23p' "$0"; exit 0 ;;
     *) names+=("$1"); shift ;;
   esac
 done
@@ -81,42 +87,82 @@ take() {
   local plain=() n
   for n in "${names[@]}"; do [[ " ${sample_names[*]} " == *" $n "* ]] || plain+=("$n"); done
   if (( ${#names[@]} == 0 || ${#plain[@]} > 0 )); then
-    GDK_SCALE=1 "$program" "$out" "${plain[@]}"
-    GDK_SCALE=2 "$program" "$out" "${plain[@]}"
+    local scale
+    for scale in "${scales[@]}"; do GDK_SCALE=$scale "$program" "$out" "${plain[@]}"; done
   fi
   # The main window and its tree again, on the sample, in runs of their own
-  # (a run reads one profile's data sources).
-  if [[ -n ${sample:-} ]]; then
-    local name
-    for name in "${sample_names[@]}"; do
-      (export TLYSCREENS_SAMPLE=$sample HOME="$sample/home" XDG_CONFIG_HOME="$sample/config" \
-         XDG_DATA_HOME="$sample/data"
-       GDK_SCALE=1 "$program" "$out" "$name"
-       GDK_SCALE=2 "$program" "$out" "$name")
+  # (a run reads one profile's data sources). A program opens the sample's
+  # window once and takes the pictures that can follow one another in it;
+  # it leaves the others (TLYSCREENS_REST) to the next program.
+  if [[ -n ${sample:-} && ${#sample_names[@]} -gt 0 ]]; then
+    # Both scales start on the sample as it was set up: what the first
+    # scale's pictures store in it (a where clause, a script, a query pair)
+    # is taken away before the second.
+    local scale failed=0 kept rest_file status n
+    local -a rest next missing
+    kept=$(mktemp -d /tmp/tlyscreens-kept.XXXXXX)
+    rest_file="$kept.rest"
+    cp -a "$sample/." "$kept/"
+    for scale in "${scales[@]}"; do
+      [[ $scale == "${scales[0]}" ]] || { find "$sample" -mindepth 1 -delete && cp -a "$kept/." "$sample/"; }
+      rest=("${sample_names[@]}")
+      while (( ${#rest[@]} > 0 )); do
+        : > "$rest_file"
+        status=0
+        (export TLYSCREENS_SAMPLE=$sample HOME="$sample/home" XDG_CONFIG_HOME="$sample/config" \
+           XDG_DATA_HOME="$sample/data" TLYSCREENS_REST=$rest_file
+         GDK_SCALE=$scale "$program" "$out" "${rest[@]}") || status=$?
+        mapfile -t next < "$rest_file"
+        if (( status != 0 )); then
+          failed=1
+          # A program that ended before it handed the rest on: the pictures
+          # it did not get to are named.
+          if (( ${#next[@]} == 0 )); then
+            missing=()
+            for n in "${rest[@]}"; do
+              grep -qxF -e "$n (scale $scale)" <(cut -d' ' -f2- "$TLYSCREENS_TIMES") || missing+=("$n")
+            done
+            (( ${#missing[@]} == 0 )) || echo "screens: not taken at scale $scale (the program ended with status $status): ${missing[*]}" >&2
+          fi
+        fi
+        if (( ${#next[@]} >= ${#rest[@]} )); then
+          echo "screens: ${rest[0]}: no program of the run could take it" >&2
+          failed=1
+          break
+        fi
+        rest=("${next[@]}")
+      done
     done
+    rm -rf "$kept" "$rest_file"
+    return $failed
   fi
 }
 if [[ -z ${DISPLAY:-} ]]; then
   # Again on a virtual display of its own, for both scales.
   exec xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp' \
-    bash "$0" --program "$program" --out "$out" ${sample:+--sample "$sample"} "${names[@]}"
+    bash "$0" --program "$program" --out "$out" ${sample:+--sample "$sample"} \
+      $( (( ${#scales[@]} == 1 )) && echo --scale "${scales[0]}") "${names[@]}"
 fi
 # The main window and its tree are taken as a user of the sample finds them:
 # the sample's databases and set-up (its own home, profile and data folders)
 # made with the tlysample next to the program, its repository read by the
 # window.
 sample_bin="$(dirname "$program")/tlysample"
+# They are taken in this order: the dialogs over one view next to one
+# another (a picture that stores something in the sample stays where the
+# later ones expect it).
 sample_names=(workspace-tree main-window cmpview-comparing cmpview-compared cmpview-filtered sql-whereclause
               cmpview-settings cmpview-matchtool
               dialog-saveupdatesas dialog-saveupdatesas-preview-deletes dialog-saveupdatesas-preview-inserts
               dialog-saveupdatesas-preview-updates cmpview-syncitem-side1 cmpview-syncitem-side2
               cmpview-properties-updates cmpview-properties-advanced cmpview-properties-rows
               cmptree-items cmptree-compared cmptree-grid cmpobjanc-folder-itemmenu cmpobjanc-folder-scripts
-              itemscript-run dialog-itemscript dialog-scriptas-xml schobj-grid-many foldersync-wizard-begin
+              itemscript-run dialog-itemscript dialog-scriptas-xml dialog-scriptas-create schobj-grid-many foldersync-wizard-begin
               foldersync-wizard-settings foldersyncscript-wizard-begin foldersyncscript-wizard-settings
               cmpproc-text cmpquery-data cmptable-scriptas-menu cmptable-data-drag cmptable-columns cmptable-fkout
-              cmpobjanc-table-filteron cmpobjanc-table-toolbarmenu dialog-scriptas-create cmpview-columnpopup
+              cmpobjanc-table-filteron cmpobjanc-table-toolbarmenu cmpview-columnpopup
               cmpview-rowfiltermenu cmpfolder-list cmproot-datatypes)
+sample_names+=(cmpview-pairtip)
 # The sequence pair needs the test run's PostgreSQL and MariaDB.
 [[ -n ${TLY_PG_CONN:-} && -n ${TLY_MARIADB_CONN:-} ]] && sample_names+=(cmpseq-detail)
 if (( ${#names[@]} > 0 )); then
@@ -136,7 +182,11 @@ if (( wants_sample )) && [[ -z $sample && -x $sample_bin ]]; then
 fi
 # Each picture's time goes to a list; the slowest are shown at the end, so
 # that a picture that grows slow is seen where it starts.
-export TLYSCREENS_TIMES=${TLYSCREENS_TIMES:-$out/times.txt}
+# One scale taken alone keeps a list of its own (the other may be taken
+# beside it into the same folder).
+times_name=times.txt
+(( ${#scales[@]} == 1 )) && times_name="times-${scales[0]}x.txt"
+export TLYSCREENS_TIMES=${TLYSCREENS_TIMES:-$out/$times_name}
 : > "$TLYSCREENS_TIMES"
 take
 echo "screens: pictures in $out; the slowest (seconds):"

@@ -517,6 +517,93 @@ from sqlite_master m join pragma_table_info(m.name) c
 where m.type = ''table'' and c.pk = 1 and upper(c.type) = ''INTEGER''
   and (select count(*) from pragma_table_info(m.name) k where k.pk > 0) = 1
 order by m.name');
+-- The index columns of all the tables of a schema, in the columns and codes of SQLStatistics (every index, the
+-- quick statistics): a table list reads them with this one query instead of a call per table.
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('PG', 'IDXCOL', 'RS', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select cast(current_database() as varchar(128)) as table_cat, cast(n.nspname as varchar(128)) as table_schem,
+  cast(t.relname as varchar(128)) as table_name, cast(case when x.indisunique then 0 else 1 end as smallint) as non_unique,
+  cast(n.nspname as varchar(128)) as index_qualifier, cast(i.relname as varchar(128)) as index_name,
+  cast(case when x.indisclustered then 1 when a.amname = ''hash'' then 2 else 3 end as smallint) as type,
+  cast(k.n as smallint) as ordinal_position,
+  cast(case when k.attnum = 0 then pg_catalog.pg_get_indexdef(x.indexrelid, cast(k.n as integer), true)
+    else c.attname end as varchar(128)) as column_name,
+  cast(case when x.indoption[k.n - 1] & 1 = 1 then ''D'' else ''A'' end as char(1)) as asc_or_desc,
+  cast(null as integer) as cardinality, cast(null as integer) as pages, cast(null as varchar(128)) as filter_condition
+from pg_catalog.pg_index x
+  join pg_catalog.pg_class t on t.oid = x.indrelid
+  join pg_catalog.pg_namespace n on n.oid = t.relnamespace
+  join pg_catalog.pg_class i on i.oid = x.indexrelid
+  join pg_catalog.pg_am a on a.oid = i.relam
+  cross join lateral unnest(cast(x.indkey as smallint[])) with ordinality as k(attnum, n)
+  left join pg_catalog.pg_attribute c on c.attrelid = t.oid and c.attnum = k.attnum
+where n.nspname = coalesce(:table_schem, current_schema())
+order by t.relname, x.indisunique desc, i.relname, k.n');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'IDXCOL', 'RS', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select s.table_schema as table_cat, cast(null as char(1)) as table_schem, s.table_name,
+  cast(s.non_unique as signed) as non_unique, cast(null as char(1)) as index_qualifier, s.index_name,
+  3 as type, cast(s.seq_in_index as signed) as ordinal_position, s.column_name, s.collation as asc_or_desc,
+  s.cardinality, cast(null as signed) as pages, cast(null as char(1)) as filter_condition
+from information_schema.statistics s
+where s.table_schema = coalesce(:table_cat, database())
+order by s.table_name, s.non_unique, s.index_name, s.seq_in_index');
+-- The additional information of every primary key (PKCOL), foreign key (FKCOL) and index (IDXCOL) of a schema at
+-- once, each row with its table's and object's names: a table list completes its keys and indexes with these
+-- queries instead of a query per key or index. Each selects what the query of one object (kinds PK, FK and INDEX)
+-- selects, in the same columns after the names.
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('PG', 'PKCOL', 'ADDINFO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select cast(t.relname as varchar(128)) as table_name, cast(c.conname as varchar(128)) as object_name,
+  1 as status, case when c.condeferrable then 1 else 0 end as deferrable,
+  case when i.indisclustered then 1 else 0 end as clustered
+from pg_catalog.pg_constraint c
+  join pg_catalog.pg_class t on t.oid = c.conrelid
+  join pg_catalog.pg_namespace n on n.oid = t.relnamespace
+  left join pg_catalog.pg_index i on i.indexrelid = c.conindid
+where c.contype = ''p'' and n.nspname = coalesce(:table_schem, current_schema())
+order by 1, 2');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('PG', 'FKCOL', 'ADDINFO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select cast(t.relname as varchar(128)) as table_name, cast(c.conname as varchar(128)) as object_name,
+  case when exists (select 1 from pg_catalog.pg_trigger g where g.tgconstraint = c.oid and g.tgenabled = ''D'')
+    then 0 else 1 end as status,
+  case when c.convalidated then 1 else 0 end as validated,
+  cast(case c.confmatchtype when ''f'' then ''FULL'' when ''p'' then ''PARTIAL'' else ''SIMPLE'' end as varchar(10)) as match_option
+from pg_catalog.pg_constraint c
+  join pg_catalog.pg_class t on t.oid = c.conrelid
+  join pg_catalog.pg_namespace n on n.oid = t.relnamespace
+where c.contype = ''f'' and n.nspname = coalesce(:table_schem, current_schema())
+order by 1, 2');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('PG', 'IDXCOL', 'ADDINFO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select cast(t.relname as varchar(128)) as table_name, cast(x.relname as varchar(128)) as object_name,
+  case when i.indisvalid and i.indisready then 1 else 0 end as status,
+  cast(a.amname as varchar(128)) as index_type,
+  pg_catalog.pg_get_expr(i.indpred, i.indrelid, true) as filter_condition
+from pg_catalog.pg_index i
+  join pg_catalog.pg_class x on x.oid = i.indexrelid
+  join pg_catalog.pg_class t on t.oid = i.indrelid
+  join pg_catalog.pg_namespace n on n.oid = t.relnamespace
+  join pg_catalog.pg_am a on a.oid = x.relam
+where n.nspname = coalesce(:table_schem, current_schema())
+order by 1, 2');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'PKCOL', 'ADDINFO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select s.table_name, s.index_name as object_name, 1 as status, max(s.index_type) as index_type
+from information_schema.statistics s
+where s.table_schema = coalesce(:table_cat, database())
+group by s.table_name, s.index_name');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'FKCOL', 'ADDINFO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select r.table_name, r.constraint_name as object_name, 1 as status, r.match_option
+from information_schema.referential_constraints r
+where r.constraint_schema = coalesce(:table_cat, database())');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'IDXCOL', 'ADDINFO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select s.table_name, s.index_name as object_name,
+  case when max(s.ignored) = ''YES'' then 0 else 1 end as status, max(s.index_type) as index_type,
+  max(s.index_comment) as index_comment
+from information_schema.statistics s
+where s.table_schema = coalesce(:table_cat, database())
+group by s.table_name, s.index_name');
+insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('SQLITE', 'IDXCOL', 'ADDINFO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+'select m.name as table_name, l.name as object_name, 1 as status, l.origin, l.partial
+from sqlite_master m join pragma_index_list(m.name) l
+where m.type = ''table''
+order by m.name, l.name');
 -- SQLite's foreign keys of all the tables of the file, both ways, in the columns and order of SQLForeignKeys
 -- (the driver reads every table's keys for each table it is asked for), as the driver gives them: a key
 -- without a name has none, a key declared by its referenced table alone names no referenced column, and

@@ -20,3 +20,4 @@ insert into ostrel_object_type (object_type_cd, description) values ('PRIV', 'Pe
 insert into ostrel_object_type (object_type_cd, description) values ('FKCOL', 'Foreign Key Column');
 insert into ostrel_object_type (object_type_cd, description) values ('PKCOL', 'Primary Key Column');
 insert into ostrel_object_type (object_type_cd, description) values ('SCHCOL', 'Schema Column');
+insert into ostrel_object_type (object_type_cd, description) values ('IDXCOL', 'Index Column');

@@ -4,6 +4,7 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include "qvcom/ui/qvwinapp.h"
 #include "qvcomu/helpers/qvresource.h"
 
 #include "qvcomu/helpers/qvuievent.h"
@@ -62,6 +63,13 @@ int QVTrackPopupMenu(wxWindow* wnd, uint32_t menuId, const wxPoint& screenPoint)
   wxWindow* owner = QVGetMainWnd();
   if (!owner) owner = wnd;
   if (!owner) return -1;
+  // The main window owns the menu, but its commands and their states are
+  // the window's that opened it: the main window routes them there first
+  // while the menu is up (the keyboard focus is not the window's meanwhile).
+  CQVWinApp* app = CQVWinApp::GetApp();
+  wxWindow* before = app ? app->GetPopupWnd() : nullptr;
+  if (app && wnd) app->SetPopupWnd(wnd);
   owner->PopupMenu(menu.get(), owner->ScreenToClient(screenPoint));
+  if (app && app->GetPopupWnd() == wnd) app->SetPopupWnd(before);
   return 0;
 }

@@ -39,6 +39,7 @@ void NotifyParentOnPopupMenu(wxWindow* wnd, wxWindow* parent, wxMenu* menu, cons
 wxPoint QVContextMenuPoint(const wxWindow* wnd, const wxPoint& eventPoint);
 // Opens the first popup of the menu resource at the screen point, marked as
 // a context menu and owned by the main window (or by wnd when there is
-// none), whose commands then go there; returns when it closed. 0, or -1 when
+// none), whose commands then go there, routed to wnd first (the
+// application's popup window while the menu is up); returns when it closed. 0, or -1 when
 // the id is 0xFFFFFFFF or names no menu.
 int QVTrackPopupMenu(wxWindow* wnd, uint32_t menuId, const wxPoint& screenPoint);

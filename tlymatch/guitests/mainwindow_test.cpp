@@ -47,6 +47,7 @@
 #include "tlymatch/batchrun.h"
 #include "tlymatch/windowsession.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
+#include "tlymcmpu/grid/propertygridcmpschedules.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
 #include "tlymcmpu/view/wndostrelcmpsettings.h"
 #include "tlymcom/datasource/ostreldssetup.h"
@@ -68,6 +69,7 @@
 #include "tlymcom/vocab/sqltype.h"
 #include "tlymmn/tabs/dialogostrelitemschedule.h"
 #include "tlymmn/tabs/tabhost.h"
+#include "tlymmn/tabs/wndostreltabpg.h"
 #include "tlymmn/tree/treectrlostrel.h"
 #include "tlymmn/tree/treectrlostrelws.h"
 #include "tlymmn/workspace/node.h"
@@ -457,6 +459,41 @@ class MainWindowTest : public ::testing::Test {
     for (int s : {0, 1}) EXPECT_EQ(view->GetList(s)->GetSubItemCount(), 2) << "id and name on side " << s;
     EXPECT_EQ(view->GetEmptyViewText(), "");
     return view;
+  }
+
+  // The listed table added under My Comparisons (Add To Tree, as the
+  // table's menu does) and selected: the explorer tab takes the stored node
+  // over. The stored node's data view once it has compared; null when a
+  // step failed.
+  CWndOstrelCmpDBObj* OpenTheListedTableStored(NODE* listed, NODE*& stored) {
+    stored = nullptr;
+    std::vector<NODE*> folders;
+    Tree()->GetChildren(Roots().front(), folders);
+    NODE* mine = nullptr;
+    for (NODE* f : folders)
+      if (f->GetName() == "My Comparisons") mine = f;
+    EXPECT_NE(mine, nullptr);
+    if (!mine) return nullptr;
+    TreeCtrl()->SelectItem(CTreeCtrlOstrel::ItemOf(mine));
+    EXPECT_EQ(TreeCtrl()->AddToTree(listed), 0) << m_hub->Dump();
+    TreeCtrl()->Expand(CTreeCtrlOstrel::ItemOf(mine));
+    const bool added = Pump([&] {
+      for (const auto& [text, node] : ItemsBelow(mine))
+        if (text == "customer" || text.ends_with(".customer")) stored = node;
+      return stored != nullptr;
+    }, 30000);
+    EXPECT_TRUE(added) << m_hub->Dump();
+    if (!added) return nullptr;
+    EXPECT_FALSE(stored->IsVirtual());
+    EXPECT_GE(COstrelAppFcd::Get()->Explore(stored), 0) << m_hub->Dump();
+    CWndOstrelCmpDBObj* view = nullptr;
+    CMainFrameViewOstrel* main = m_session->GetView();
+    const bool taken = Pump([&] {
+      view = CWndOstrelCmpSchObjFcd::GetDataView(main->GetTabCtrlMain()->GetTabpg());
+      return view && view->GetCmpBase()->GetNode() == stored && !view->GetCmpBase()->IsSetActive();
+    }, 30000);
+    EXPECT_TRUE(taken) << m_hub->Dump() << " bound to the listed table: " << (view && view->GetCmpBase()->GetNode() == listed);
+    return taken ? view : nullptr;
   }
 
   tlytest::TempDir m_home;
@@ -875,6 +912,196 @@ TEST_F(MainWindowTest, AScheduleOfAnOpenComparisonRunsWhileTheWindowRuns) {
   EXPECT_TRUE(m_boxes.empty()) << ::testing::PrintToString(m_boxes);
 }
 
+// The road's scheduled run: a schedule attached to the opened table in the
+// Properties pane's Schedules page through its cell's "..." (the Schedules
+// dialog), then a real right click on the cell: its menu's commands are
+// enabled by the cell's own state, and Run Now runs the comparison at once,
+// the Scheduling log tells it and the repository records it completed.
+TEST_F(MainWindowTest, RunNowFromTheCompareCellsMenuRunsTheAttachedSchedule) {
+  CWndOstrelCmpDBObj* listed = OpenTheFilesCustomers(false);
+  ASSERT_NE(listed, nullptr);
+  // A listed table is not stored and takes no schedule: it is stored under
+  // My Comparisons first.
+  NODE* stored = nullptr;
+  CWndOstrelCmpDBObj* view = OpenTheListedTableStored(listed->GetCmpBase()->GetNode(), stored);
+  ASSERT_NE(view, nullptr);
+  ScheduleClockGuard clockGuard;
+  ScheduleClock().SetNow(static_cast<int64_t>(std::time(nullptr)));
+  // View > Properties > Schedules.
+  wxCommandEvent page(wxEVT_MENU, CWOstrelView::ID_PROPERTIES_SCHEDULES);
+  page.SetEventObject(Frame());
+  Frame()->GetEventHandler()->ProcessEvent(page);
+  CWndOstrelPropertyGridCmpSchedules* grid = nullptr;
+  ASSERT_TRUE(Pump([&] {
+    grid = dynamic_cast<CWndOstrelPropertyGridCmpSchedules*>(view->GetWndGridCmpSchedules());
+    return grid && grid->IsShownOnScreen() && grid->GetCompareRow() && grid->GetCompareRow()->GetEditor() &&
+           grid->GetCompareRow()->GetEditor()->IsShownOnScreen();
+  }, 30000)) << "the Schedules page shows no compare cell";
+  CEditEllipsisOstrelSchedule* cell = grid->GetCompareRow()->GetEditor();
+
+  // A schedule due tomorrow, chosen for the task in the Schedules dialog.
+  COstrelScheduler* s = COstrelScheduler::Get();
+  COstrelScheduler::Row row;
+  CDOstrelSchedule::SetCol(row.ind_sched_name, row.sched_name, "Customers now");
+  CDOstrelSchedule::SetCol(row.ind_sched_type_cd, row.sched_type_cd, "DLY");
+  const std::time_t tomorrow = std::time(nullptr) + 86400;
+  std::tm local{};
+  localtime_r(&tomorrow, &local);
+  row.start_dtm = TIMESTAMP_STRUCT{SQLSMALLINT(local.tm_year + 1900), SQLUSMALLINT(local.tm_mon + 1),
+                                   SQLUSMALLINT(local.tm_mday), 2, 0, 0, 0};
+  row.ind_start_dtm = sizeof(TIMESTAMP_STRUCT);
+  uint64_t rowID = 0;
+  const int32_t id = s->InsertSchedule(row, {}, rowID);
+  ASSERT_GE(id, 0) << m_hub->Dump();
+  WhenShown<CDialogOstrelItemSchedule> choose([&](CDialogOstrelItemSchedule& dlg) {
+    auto* combo = dlg.GetPane().GetComboBox();
+    int at = -1;
+    for (unsigned i = 0; i < combo->GetCount(); ++i)
+      if (combo->GetString(i) == "Customers now") at = int(i);
+    ASSERT_GE(at, 0) << "the new schedule is offered";
+    combo->SetSelection(at);
+    wxCommandEvent pick(wxEVT_COMBOBOX, CWndOstrelItem::ID_ITEM_LIST);
+    pick.SetEventObject(combo);
+    pick.SetInt(at);
+    combo->ProcessWindowEvent(pick);
+    ClickId(&dlg, wxID_OK);
+    if (dlg.IsModal()) ClickId(&dlg, wxID_CANCEL);
+  });
+  EXPECT_EQ(grid->GetCompareRow()->OnOpen(), id);
+  ASSERT_TRUE(choose.Ran());
+  EXPECT_EQ(cell->GetValue(), "Customers now");
+  tlytest::OdbcConn repo;
+  ASSERT_TRUE(repo.Connect(RepositoryConn()));
+  ASSERT_EQ(tlytest::Scalar(repo, "select count(*) from ostrel_node_schedule where task_type_cd = 'CMP' and sched_oid = " +
+                                      std::to_string(id)),
+            "1");
+
+  // The cell's menu, opened by a real right click: each command's state as
+  // it shows; Run Now is chosen with the keys when it can be.
+  struct Seen {
+    bool opened = false, read = false;
+    std::map<int, bool> enabled;
+  };
+  auto seen = std::make_shared<Seen>();
+  using E = CEditEllipsisOstrelSchedule;
+  // The states are read once the menu shows: the toolkit asks for them
+  // after it tells that the menu opens.
+  const auto onOpen = [seen](wxMenuEvent& e) {
+    e.Skip();
+    wxMenu* menu = e.GetMenu();
+    if (seen->opened || !menu || !menu->FindItem(E::ID_RUN)) return;
+    seen->opened = true;
+    wxTheApp->CallAfter([seen, menu] {
+      for (int cmd : {E::ID_OPEN, E::ID_RUN, E::ID_STOP, E::ID_SUSPEND, E::ID_DETACH, E::ID_REFRESH})
+        seen->enabled[cmd] = menu->IsEnabled(cmd);
+      seen->read = true;
+      wxUIActionSimulator keys;
+      if (seen->enabled[E::ID_OPEN] && seen->enabled[E::ID_RUN]) {
+        keys.Char(WXK_DOWN);
+        keys.Char(WXK_DOWN);
+        keys.Char(WXK_RETURN);
+      } else {
+        keys.Char(WXK_ESCAPE);
+      }
+    });
+  };
+  Frame()->Bind(wxEVT_MENU_OPEN, onOpen);
+  ASSERT_TRUE(uitest::Painted(cell));
+  uitest::MouseTo(cell, wxPoint(cell->GetClientSize().x / 3, cell->GetClientSize().y / 2));
+  wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+  const bool opened = Pump([&] { return seen->read; }, 30000);
+  Frame()->Unbind(wxEVT_MENU_OPEN, onOpen);
+  uitest::MouseAway();
+  ASSERT_TRUE(opened) << "the right click opened no menu";
+  for (int cmd : {E::ID_OPEN, E::ID_RUN, E::ID_SUSPEND, E::ID_DETACH, E::ID_REFRESH})
+    EXPECT_TRUE(seen->enabled[cmd]) << cmd << " is greyed";
+  EXPECT_FALSE(seen->enabled[E::ID_STOP]) << "nothing runs yet";
+
+  const std::string ended = "select run_status_cd from ostrel_run where run_end_dtm is not null and sched_oid = " +
+                            std::to_string(id);
+  std::string status;
+  ASSERT_TRUE(Pump([&] {
+    status = tlytest::Scalar(repo, ended);
+    return !status.empty() && status != "<null>" && status != "<none>";
+  })) << "no run recorded: " << status;
+  while (!status.empty() && status.back() == ' ') status.pop_back();
+  EXPECT_EQ(status, RUN_STATUS::Completed.GetCD());
+  EXPECT_EQ(tlytest::Scalar(repo, "select count(*) from ostrel_run where sched_oid = " + std::to_string(id)), "1");
+  auto* msg = dynamic_cast<CWndOstrelMsgHost*>(m_session->GetView()->GetWndMsg());
+  ASSERT_NE(msg, nullptr);
+  std::string told;
+  EXPECT_TRUE(Pump([&] {
+    return msg->GetLogScheduling()->GetText(told).find("End schedule 'Customers now'") != std::string::npos;
+  })) << told;
+  EXPECT_NE(told.find("Starting schedule 'Customers now'"), std::string::npos) << told;
+  EXPECT_TRUE(m_boxes.empty()) << ::testing::PrintToString(m_boxes);
+  ExitProgram();
+  EndProgram();
+}
+
+// Add Here in a tree item's menu adds the node of the page shown below that
+// item: with a listed table open in a tab of its own, over My Comparisons it
+// stores a copy of the table there; on the table's own item (a right click
+// selects it) it is greyed.
+TEST_F(MainWindowTest, AddHereAddsTheOpenTableBelowTheItemAndIsGreyedWhereItCannot) {
+  CWndOstrelCmpDBObj* view = OpenTheFilesCustomers(true);
+  ASSERT_NE(view, nullptr);
+  NODE* listed = view->GetCmpBase()->GetNode();
+  ASSERT_NE(listed, nullptr);
+  std::vector<NODE*> folders;
+  Tree()->GetChildren(Roots().front(), folders);
+  NODE* mine = nullptr;
+  for (NODE* f : folders)
+    if (f->GetName() == "My Comparisons") mine = f;
+  ASSERT_NE(mine, nullptr);
+  CTreeCtrlOstrel* tree = TreeCtrl();
+  // A real right click on the item opens its menu; Add Here's state as it
+  // shows, and with choose its mnemonic chosen when it is enabled, else
+  // Escape.
+  const auto addHere = [&](NODE* node, bool choose) {
+    wxRect rect;
+    if (!tree->GetBoundingRect(CTreeCtrlOstrel::ItemOf(node), rect, true)) return std::string("not shown");
+    auto state = std::make_shared<std::string>();
+    const auto onOpen = [state, choose](wxMenuEvent& e) {
+      e.Skip();
+      wxMenu* menu = e.GetMenu();
+      if (!state->empty() || !menu || !menu->FindItem(CWndOstrelTabpg::ID_ADD_TO_TREE)) return;
+      *state = "open";
+      wxTheApp->CallAfter([state, menu, choose] {
+        *state = menu->IsEnabled(CWndOstrelTabpg::ID_ADD_TO_TREE) ? "enabled" : "greyed";
+        wxUIActionSimulator keys;
+        if (choose && *state == "enabled") keys.Char('a');
+        else keys.Char(WXK_ESCAPE);
+      });
+    };
+    tree->Bind(wxEVT_MENU_OPEN, onOpen);
+    uitest::MouseTo(tree, rect.GetPosition() + rect.GetSize() / 2);
+    wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+    Pump([&] { return *state == "enabled" || *state == "greyed"; }, 30000);
+    tree->Unbind(wxEVT_MENU_OPEN, onOpen);
+    uitest::MouseAway();
+    return state->empty() ? std::string("no menu") : *state;
+  };
+  EXPECT_EQ(addHere(listed, false), "greyed") << "the open table's own item";
+  // Chosen over My Comparisons: the table is stored there under its name.
+  EXPECT_EQ(addHere(mine, true), "enabled") << "My Comparisons";
+  tree->Expand(CTreeCtrlOstrel::ItemOf(mine));
+  NODE* stored = nullptr;
+  EXPECT_TRUE(Pump([&] {
+    for (const auto& [text, node] : ItemsBelow(mine))
+      if (text == "customer") stored = node;
+    return stored != nullptr;
+  }, 30000)) << "nothing was added below My Comparisons";
+  if (stored) EXPECT_FALSE(stored->IsVirtual());
+  tlytest::OdbcConn repo;
+  ASSERT_TRUE(repo.Connect(RepositoryConn()));
+  EXPECT_EQ(tlytest::Scalar(repo, "select count(*) from ostrel_node where parent_node_no = " +
+                                      std::to_string(mine->GetNodeNo())),
+            "1")
+      << "the copy is stored";
+  CloseProgram();
+}
+
 // The exit right after the new comparison's OK, while its root still opens:
 // the opening is stopped and waited for before the connection pools go (an
 // opening thread left running read a freed repository connection).
@@ -1172,33 +1399,10 @@ TEST_F(MainWindowTest, TheExplorerTabTakenOverByAStoredTableFollowsTheStoredNode
   NODE* listed = listedView->GetCmpBase()->GetNode();
   ASSERT_NE(listed, nullptr);
   ASSERT_TRUE(listed->IsVirtual());
-  // Add To Tree under My Comparisons, as the table's menu does.
-  std::vector<NODE*> folders;
-  Tree()->GetChildren(Roots().front(), folders);
-  NODE* mine = nullptr;
-  for (NODE* f : folders)
-    if (f->GetName() == "My Comparisons") mine = f;
-  ASSERT_NE(mine, nullptr);
-  TreeCtrl()->SelectItem(CTreeCtrlOstrel::ItemOf(mine));
-  ASSERT_EQ(TreeCtrl()->AddToTree(listed), 0) << m_hub->Dump();
-  TreeCtrl()->Expand(CTreeCtrlOstrel::ItemOf(mine));
   NODE* stored = nullptr;
-  ASSERT_TRUE(Pump([&] {
-    for (const auto& [text, node] : ItemsBelow(mine))
-      if (text == "customer" || text.ends_with(".customer")) stored = node;
-    return stored != nullptr;
-  }, 30000)) << m_hub->Dump();
-  ASSERT_FALSE(stored->IsVirtual());
-  // The stored table selected: the explorer tab takes it over.
-  ASSERT_GE(COstrelAppFcd::Get()->Explore(stored), 0) << m_hub->Dump();
-  CWndOstrelCmpDBObj* view = nullptr;
+  CWndOstrelCmpDBObj* view = OpenTheListedTableStored(listed, stored);
+  ASSERT_NE(view, nullptr);
   CMainFrameViewOstrel* main = m_session->GetView();
-  ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(Pump([&] {
-    view = CWndOstrelCmpSchObjFcd::GetDataView(main->GetTabCtrlMain()->GetTabpg());
-    return view && view->GetCmpBase()->GetNode() == stored && !view->GetCmpBase()->IsSetActive();
-  }, 30000)) << m_hub->Dump() << " bound to the listed table: "
-             << (view && view->GetCmpBase()->GetNode() == listed);
   auto* top = dynamic_cast<CWndOstrelCmpSchObjFcd*>(main->GetTabCtrlMain()->GetTabpg());
   ASSERT_NE(top, nullptr);
   EXPECT_EQ(top->GetNode(), stored);

@@ -87,6 +87,10 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
   for (auto [name, command] : {std::pair{"cmptable-columns", 5013}, std::pair{"cmptable-fkout", 5019}})
     screens.push_back({name, true, [command = command](wxWindow* host) { return screens_tlymcobu::SampleTablePage(host, command); },
                        {}, screens_tlymmn::EndSampleMainWindow});
+  // The customer's two lists side by side with a differing cell's tip.
+  screens.push_back({"cmpview-pairtip", true,
+                     [](wxWindow* host) { return screens_tlymmn::SampleCmpView(host, screens_tlymmn::CmpViewState::Compared); },
+                     {}, screens_tlymmn::EndSampleMainWindow, screens_tlymmn::SamplePairTipShot});
   return screens;
 }
 }  // namespace

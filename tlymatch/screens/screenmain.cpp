@@ -111,7 +111,8 @@ bool Take(const tagScreen& screen, const std::filesystem::path& folder) {
   wxWindow* made = screen.m_make(host);
   wxWindow* target = made;
   if (!made) {
-    std::fprintf(stderr, "screens: %s: nothing was made\n", screen.m_szName);
+    // Left to the next program of the run, or not made.
+    if (!screens_tlymmn::SampleNeedsNewRun()) std::fprintf(stderr, "screens: %s: nothing was made\n", screen.m_szName);
     Destroy(frame);
     return false;
   }
@@ -145,7 +146,7 @@ bool Take(const tagScreen& screen, const std::filesystem::path& folder) {
     if (!posed.m_bOk) std::fprintf(stderr, "screens: %s: no picture was taken\n", file.string().c_str());
     MouseAway();
     if (screen.m_end) screen.m_end(made);
-    if (target != frame && wxTopLevelWindows.Find(target)) Destroy(target);
+    if (target != frame && wxTopLevelWindows.Find(target) && !screens_tlymmn::SampleKeeps(target)) Destroy(target);
     Destroy(frame);
     return ok && posed.m_bOk;
   }
@@ -167,7 +168,7 @@ bool Take(const tagScreen& screen, const std::filesystem::path& folder) {
   if (!ok) std::fprintf(stderr, "screens: %s: no picture was taken\n", file.string().c_str());
   MouseAway();
   if (screen.m_end) screen.m_end(made);
-  if (target != frame && wxTopLevelWindows.Find(target)) Destroy(target);
+  if (target != frame && wxTopLevelWindows.Find(target) && !screens_tlymmn::SampleKeeps(target)) Destroy(target);
   Destroy(frame);
   return ok;
 }
@@ -225,10 +226,41 @@ int main(int argc, char** argv) {
   // it lists the slowest at its end.
   const char* timesPath = std::getenv("TLYSCREENS_TIMES");
   FILE* times = timesPath && *timesPath ? std::fopen(timesPath, "a") : nullptr;
-  for (const tagScreen& screen : GetScreens()) {
-    if (!only.empty() && std::find(only.begin(), only.end(), screen.m_szName) == only.end()) continue;
+  // The pictures named are taken in the order named (pictures over the
+  // sample follow what the earlier ones stored in it), the others in the
+  // list's order; a name listed twice is one picture.
+  std::vector<const tagScreen*> order;
+  auto add = [&](const tagScreen& screen) {
+    for (const tagScreen* s : order)
+      if (std::string(s->m_szName) == screen.m_szName) return;
+    order.push_back(&screen);
+  };
+  if (only.empty()) {
+    for (const tagScreen& screen : GetScreens()) add(screen);
+  } else {
+    for (const std::string& name : only)
+      for (const tagScreen& screen : GetScreens())
+        if (name == screen.m_szName) add(screen);
+  }
+  // Where the run asks for it, the pictures left when this program's
+  // session is used up go to a file, for the next program of the run.
+  const char* restPath = std::getenv("TLYSCREENS_REST");
+  for (size_t i = 0; i < order.size(); ++i) {
+    const tagScreen& screen = *order[i];
     const auto start = std::chrono::steady_clock::now();
-    if (!Take(screen, folder)) rc = 1;
+    const bool ok = Take(screen, folder);
+    if (!ok && restPath && *restPath && screens_tlymmn::SampleNeedsNewRun()) {
+      if (FILE* rest = std::fopen(restPath, "w")) {
+        for (size_t j = i; j < order.size(); ++j) std::fprintf(rest, "%s\n", order[j]->m_szName);
+        std::fclose(rest);
+      } else {
+        std::fprintf(stderr, "screens: %s: the pictures left could not be written\n", restPath);
+        rc = 1;
+      }
+      ++taken;
+      break;
+    }
+    if (!ok) rc = 1;
     ++taken;
     if (times) {
       const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -236,6 +268,7 @@ int main(int argc, char** argv) {
       std::fprintf(times, "%.2f %s (scale %s)\n", took.count(), screen.m_szName, scale && *scale ? scale : "1");
     }
   }
+  screens_tlymmn::EndKeptSample();
   if (times) std::fclose(times);
   if (taken == 0) {
     std::fprintf(stderr, "screens: no window of that name\n");

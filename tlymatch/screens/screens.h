@@ -110,6 +110,26 @@ wxWindow* SampleMainWindow(wxWindow* host);
 // That window's workspace tree, taken where it lies in the window.
 wxWindow* SampleWorkspaceTree(wxWindow* host);
 void EndSampleMainWindow(wxWindow* made);
+// The pictures of one run share the sample's session: a picture that leaves
+// the window as another one starts keeps it open for that one, and its end
+// closes it only when the next picture needs it otherwise. A maker that
+// changes what the session shows beyond what a picture's end puts back
+// says so (the session is then closed at the picture's end).
+void SampleChanged();
+// Whether the top-level window is the kept session's main window (the
+// picture's end leaves it open).
+bool SampleKeeps(wxWindow* tlw);
+// The kept session's main window when it shows the state named (the
+// picture takes it on from there), else null; and the state a maker leaves
+// the session in for the next picture.
+wxWindow* SampleTakeKept(const char* state);
+void SampleKeepAs(const char* state);
+// Closes the session kept at the run's end.
+void EndKeptSample();
+// Whether the last picture was not made because this program's session is
+// used up: with TLYSCREENS_REST set, a program opens one session, and a
+// picture that needs another is left to the next program of the run.
+bool SampleNeedsNewRun();
 // The same window with the sample's customer table open in its data view:
 // while it compares, compared, and filtered on the different rows.
 // WhereClauses: compared, with the SQL tab showing the view's where clauses
@@ -153,10 +173,14 @@ wxWindow* SampleScriptAsCreate(wxWindow* host);
 // menu with its Row Filter submenu open.
 wxImage SampleColumnPopupShot(wxWindow* made);
 wxImage SampleRowFilterMenuShot(wxWindow* made);
+// The customer view side by side with a differing cell's tip shown.
+wxImage SamplePairTipShot(wxWindow* made);
 void EndSampleScript(wxWindow* made);
 // The customer table's data view in that window, compared; null (the reason
 // said) when it did not show.
-CWndOstrelCmpDBObj* SampleCustomerView(wxWindow* host, const char* folder = "Tables");
+// `again`: for a dialog over the view, the one an earlier picture of the
+// run left, when it is still shown.
+CWndOstrelCmpDBObj* SampleCustomerView(wxWindow* host, const char* folder = "Tables", bool again = true);
 // The tab controls of the main view (screens_tlymmntabs.cpp).
 wxWindow* MainTabsEmpty(wxWindow* host);
 wxWindow* MainTabsFilled(wxWindow* host);

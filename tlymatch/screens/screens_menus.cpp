@@ -12,9 +12,11 @@
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/window.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -25,7 +27,11 @@
 #include "tlymcmpu/cmplist/listctrlostrelcmpbase.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
 #include "tlymcmpu/view/wndostrelcmpdyn.h"
+#include "qvcom/values/qvgettext.h"
+#include "tlymcom/options/ostreloption.h"
 #include "tlymmn/listctrl/headerctrlbase.h"
+#include "tlymmn/mainview/wostrellayout.h"
+#include "tlymmn/mainview/wostrelview.h"
 
 extern char** environ;
 
@@ -231,6 +237,138 @@ wxImage SampleRowFilterMenuShot(wxWindow* made) {
   const wxRect cell = list->GetSubItemRect(1, std::min(1, list->GetHeaderCtrl()->GetItemCount() - 1));
   const wxPoint at = list->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
   return TakeMenu(wxGetTopLevelParent(made), at, [](wxMenu* menu) { return KeysToSubmenu(menu, "Row Filter"); });
+}
+
+// Whether a tip has come up between two grabs of the same place: the
+// theme's tips are dark boxes, so a band of pixels turned dark (a hover's
+// own changes, a scroll bar shown or a cell lit, are not).
+bool TipShown(const wxImage& before, const wxImage& now, double scale) {
+  if (!before.IsOk() || !now.IsOk() || before.GetSize() != now.GetSize()) return false;
+  const unsigned char* a = before.GetData();
+  const unsigned char* b = now.GetData();
+  size_t dark = 0;
+  const size_t n = size_t(now.GetWidth()) * size_t(now.GetHeight());
+  for (size_t i = 0; i < n * 3; i += 3)
+    if ((a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) && b[i] < 64 && b[i + 1] < 64 && b[i + 2] < 64)
+      ++dark;
+  return double(dark) > 600 * scale * scale;
+}
+
+// The customer view's two lists side by side, every row in view (customer
+// 5 hatched on SampleB's side, 6 on SampleA's; Zoë's missing email shown as
+// NULL), with the pointer resting on customer 2's differing city on
+// SampleA's side: the tip shows both sides' values. A tip, like a menu, is a
+// window of the display's own: the screen is grabbed once the tip has shown
+// below the pointer.
+wxImage SamplePairTipShot(wxWindow* made) {
+  CWndOstrelCmpDBObj* view = SampleCmpViewShown();
+  CListCtrlOstrelCmpBase* list = CustomerList();
+  if (!view || !list) {
+    std::fprintf(stderr, "screens: the customer view shows no data list\n");
+    return wxImage();
+  }
+  // Side by side for the picture. At a scale of 2 the display holds half
+  // the window: the tree and the properties are narrowed for the lists, as
+  // a user drags them, and the lower pane is hidden. The stored layout is
+  // put back afterwards.
+  CWOstrelView* main = nullptr;
+  for (wxWindow* w = view; w && !main; w = w->GetParent()) main = dynamic_cast<CWOstrelView*>(w);
+  const double k = list->GetContentScaleFactor();
+  struct Pane {
+    const char* key;
+    int narrow;
+    int stored;
+  } panes[] = {{CWOstrelView::REG_PANE_START_CX, 60, -1}, {CWOstrelView::REG_PANE_END_CX, 60, -1},
+               {CWOstrelView::REG_PANE_LOWER_CY, 40, -1}};
+  const std::string section = main ? OstrelMonitorSection(main) : std::string();
+  if (main && k > 1) {
+    for (Pane& p : panes) {
+      p.stored = COstrelOption::Get().Int(section, p.key, -1);
+      COstrelOption::Get().SaveInt(section, p.key, p.narrow);
+    }
+    main->InitPanesWidth(true);
+    main->SetShowLowerTab(false);
+  }
+  view->OnViewHorizontal();
+  struct Back {
+    CWndOstrelCmpDBObj* v;
+    CWOstrelView* main;
+    const std::string& section;
+    Pane* panes;
+    bool narrowed;
+    ~Back() {
+      wxUIActionSimulator().MouseMove(wxPoint(0, 0));
+      v->OnViewHorizontal();
+      if (!narrowed) return;
+      for (int i = 0; i < 3; ++i)
+        if (panes[i].stored < 0) COstrelOption::Get().ClearOption(section, panes[i].key);
+        else COstrelOption::Get().SaveInt(section, panes[i].key, panes[i].stored);
+      main->InitPanesWidth(true);
+      main->SetShowLowerTab(true);
+    }
+  } back{view, main, section, panes, main && k > 1};
+  ScreenPumpUntil([] { return false; }, 300);
+  // Customer 2's row and the city column.
+  int32_t row = -1, city = -1;
+  std::string label;
+  for (int32_t c = 0; c < list->GetHeaderCtrl()->GetItemCount(); ++c)
+    if (std::string(list->GetSubItemLabel(c, label)) == "city") city = c;
+  GETTEXT gt(64, 0);
+  for (int32_t r = 0; r < list->GetItemCount() && row < 0; ++r) {
+    list->GetDisplayText(r, 0, gt, 0);
+    if (gt.GetText() == "2") row = r;
+  }
+  if (row < 0 || city < 0) {
+    std::fprintf(stderr, "screens: customer 2's city is not in the list\n");
+    return wxImage();
+  }
+  // The display's input and grabs count device pixels; the windows, at a
+  // scale of 2, logical ones.
+  auto device = [k](const wxRect& r) {
+    return wxRect(int(r.x * k), int(r.y * k), int(r.width * k), int(r.height * k));
+  };
+  const wxRect cell = list->GetSubItemRect(row, city);
+  const wxRect cellOnScreen = device(wxRect(list->ClientToScreen(cell.GetPosition()), cell.GetSize()));
+  // On the cell's text, clear of a scroll bar over the list's right edge.
+  const wxPoint onCell = list->ClientToScreen(wxPoint(cell.x + std::min(cell.width / 2, 16), cell.y + cell.height / 2));
+  const wxPoint at(int(onCell.x * k), int(onCell.y * k));
+  const wxImage before = GrabScreen();
+  if (!before.IsOk()) {
+    std::fprintf(stderr, "screens: the screen could not be grabbed (is ImageMagick's import there?)\n");
+    return wxImage();
+  }
+  // The pointer moved as the toolkit moves it: onto the cell, and once the
+  // tip's text is set, a pixel on, which shows it.
+  wxUIActionSimulator sim;
+  sim.MouseMove(onCell);
+  if (!ScreenPumpUntil([&] { return list->GetToolTip() != nullptr; }, 20000)) {
+    std::fprintf(stderr, "screens: the city cell gave no tip\n");
+    return wxImage();
+  }
+  sim.MouseMove(onCell + wxPoint(1, 0));
+  // The tip's place: below the cell, from a little left of the pointer.
+  const wxRect below = wxRect(at.x - int(40 * k), cellOnScreen.GetBottom() + 2, int(480 * k), int(160 * k))
+                           .Intersect(wxRect(wxPoint(0, 0), before.GetSize()));
+  // A loaded machine may take a while to show it.
+  wxImage shown;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!shown.IsOk() && std::chrono::steady_clock::now() < giveUp) {
+    ScreenPumpUntil([] { return false; }, 200);
+    const wxImage now = GrabScreen();
+    if (now.IsOk() && TipShown(before.GetSubImage(below), now.GetSubImage(below), k)) shown = now;
+  }
+  if (!shown.IsOk()) {
+    std::fprintf(stderr, "screens: the tip did not show\n");
+    return wxImage();
+  }
+  // Drawn whole: the grab once the tip has settled.
+  ScreenPumpUntil([] { return false; }, 300);
+  wxImage settled = GrabScreen();
+  if (!settled.IsOk()) settled = shown;
+  wxRect area = device(wxGetTopLevelParent(made)->GetScreenRect());
+  area.Union(Changed(before, settled));
+  area.Intersect(wxRect(wxPoint(0, 0), settled.GetSize()));
+  return settled.GetSubImage(area);
 }
 
 }  // namespace screens_tlymmn

@@ -70,6 +70,18 @@ constexpr int kStartWaitMs = 120000;
 
 std::unique_ptr<tlyapp::CWindowSession> s_session;
 CWndOstrelCmpDBObj* s_pView = nullptr;
+// What the open session shows for the next picture of the run to take on
+// ("main": the window as the program starts; "customer:<folder>": the
+// customer table's view open and compared, for a dialog over it; a maker's
+// own, see SampleKeepAs); empty when the last picture changed it in a way
+// another picture may not show, and the session is closed at its end.
+std::string s_kept;
+// Whether this program has opened a session; and whether a picture found
+// the session used up and asks for a program of its own (a program's first
+// session is the one a user's start makes; a second one in the same
+// program finds the process-wide state an earlier one left).
+bool s_bOpened = false;
+bool s_bNewRun = false;
 
 // Runs the events and the program's idle work until the condition holds.
 bool PumpProgram(const std::function<bool()>& done) {
@@ -98,8 +110,17 @@ bool Opened(NODE* root) {
 
 wxWindow* Fail(const char* what) {
   std::fprintf(stderr, "screens: main-window: %s\n", what);
+  s_kept.clear();
   EndSampleMainWindow(nullptr);
   return nullptr;
+}
+
+// Whether the open session shows what the next picture starts from; it is
+// then the picture's from here on.
+bool TakeKept(const std::string& state) {
+  if (!s_session || s_kept != state || !s_session->GetFrame()) return false;
+  s_kept.clear();
+  return true;
 }
 
 }  // namespace
@@ -109,7 +130,27 @@ bool HasSample() {
   return folder && *folder;
 }
 
-wxWindow* SampleMainWindow(wxWindow*) {
+static wxWindow* OpenMainWindow(wxWindow* host, bool again);
+
+wxWindow* SampleMainWindow(wxWindow* host) { return OpenMainWindow(host, true); }
+
+// The window as the program starts, taken on from an earlier picture only
+// where `again` (a picture of the window as it is, while the start's own
+// work may still go on: the tabs the comparison reopens).
+static wxWindow* OpenMainWindow(wxWindow*, bool again) {
+  if (again && TakeKept("main")) {
+    s_kept = "main";
+    return s_session->GetFrame();
+  }
+  // A session left in another state is closed: the picture starts afresh,
+  // in a program of its own where the run can start one.
+  s_kept.clear();
+  EndSampleMainWindow(nullptr);
+  if (s_bOpened && std::getenv("TLYSCREENS_REST")) {
+    s_bNewRun = true;
+    return nullptr;
+  }
+  s_bOpened = true;
   // The run's home, profile and data folders are the sample's own
   // (scripts/screens.sh gives them as run-sample.sh gives them to the
   // sample's programs, and takes this window in a run of its own: the
@@ -139,6 +180,7 @@ wxWindow* SampleMainWindow(wxWindow*) {
   // the sample's profile last left it.
   const wxSize want = frame->FromDIP(wxSize(1000, 640)), display = wxGetDisplaySize();
   frame->SetSize(0, 0, std::min(want.x, display.x - 60), std::min(want.y, display.y - 60));
+  s_kept = "main";
   return frame;
 }
 
@@ -149,8 +191,18 @@ wxWindow* SampleWorkspaceTree(wxWindow* host) {
   return tree;
 }
 
-CWndOstrelCmpDBObj* SampleCustomerView(wxWindow* host, const char* folder) {
-  wxWindow* frame = SampleMainWindow(host);
+CWndOstrelCmpDBObj* SampleCustomerView(wxWindow* host, const char* folder, bool again) {
+  const std::string state = std::string("customer:") + folder;
+  // The view an earlier picture left, while the main tab control still
+  // shows it (the program's start may reopen its tabs after a picture).
+  if (again && s_pView && s_kept == state) {
+    CTabCtrlOstrelMain* tabs = s_session->GetView() ? s_session->GetView()->GetTabCtrlMain() : nullptr;
+    if (tabs && CWndOstrelCmpSchObjFcd::GetDataView(tabs->GetTabpg()) == s_pView && TakeKept(state)) {
+      s_kept = state;
+      return s_pView;
+    }
+  }
+  wxWindow* frame = OpenMainWindow(host, false);
   if (!frame) return nullptr;
   auto fail = [](const char* what) -> CWndOstrelCmpDBObj* {
     Fail(what);
@@ -193,15 +245,20 @@ CWndOstrelCmpDBObj* SampleCustomerView(wxWindow* host, const char* folder) {
       }))
     return fail("the customer table's rows did not show");
   s_pView = view;
+  s_kept = state;
   return view;
 }
 
 wxWindow* SampleCmpView(wxWindow* host, CmpViewState state) {
   // Where clauses are the stored comparisons' (the listed tables have none).
+  // A picture of the window itself, on a session of its own: one an
+  // earlier picture showed has gone on with the start's own work.
   CWndOstrelCmpDBObj* view =
-      SampleCustomerView(host, state == CmpViewState::WhereClauses ? "My Comparisons" : "Tables");
+      SampleCustomerView(host, state == CmpViewState::WhereClauses ? "My Comparisons" : "Tables", false);
   if (!view) return nullptr;
   wxWindow* frame = wxGetTopLevelParent(view);
+  // Only the view as compared is left for another picture.
+  if (state != CmpViewState::Compared) s_kept.clear();
   if (state == CmpViewState::Filtered) {
     // The different customers, in their differing columns.
     view->SetColFilter(cmpview::kColDif, 0);
@@ -303,8 +360,10 @@ wxWindow* SampleCmpView(wxWindow* host, CmpViewState state) {
 CWndOstrelCmpDBObj* SampleCmpViewShown() { return s_pView; }
 
 wxWindow* SampleCmpTreeView(wxWindow* host, bool compared, bool grid) {
-  wxWindow* frame = SampleMainWindow(host);
+  // A picture of the window, on a session of its own.
+  wxWindow* frame = OpenMainWindow(host, false);
   if (!frame) return nullptr;
+  s_kept.clear();
   NODE* root = Roots().front();
   IOstrelTree* ws = COstrelAppFcd::Get()->GetTree();
   std::vector<NODE*> children;
@@ -356,6 +415,7 @@ wxWindow* SampleCmpTreeView(wxWindow* host, bool compared, bool grid) {
 // The folder's window with the View menu's Item submenu open: the menu
 // named after the folder, its views numbered.
 void SampleItemMenuOpen(wxWindow*) {
+  s_kept.clear();
   CMainFrame* frame = s_session ? s_session->GetFrame() : nullptr;
   CTabCtrlOstrelMain* tabs = s_session && s_session->GetView() ? s_session->GetView()->GetTabCtrlMain() : nullptr;
   auto* top = tabs ? dynamic_cast<CWndOstrelCmpObjAncFcd*>(tabs->GetTabpg()) : nullptr;
@@ -419,6 +479,7 @@ void SampleToolbarMenuOpen(wxWindow*) {
 
 // The folder's window on its first side's scripts.
 void SampleFolderScripts(wxWindow*) {
+  s_kept.clear();
   CTabCtrlOstrelMain* tabs = s_session && s_session->GetView() ? s_session->GetView()->GetTabCtrlMain() : nullptr;
   auto* top = tabs ? dynamic_cast<CWndOstrelCmpObjAncFcd*>(tabs->GetTabpg()) : nullptr;
   if (!top) return;
@@ -429,7 +490,25 @@ void SampleFolderScripts(wxWindow*) {
   PumpProgram([&] { return script && script->IsShownOnScreen(); });
 }
 
+void SampleChanged() { s_kept.clear(); }
+
+bool SampleNeedsNewRun() { return s_bNewRun; }
+
+wxWindow* SampleTakeKept(const char* state) { return TakeKept(state) ? s_session->GetFrame() : nullptr; }
+
+void SampleKeepAs(const char* state) { s_kept = state; }
+
+bool SampleKeeps(wxWindow* tlw) { return s_session && !s_kept.empty() && tlw == s_session->GetFrame(); }
+
+void EndKeptSample() {
+  s_kept.clear();
+  EndSampleMainWindow(nullptr);
+}
+
 void EndSampleMainWindow(wxWindow*) {
+  // A session left as another picture starts is kept for it.
+  if (s_session && !s_kept.empty() && s_session->GetFrame()) return;
+  s_kept.clear();
   s_pView = nullptr;
   if (!s_session) return;
   // The program's exit: the window closes through the application, then its
@@ -451,8 +530,9 @@ CWndOstrelCmpFolderFcd* ShownFolderWindow() {
 }
 
 wxWindow* SampleFolderList(wxWindow* host) {
-  wxWindow* frame = SampleMainWindow(host);
+  wxWindow* frame = OpenMainWindow(host, false);
   if (!frame) return nullptr;
+  s_kept.clear();
   NODE* root = Roots().front();
   std::vector<NODE*> children;
   COstrelAppFcd::Get()->GetTree()->GetChildren(root, children);
@@ -474,8 +554,9 @@ wxWindow* SampleFolderList(wxWindow* host) {
 }
 
 wxWindow* SampleRootDataTypes(wxWindow* host) {
-  wxWindow* frame = SampleMainWindow(host);
+  wxWindow* frame = OpenMainWindow(host, false);
   if (!frame) return nullptr;
+  s_kept.clear();
   if (COstrelAppFcd::Get()->OpenNodes(Roots().front(), 0, -1) < 0) return Fail("the comparison could not be opened");
   CWndOstrelCmpDBMSRootFcd* top = nullptr;
   if (!PumpProgram([&] {

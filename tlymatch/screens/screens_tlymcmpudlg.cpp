@@ -19,8 +19,7 @@ namespace {
 std::unique_ptr<SAVEUPDATES_AS_OPT> s_options;
 
 CDialogOstrelSaveUpdatesAs* OpenDialog(wxWindow* host) {
-  if (!SampleCmpView(host, CmpViewState::Compared)) return nullptr;
-  CWndOstrelCmpDBObj* view = SampleCmpViewShown();
+  CWndOstrelCmpDBObj* view = SampleCustomerView(host);
   COstrelCmpDyn* cmp = view ? view->GetCmpDynView() : nullptr;
   if (!cmp) return nullptr;
   s_options = std::make_unique<SAVEUPDATES_AS_OPT>(UPDATESTYPE::SyncScript, cmp->GetDBMSType(1), 1);

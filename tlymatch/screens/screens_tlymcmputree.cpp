@@ -34,8 +34,12 @@ CWndOstrelCmpTree* FindTreeView(wxWindow* w) {
 }  // namespace
 
 wxWindow* SampleFolderWizard(wxWindow* host, bool script, bool settings) {
-  wxWindow* frame = SampleCmpTreeView(host, true, false);
+  // The wizards follow one another over the same folder, compared and
+  // given updates as below.
+  wxWindow* frame = SampleTakeKept("wizard");
+  if (!frame) frame = SampleCmpTreeView(host, true, false);
   if (!frame) return nullptr;
+  SampleChanged();
   CWndOstrelCmpTree* view = FindTreeView(frame);
   if (!view) return nullptr;
   CQVDialogWizard* wizard = nullptr;
@@ -71,6 +75,7 @@ wxWindow* SampleFolderWizard(wxWindow* host, bool script, bool settings) {
       return wizard->GetIndex() == 1 && wizard->GetPage() && wizard->GetPage()->IsShownOnScreen();
     });
   }
+  SampleKeepAs("wizard");
   return wizard;
 }
 

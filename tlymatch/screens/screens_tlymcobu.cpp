@@ -70,6 +70,7 @@ namespace screens_tlymcobu {
 
 wxWindow* SchObjGridMany(wxWindow* host) {
   if (!screens_tlymmn::SampleMainWindow(host)) return nullptr;
+  screens_tlymmn::SampleChanged();
   NODE* folder = SchObjSampleFolder("My Comparisons");
   if (!folder) return FailSchObjGrid("the sample's comparison shows no folder \"My Comparisons\"");
   tagSchObjGridMade& made = SchObjGridMade();
@@ -116,8 +117,11 @@ void EndSchObjGrid(wxWindow*) {
 // right, then the insert's row dragged back from the right list over the
 // left one: the row is drop-highlighted while the drag goes on.
 wxWindow* TableDataDrag(wxWindow* host) {
-  auto* page = dynamic_cast<CWndOstrelCmpTableData*>(screens_tlymmn::SampleCustomerView(host));
-  if (!page) return FailTableDataDrag("the customer table does not show in its data page");
+  auto* page = dynamic_cast<CWndOstrelCmpTableData*>(screens_tlymmn::SampleCustomerView(host, "Tables", false));
+  if (!page)
+    return screens_tlymmn::SampleNeedsNewRun() ? nullptr
+                                               : FailTableDataDrag("the customer table does not show in its data page");
+  screens_tlymmn::SampleChanged();
   CListCtrlOstrelCmpTableData* left = page->GetListCtrl(0);
   CListCtrlOstrelCmpTableData* right = page->GetListCtrl(1);
   COstrelCmpTableData* cmp = page->GetCmpTableData();

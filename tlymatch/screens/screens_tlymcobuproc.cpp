@@ -39,6 +39,7 @@ namespace screens_tlymcobu {
 
 wxWindow* ProcText(wxWindow* host) {
   if (!screens_tlymmn::SampleMainWindow(host)) return nullptr;
+  screens_tlymmn::SampleChanged();
   std::vector<NODE*> roots;
   IOstrelTree* tree = COstrelAppFcd::Get()->GetTree();
   if (tree) tree->GetCmpRoots(roots);

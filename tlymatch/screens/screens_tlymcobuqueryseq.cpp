@@ -150,7 +150,8 @@ namespace screens_tlymcobu {
 wxWindow* SampleCmpQueryData(wxWindow* host) {
   const char* screen = "cmpquery-data";
   auto* tree = dynamic_cast<CTreeCtrlOstrel*>(screens_tlymmn::SampleWorkspaceTree(host));
-  if (!tree) return FailQuerySeq(screen, "the sample's main window shows no tree");
+  if (!tree) return screens_tlymmn::SampleNeedsNewRun() ? nullptr : FailQuerySeq(screen, "the sample's main window shows no tree");
+  screens_tlymmn::SampleChanged();
   std::vector<NODE*> roots;
   COstrelAppFcd::Get()->GetTree()->GetCmpRoots(roots);
   NODE* root = roots.empty() ? nullptr : roots.front();
@@ -209,7 +210,8 @@ wxWindow* ServerCmpSeqDetail(wxWindow* host) {
     return nullptr;
   }
   auto* tree = dynamic_cast<CTreeCtrlOstrel*>(screens_tlymmn::SampleWorkspaceTree(host));
-  if (!tree) return FailQuerySeq(screen, "the sample's main window shows no tree");
+  if (!tree) return screens_tlymmn::SampleNeedsNewRun() ? nullptr : FailQuerySeq(screen, "the sample's main window shows no tree");
+  screens_tlymmn::SampleChanged();
   // The sequence on both sides, its increment and cache differing.
   if (!RunOn(conns[0], std::string("create sequence if not exists public.") + kSeqName +
                            " start with 100 increment by 1 minvalue 1 maxvalue 100000 cache 1") ||

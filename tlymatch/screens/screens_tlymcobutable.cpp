@@ -20,8 +20,9 @@
 namespace screens_tlymcobu {
 
 wxWindow* SampleTablePage(wxWindow* host, int command) {
-  CWndOstrelCmpDBObj* data = screens_tlymmn::SampleCustomerView(host);
+  CWndOstrelCmpDBObj* data = screens_tlymmn::SampleCustomerView(host, "Tables", false);
   if (!data) return nullptr;
+  screens_tlymmn::SampleChanged();
   auto fail = [](const char* what) -> wxWindow* {
     std::fprintf(stderr, "screens: cmptable: %s\n", what);
     screens_tlymmn::EndSampleMainWindow(nullptr);

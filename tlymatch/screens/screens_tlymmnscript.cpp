@@ -50,8 +50,7 @@ std::unique_ptr<CDialogOstrelItemScript> s_editor;
 long s_nScriptOid = -1;
 
 COstrelCmpDyn* CustomerCmp(wxWindow* host) {
-  if (!SampleCmpView(host, CmpViewState::Compared)) return nullptr;
-  CWndOstrelCmpDBObj* view = SampleCmpViewShown();
+  CWndOstrelCmpDBObj* view = SampleCustomerView(host);
   return view ? view->GetCmpDynView() : nullptr;
 }
 
@@ -186,10 +185,18 @@ wxWindow* SampleScriptAsCreate(wxWindow* host) {
 }
 
 void EndSampleScript(wxWindow* made) {
-  if (s_editor && made == s_editor.get()) s_editor.reset();
-  if (s_scriptAs && made == s_scriptAs.get()) s_scriptAs.reset();
-  if (made && made != s_editor.get() && made != s_scriptAs.get() && s_exec) made->Destroy();
-  EndSampleMainWindow(made);
+  if (s_editor && made == s_editor.get()) {
+    s_editor.reset();
+  } else if (s_scriptAs && made == s_scriptAs.get()) {
+    s_scriptAs.reset();
+  } else if (made && s_exec) {
+    // The run's frame, gone before the next picture makes the scripts anew;
+    // the editor's picture shows a new script, not the one run here.
+    made->Destroy();
+    ScreenPumpUntil([&] { return !wxTopLevelWindows.Find(made); });
+    s_nScriptOid = -1;
+  }
+  EndSampleMainWindow(nullptr);
 }
 
 }  // namespace screens_tlymmn

@@ -1,5 +1,10 @@
 #include "tlymcmp/compare/cmpconvert.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <type_traits>
+
 #include "qvcom/values/qvnumeric.h"
 #include "tlymcmp/compare/cmpinterval.h"
 #include "tlymcmp/compare/cmpnumber.h"
@@ -110,6 +115,51 @@ using AsHourToSecond = AsDayTime<DayTimeKind::HOUR_TO_SECOND>;
 using AsMinuteToSecond = AsDayTime<DayTimeKind::MINUTE_TO_SECOND>;
 using AsSecond = AsDayTime<DayTimeKind::SECOND>;
 
+// The integer targets read a text as the runtime library's conversions do:
+// leading blanks and a sign, then the digits; a text that is no number reads
+// as 0 and is a value. A reading beyond the target's range comes back as its
+// bound, and a bound counts as no value.
+template <class T>
+void IntegerChars(const T* t, char (&buf)[80]) {
+  size_t n = 0;
+  // Wide text gives its ASCII characters; any other character ends the number.
+  for (; t[n] && n + 1 < sizeof buf; ++n) {
+    const auto c = static_cast<uint32_t>(static_cast<std::make_unsigned_t<T>>(t[n]));
+    if (c >= 0x80) break;
+    buf[n] = static_cast<char>(c);
+  }
+  buf[n] = 0;
+}
+
+template <class V_, bool Signed>
+struct AsInteger {
+  using V = V_;
+  template <class T>
+  static bool Read(const T* t, V& v) {
+    char buf[80];
+    IntegerChars(t, buf);
+    if constexpr (Signed) {
+      const long long x = std::strtoll(buf, nullptr, 10);
+      const long long lo = std::numeric_limits<V>::min(), hi = std::numeric_limits<V>::max();
+      v = static_cast<V>(std::clamp(x, lo, hi));
+      return v != std::numeric_limits<V>::min() && v != std::numeric_limits<V>::max();
+    } else {
+      // A negative number reads as the largest value, as the library wraps it.
+      const char* p = buf;
+      while (*p == ' ' || *p == '\t') ++p;
+      const unsigned long long x = *p == '-' ? ~0ull : std::strtoull(buf, nullptr, 10);
+      v = static_cast<V>(std::min<unsigned long long>(x, std::numeric_limits<V>::max()));
+      return v != std::numeric_limits<V>::max();
+    }
+  }
+  static int Compare(const V& a, const V& b, const tagCmpFlag&) { return a < b ? -1 : a > b ? 1 : 0; }
+};
+
+using AsSBigInt = AsInteger<int64_t, true>;
+using AsUBigInt = AsInteger<uint64_t, false>;
+using AsSLong = AsInteger<int32_t, true>;
+using AsULong = AsInteger<uint32_t, false>;
+
 template <class Target, class T>
 int CompareAs(const void* l, const void* r, const tagCmpFlag& flag) {
   const T* a = static_cast<const T*>(l);
@@ -140,3 +190,13 @@ TLY_CMP_AS(INTERVAL_DAY_TO_SECOND, AsDayToSecond)
 TLY_CMP_AS(INTERVAL_HOUR_TO_SECOND, AsHourToSecond)
 TLY_CMP_AS(INTERVAL_MINUTE_TO_SECOND, AsMinuteToSecond)
 TLY_CMP_AS(INTERVAL_SECOND, AsSecond)
+
+// The integer readings.
+TLY_PFCMP(CmpSQL_VARCHAR_AS_SBIGINT) { return (void)props, CompareAs<AsSBigInt, char>(l, r, flag); }
+TLY_PFCMP(CmpSQL_WVARCHAR_AS_SBIGINT) { return (void)props, CompareAs<AsSBigInt, ushort>(l, r, flag); }
+TLY_PFCMP(CmpSQL_VARCHAR_AS_UBIGINT) { return (void)props, CompareAs<AsUBigInt, char>(l, r, flag); }
+TLY_PFCMP(CmpSQL_WVARCHAR_AS_UBIGINT) { return (void)props, CompareAs<AsUBigInt, ushort>(l, r, flag); }
+TLY_PFCMP(CmpSQL_VARCHAR_AS_SLONG) { return (void)props, CompareAs<AsSLong, char>(l, r, flag); }
+TLY_PFCMP(CmpSQL_WVARCHAR_AS_SLONG) { return (void)props, CompareAs<AsSLong, ushort>(l, r, flag); }
+TLY_PFCMP(CmpSQL_VARCHAR_AS_ULONG) { return (void)props, CompareAs<AsULong, char>(l, r, flag); }
+TLY_PFCMP(CmpSQL_WVARCHAR_AS_ULONG) { return (void)props, CompareAs<AsULong, ushort>(l, r, flag); }

@@ -1,7 +1,10 @@
 // Conversion comparators: two texts of one column ordered as values of the
 // type of the column they are paired with, so that a text key sorts in the
 // order the merge of the two sides needs. A text paired with an integer or a
-// real orders as a decimal (NUMERIC): the join reads it so.
+// real orders as a decimal (NUMERIC): the join reads it so. The integer
+// targets (SBIGINT, UBIGINT, SLONG, ULONG) order texts as the runtime
+// library reads them into a signed or unsigned 64- or 32-bit integer: a
+// text that is no number is 0, and a number beyond the range is no value.
 #pragma once
 
 #include "tlymcmp/compare/cmpdatetime.h"
@@ -22,5 +25,13 @@ TLY_PFCMP_AS(INTERVAL_DAY_TO_SECOND);
 TLY_PFCMP_AS(INTERVAL_HOUR_TO_SECOND);
 TLY_PFCMP_AS(INTERVAL_MINUTE_TO_SECOND);
 TLY_PFCMP_AS(INTERVAL_SECOND);
+TLY_PFCMP(CmpSQL_VARCHAR_AS_SBIGINT);
+TLY_PFCMP(CmpSQL_WVARCHAR_AS_SBIGINT);
+TLY_PFCMP(CmpSQL_VARCHAR_AS_UBIGINT);
+TLY_PFCMP(CmpSQL_WVARCHAR_AS_UBIGINT);
+TLY_PFCMP(CmpSQL_VARCHAR_AS_SLONG);
+TLY_PFCMP(CmpSQL_WVARCHAR_AS_SLONG);
+TLY_PFCMP(CmpSQL_VARCHAR_AS_ULONG);
+TLY_PFCMP(CmpSQL_WVARCHAR_AS_ULONG);
 
 #undef TLY_PFCMP_AS

@@ -297,7 +297,10 @@ void COstrelCmpTable::InitCmpInfoMap() {
   // that type.
   cvt(NT, DEC + REAL + DBL, CmpSQL_VARCHAR_AS_NUMERIC);
   cvt(WT, DEC + REAL + DBL, CmpSQL_WVARCHAR_AS_NUMERIC);
-  // The join reads a text paired with an integer as a decimal.
+  // The join reads a text paired with an integer as a decimal, so its key
+  // sorts as one too. The integer readings (CmpSQL_VARCHAR_AS_SLONG and its
+  // kin) would sort '1.5' with 1 and 'abc' with 0, rows the join then does
+  // not match: they are not the key order of these pairs.
   cvt(NT, INT, CmpSQL_VARCHAR_AS_NUMERIC);
   cvt(WT, INT, CmpSQL_WVARCHAR_AS_NUMERIC);
   cvt(NT, DATE, CmpSQL_VARCHAR_AS_TYPE_DATE);

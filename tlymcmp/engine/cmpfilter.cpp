@@ -48,14 +48,66 @@ int32_t InvertRowFilterOption(tagCmpRowFilterOption& opt, const std::vector<tagC
 
 namespace {
 
+// What the helpers of one filter pass share.
+struct tagFilterRun {
+  const std::function<bool(uint64_t)>* m_pPass = nullptr;
+  int64_t m_nLimit = -1;          // answers a helper keeps room for; -1 its whole slice
+  uint64_t m_nMost = 0;           // passing results a helper looks for
+  uint64_t m_nReserveLimit = 0;   // the most room a helper may ask for
+  CQVThread* m_pThread = nullptr;  // the caller's worker thread, whose stop ends the helpers
+  std::atomic<bool> m_bStop{false};
+  std::mutex m_lock;
+  std::condition_variable m_cv;
+  size_t m_nRunning = 0;
+};
+
 // One helper's slice and its answers, one byte per result.
 struct tagFilterHelper {
+  tagFilterRun* m_pRun = nullptr;
   tagFilterSlice m_slice;
   std::vector<uint8_t> m_vPass;
   bool m_bFailed = false;   // no room for the answers
   bool m_bStopped = false;  // ended before the end of its slice
   std::thread m_thread;
 };
+
+// The thread procedure of a filter helper (param: its tagFilterHelper):
+// tests the results of its slice until it found the pass's most, or until
+// the pass or the caller's thread is stopped. 0 done, 4096 stopped, -1 no
+// room for the answers (reported as the last message).
+uint32_t FilterHelperProc(void* param) {
+  auto* h = static_cast<tagFilterHelper*>(param);
+  tagFilterRun& run = *h->m_pRun;
+  const uint64_t room =
+      run.m_nLimit < 0 ? h->m_slice.m_nEnd - h->m_slice.m_nFirst : static_cast<uint64_t>(run.m_nLimit);
+  try {
+    if (room > run.m_nReserveLimit) throw std::bad_alloc();
+    h->m_vPass.reserve(room);
+  } catch (const std::bad_alloc&) {
+    h->m_bFailed = true;
+  }
+  if (h->m_bFailed) {
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to reserve " + std::to_string(room) + " items for filtering",
+                                 "Filter", 0, "FilterDataHelperThread", -1);
+  } else {
+    uint64_t passed = 0;
+    for (uint64_t id = h->m_slice.m_nFirst; id < h->m_slice.m_nEnd && passed < run.m_nMost; ++id) {
+      if (run.m_bStop || (run.m_pThread && run.m_pThread->IsStopSignaled())) {
+        h->m_bStopped = true;
+        break;
+      }
+      const bool ok = (*run.m_pPass)(id);
+      h->m_vPass.push_back(ok ? 1 : 0);
+      passed += ok;
+    }
+  }
+  {
+    std::lock_guard<std::mutex> g(run.m_lock);
+    --run.m_nRunning;
+  }
+  run.m_cv.notify_all();
+  return h->m_bFailed ? static_cast<uint32_t>(-1) : h->m_bStopped ? 4096u : 0u;
+}
 
 }  // namespace
 
@@ -109,51 +161,26 @@ int32_t COstrelCmpBase::RunFilterPass(const std::function<bool(uint64_t)>& pass,
   const std::vector<tagFilterSlice> slices = PlanFilterSlices(n, GetFilterCoreCount());
   const size_t own = thread ? 1 : 0;  // a worker thread filters slice 0 itself
   std::vector<std::unique_ptr<tagFilterHelper>> helpers;
-  std::atomic<bool> stopHelpers{false};
-  std::mutex doneLock;
-  std::condition_variable doneCv;
-  size_t running = 0;
+  tagFilterRun run;
+  run.m_pPass = &pass;
+  run.m_nLimit = limit;
+  run.m_nMost = most;
+  run.m_nReserveLimit = GetFilterReserveLimit();
+  run.m_pThread = thread;
   for (size_t i = own; i < slices.size(); ++i) {
     auto h = std::make_unique<tagFilterHelper>();
+    h->m_pRun = &run;
     h->m_slice = slices[i];
     helpers.push_back(std::move(h));
   }
-  running = helpers.size();
+  run.m_nRunning = helpers.size();
   for (auto& hp : helpers) {
-    tagFilterHelper* h = hp.get();
-    auto work = [&, h] {
-      const uint64_t room = limit < 0 ? h->m_slice.m_nEnd - h->m_slice.m_nFirst : static_cast<uint64_t>(limit);
-      try {
-        if (room > GetFilterReserveLimit()) throw std::bad_alloc();
-        h->m_vPass.reserve(room);
-      } catch (const std::bad_alloc&) {
-        h->m_bFailed = true;
-      }
-      if (h->m_bFailed) {
-        CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to reserve " + std::to_string(room) + " items for filtering",
-                                     "Filter", 0, "FilterDataHelperThread", -1);
-      } else {
-        uint64_t passed = 0;
-        for (uint64_t id = h->m_slice.m_nFirst; id < h->m_slice.m_nEnd && passed < most; ++id) {
-          if (stopHelpers || stopNow()) {
-            h->m_bStopped = true;
-            break;
-          }
-          const bool ok = pass(id);
-          h->m_vPass.push_back(ok ? 1 : 0);
-          passed += ok;
-        }
-      }
-      std::lock_guard<std::mutex> g(doneLock);
-      --running;
-      doneCv.notify_all();
-    };
     try {
-      h->m_thread = std::thread(work);
+      hp->m_thread = std::thread(FilterHelperProc, hp.get());
     } catch (const std::system_error&) {
       CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create filter helper thread", "Create Thread", 0,
                                    "FilterDataEx", -1);
-      stopHelpers = true;
+      run.m_bStop = true;
       for (auto& other : helpers)
         if (other->m_thread.joinable()) other->m_thread.join();
       return -1;
@@ -176,9 +203,9 @@ int32_t COstrelCmpBase::RunFilterPass(const std::function<bool(uint64_t)>& pass,
   }
   if (!thread) {
     // The interface thread waits a bounded time, then stops the helpers.
-    std::unique_lock<std::mutex> g(doneLock);
-    if (!doneCv.wait_for(g, std::chrono::milliseconds(m_nFilterWaitMs), [&] { return running == 0; })) {
-      stopHelpers = true;
+    std::unique_lock<std::mutex> g(run.m_lock);
+    if (!run.m_cv.wait_for(g, std::chrono::milliseconds(m_nFilterWaitMs), [&] { return run.m_nRunning == 0; })) {
+      run.m_bStop = true;
       g.unlock();
       OnFilterHelpersStopping();
     }

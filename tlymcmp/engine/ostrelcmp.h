@@ -557,6 +557,22 @@ class COstrelCmp : public COstrelCmpBase {
     }
     return key.size();
   }
+  // The key in effect with what decides its order (tagCmpKey): its pair count.
+  uint32_t GetEffectiveKey(tagCmpKey& key) const {
+    key.Clear();
+    GetEffectiveKey(key.m_vPairs);
+    for (const tagColPair& p : key.m_vPairs)
+      for (int s : aDoBoth) {
+        const tagBoundColAttr* a = GetDo(s)->GetResultSetBCA(p.m_aCol[s]);
+        const tagRsColExCmp* ex = GetDo(s)->GetResultSetColEx(p.m_aCol[s]);
+        key.m_vProps.push_back(ex ? ex->m_cp : tagCmpProperty());
+        if (a && IsFixedChar(a->m_nSQLType)) key.m_bFixedChar[s] = true;
+        if (a && a->m_nCType == SQL_C_TYPE_TIMESTAMP) key.m_bTimestamp = true;
+      }
+    for (int s : aDoBoth) key.m_sqlChar[s] = GetSQLChar(s);
+    key.m_tsPrec = GetTsPrec();
+    return static_cast<uint32_t>(key.m_vPairs.size());
+  }
   // The image of the side's row of a result: 0 with `image` cleared when the
   // result or the row is missing or the row store keeps no image, else 1.
   int32_t GetItemIDImageInfo(uint64_t itemID, ImageInfo& image, int side) const {
@@ -626,10 +642,26 @@ class COstrelCmp : public COstrelCmpBase {
   };
   tagColCmp MakeColCmp(const DoT* const dos[2], const tagColPair& pair, uint32_t flags) const;
   int32_t CompareCol(const tagColCmp& cc, const RowT* const rows[2]) const;
-  int32_t CompareColValues(const tagColCmp& cc, const void* const vals[2], const tagCmpFlag& flag) const {
+  // The comparator call for two present values of a looked-up pair.
+  int32_t CompareColEx(const tagColCmp& cc, const void* const vals[2], const tagCmpFlag& flag) const {
     if (cc.m_bSortOrder)
       return COstrelCmpTable::CompareForSort(cc.m_nType[0], cc.m_nType[1], vals[0], vals[1], flag, cc.m_pCmpCp);
     return CompareValues(cc.m_nType[0], cc.m_nType[1], vals[0], vals[1], flag, cc.m_pCmpCp);
+  }
+  // The comparator call for two present values of a column pair of two
+  // stores, under the given compare properties (null: the columns' own).
+  // With convert, and when the comparison is not inline and the other side
+  // has a result set, the first store's values are ordered as the join
+  // compares them with the column they are matched with (a side's key
+  // order); otherwise the cell of the two columns' types decides.
+  int32_t CompareColEx(const DoT* const dos[2], const void* const vals[2], const tagCmpFlag& flag,
+                       const tagColPair& pair, const tagCmpProperty* const props[2], bool convert) const {
+    tagColCmp cc = MakeColCmp(dos, pair, convert ? CMP_CONVERT : 0);
+    if (!cc.m_bValid) return 0;
+    if (props)
+      for (int s : aDoBoth)
+        if (props[s] && !(cc.m_bSortOrder && s == 1)) cc.m_pCmpCp[s] = props[s];
+    return CompareColEx(cc, vals, flag);
   }
   // Two rows of one store over a column list, each column against itself.
   int32_t CompareForSort(const DoT& d, const RowT* a, const RowT* b, const std::vector<uint32_t>& cols) const {
@@ -719,6 +751,12 @@ class COstrelCmp : public COstrelCmpBase {
   // ---- the comparison --------------------------------------------------------------------------
   // 0 done, 4096 stopped, -1 out of memory.
   int32_t Compare();
+  // The compare step of a retrieve, once both sides are read (counts: the
+  // rows read per side): the join of the two sides, as Compare.
+  int32_t ProcessRetrieve(const uint64_t counts[2]) {
+    (void)counts;
+    return Compare();
+  }
   void InitComparison();
   virtual int32_t Tallymatch();
 

@@ -772,9 +772,7 @@ void COstrelCmpBase::CaptureSQLChar(int side) {
   if (!IsSQLCharApplicable()) return;
   std::lock_guard g1(m_lockCapture[side & 1]);
   std::lock_guard g2(m_lockCmprsnRow);
-  bool unset = false;
-  const RTRIM& mode = GetEffectivePropertySQLCharRTrim(side, unset);
-  m_sqlChar[side & 1].Set(mode, unset);
+  GetEffectivePropertySQLCharRTrim(m_sqlChar[side & 1], side);
 }
 
 void COstrelCmpBase::CaptureTsPrec() {

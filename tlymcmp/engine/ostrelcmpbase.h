@@ -61,6 +61,35 @@
 #include "tlymrdo/tables/ostrelcomparisonsort.h"
 #include "tlymrdo/tables/ostrelresultsetxref.h"
 
+// The comparison key in effect and what else decides the order of its rows:
+// the key's column pairs with each pair's compare properties (left, then
+// right), per side whether a key column is a fixed-length text and the
+// side's right trim of such texts, whether a key column binds as a
+// timestamp and the timestamp precision. Two keys that are equal order and
+// match the rows of the sides alike: a trim or a precision counts only
+// where a key column is of its kind.
+struct tagCmpKey {
+  std::vector<tagColPair> m_vPairs;
+  std::vector<tagCmpProperty> m_vProps;  // two per pair: left, right
+  bool m_bFixedChar[2] = {false, false};
+  tagSQLChar m_sqlChar[2];
+  bool m_bTimestamp = false;
+  tagTsPrec m_tsPrec;
+
+  void Clear() { *this = tagCmpKey(); }
+  bool operator==(const tagCmpKey& o) const {
+    if (m_vPairs != o.m_vPairs || m_vProps.size() != o.m_vProps.size()) return false;
+    for (size_t i = 0; i < m_vProps.size(); ++i)
+      if (!m_vProps[i].SameFlags(o.m_vProps[i])) return false;
+    for (int s : aDoBoth) {
+      if (m_bFixedChar[s] != o.m_bFixedChar[s]) return false;
+      if (m_bFixedChar[s] && m_sqlChar[s] != o.m_sqlChar[s]) return false;
+    }
+    return m_bTimestamp == o.m_bTimestamp && (!m_bTimestamp || m_tsPrec == o.m_tsPrec);
+  }
+  bool operator!=(const tagCmpKey& o) const { return !(*this == o); }
+};
+
 class COstrelCmpSettings;
 class COstrelScriptAs;
 class DBMSTYPE;
@@ -497,6 +526,10 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   const DECIMALS_MATH& GetEffectivePropertyTsPrecDecimalsMath() const;
   const RTRIM& GetEffectivePropertySQLCharRTrim(int side, bool& unset) const;
   const RTRIM& GetEffectivePropertyUpdSQLCharRTrim(int side, bool& unset) const;
+  // The same, stored into the record (the mode and whether the own setting
+  // is unset); the mode is returned.
+  const RTRIM& GetEffectivePropertySQLCharRTrim(tagSQLChar& out, int side) const;
+  const RTRIM& GetEffectivePropertyUpdSQLCharRTrim(tagSQLChar& out, int side) const;
   virtual bool GetEffectivePropertyAllowUpdate(int side) const;
   // With no value here or above: the side's DBMS default.
   int64_t GetEffectivePropertyCommitInterval(int side) const;

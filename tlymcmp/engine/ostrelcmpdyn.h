@@ -359,6 +359,10 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   // kind's file-name label when it has one.
   const char* GetSaveUpdatesAsFileName(std::string& name, const UPDTYPE& kind, int side) const override;
   COstrelCmpSettings* GetSettingsCmp() const { return m_pSettingsCmp; }
+  // Every column of the side is left out of its select: the side may leave
+  // columns out, a column settings comparison holds rows for the side, and
+  // each of them is left out. Such a side has nothing to read.
+  bool IsExcludeFromSelectAll(int side) const;
   uint16_t GetResultSetColMatchedCount() const override;
   void ClearSettings() override;
   // The side's primary-key (else result-set key) columns its settings rows

@@ -128,6 +128,14 @@ IOstrelCmpSettingsSubject& COstrelCmpDyn::GetSettingsSubject() {
   return *m_pSubject;
 }
 
+bool COstrelCmpDyn::IsExcludeFromSelectAll(int side) const {
+  const bool allow = m_pSubject ? m_pSubject->AllowExcludeFromSelect() : true;
+  if (!allow || !m_pSettingsCmp) return false;
+  const uint64_t rows = m_pSettingsCmp->GetRowCount(side & 1);
+  const int16_t excluded = GetColExcludeSelCount(side & 1);
+  return rows != 0 && excluded > 0 && rows == static_cast<uint64_t>(excluded);
+}
+
 int32_t COstrelCmpDyn::GetResultSetInfo(CQVSQLColumns& side0, CQVSQLColumns& side1, uint32_t flags) {
   CQVSQLColumns* out[2] = {&side0, &side1};
   int32_t rc[2] = {-1, -1};

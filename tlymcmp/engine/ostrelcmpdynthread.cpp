@@ -612,7 +612,7 @@ int32_t COstrelCmpDyn::RetrieveNormal(uint64_t counts[2], const tagRetParam& par
   int32_t rc = followRc;
   if (!followed) {
     std::lock_guard compare(m_lockCompare);  // no filter or sort pass meanwhile
-    rc = Compare();
+    rc = ProcessRetrieve(counts);
   }
   if (rc < 0) return fail(rc);
   SetRetrieved(true);

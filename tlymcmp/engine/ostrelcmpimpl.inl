@@ -93,7 +93,7 @@ int32_t COstrelCmp<T>::CompareCol(const tagColCmp& cc, const RowT* const rows[2]
   if (null0 || null1) {
     c = null0 ? -1 : 1;
   } else {
-    c = CompareColValues(cc, v, flag);
+    c = CompareColEx(cc, v, flag);
     if (flag.HasError() && !(cc.m_nFlags & CMP_CONVERT)) AddCompareErrors(1, cc.m_pair);
     if (c == 0 || flag.HasError()) return c;
   }
@@ -119,7 +119,7 @@ int32_t COstrelCmp<T>::CompareCol(const tagColCmp& cc, const RowT* const rows[2]
   if (countsAsNull(0) && countsAsNull(1)) return 0;
   if (!trimmed) return c;
   tagCmpFlag again(len[0], len[1], a[0]->m_nDecimalDigits, a[1]->m_nDecimalDigits, GetTsPrec(), true);
-  return CompareColValues(cc, v, again);
+  return CompareColEx(cc, v, again);
 }
 
 template <class T>

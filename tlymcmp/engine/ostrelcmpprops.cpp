@@ -456,6 +456,20 @@ const RTRIM& COstrelCmpBase::GetEffectivePropertyUpdSQLCharRTrim(int side, bool&
   return unset ? inherited : own;
 }
 
+const RTRIM& COstrelCmpBase::GetEffectivePropertySQLCharRTrim(tagSQLChar& out, int side) const {
+  bool unset = false;
+  const RTRIM& mode = GetEffectivePropertySQLCharRTrim(side, unset);
+  out.Set(mode, unset);
+  return mode;
+}
+
+const RTRIM& COstrelCmpBase::GetEffectivePropertyUpdSQLCharRTrim(tagSQLChar& out, int side) const {
+  bool unset = false;
+  const RTRIM& mode = GetEffectivePropertyUpdSQLCharRTrim(side, unset);
+  out.Set(mode, unset);
+  return mode;
+}
+
 bool COstrelCmpBase::GetEffectivePropertyAllowUpdate(int side) const {
   if (IsReadOnly(side) || !IsValidCmprsn() || IsSetActive()) return false;
   bool unset;

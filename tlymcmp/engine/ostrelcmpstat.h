@@ -61,16 +61,16 @@ class COstrelCmpStat : public COstrelCmp<T> {
   // result (0, or 4096 stopped), or the first failing side's.
   int32_t RetrieveCompare() {
     this->FreeResults();
-    for (int s : {0, 1}) {
+    uint64_t counts[2] = {0, 0};
+    for (int s : aDoBoth) {
       DoT* d = GetStatDo(s);
       if (!d) return -1;
-      uint64_t count = 0;
-      const int16_t rc = d->Retrieve(count);
+      const int16_t rc = d->Retrieve(counts[s]);
       if (rc != 0 && rc != 1 && rc != SQL_NO_DATA) return rc < 0 ? rc : -1;
     }
     this->SetRetrieved(true);
     this->SetColumnsXRef();
-    const int32_t rc = this->Compare();
+    const int32_t rc = this->ProcessRetrieve(counts);
     if (rc == 0 && IsPostCompareSort()) SortResults();
     return rc;
   }

@@ -589,6 +589,14 @@ int32_t COstrelSyncExec::RunTypeRows(size_t type) {
             std::find(cols.begin(), cols.end(), static_cast<uint32_t>(m_nIdentityCol)) != cols.end())
           ++m_nIdentityUpdates;
         m_cmp.SetItemIDSyncResult(id, m_nSide, nullptr, true, m_opt.m_bDirect, static_cast<int16_t>(cols.size()));
+        // Further results of the statement (a count or rows a trigger
+        // gives back) are dropped before the statement runs for the next
+        // row, so that a driver finds no results of the last row pending.
+        if (m_bTrans)
+          while (true) {
+            const SQLRETURN more = SQLMoreResults(s->m_stmt.GetHandle());
+            if (more != SQL_SUCCESS && more != SQL_SUCCESS_WITH_INFO) break;
+          }
         // Under autocommit every row is committed as it is written: none
         // can be lost with the connection, and none is written again.
         if (m_bTrans) m_vSinceCommit.push_back({type, Pending{id, cols}});

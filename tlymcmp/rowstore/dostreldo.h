@@ -21,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qvcom/base/qvutf.h"
@@ -86,6 +87,14 @@ struct RsColEx<T> {
 };
 }  // namespace dostreldo
 
+// Texts ordered by their bytes, unsigned, as strcmp orders them. Transparent:
+// a map or set keyed by texts finds a C string or a view without making a
+// string of it, and a set of C strings keeps its callers' pointers.
+struct CStringCharPtrLess {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return a < b; }
+};
+
 // The two tables of a column's display substitution: values to images, and
 // values to texts. (Defined outside tagValueMap: Clang cannot default-construct
 // a nested class with member initializers inside its enclosing class, as
@@ -93,12 +102,12 @@ struct RsColEx<T> {
 struct tagValueMapImage {
   bool m_bHasNull = false;
   int32_t m_nNullImage = 0;
-  std::map<std::string, uint32_t> m_map;
+  std::map<std::string, uint32_t, CStringCharPtrLess> m_map;
 };
 struct tagValueMapStr {
   bool m_bHasNull = false;
   std::string m_strNull;
-  std::map<std::string, std::string> m_map;
+  std::map<std::string, std::string, CStringCharPtrLess> m_map;
 };
 
 // Display substitution of a column's values; assigning copies the tables.
@@ -248,6 +257,15 @@ class CDOstrelDo : public CQVDataObject<T> {
   bool HasResultSet() const { return m_nResultSetColCount != 0; }
   const char* GetResultSetColName(int64_t i) const { return IsResultSetCol(i) ? m_vCols[i].m_rs.m_pBCA->m_szName : nullptr; }
   tagBoundColAttr* GetResultSetBCA(int64_t i) const { return IsResultSetCol(i) ? m_vCols[i].m_rs.m_pBCA : nullptr; }
+  // The in-row address of a result-set column's value: the value itself, or
+  // for a dynamic column the slot that holds its buffer's pointer (where
+  // GetVal gives the buffer). Null when the row or the column is not one of
+  // this store's.
+  void* GetValPtr(const RowT* row, int64_t col) const {
+    const tagBoundColAttr* a = row ? GetResultSetBCA(col) : nullptr;
+    if (!a || a->m_nValueOffset + sizeof(void*) > this->GetRowSize()) return nullptr;
+    return this->GetValPtrDyn(row, *a);
+  }
   NAMEDPARMATTR* GetResultSetNPA(int64_t i) const { return IsDataObjectCol(i) ? m_vCols[i].m_rs.m_pNPA : nullptr; }
   int16_t GetResultSetDataType(int64_t i) const { return IsResultSetCol(i) ? m_vCols[i].m_rs.m_pBCA->m_nSQLType : 0; }
   uint16_t GetResultSetDataTypeID(int64_t i) const {
@@ -614,7 +632,7 @@ class CDOstrelDo : public CQVDataObject<T> {
     vm.m_image.emplace();
     vm.m_image->m_bHasNull = hasNull;
     vm.m_image->m_nNullImage = nullImage;
-    vm.m_image->m_map = images;
+    vm.m_image->m_map = {images.begin(), images.end()};
     m_vCols[i].m_rs.m_valueMap = std::move(vm);
   }
   void SetStrMap(int64_t i, const char* nullText, const std::map<std::string, std::string>& texts) {
@@ -624,7 +642,7 @@ class CDOstrelDo : public CQVDataObject<T> {
     vm.m_str.emplace();
     vm.m_str->m_bHasNull = nullText != nullptr;
     vm.m_str->m_strNull = nullText ? nullText : "";
-    vm.m_str->m_map = texts;
+    vm.m_str->m_map = {texts.begin(), texts.end()};
     m_vCols[i].m_rs.m_valueMap = std::move(vm);
   }
 

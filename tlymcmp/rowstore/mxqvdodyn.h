@@ -185,6 +185,19 @@ class MXQVDoDyn : public BASE {
     ClearBoundAttr();
   }
 
+  // The buffer-length rules of a column catalogue row (its type, column size,
+  // octet length and digits) for the C type it binds as: len in, the type's
+  // default length (0: from the column), and out, the bind length; with the
+  // smaller-buffer diagnostic when the driver reports too few octets.
+  static void AdjustBufferLength(CQVTr* tr, int64_t& len, int16_t cType, const DESCROW& row) {
+    len = qvdodyn::GetBufferLength(tr, len, cType, qvdodyn::Describe(const_cast<DESCROW&>(row)));
+  }
+  // -1 for a type without signed and unsigned forms, else 0 when the row
+  // says unsigned and 1 otherwise.
+  static int16_t GetSignedAttribute(const DESCROW& row) {
+    return qvdodyn::GetSign(qvdodyn::Describe(const_cast<DESCROW&>(row)));
+  }
+
   // ---- hooks ----------------------------------------------------------------------------
   virtual int32_t AdjustResultSetInfo(CQVSQLColumns&, CQVTr*) { return 0; }
   virtual int16_t GetIdentityType(const DESCROW& row) {

@@ -25,7 +25,7 @@ int32_t MXQVDoDyn<BASE, DESCROW>::GetDoColAttr(std::vector<tagStructDoColAttr>& 
     if (!desc.m_pRow) continue;
     tagDynColDesc d = qvdodyn::Describe(*desc.m_pRow);
     tagStructDoColAttr e;
-    e.m_nSign = qvdodyn::GetSign(d);
+    e.m_nSign = GetSignedAttribute(*desc.m_pRow);
     const tagDataTypeInfo& info = CQVODBCDataType::Get().GetDataTypeInfo(d.m_nSQLType, e.m_nSign);
     // A type the registry cannot bind is left out of the store.
     if (&info == &CQVODBCDataType::NotFound || info.m_nID == 0) continue;
@@ -90,7 +90,8 @@ int32_t MXQVDoDyn<BASE, DESCROW>::SetDataObject() {
     Slot s{&e, qvdodyn::Describe(*e.m_pRow), 0, 0, qvdodyn::DynSlotSize, e.m_bDynBuf, 0};
     int64_t len = 0;
     if (!s.dyn || e.m_bSoftDynBuf) {
-      len = qvdodyn::GetBufferLength(tr, e.m_pInfo->m_nBufSize, e.m_pInfo->m_nCType, s.d);
+      len = e.m_pInfo->m_nBufSize;
+      AdjustBufferLength(tr, len, e.m_pInfo->m_nCType, *e.m_pRow);
       if (len < 1 && !s.dyn) {
         std::string text = "Invalid buffer size " + std::to_string(len) + " for " + (s.d.m_szName ? s.d.m_szName : "");
         CQVMsg::Get().Log(LOGTYPE::DIAG, text.c_str());

@@ -124,10 +124,21 @@ struct FKGate {
   }
 };
 
-// A helper thread's body: once every helper exists, its slice of the
-// tables; -1 without work when the helpers were let go.
-int32_t RetrieveFKHelperProc(FKGate& gate, FKShared& sh, FKSlice& slice) {
-  return gate.WaitRun() ? RetrieveFKHelperThread(sh, slice) : -1;
+// What one helper thread works on.
+struct FKHelper {
+  FKGate* gate = nullptr;
+  FKShared* shared = nullptr;
+  FKSlice* slice = nullptr;
+};
+
+// The thread procedure of a helper (param: its FKHelper): once the gate lets
+// the helpers run, reads the keys of its slice of the tables; a gate closed
+// on a failure lets it go without work (-1). The slice's result is also the
+// exit code.
+uint32_t RetrieveFKHelperProc(void* param) {
+  auto* h = static_cast<FKHelper*>(param);
+  h->slice->rc = h->gate->WaitRun() ? RetrieveFKHelperThread(*h->shared, *h->slice) : -1;
+  return static_cast<uint32_t>(h->slice->rc);
 }
 
 }  // namespace
@@ -167,11 +178,13 @@ int32_t RetrieveDependencyInfo(IOstrelFKSource& source, const std::vector<tagDBO
 
   int32_t result = 0;
   FKGate gate;
+  std::vector<FKHelper> records(threads);
   std::vector<std::thread> made;
   for (size_t i = 1; i < threads; ++i) {
     std::thread th;
-    FKSlice* slice = &slices[i];
-    if (!source.StartHelper(th, [&gate, &sh, slice] { slice->rc = RetrieveFKHelperProc(gate, sh, *slice); })) {
+    FKHelper* record = &records[i];
+    *record = {&gate, &sh, &slices[i]};
+    if (!source.StartHelper(th, [record] { RetrieveFKHelperProc(record); })) {
       CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create retrieve FK helper thread", "Create Thread", 0,
                                    "RetrieveDependencyInfo", -1);
       result = -1;

@@ -28,6 +28,21 @@ bool COstrelSyncOpRun::IsInDependencies(NODE* node) {
   return false;
 }
 
+void COstrelSyncOpRun::ClearDependInfo() {
+  std::lock_guard g(m_lock);
+  m_deps.clear();
+  m_avail.clear();
+  m_nRunning = 0;
+  m_bSentinel = true;
+  m_cv.notify_all();
+}
+
+uint32_t COstrelSyncOpRun::SynchronizeHelperProc(void* param) {
+  auto* p = static_cast<tagHelperParam*>(param);
+  p->m_nResult = p->m_pRun->SynchronizeHelper(p->m_nID, *p->m_pOp);
+  return static_cast<uint32_t>(p->m_nResult);
+}
+
 void COstrelSyncOpRun::OnNodeOpEnd(const tagSyncDataItem& op, bool failed) {
   std::lock_guard g(m_lock);
   --m_nRunning;
@@ -98,13 +113,13 @@ int32_t COstrelSyncOpRun::Run(int32_t helpers, const RunOp& run) {
     if (m_deps.empty() && m_avail.empty()) return 0;
   }
   if (helpers < 1) helpers = 1;
-  std::vector<int32_t> results(static_cast<size_t>(helpers), 0);
+  std::vector<tagHelperParam> params(static_cast<size_t>(helpers));
   std::vector<std::thread> threads;
   bool made = true;
   for (int32_t i = 0; i < helpers && made; ++i) {
+    params[size_t(i)] = {this, i + 1, &run, 0};
     try {
-      threads.emplace_back(
-          [this, i, &run, &results] { results[static_cast<size_t>(i)] = SynchronizeHelper(i + 1, run); });
+      threads.emplace_back(SynchronizeHelperProc, &params[size_t(i)]);
     } catch (const std::system_error&) {
       // The helpers made so far are told to stop, never left waiting.
       made = false;
@@ -112,8 +127,9 @@ int32_t COstrelSyncOpRun::Run(int32_t helpers, const RunOp& run) {
     }
   }
   for (std::thread& t : threads) t.join();
+  ClearDependInfo();
   if (!made) return -1;
-  for (int32_t r : results)
-    if (r & RC_STOPPED) return RC_STOPPED;
+  for (size_t i = 0; i < threads.size(); ++i)
+    if (params[i].m_nResult & RC_STOPPED) return RC_STOPPED;
   return m_failed.empty() ? 0 : -1;
 }

@@ -41,8 +41,23 @@ class COstrelSyncOpRun {
   // Whether an operation of `node` still takes part in the waits between
   // operations (others wait for it, or it waits for others).
   bool IsInDependencies(NODE* node);
+  // Empties the dependency state: the waiting and the ready operations, and
+  // the end of the work. Run does it once its helpers ended, so that nothing
+  // is pending after a run, whether it ran out of work or was stopped; what
+  // failed and what was skipped stays to be reported.
+  void ClearDependInfo();
 
  private:
+  // What one helper thread is given, and its result.
+  struct tagHelperParam {
+    COstrelSyncOpRun* m_pRun = nullptr;
+    int32_t m_nID = 0;  // 1-based
+    const RunOp* m_pOp = nullptr;
+    int32_t m_nResult = 0;
+  };
+  // The thread procedure of a helper (param: its tagHelperParam): runs
+  // SynchronizeHelper and keeps its result. 0 ran out of work, 4096 stopped.
+  static uint32_t SynchronizeHelperProc(void* param);
   // 0 ran out of work, 4096 stopped.
   int32_t SynchronizeHelper(int32_t id, const RunOp& run);
   void OnNodeOpEnd(const tagSyncDataItem& op, bool failed);

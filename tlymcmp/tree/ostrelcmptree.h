@@ -456,6 +456,12 @@ class COstrelCmpTree : public COstrelBaseDo<TDOstrelCmpTree>, public IOstrelNode
   // The threads a tree task starts register here (the tasks fill it).
   void AddToSpawned(CQVThread* thread, int64_t rowID, const SYNCDATAOP& op, int side);
   void RemoveFromSpawned(CQVThread* thread);
+  // A helper of a task meets an item whose comparison already runs on a
+  // thread started elsewhere (its retrieve answered 1): waits for the first
+  // of that thread's end and the stop event (none: the thread's end only).
+  // 0 when the thread ended and the item can be taken again, RC_STOPPED when
+  // the stop came first. wait: the helper's wait is logged as a status.
+  int32_t RetrieveOnThreadExit(NODE* node, CQVThread* thread, plt::Event* stop, bool wait);
 
   // ---- run log of scheduled runs: 0, or -1 on failure (logged; the task goes on)
   // Writes one Pending run row per item and one side row per distinct side.

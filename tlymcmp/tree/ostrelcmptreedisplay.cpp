@@ -190,7 +190,7 @@ const char* CmpTreeCountPen(COstrelCmpTree& tree, GETTEXT& text, uint64_t rowID,
                             int optionPen) {
   if (tagPenAttr* pen = CmpTreePen(text)) {
     if (value > 0 && ind != tagTreeCounter::NULL_IND)
-      *pen = COstrelOption::Get().GetColor().m_aPen[optionPen];
+      GETTEXT_PEN::Of(text)->SetColor(COstrelOption::Get().GetColor().m_aPen[optionPen]);
     else
       tree.SetDfltItemColor(*pen, int64_t(rowID));
   }
@@ -213,11 +213,12 @@ const char* COstrelCmpTree::FormatKeyCol(GETTEXT& text, uint64_t rowID) {
 }
 
 const char* COstrelCmpTree::FormatTaskStatus(GETTEXT& text, uint64_t rowID) {
-  tagPenAttr* pen = CmpTreePen(text);
+  CmpTreePen(text);
+  GETTEXT_PEN* pen = GETTEXT_PEN::Of(text);
   const tagBUF* row = m_do.GetRow(int64_t(rowID));
   if (pen && row && row->task_status) {
     const OstrelColorGetter get = row->task_status->GetCounterType().GetColorGetter();
-    pen->m_clrText = get ? (COstrelOption::Get().GetColor().*get)() : QVGetSysWindowTextColor();
+    pen->SetColorText(get ? (COstrelOption::Get().GetColor().*get)() : QVGetSysWindowTextColor());
   }
   return text.GetBuf();
 }

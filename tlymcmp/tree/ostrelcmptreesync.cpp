@@ -507,8 +507,10 @@ int32_t COstrelCmpTree::SynchronizeItemOp(NODE* node, uint32_t op, const tagSync
     CQVThread* thread = nullptr;
     const int32_t rc = cmp->RetrieveSync(node, &go, &thread, param, flags);
     if (rc == 1 && thread) {
-      // The comparison runs elsewhere: take the item again once it ended.
-      if (plt::EventPtr ended = thread->GetHandle()) ended->Wait();
+      // The comparison runs elsewhere: take the item again once it ended,
+      // unless the task is stopped first.
+      plt::Event* stop = m_pThreadTask ? m_pThreadTask->GetSignalStopHandle() : nullptr;
+      if (RetrieveOnThreadExit(node, thread, stop, true) != 0) return RC_STOPPED;
       continue;
     }
     if (rc != 0 || !thread) {
@@ -571,6 +573,19 @@ int32_t COstrelCmpTree::SynchronizeItemOp(NODE* node, uint32_t op, const tagSync
     }
     return code;
   }
+}
+
+int32_t COstrelCmpTree::RetrieveOnThreadExit(NODE* node, CQVThread* thread, plt::Event* stop, bool wait) {
+  if (wait)
+    Log(LOGTYPE::STATUS, QVFormatMessage("Waiting on active item %1!s! to finish", {SyncNodeLink(node)}).c_str());
+  // The handle outlives the thread object, which its owner may delete.
+  plt::EventPtr ended = thread ? thread->GetHandle() : nullptr;
+  if (!ended) return 0;
+  if (!stop) {
+    ended->Wait();
+    return 0;
+  }
+  return plt::WaitAny({ended.get(), stop}) == 0 ? 0 : RC_STOPPED;
 }
 
 void COstrelCmpTree::CancelSyncOnRemove(const std::vector<NODE*>& nodes) {

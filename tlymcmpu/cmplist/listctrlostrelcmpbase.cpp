@@ -54,6 +54,13 @@ bool CListCtrlOstrelCmpBase::Create(wxWindow* parent, wxWindowID id, const wxPoi
   InitDragSource();
   BindRowFilterCommands();
   BindCpCommands();
+  // A click on a cell goes to the match-column tool, else to a hot cell's
+  // action, once the list has taken the click itself.
+  Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
+    const tagCell cell = HitTest(e.GetPosition());
+    if (cell.IsValid() && cell == HitTest(m_ptPress)) CallAfter([this, cell] { OnClickCell(cell); });
+    e.Skip();
+  });
   m_bDropRegistered = COstrelAppFcd::Get()->RegisterDropTarget(this) == 0;
   return OnCreate();
 }

@@ -200,6 +200,11 @@ CListCtrlOstrelCmpDyn::CListCtrlOstrelCmpDyn(CWndOstrelCmp<TDOstrelCmpDyn>* wnd,
         SYNCITEM_UPDTYPE::Upd.GetID());
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFileRefresh(); }, ID_MENU_REFRESH);
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(OnUpdateFileRefresh()); }, ID_MENU_REFRESH);
+  // Find in Display: the current column's row in the settings view.
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (m_pSvcPane) m_pSvcPane->OnFindInDisplay(); }, ID_FIND_IN_DISPLAY);
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+    if (m_pSvcPane) ApplyCpState(e, m_pSvcPane->OnUpdateFindInDisplay());
+  }, ID_FIND_IN_DISPLAY);
   for (const auto& [id, target] : {std::pair{int(ID_SYNC_LEFT), 0}, std::pair{int(ID_SYNC_RIGHT), 1}}) {
     Bind(wxEVT_MENU, [this, target = target](wxCommandEvent&) { SyncSelectedItems(target); }, id);
     Bind(wxEVT_UPDATE_UI, [this, target = target](wxUpdateUIEvent& e) {
@@ -208,6 +213,16 @@ CListCtrlOstrelCmpDyn::CListCtrlOstrelCmpDyn(CWndOstrelCmp<TDOstrelCmpDyn>* wnd,
       e.Enable(CanSyncItems(rows, target));
     }, id);
   }
+}
+
+int32_t CListCtrlOstrelCmpDyn::UnSyncItem(int32_t item) {
+  COstrelCmp<TDOstrelCmpDyn>* cmp = GetCmp();
+  if (!cmp || item < 0 || uint64_t(item) >= cmp->GetItemCount()) return -1;
+  const int32_t rc = cmp->UnsyncItem(uint64_t(item), int(m_nSide & 1));
+  ValidateSelectText(item);
+  UpdateDisplay(2);
+  if (m_pOther) m_pOther->UpdateDisplay(2);
+  return rc;
 }
 
 bool CListCtrlOstrelCmpDyn::CanSyncItems(const std::vector<int32_t>& rows, int target) const {

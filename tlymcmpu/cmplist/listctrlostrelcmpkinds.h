@@ -74,6 +74,10 @@ class CListCtrlOstrelCmpDyn : public CListCtrlOstrelCmp<TDOstrelCmpDyn> {
   bool CanSyncItems(const std::vector<int32_t>& rows, int target) const;
   bool SyncItems(const std::vector<int32_t>& rows, int target);
   bool SyncSelectedItems(int target);
+  static constexpr int ID_FIND_IN_DISPLAY = 683;
+  // Takes the row's queued synchronisation on this side off again; the
+  // comparison's answer.
+  int32_t UnSyncItem(int32_t item) override;
   // Refresh: the view's silent edits saved, the comparison read again and,
   // when it had been retrieved, retrieved again; negative when refused.
   int32_t OnFileRefresh();
@@ -293,6 +297,17 @@ class CListCtrlOstrelCmpSettings : public CListCtrlOstrelCmpStat<TDOstrelCmpSett
   int32_t OnFileRefresh();
   bool OnUpdateFileRefresh();
   bool IsRetrieveOnDemand() const;
+
+  // ---- finding a column in the data view --------------------------------------------
+  // The name cell of a column this side selects and shows is a hot cell: a
+  // click on it, or Find in Display on the current row, brings the column
+  // into view in the data view's lists.
+  static constexpr int ID_FIND_IN_DISPLAY = 683;
+  bool IsHotTrackItem(int32_t item, int32_t resultSetCol) override;
+  void GetHotTrackItemMicroHelp(std::string& text, int32_t resultSetCol) override;
+  void OnHotTrackItem(int32_t item, int32_t subItem) override;
+  int32_t OnFindInDisplay();
+  bool OnUpdateFindInDisplay(std::string& text);
 
   // Nothing to show without column settings that have a data comparison.
   bool IsDisplayNA() override;

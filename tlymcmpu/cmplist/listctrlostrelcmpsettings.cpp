@@ -5,6 +5,7 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/ui/qvdpi.h"
 #include "qvcomu/controls/qvcomboboxvariants.h"
@@ -109,6 +110,12 @@ void CListCtrlOstrelCmpSettings::BindSettingsCommands() {
         c.m_nCommand);
   }
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFileRefresh(); }, ID_FILE_REFRESH);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFindInDisplay(); }, ID_FIND_IN_DISPLAY);
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+    std::string text;
+    e.Enable(OnUpdateFindInDisplay(text));
+    e.SetText(wxString::FromUTF8(text));
+  }, ID_FIND_IN_DISPLAY);
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(OnUpdateFileRefresh()); }, ID_FILE_REFRESH);
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSelectTextComparison(); }, CHeaderCtrlCmpSettings::ID_SELECT_TEXT_COMPARISON);
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSelectTextUpdate(); }, CHeaderCtrlCmpSettings::ID_SELECT_TEXT_UPDATE);
@@ -585,6 +592,55 @@ void CListCtrlOstrelCmpSettings::OnShowCountUniqueDif() { FlipShow(m_pWndSetting
 bool CListCtrlOstrelCmpSettings::IsRetrieveOnDemand() const {
   const IWndCmpSubject* w = GetWndCmpSubject();
   return w && w->IsRetrieveOnDemand();
+}
+
+namespace {
+
+// This side's settings row of a list row; null when the side has no such column.
+const tagTDOstrelCmpSettingsBuf* SideRow(COstrelCmpSettings* s, uint32_t side, int32_t item) {
+  if (!s || item < 0 || uint64_t(item) >= s->GetItemCount()) return nullptr;
+  return s->GetRowFromItemID(int(side & 1), s->GetItemID(uint64_t(item)));
+}
+
+// A column the side selects and shows, by its name.
+const char* ShownColumnName(const tagTDOstrelCmpSettingsBuf* row) {
+  if (!row || !COstrelCmpSettings::isSelect(row) || row->column_name_ind == SQL_NULL_DATA) return nullptr;
+  if (row->visible_ind_ind != SQL_NULL_DATA && row->visible_ind == 0) return nullptr;
+  return row->column_name;
+}
+
+}  // namespace
+
+bool CListCtrlOstrelCmpSettings::IsHotTrackItem(int32_t item, int32_t resultSetCol) {
+  CDOstrelCmpSettings* d = GetDoSettings();
+  if (!d || resultSetCol < 0 || uint32_t(resultSetCol) != d->GetDataObjectCol("column_name", false)) return false;
+  return ShownColumnName(SideRow(GetCmpSettings(), m_nSide, item)) != nullptr;
+}
+
+void CListCtrlOstrelCmpSettings::GetHotTrackItemMicroHelp(std::string& text, int32_t) { text = "Find in display"; }
+
+void CListCtrlOstrelCmpSettings::OnHotTrackItem(int32_t item, int32_t) {
+  IWndCmpSubject* w = GetWndCmpSubject();
+  const char* name = ShownColumnName(SideRow(GetCmpSettings(), m_nSide, item));
+  if (w && name) w->FindInDisplay(m_nSide & 1, name, true);
+}
+
+int32_t CListCtrlOstrelCmpSettings::OnFindInDisplay() {
+  std::string text;
+  if (!OnUpdateFindInDisplay(text)) return -1;
+  IWndCmpSubject* w = GetWndCmpSubject();
+  const tagTDOstrelCmpSettingsBuf* row = SideRow(GetCmpSettings(), m_nSide, GetFocusItem());
+  return w ? w->FindInDisplay(m_nSide & 1, row->column_name, true) : -1;
+}
+
+bool CListCtrlOstrelCmpSettings::OnUpdateFindInDisplay(std::string& text) {
+  const tagTDOstrelCmpSettingsBuf* row = SideRow(GetCmpSettings(), m_nSide, GetFocusItem());
+  const bool named = row && row->column_name_ind != SQL_NULL_DATA;
+  // The name is cut to what a menu shows.
+  text = named ? QVFormatMessage("Find %1!s! In Display", {std::string(row->column_name).substr(0, 64)})
+               : "Find In Display";
+  const COstrelCmpBase* cmp = SubjectCmp(GetCmpSettings());
+  return row && cmp && !cmp->IsSetActive() && COstrelCmpSettings::isSelect(row);
 }
 
 int32_t CListCtrlOstrelCmpSettings::OnFileRefresh() {

@@ -6,12 +6,19 @@
 #include <wx/tooltip.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <set>
 
 #include "cmplists.h"
 #include "testsupport/logcapture.h"
+#include "testsupport/filedialogseen.h"
+#include "testsupport/tempfiles.h"
+#include "tlymcom/vocab/saveasformat.h"
+#include "tlymcomu/helpers/saveparams.h"
+#include "tlymmn/listctrl/ostrelsvcpane.h"
 #include "qvcom/runtime/qvappsite.h"
 #include "qvcom/ui/qvthemeimage.h"
 #include "tlymcmpu/cmplist/cmplistimages.h"
@@ -135,7 +142,10 @@ TEST_P(CmpListWindowTest, NullsValueMapsAndTwoSidedTips) {
   tagValueMap images;
   images.m_pType = &VALUEMAP_TYPE::IMAGE;
   images.m_image.emplace();
-  images.m_image->m_map = {{"Ada Lovelace", 7}};
+  // A picture the lists draw: a column's.
+  const uint32_t picture = 15360;
+  ASSERT_EQ(GetCmpListImageIds().front(), picture);
+  images.m_image->m_map = {{"Ada Lovelace", picture}};
   m_subs[0][size_t(name)].m_valueMap = images;
   COstrelOption::Get().SetShowNull(true);
   PairedLists lists(*m_cmp, m_subs);
@@ -150,9 +160,25 @@ TEST_P(CmpListWindowTest, NullsValueMapsAndTwoSidedTips) {
   lists[1].GetDisplayText(int32_t(two), city, gt, 0);
   EXPECT_EQ(gt.GetText(), "Koeln") << "a value not in the map shows the engine's text";
   lists[0].GetDisplayText(int32_t(one), name, gt, 0);
-  EXPECT_EQ(gt.GetImageID(), 7u);
+  EXPECT_EQ(gt.GetImageID(), picture);
   EXPECT_TRUE(lists[0].isImageValueMap(name));
   EXPECT_TRUE(lists[0].isAlwaysShowToolTip(name));
+  // The cell shows the picture in place of the name: colours of its own
+  // where the other rows' names have text.
+  {
+    const wxImage shot = uitest::Capture(&lists[0]);
+    const wxRect cell = lists[0].GetSubItemRect(int32_t(one), name);
+    std::set<uint32_t> colours;
+    for (int x = cell.GetLeft() + 1; x < cell.GetRight(); ++x)
+      for (int y = cell.GetTop() + 1; y < cell.GetBottom(); ++y) {
+        const wxColour c = uitest::Pixel(shot, x, y);
+        colours.insert(uint32_t(c.Red()) << 16 | uint32_t(c.Green()) << 8 | c.Blue());
+      }
+    EXPECT_GE(colours.size(), 3u) << "the picture is drawn";
+    GETTEXT text(256, 0);
+    lists[0].GetDisplayText(int32_t(two), name, text, 0);
+    EXPECT_EQ(text.GetImageID(), GETTEXT::NO_IMAGE) << "a name not in the map keeps its text";
+  }
 
   // The mouse over a differing cell shows both sides' values.
   const int32_t cityLeft = SubOf(0, "city");
@@ -302,6 +328,164 @@ TEST_P(CmpListWindowTest, RowsDraggedFromOneSideReachTheOther) {
   ASSERT_TRUE(PumpUntil([&] { return !lists[0].IsDragActive(); }, uitest::kWait));
   EXPECT_TRUE(lists[1].GetDropData().m_vRows.empty());
   uitest::MouseAway();
+}
+
+// A side list that takes drops, as the table's data lists do: what a drop
+// brought it.
+class DropList : public cmplists::List {
+ public:
+  using cmplists::List::List;
+  bool AllowDrop(bool) override { return true; }
+  int32_t OnDrop(bool copy) override {
+    m_vDrops.push_back({GetDropData().m_vRows, copy});
+    return 1;
+  }
+  std::vector<std::pair<std::vector<int32_t>, bool>> m_vDrops;
+};
+
+TEST_P(CmpListWindowTest, RowsDroppedOnTheOtherSideReachItsDrop) {
+  if (!Ready()) return;
+  PairedLists lists(*m_cmp, m_subs, false, wxSize(560, 220), [this](CWndOstrelCmp<TDOstrelCmpDyn>* wnd, int side) {
+    return new DropList(wnd, m_cmp->GetDo(side), uint32_t(side));
+  });
+  auto& target = static_cast<DropList&>(lists[1]);
+  auto& source = static_cast<DropList&>(lists[0]);
+  // Customers 2 and 3 selected on side 0, dragged from 2's row onto side 1
+  // and released there: one drop, of both rows, on side 1 alone.
+  const int32_t two = int32_t(ItemOf(2)), three = int32_t(ItemOf(3));
+  lists[0].SelectRow(std::vector<int32_t>{two, three}, true, true);
+  const wxPoint press = lists.CellCentre(0, two, 1);
+  uitest::MouseTo(&lists[0], press);
+  uitest::MouseDown();
+  for (int step = 1; step <= 4; ++step) uitest::MouseTo(&lists[0], press + wxPoint(step * 3, step * 30));
+  ASSERT_TRUE(PumpUntil([&] { return lists[0].IsDragActive(); }, uitest::kWait));
+  uitest::MouseTo(&lists[1], lists.CellCentre(1, two, 1));
+  ASSERT_TRUE(PumpUntil([&] { return !lists[1].GetDropData().m_vRows.empty(); }, uitest::kWait));
+  uitest::MouseUp();
+  ASSERT_TRUE(PumpUntil([&] { return !lists[0].IsDragActive(); }, uitest::kWait));
+  ASSERT_EQ(target.m_vDrops.size(), 1u);
+  std::vector<int32_t> rows = target.m_vDrops[0].first;
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<int32_t>{std::min(two, three), std::max(two, three)}));
+  EXPECT_TRUE(source.m_vDrops.empty()) << "never onto the list it came from";
+  EXPECT_TRUE(lists[1].GetDropData().m_vRows.empty()) << "the target is left after the drop";
+  uitest::MouseAway();
+}
+
+// Copy As on a side's selected rows sends the pane those rows in every
+// column the side holds (never a placeholder of the other side's column),
+// in the chosen format; a text selection sends its own cells instead.
+TEST_P(CmpListWindowTest, CopyAsSendsTheSelectedRowsInEveryColumnOfTheSide) {
+  if (!Ready()) return;
+  PairedLists lists(*m_cmp, m_subs);
+  struct Sent {
+    std::vector<int> rows, cols;
+    std::string file;
+    const SAVEAS_FORMAT* format = nullptr;
+  };
+  std::vector<Sent> sent;
+  lists.Frame()->Bind(TLYEVT_SAVE_AS_TEXT, [&](CSaveAsTextEvent& e) {
+    sent.push_back({e.GetParam()->m_vRows, e.GetParam()->m_vColumns, e.GetParam()->m_strFileName,
+                    &e.GetParam()->m_format});
+  });
+  const int32_t two = int32_t(ItemOf(2)), three = int32_t(ItemOf(3));
+  for (int side : {0, 1}) {
+    SCOPED_TRACE(side);
+    std::vector<int> own;
+    for (int32_t c = 0; c < lists[side].GetColumnCount(); ++c)
+      if (lists[side].GetSubItem(c)->HasResultSetCol()) own.push_back(c);
+    // On MariaDB's side PostgreSQL's loyalty column is a placeholder.
+    EXPECT_EQ(own.size(), m_subs[side].size() - (GetParam() == Pair::PgMaria && side == 1 ? 1 : 0));
+    lists[side].ClearTextSelection(true);
+    lists[side].SelectRow(std::vector<int32_t>{two, three}, true, true);
+    const std::pair<int, const SAVEAS_FORMAT*> formats[] = {{cmplists::List::ID_COPY_AS_CSV, &SAVEAS_FORMAT::CSV},
+                                                             {cmplists::List::ID_COPY_AS_JSON, &SAVEAS_FORMAT::JSON},
+                                                             {cmplists::List::ID_COPY_AS_XML, &SAVEAS_FORMAT::XML}};
+    for (auto [command, format] : formats) {
+      sent.clear();
+      wxCommandEvent copy(wxEVT_MENU, command);
+      lists[side].ProcessWindowEvent(copy);
+      ASSERT_EQ(sent.size(), 1u) << command;
+      EXPECT_EQ(sent[0].rows, (std::vector<int>{std::min(two, three), std::max(two, three)}));
+      EXPECT_EQ(sent[0].cols, own);
+      EXPECT_EQ(sent[0].file, "") << "copied, not saved";
+      EXPECT_EQ(sent[0].format, format);
+    }
+    lists[side].SelectRow(-1, false, true);
+  }
+  // A text selection of one column's cells.
+  const int32_t city = SubOf(0, "city");
+  lists[0].SetSelectTextCellAnchor(two, city, false);
+  lists[0].SetSelectTextCellEnd(two, city);
+  sent.clear();
+  wxCommandEvent csv(wxEVT_MENU, cmplists::List::ID_COPY_AS_CSV);
+  lists[0].ProcessWindowEvent(csv);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].rows, (std::vector<int>{two}));
+  EXPECT_EQ(sent[0].cols, (std::vector<int>{city}));
+}
+
+// Save As on a list's current cell asks for a file in the types that fit
+// the cell, and writes the cell there. The save dialog is the toolkit's
+// own: the test finds it once it shows, reads what it offers and answers it.
+TEST_P(CmpListWindowTest, SaveAsOnACellOffersItsTypesAndWritesTheCell) {
+  if (!Ready()) return;
+  PairedLists lists(*m_cmp, m_subs);
+  tlytest::TempDir dir;
+  const std::string existing = dir.Write("name.txt", "an older file, longer than the name");
+  struct Case {
+    const char* what;
+    int64_t id;
+    const char* column;
+    bool enabled;
+    std::string file, body;
+  };
+  const Case cases[] = {
+      {"a text cell to a new file", 2, "city", true, dir.File("city.txt"), "Köln"},
+      // The dialog asked whether to replace it, and the user said yes.
+      {"a text cell over a file the user chose to replace", 1, "name", true, existing, "Ada Lovelace"},
+      {"a NULL cell has nothing to save", 4, "city", false, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int32_t col = SubOf(0, c.column);
+    lists[0].SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == &lists[0]; }, uitest::kWait));
+    lists[0].GoToItem(int32_t(ItemOf(c.id)));
+    lists[0].SetCurrentSubItem(col, 1);
+    wxUpdateUIEvent can(COstrelSvcPane::ID_FILE_SAVE_AS);
+    lists[0].ProcessWindowEvent(can);
+    EXPECT_EQ(can.GetEnabled(), c.enabled);
+    EXPECT_EQ(can.GetText().utf8_string(), std::string("Save ") + c.column + " &As...\tCtrl+K, Ctrl+A");
+    if (!c.enabled) continue;
+    // The dialog, once it shows, is answered with the case's file.
+    uitest::FileDialogSeen seen(c.file);
+    bool asking = true, polling = true;
+    std::function<void()> answer = [&] {
+      wxFileDialog* dlg = seen.m_pDialog;
+      if (asking && (!dlg || !dlg->IsShown())) {
+        wxTheApp->CallAfter(answer);
+        return;
+      }
+      if (asking) dlg->EndModal(wxID_OK);
+      polling = false;
+    };
+    wxTheApp->CallAfter(answer);
+    wxCommandEvent save(wxEVT_MENU, COstrelSvcPane::ID_FILE_SAVE_AS);
+    lists[0].ProcessWindowEvent(save);
+    asking = false;
+    ASSERT_TRUE(PumpUntil([&] { return !polling; }, uitest::kWait));
+    // A text cell offers the text types first, then its raw form.
+    const std::string& offered = seen.m_strWildcard;
+    const std::string text = offered.substr(0, offered.find('|'));
+    EXPECT_TRUE(text == "ANSI Text (*.txt)" || text == "Unicode Text (*.txt)") << offered;
+    EXPECT_NE(offered.find("|Raw (*.*)|*.*|All Files (*.*)|*.*"), std::string::npos) << offered;
+    EXPECT_EQ(seen.m_nFilterIndex, 0) << "a text cell is saved as text unless the user chooses";
+    std::string body = dir.Read(std::filesystem::path(c.file).filename().string());
+    // A text file may begin with its byte-order mark.
+    if (body.rfind("\xEF\xBB\xBF", 0) == 0) body.erase(0, 3);
+    EXPECT_EQ(body, c.body);
+  }
 }
 
 TEST_P(CmpListWindowTest, RowFilterCommandsShowTheirRowsAndCarryTheirChecks) {

@@ -3,6 +3,7 @@
 // comparison window pairs them, over the sample comparison the test made.
 #include <wx/frame.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,16 +19,18 @@ using List = CListCtrlOstrelCmp<TDOstrelCmpDyn>;
 
 class PairedLists {
  public:
+  // Makes a side's list over the window (a list of the test's own kind).
+  using MakeList = std::function<List*(CWndOstrelCmp<TDOstrelCmpDyn>* wnd, int side)>;
   // Side by side (vertical display) or one above the other.
   PairedLists(COstrelCmpDyn& cmp, const std::vector<tagSubItem> subs[2], bool sideBySide = false,
-              const wxSize& each = wxSize(560, 220))
+              const wxSize& each = wxSize(560, 220), const MakeList& make = {})
       : m_wnd(&cmp) {
     m_wnd.SetDisplayType(sideBySide ? CWndOstrelCmpBase::Vertical : CWndOstrelCmpBase::Horizontal);
     const wxSize client = sideBySide ? wxSize(each.x * 2, each.y) : wxSize(each.x, each.y * 2);
     m_frame = new wxFrame(nullptr, wxID_ANY, "lists", wxPoint(80, 80), wxDefaultSize, wxBORDER_NONE);
     m_frame->SetClientSize(client);
     for (int s : {0, 1}) {
-      m_list[s] = new List(&m_wnd, cmp.GetDo(s), uint32_t(s));
+      m_list[s] = make ? make(&m_wnd, s) : new List(&m_wnd, cmp.GetDo(s), uint32_t(s));
       const wxPoint at = sideBySide ? wxPoint(s * each.x, 0) : wxPoint(0, s * each.y);
       EXPECT_TRUE(m_list[s]->Create(m_frame, wxID_ANY, at, each));
       m_header[s] = new CHeaderCtrlCmpDyn(*m_list[s]);

@@ -43,13 +43,6 @@ uint64_t TickMs() {
 
 }  // namespace
 
-void COstrelSvcCmpRowSelect::OnEndSelect(CListCtrlOstrelBase& list) {
-  // A row selection and a text selection never stand together.
-  if (!list.HasRowSelection()) return;
-  list.ClearTextSelection(true);
-  list.Refresh();
-}
-
 // ---- what the side lists' services and the appliers ask of the view ------------------
 
 namespace {

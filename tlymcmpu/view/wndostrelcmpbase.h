@@ -50,7 +50,6 @@ class wxTimerEvent;
 class COstrelSvcCmpRowSelect : public COstrelSvcRowSelect {
  public:
   bool IsSelectable(CListCtrlOstrelBase&, uint32_t, const tagSelectInfo&) override { return true; }
-  void OnEndSelect(CListCtrlOstrelBase& list) override;
 };
 
 // What the view asks of its where-clause and query panes before an inline

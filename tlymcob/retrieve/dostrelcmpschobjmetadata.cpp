@@ -1,5 +1,6 @@
 #include "tlymcob/retrieve/dostrelcmpschobjmetadata.h"
 
+#include <cctype>
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -461,8 +462,15 @@ int32_t CDOstrelCmpSchObjMetaData::RetrieveByCatalogueQuery(const std::vector<ui
     return RETRIEVE_STOPPED;
   }
   if (QVSqlFailed(rc)) {
+    // The query of the list failed: each table is read on its own.
     ResetRows();
-    return rc < 0 ? rc : -1;
+    std::string kind = GetObjectType().GetListLabel();
+    for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    CQVMsg::Get().LogWarning(QVFormatMessage("Failed to read the %1!s! of the tables of %2!s! with one query; they "
+                                             "are read one table at a time",
+                                             {kind, schem.empty() ? cat : schem})
+                                 .c_str());
+    return 0;
   }
   m_nRetrievedItems = items.size();
   m_bReadByCatalogueQuery = true;

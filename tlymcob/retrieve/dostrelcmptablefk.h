@@ -77,6 +77,7 @@ class CDOstrelCmpTableFKAnc : public MXTableAdditionalInfo<tableFKAddInfoTYPE> {
   // of its catalogue where the repository holds one: a row is read for its
   // key's table (imported keys) or its referenced table (exported keys).
   const OBJECTTYPE* GetCatalogueQueryKind() const override { return &OBJECTTYPE::FKColumn; }
+  const OBJECTTYPE* GetSchemaInfoKind() const override { return &OBJECTTYPE::FKColumn; }
   void GetCatalogueQueryTable(const RowT* row, std::string& schem, std::string& name) const override;
   // A result (of the comparison) has a named key on this side.
   bool HasSomeConstraintName(const std::vector<uint64_t>& results) const;
@@ -163,12 +164,20 @@ class CDOstrelCmpTableFKIn : public CDOstrelCmpTableFKAnc {
  public:
   using CDOstrelCmpTableFKAnc::CDOstrelCmpTableFKAnc;
   const SQLRSTYPE& GetSQLRSType() const override { return SQLRSTYPE::SQLForeignKeysIn; }
-  CDOstrelCmpSchObjMetaData* CreateTempDo() override { return new CDOstrelCmpTableFKIn(m_pCmpFK, GetSide()); }
+  CDOstrelCmpSchObjMetaData* CreateTempDo() override {
+    auto* d = new CDOstrelCmpTableFKIn(m_pCmpFK, GetSide());
+    d->SetSchemaInfoQuery(IsSchemaInfoQuery());
+    return d;
+  }
 };
 
 class CDOstrelCmpTableFKOut : public CDOstrelCmpTableFKAnc {
  public:
   using CDOstrelCmpTableFKAnc::CDOstrelCmpTableFKAnc;
   const SQLRSTYPE& GetSQLRSType() const override { return SQLRSTYPE::SQLForeignKeysOut; }
-  CDOstrelCmpSchObjMetaData* CreateTempDo() override { return new CDOstrelCmpTableFKOut(m_pCmpFK, GetSide()); }
+  CDOstrelCmpSchObjMetaData* CreateTempDo() override {
+    auto* d = new CDOstrelCmpTableFKOut(m_pCmpFK, GetSide());
+    d->SetSchemaInfoQuery(IsSchemaInfoQuery());
+    return d;
+  }
 };

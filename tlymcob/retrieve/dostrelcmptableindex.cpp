@@ -49,7 +49,9 @@ void CDOstrelCmpTableIndex::AddDefaultIgnores() {
 }
 
 CDOstrelCmpSchObjMetaData* CDOstrelCmpTableIndex::CreateTempDo() {
-  return new CDOstrelCmpTableIndex(m_pCmpIndex, GetSide());
+  auto* d = new CDOstrelCmpTableIndex(m_pCmpIndex, GetSide());
+  d->SetSchemaInfoQuery(IsSchemaInfoQuery());
+  return d;
 }
 
 bool CDOstrelCmpTableIndex::IsIndexFetchRow(const RowT* row) const {

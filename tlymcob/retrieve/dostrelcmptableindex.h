@@ -64,6 +64,8 @@ class CDOstrelCmpTableIndex : public MXTableAdditionalInfo<tableIdxAddInfoTYPE> 
   static const char* GetStatisticsTableName(const DBMSTYPE& dbms, const std::string& subtype, const char* name);
   using CDOstrelCmpSchObjBase::ExecuteResultSetSQL;
   CDOstrelCmpSchObjMetaData* CreateTempDo() override;
+  const OBJECTTYPE* GetSchemaInfoKind() const override { return &OBJECTTYPE::IndexColumn; }
+  const OBJECTTYPE* GetCatalogueQueryKind() const override { return &OBJECTTYPE::IndexColumn; }
   int64_t GetColNumTableObjectName() const override { return m_nColIndexName; }
   void OnScriptAsXMLStart() override { BuildTableObjectMap(0); }
   int32_t ScriptAsXMLHelper(const std::vector<const TableEntry*>& tables, size_t first, size_t end, std::ostream& os,

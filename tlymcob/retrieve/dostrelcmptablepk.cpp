@@ -91,7 +91,11 @@ int32_t CDOstrelCmpTablePK::Retrieve(uint64_t& count) {
   return GetStatus() == DO_STATUS::SORT_CANCELED ? RETRIEVE_STOPPED : rc;
 }
 
-CDOstrelCmpSchObjMetaData* CDOstrelCmpTablePK::CreateTempDo() { return new CDOstrelCmpTablePK(m_pCmpPK, GetSide()); }
+CDOstrelCmpSchObjMetaData* CDOstrelCmpTablePK::CreateTempDo() {
+  auto* d = new CDOstrelCmpTablePK(m_pCmpPK, GetSide());
+  d->SetSchemaInfoQuery(IsSchemaInfoQuery());
+  return d;
+}
 
 uint64_t CDOstrelCmpTablePK::GetPrimaryKey(std::vector<std::pair<std::string, int16_t>>& pairs) const {
   pairs.clear();

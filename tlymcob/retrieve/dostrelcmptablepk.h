@@ -39,6 +39,7 @@ class CDOstrelCmpTablePK : public MXTableAdditionalInfo<tablePKAddInfoTYPE> {
                            bool many) override;
   using CDOstrelCmpSchObjBase::ExecuteResultSetSQL;
   const OBJECTTYPE* GetCatalogueQueryKind() const override { return &OBJECTTYPE::PKColumn; }
+  const OBJECTTYPE* GetSchemaInfoKind() const override { return &OBJECTTYPE::PKColumn; }
   CDOstrelCmpSchObjMetaData* CreateTempDo() override;
   int64_t GetColNumTableObjectName() const override { return m_nColPKName; }
   void OnScriptAsXMLStart() override { BuildTableObjectMap(0); }

@@ -9,13 +9,20 @@
 //   (0: the object is disabled).
 #pragma once
 
+#include <strings.h>
+
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "qvcom/base/qvformat.h"
+#include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcob/retrieve/dostrelcmptablemetadata.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
@@ -96,6 +103,15 @@ class CTableObjectInfoQuery : public CDOstrelTableObjectInfo {
  public:
   using CDOstrelTableInfoBase::SetParms;
   using CDOstrelTableObjectInfo::CDOstrelTableObjectInfo;
+  // Every row of the query of a whole schema (no table or object named):
+  // the fetch result.
+  int16_t RetrieveSchema(const char* catalog, const char* schema, bool& canceled) {
+    canceled = false;
+    ResetRows(false);
+    if (!SetParms({catalog, schema, nullptr, nullptr})) return -1;
+    uint64_t rows = 0;
+    return RetrieveAll(rows, canceled);
+  }
 };
 
 template <class T>
@@ -110,6 +126,10 @@ class MXTableAdditionalInfo : public MXMapTableObjSeqRow<T> {
         m_info(std::make_unique<CTableObjectInfoQuery>(kind, SQLTYPE::AdditionalInfo)) {}
 
   const SQLRSTYPE& GetAdditionanIfoSQLRSType() const { return *m_pInfoKind; }
+  // A many-table read takes its objects' information from one query per
+  // schema where the repository holds one (on by default).
+  void SetSchemaInfoQuery(bool on) { m_bSchemaInfoOn = on; }
+  bool IsSchemaInfoQuery() const { return m_bSchemaInfoOn; }
   const OBJECTTYPE& GetObjectType() const override { return *m_pKind; }
   int64_t GetColNumStatus() const { return m_nColStatus; }
   int64_t GetColNumFirstAdditional() const { return m_nColFirstInfo; }
@@ -180,6 +200,15 @@ class MXTableAdditionalInfo : public MXMapTableObjSeqRow<T> {
     const uint64_t count = this->GetBaseCount(), start = fetched > count ? 0 : count - fetched;
     tagTableObject previous;
     bool havePrevious = false, haveInfo = false;
+    // The information of every object of the rows' schema, read once.
+    const OBJECTTYPE* schemaKind = this->IsMany() && m_bSchemaInfoOn ? GetSchemaInfoKind() : nullptr;
+    if (schemaKind) {
+      COstrelComFcd* com = COstrelComFcd::Get();
+      COstrelDsPoolRepository* rep = com ? com->GetRepositoryPool() : nullptr;
+      if (!rep || !rep->HasObjectSQL(tr, *schemaKind, SQLTYPE::AdditionalInfo)) schemaKind = nullptr;
+    }
+    const CTableObjectInfoQuery* from = nullptr;
+    uint64_t fromRow = 0;
     for (uint64_t i = start; i < count; ++i) {
       const int64_t id = static_cast<int64_t>(this->GetRowID(i));
       tagTableObject object;
@@ -193,19 +222,46 @@ class MXTableAdditionalInfo : public MXMapTableObjSeqRow<T> {
         havePrevious = true;
         haveInfo = false;
         if (!HasNoAdditionalInfo(object, *tr)) {
-          int32_t status = -1;
-          bool canceled = false;
-          const int16_t qrc =
-              m_info->Retrieve(object.m_strCatalog.c_str(), object.m_strSchema.c_str(), object.m_strName.c_str(),
-                               object.m_strObjectName.c_str(), status, canceled);
-          if (canceled) {
-            stopped = true;
-            break;
+          bool ask = true;
+          if (schemaKind) {
+            const tagSchemaInfo* known = GetSchemaInfo(*schemaKind, object, *tr, stopped);
+            if (stopped) break;
+            if (known) {
+              auto it = known->m_mapRows.find(InfoKey(object.m_strName, object.m_strObjectName, *tr));
+              const size_t n = it == known->m_mapRows.end() ? 0 : it->second.size();
+              // More than one row: the object's own query tells which is its.
+              if (n <= 1) ask = false;
+              if (n == 1) {
+                from = known->m_pRows.get();
+                fromRow = it->second.front();
+                haveInfo = true;
+              } else if (n == 0) {
+                CQVMsg::Get().Log(
+                    LOGTYPE::WARNING,
+                    QVFormatMessage("Expected to retrieve one row of additional info for %1!s! '%2!s!'. Number of "
+                                    "rows retrieved: %3!d!",
+                                    {LowerText(m_pKind->GetLabel()), object.m_strObjectName.c_str(), int64_t{0}})
+                        .c_str());
+              }
+            }
           }
-          haveInfo = (qrc == 0 || qrc == 1) && m_info->GetBaseCount() == 1;
+          if (ask) {
+            int32_t status = -1;
+            bool canceled = false;
+            const int16_t qrc =
+                m_info->Retrieve(object.m_strCatalog.c_str(), object.m_strSchema.c_str(), object.m_strName.c_str(),
+                                 object.m_strObjectName.c_str(), status, canceled);
+            if (canceled) {
+              stopped = true;
+              break;
+            }
+            haveInfo = (qrc == 0 || qrc == 1) && m_info->GetBaseCount() == 1;
+            from = m_info.get();
+            fromRow = 0;
+          }
         }
       }
-      if (haveInfo) CopyInfoRow(id);
+      if (haveInfo) CopyInfoRow(id, *from, fromRow);
     }
     m_info->ClearTransObject();
     return rc;
@@ -214,10 +270,16 @@ class MXTableAdditionalInfo : public MXMapTableObjSeqRow<T> {
   // An object the catalogue lists that the product keeps no information
   // about: it is taken as it is (enabled) without asking.
   virtual bool HasNoAdditionalInfo(const tagTableObject& /*object*/, CQVTr& /*tr*/) const { return false; }
+  // The kind whose object SQL (ADDINFO) reads the information of every
+  // object of this kind in a schema, each row with its table's name
+  // ("table_name") and object's name ("object_name"); null: none.
+  virtual const OBJECTTYPE* GetSchemaInfoKind() const { return nullptr; }
 
   // A single table's rows get their information once all are fetched, on
   // the connection the retrieve took.
   int32_t Retrieve(uint64_t& count) override {
+    // Each retrieve reads the schemas' information afresh.
+    m_mapSchemaInfo.clear();
     const int32_t rc = Base::Retrieve(count);
     if (rc != 0 || this->IsMany() || !count || m_nColFirstInfo < 0) return rc;
     bool taken = false;
@@ -230,28 +292,100 @@ class MXTableAdditionalInfo : public MXMapTableObjSeqRow<T> {
   }
 
  private:
-  void CopyInfoRow(int64_t id) {
+  // The information rows of one schema, by table and object name.
+  struct tagSchemaInfo {
+    std::unique_ptr<CTableObjectInfoQuery> m_pRows;
+    std::unordered_map<std::string, std::vector<uint64_t>> m_mapRows;
+    bool m_bFailed = false;
+  };
+
+  static std::string LowerText(const char* s) {
+    std::string t = s ? s : "";
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  }
+  // The MySQL group compares the catalogue's names without case and
+  // trailing blanks: its rows are found the way its query finds them.
+  static std::string InfoKey(const std::string& table, const std::string& object, CQVTr& tr) {
+    std::string key;
+    if (!tr.GetDBMSType().GetGroup().Is(DBMSGroup::MySQL)) {
+      key.reserve(table.size() + object.size() + 1);
+      return key.append(table).append(1, '\0').append(object);
+    }
+    auto fold = [](const std::string& s) {
+      std::string t = LowerText(s.c_str());
+      while (!t.empty() && t.back() == ' ') t.pop_back();
+      return t;
+    };
+    return fold(table).append(1, '\0').append(fold(object));
+  }
+
+  // The information of every object of the object's schema, read on tr the
+  // first time the schema is met; null when its query failed (said, and the
+  // objects are asked one at a time).
+  const tagSchemaInfo* GetSchemaInfo(const OBJECTTYPE& kind, const tagTableObject& object, CQVTr& tr,
+                                     bool& stopped) {
+    tagSchemaInfo& info = m_mapSchemaInfo[{object.m_strCatalog, object.m_strSchema}];
+    if (info.m_bFailed) return nullptr;
+    if (info.m_pRows) return &info;
+    auto rows = std::make_unique<CTableObjectInfoQuery>(kind, SQLTYPE::AdditionalInfo);
+    rows->SetTransObject(&tr);
+    bool canceled = false;
+    const int16_t rc = rows->RetrieveSchema(object.m_strCatalog.c_str(), object.m_strSchema.c_str(), canceled);
+    rows->ClearTransObject();
+    if (canceled || this->StopRequested()) {
+      stopped = true;
+      return nullptr;
+    }
+    const int64_t tableCol = rows->GetDataObjectCol("table_name", false),
+                  objectCol = rows->GetDataObjectCol("object_name", false);
+    if ((rc != 0 && rc != 1 && rc != SQL_NO_DATA) || tableCol < 0 || objectCol < 0) {
+      CQVMsg::Get().Log(LOGTYPE::WARNING,
+                        QVFormatMessage("Failed to read the additional info of the %1!s! of %2!s!; it is read one "
+                                        "object at a time",
+                                        {LowerText(m_pKind->GetListLabel()),
+                                         (object.m_strSchema.empty() ? object.m_strCatalog : object.m_strSchema)})
+                            .c_str());
+      info.m_bFailed = true;
+      return nullptr;
+    }
+    std::string table, name;
+    for (uint64_t r = 0; r < rows->GetBaseCount(); ++r) {
+      const auto* row = rows->GetRow(r);
+      if (!row || rows->IsNull(row, tableCol) || rows->IsNull(row, objectCol)) continue;
+      rows->GetItemStringT(table, row, tableCol);
+      rows->GetItemStringT(name, row, objectCol);
+      info.m_mapRows[InfoKey(table, name, tr)].push_back(r);
+    }
+    info.m_pRows = std::move(rows);
+    return &info;
+  }
+
+  void CopyInfoRow(int64_t id, const CTableObjectInfoQuery& from, uint64_t fromRow) {
     auto* row = this->GetRowFromIDChecked(id);
     if (!row) return;
-    const auto* src = m_info->GetRow(0);
+    const auto* src = from.GetRow(fromRow);
+    if (!src) return;
     std::string text;
-    for (uint32_t c = 0; c < m_info->GetDataObjectColCount(); ++c) {
-      const char* name = m_info->GetResultSetColName(c);
+    for (uint32_t c = 0; c < from.GetDataObjectColCount(); ++c) {
+      const char* name = from.GetResultSetColName(c);
+      // A schema's rows name their table and object: the rows here carry those.
+      if (name && (strcasecmp(name, "table_name") == 0 || strcasecmp(name, "object_name") == 0)) continue;
       const int64_t col = name ? this->GetResultSetCol(name, true) : -1;
       if (col < 0) continue;
       SQLLEN ind = SQL_NULL_DATA;
-      m_info->GetItemStringT(text, src, c, &ind);
+      from.GetItemStringT(text, src, c, &ind);
       if (ind == SQL_NULL_DATA) {
         this->SetItemNull(row, col);
         continue;
       }
-      if (CopyFixedValue(row, col, src, c)) continue;
+      if (CopyFixedValue(row, col, from, src, c)) continue;
       switch (this->GetResultSetDataType(col)) {
         case SQL_BIT:
         case SQL_TINYINT:
         case SQL_SMALLINT:
         case SQL_INTEGER:
-          this->SetItemInteger(row, col, m_info->GetItemLong(src, c), sizeof(int32_t));
+          this->SetItemInteger(row, col, from.GetItemLong(src, c), sizeof(int32_t));
           break;
         default:
           this->SetItem(row, col, text);
@@ -263,9 +397,9 @@ class MXTableAdditionalInfo : public MXMapTableObjSeqRow<T> {
   // both sides (the columns were described from the same query): its bytes
   // are the value. Read as text they are no text, and would come out cut.
   template <class Row, class Source>
-  bool CopyFixedValue(Row* row, int64_t col, const Source* src, uint32_t c) {
+  bool CopyFixedValue(Row* row, int64_t col, const CTableObjectInfoQuery& info, const Source* src, uint32_t c) {
     const tagBoundColAttr* to = this->GetResultSetBCA(col);
-    const tagBoundColAttr* from = m_info->GetResultSetBCA(c);
+    const tagBoundColAttr* from = info.GetResultSetBCA(c);
     if (!to || !from || to->m_bDynBuf || from->m_bDynBuf || to->m_nCType != from->m_nCType) return false;
     switch (to->m_nCType) {
       case SQL_C_CHAR:
@@ -276,8 +410,8 @@ class MXTableAdditionalInfo : public MXMapTableObjSeqRow<T> {
         break;
     }
     if (to->m_cbBufLen <= 0 || to->m_cbBufLen != from->m_cbBufLen) return false;
-    std::memcpy(this->GetValPtrDyn(row, *to), m_info->GetValPtrDyn(src, *from), static_cast<size_t>(to->m_cbBufLen));
-    *this->GetINDPtr(row, *to) = m_info->GetIND(src, *from);
+    std::memcpy(this->GetValPtrDyn(row, *to), info.GetValPtrDyn(src, *from), static_cast<size_t>(to->m_cbBufLen));
+    *this->GetINDPtr(row, *to) = info.GetIND(src, *from);
     return true;
   }
 
@@ -286,4 +420,7 @@ class MXTableAdditionalInfo : public MXMapTableObjSeqRow<T> {
   std::unique_ptr<CTableObjectInfoQuery> m_info;
   int64_t m_nColStatus = -1;
   int64_t m_nColFirstInfo = -1;
+  bool m_bSchemaInfoOn = true;
+  // The schemas' information read in this retrieve, by catalog and schema.
+  std::map<std::pair<std::string, std::string>, tagSchemaInfo> m_mapSchemaInfo;
 };

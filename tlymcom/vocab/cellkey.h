@@ -3,6 +3,10 @@
 
 #include <cstdint>
 
+// The two sides of a comparison in the order every two-sided loop visits
+// them: the left side (0), then the right side (1).
+inline constexpr int aDoBoth[2] = {0, 1};
+
 struct tagCell {
   int32_t m_nRow = -1;
   int32_t m_nCol = -1;

@@ -6,7 +6,7 @@ constexpr uint32_t No = OBJECTTYPE::NoImage;
 constexpr uint32_t TableObj = 0x1, ManyRows = 0x3;
 }  // namespace
 
-constinit const OBJECTTYPE OBJECTTYPE::s_values[22] = {
+constinit const OBJECTTYPE OBJECTTYPE::s_values[23] = {
     {0, "", "None", "None", nullptr, nullptr, 0, No, No},
     {1, "COLDFLT", "Default", "Default", nullptr, nullptr, TableObj, No, No},
     {2, "PK", "Primary Key", "Primary Keys", "primary_key", "primary_key", ManyRows, No, No},
@@ -29,6 +29,7 @@ constinit const OBJECTTYPE OBJECTTYPE::s_values[22] = {
     {19, "FKCOL", "Foreign Key Column", "Foreign Key Columns", nullptr, nullptr, 0, No, No},
     {20, "PKCOL", "Primary Key Column", "Primary Key Columns", nullptr, nullptr, 0, No, No},
     {21, "SCHCOL", "Schema Column", "Schema Columns", nullptr, nullptr, 0, No, No},
+    {22, "IDXCOL", "Index Column", "Index Columns", nullptr, nullptr, 0, No, No},
 };
 
 constinit const OBJECTTYPE& OBJECTTYPE::NONE = s_values[0];
@@ -53,6 +54,7 @@ constinit const OBJECTTYPE& OBJECTTYPE::Privilege = s_values[18];
 constinit const OBJECTTYPE& OBJECTTYPE::FKColumn = s_values[19];
 constinit const OBJECTTYPE& OBJECTTYPE::PKColumn = s_values[20];
 constinit const OBJECTTYPE& OBJECTTYPE::SchemaColumn = s_values[21];
+constinit const OBJECTTYPE& OBJECTTYPE::IndexColumn = s_values[22];
 
 const char* OBJECTTYPE::GetScriptAsXMLTag(bool plural) const {
   if (plural) return m_szTagPlural ? m_szTagPlural : "no_tags";

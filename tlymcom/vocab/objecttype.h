@@ -39,6 +39,12 @@ class OBJECTTYPE : public CTlyVocab<OBJECTTYPE> {
   // their defaults (RS), additional information (ADDINFO) and identity
   // types (IDENTYPE), read through object SQL for a table list.
   static const OBJECTTYPE& SchemaColumn;
+  // The indexes of a schema's tables: their columns in the columns of
+  // SQLStatistics (RS) and their additional information (ADDINFO), each row
+  // with its table's and index's names, read through object SQL for a table
+  // list. The key kinds' schema-wide additional
+  // information is kept under PKColumn and FKColumn alike.
+  static const OBJECTTYPE& IndexColumn;
 
   static constexpr uint32_t NoImage = 0xFFFFFFFFu;
 
@@ -63,7 +69,7 @@ class OBJECTTYPE : public CTlyVocab<OBJECTTYPE> {
                        const char* tagPlural, uint32_t flags, uint32_t image, uint32_t imageSmall)
       : CTlyVocab(id, cd, label), m_nImage(image), m_nImageSmall(imageSmall), m_szListLabel(listLabel),
         m_szTag(tag), m_szTagPlural(tagPlural), m_nFlags(flags) {}
-  static const OBJECTTYPE s_values[22];
+  static const OBJECTTYPE s_values[23];
   uint32_t m_nImage;
   uint32_t m_nImageSmall;
   const char* m_szListLabel;

@@ -572,6 +572,27 @@ TEST(ListTextSelTest, PressingOneOfSeveralSelectedRowsKeepsThemForADragAndAClick
   EXPECT_EQ(selected(), (std::vector<int32_t>{2}));
 }
 
+// Rows selected end the text selection: the two never stand together.
+TEST(ListTextSelTest, SelectingRowsClearsTheTextSelection) {
+  ListFixture f;
+  f.Columns({"a", "b"});
+  f.m_list->SetItemCountEx(4);
+  f.Paint();
+  f.m_list->SetSelectTextCellAnchor(0, 0, false);
+  f.m_list->SetSelectTextCellEnd(1, 1);
+  ASSERT_TRUE(f.m_list->HasTextSelection());
+  // Told of the change, as a click or a key tells it.
+  f.m_list->SelectRow(std::vector<int32_t>{2, 3}, true, true);
+  EXPECT_TRUE(f.m_list->IsRowSelected(2) && f.m_list->IsRowSelected(3));
+  EXPECT_FALSE(f.m_list->IsTextSelected(0, 0) || f.m_list->IsTextSelected(1, 1)) << "the cells' selection is gone";
+  // Without rows left selected, a text selection stays.
+  f.m_list->SelectRow(-1, false, true);
+  f.m_list->SetSelectTextCellAnchor(0, 0, false);
+  f.m_list->SetSelectTextCellEnd(0, 1);
+  f.m_list->SelectRow(-1, false, true);
+  EXPECT_TRUE(f.m_list->IsTextSelected(0, 1));
+}
+
 TEST(ListTextSelTest, MiddleClickOnTheOnlySelectedRowClearsIt) {
   ListFixture f;
   f.Columns({"a", "b"});

@@ -11,8 +11,10 @@
 #include <wx/clipbrd.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/uiaction.h>
 
 #include <chrono>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -23,7 +25,10 @@
 #include "qvcomu/controls/qvcomboboxvariants.h"
 #include "testsupport/datafcdfixture.h"
 #include "testsupport/logcapture.h"
+#include "testsupport/filedialogseen.h"
 #include "testsupport/tempfiles.h"
+#include "testsupport/uitest.h"
+#include "tlymcom/options/ostreloption.h"
 #include "tlymcmp/facade/iostrelresultset.h"
 #include "tlymmn/tabs/dialogostrelitemscript.h"
 #include "tlymmn/tabs/wndostrelgriditemscript.h"
@@ -55,6 +60,14 @@ class ScriptResultSet : public IOstrelResultSet {
 class NoCmpView : public IOstrelItemScriptView {
  public:
   COstrelCmpObjAncFcd* GetCmpObjAncFcd() const override { return nullptr; }
+};
+
+// Ends a modal dialog on leaving a step inside it, whatever failed there.
+struct ModalEnd {
+  CDialogOstrelItemScript& d;
+  ~ModalEnd() {
+    if (d.IsModal()) d.EndModal(-9);
+  }
 };
 
 class ItemScriptTest : public cobtest::DataFcdFixture {
@@ -424,12 +437,7 @@ TEST_P(ItemScriptTest, TheEditorDialogEndsWithTheChosenScriptAndItsSeparatorBoxF
     CDialogOstrelItemScript dlg(m_frame, nullptr, tagOpenDialogParam{"Pre Script", "", -1, 0}, a, &rs, 0, true);
     dlg.CallAfter([&] {
       // Whatever fails below, the dialog ends.
-      struct End {
-        CDialogOstrelItemScript& d;
-        ~End() {
-          if (d.IsModal()) d.EndModal(-9);
-        }
-      } end{dlg};
+      ModalEnd end{dlg};
       ASSERT_TRUE(dlg.HasToolBar());
       ASSERT_NE(dlg.GetStmtSepBox(), nullptr);
       EXPECT_EQ(dlg.GetStmtSepBox()->GetItemText(0), "Any");
@@ -474,6 +482,76 @@ TEST_P(ItemScriptTest, TheEditorDialogEndsWithTheChosenScriptAndItsSeparatorBoxF
     ASSERT_EQ(m_boxes.size(), 1u) << "Cancel offers to save";
     EXPECT_EQ(Scalar("select script_text from ostrel_script where script_name = 'A'"), "select 1");
   }
+}
+
+// The script editor dialog's editor takes the two-key commands of its
+// editor table: Ctrl+K, then the second key, pressed on the display. Each
+// switch changes the editor and is kept under the dialog's class key.
+TEST_P(ItemScriptTest, TheEditorDialogTakesTheCtrlKChordsOfItsEditor) {
+  ScriptResultSet& rs = ResultSet(0);
+  int64_t row = -1;
+  const int32_t a = rs.InsertScript("A", nullptr, "select 1", row);
+  ASSERT_GE(a, 0);
+  COstrelOption& o = COstrelOption::Get();
+  for (const char* key : {"LineWrap", "LineNumbers", "ViewWhiteSpace", "ViewLineEnds"})
+    o.ClearOption(std::string("Script"), key);
+  CDialogOstrelItemScript dlg(m_frame, nullptr, tagOpenDialogParam{"Pre Script", "", -1, 0}, a, &rs, 0, true);
+  dlg.CallAfter([&] {
+    ModalEnd end{dlg};
+    CQVWndEdit* edit = dlg.GetWndEdit();
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edit; }, uitest::kWait)) << "the editor has the focus";
+    auto text = [edit] {
+      std::string t;
+      return edit->GetText(t);
+    };
+    ASSERT_EQ(text(), "select 1");
+    edit->SetSel(0, 0);
+    struct Chord {
+      char key;
+      const char* what;
+      std::function<bool()> done;
+    };
+    const Chord chords[] = {
+        {'B', "line numbers on", [&] { return edit->IsLineNumbers(); }},
+        {'P', "line wrap off", [&] { return !edit->IsLineWrap(); }},
+        {'W', "white space shown", [&] { return edit->GetViewWhiteSpace(); }},
+        {'L', "line ends shown", [&] { return edit->GetViewLineEnds(); }},
+        {'C', "the line commented", [&] { return text() != "select 1" && text().find("select 1") != std::string::npos; }},
+        {'U', "the line uncommented", [&] { return text() == "select 1"; }},
+    };
+    wxUIActionSimulator sim;
+    for (const Chord& c : chords) {
+      sim.Char('K', wxMOD_CONTROL);
+      sim.Char(c.key, wxMOD_CONTROL);
+      EXPECT_TRUE(PumpUntil(c.done, uitest::kWait)) << "Ctrl+K, Ctrl+" << c.key << ": " << c.what;
+    }
+    // Ctrl+K, Ctrl+A: Save As asks for a file and writes the script there.
+    tlytest::TempDir dir;
+    uitest::FileDialogSeen seen(dir.File("script.sql"));
+    bool polling = true;
+    std::function<void()> answer = [&] {
+      if (!seen.m_pDialog || !seen.m_pDialog->IsShown()) {
+        if (polling) wxTheApp->CallAfter(answer);
+        return;
+      }
+      seen.m_pDialog->EndModal(wxID_OK);
+    };
+    wxTheApp->CallAfter(answer);
+    sim.Char('K', wxMOD_CONTROL);
+    sim.Char('A', wxMOD_CONTROL);
+    EXPECT_TRUE(PumpUntil([&] { return dir.Read("script.sql").find("select 1") != std::string::npos; }, uitest::kWait))
+        << "Ctrl+K, Ctrl+A: the script saved";
+    polling = false;
+    PumpOnce();
+    EXPECT_EQ(o.Int("Script", "LineNumbers", -1), 1);
+    EXPECT_EQ(o.Int("Script", "LineWrap", -1), 0);
+    EXPECT_EQ(o.Int("Script", "ViewWhiteSpace", -1), 1);
+    EXPECT_EQ(o.Int("Script", "ViewLineEnds", -1), 1);
+  });
+  dlg.ShowModal();
+  for (const char* key : {"LineWrap", "LineNumbers", "ViewWhiteSpace", "ViewLineEnds"})
+    o.ClearOption(std::string("Script"), key);
 }
 
 INSTANTIATE_TEST_SUITE_P(Repositories, ItemScriptTest, ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL),

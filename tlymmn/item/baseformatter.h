@@ -118,6 +118,20 @@ class GETTEXT_PEN : public GETTEXT {
     auto* p = dynamic_cast<GETTEXT_PEN*>(&text);
     return p ? &p->m_pen : nullptr;
   }
+  // The converter when it carries a pen, else null.
+  static GETTEXT_PEN* Of(GETTEXT& text) { return dynamic_cast<GETTEXT_PEN*>(&text); }
+
+  // The colours the cell is drawn in: the whole pen, or the text colour and
+  // the cell's background (the pen's second background, which the list
+  // paints under the text).
+  const tagPenAttr& GetColor() const { return m_pen; }
+  void SetColor(const tagPenAttr& pen) { m_pen = pen; }
+  void SetColor(QVCOLORREF text, QVCOLORREF background) {
+    m_pen.m_clrText = text;
+    m_pen.m_clrBk2 = background;
+  }
+  void SetColorText(QVCOLORREF text) { m_pen.m_clrText = text; }
+  void SetColorBkgnd(QVCOLORREF background) { m_pen.m_clrBk2 = background; }
 
  private:
   tagPenAttr m_pen;

@@ -709,6 +709,13 @@ void CListCtrlOstrelBase::OnRowSelectionChange(uint32_t row, bool selected, cons
   if (m_pRowSelect) m_pRowSelect->OnRowSelectionChange(*this, row, selected, info);
 }
 
+void COstrelSvcRowSelect::OnEndSelect(CListCtrlOstrelBase& list) {
+  // A row selection and a text selection never stand together.
+  if (!list.HasRowSelection()) return;
+  list.ClearTextSelection(true);
+  list.Refresh();
+}
+
 void CListCtrlOstrelBase::OnEndSelect() {
   if (m_pRowSelect) m_pRowSelect->OnEndSelect(*this);
   PostRowSelectionChanged();

@@ -20,5 +20,7 @@ class COstrelSvcRowSelect {
   virtual bool IsSelectable(CListCtrlOstrelBase& list, uint32_t row, const tagSelectInfo& info) = 0;
   virtual void OnBeginSelect(CListCtrlOstrelBase&) {}
   virtual void OnRowSelectionChange(CListCtrlOstrelBase&, uint32_t, bool, const tagSelectInfo&) {}
-  virtual void OnEndSelect(CListCtrlOstrelBase&) {}
+  // The end of a change: with rows selected, the list's text selection
+  // is cleared and the list painted again.
+  virtual void OnEndSelect(CListCtrlOstrelBase& list);
 };

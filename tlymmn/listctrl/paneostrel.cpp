@@ -189,9 +189,15 @@ int32_t IPaneOstrel::SaveItemData(int32_t row, int32_t col, const GETTEXT& value
     size = size_t(value.GetLength()) * (value.IsUnicode() ? 2 : 1);
   }
 
-  // Always a new file, never through a link someone planted, for the owner
-  // only and never executable.
-  const int fd = ::open(file, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  // A cell's file in the private folder is always a new one; a file the
+  // user chose to save to (the save dialog asked before replacing it) is
+  // replaced. Never through a link someone planted, for the owner only and
+  // never executable.
+  const std::string& folder = GetCellFileFolder();
+  const std::string path(file);
+  const bool own = !folder.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+                   path[folder.size()] == '/';
+  const int fd = ::open(file, O_WRONLY | O_CREAT | (own ? O_EXCL : O_TRUNC) | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
     CQVMsg::Get().GetLastError(kSaveCaption, "Create File", 0, kSaveRoutine);
     return -1;

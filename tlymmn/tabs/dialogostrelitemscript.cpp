@@ -13,8 +13,9 @@
 namespace {
 
 using ScriptPane = CWndOstrelItemScript;
-// The editor's find and replace commands.
-constexpr int kScriptEditCmds[] = {57636, 57640, 57641, 6131, 6130};
+// The editor's find and replace commands, commenting the selected lines,
+// and saving the script as a file.
+constexpr int kScriptEditCmds[] = {57636, 57640, 57641, 6131, 6130, 6135, 6136, 57604};
 
 }  // namespace
 
@@ -42,7 +43,9 @@ void RegisterItemScriptDialogResources() {
                        {0, WXK_F3, uint32_t(kScriptEditCmds[1])},
                        {QV_ACCEL_CTRL, 'H', uint32_t(kScriptEditCmds[2])},
                        {QV_ACCEL_CTRL, WXK_F10, uint32_t(ScriptPane::ID_EDIT_CHECK_SQL)},
-                       {0, WXK_F2, uint32_t(ScriptPane::ID_FILE_RENAME)}});
+                       {0, WXK_F2, uint32_t(ScriptPane::ID_FILE_RENAME)},
+                       // The second key is read from the editor's two-key table.
+                       {QV_ACCEL_CTRL, 'K', uint32_t(CQVDialogAccelStack::ID_ACCEL_TABLE_K)}});
     COstrelSvcEdit::RegisterAccelEditK();
     const std::pair<int, QVIconNames> images[] = {
         {EXECSCRIPTCMD::ID_START, {"media-playback-start"}},

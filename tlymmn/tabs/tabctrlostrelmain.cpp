@@ -517,6 +517,14 @@ bool CTabCtrlOstrelMain::OnUpdateTabTaskStart() {
   return page && page->OnUpdateCmd(ID_START_PAGE);
 }
 
+namespace {
+// The page whose node Add To Tree (Add Here in the tree) adds: a shown page.
+CWndOstrelTabpg* AddToTreePage(IOstrelTabpg* page) {
+  wxWindow* wnd = page ? page->GetWnd() : nullptr;
+  return wnd && wnd->IsShown() ? dynamic_cast<CWndOstrelTabpg*>(wnd) : nullptr;
+}
+}  // namespace
+
 bool CTabCtrlOstrelMain::OnCommand(int id) {
   const int32_t tab = GetEffectivePopupItem();
   IOstrelTabpg* page = GetTabpg(tab);
@@ -524,6 +532,12 @@ bool CTabCtrlOstrelMain::OnCommand(int id) {
   switch (id) {
     case ID_RECOMPARE:
       if (page) page->OnCmd(ID_RECOMPARE_PAGE);
+      return true;
+    case CWndOstrelTabpg::ID_ADD_TO_TREE:
+      // A kind that adds items of its own (a list's selection) does so;
+      // any other page adds the node its tab shows.
+      if (page && page->OnUpdateCmd(id)) page->OnCmd(id);
+      else if (CWndOstrelTabpg* own = AddToTreePage(page)) own->OnAddToTree(node);
       return true;
     case ID_OPEN_IN_NEW_TAB:
       if (page && IsBrowser(tab) && page->AllowOpenInNewTab()) page->OpenInNewTab();
@@ -618,6 +632,11 @@ bool CTabCtrlOstrelMain::OnUpdateCommand(wxUpdateUIEvent& event) {
     case ID_RECOMPARE:
       event.Enable(page && page->OnUpdateCmd(ID_RECOMPARE_PAGE));
       return true;
+    case CWndOstrelTabpg::ID_ADD_TO_TREE: {
+      CWndOstrelTabpg* own = AddToTreePage(page);
+      event.Enable((page && page->OnUpdateCmd(id)) || (own && own->OnUpdateAddToTree(node)));
+      return true;
+    }
     case ID_OPEN_IN_NEW_TAB:
       event.Enable(page && IsBrowser(tab) && page->AllowOpenInNewTab());
       return true;

@@ -11,6 +11,10 @@ CWndEditOstrel::CWndEditOstrel() {
   Bind(wxEVT_UPDATE_UI, &CWndEditOstrel::OnUpdateMenu, this, ID_FILE_OPEN_ITEM);
   Bind(wxEVT_UPDATE_UI, &CWndEditOstrel::OnUpdateMenu, this, ID_FILE_OPEN_CHOOSE, ID_FILE_OPEN_CHOOSE2);
   Bind(wxEVT_UPDATE_UI, &CWndEditOstrel::OnUpdateMenu, this, ID_FILE_SAVE_AS);
+  // Save As asks for the file and writes the text there.
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+    if (GetSvcPane()) GetSvcPane()->OnFileSaveAs();
+  }, ID_FILE_SAVE_AS);
 }
 
 bool CWndEditOstrel::OnUpdateFileSaveAs() { return GetSvcPane() && GetSvcPane()->OnUpdateFileSaveAs(); }

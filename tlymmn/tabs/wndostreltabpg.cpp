@@ -16,6 +16,7 @@
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/tabs/titlelayout.h"
 #include "tlymmn/tree/treectrlostrel.h"
+#include "tlymmn/tree/treectrlostrelws.h"
 #include "tlymmn/workspace/workspaceui.h"
 #include "tlymmn/workspace/node.h"
 
@@ -262,8 +263,9 @@ std::string CWndOstrelTabpg::GetTitleToolTip(const wxPoint& point) const {
   return dc.GetTextExtent(QVWx(item->m_strText)).x > item->m_rect.width ? item->m_strText : std::string();
 }
 
-bool CWndOstrelTabpg::AllowAddToTree(const NODE* treeNode) const {
-  const NODE* own = GetNode();
+bool CWndOstrelTabpg::AllowAddToTree(const NODE* treeNode) const { return AllowAddNodeToTree(GetNode(), treeNode); }
+
+bool CWndOstrelTabpg::AllowAddNodeToTree(const NODE* own, const NODE* treeNode) {
   if (!own || !treeNode || own == treeNode) return false;
   if (treeNode->IsVirtual() || treeNode->IsObjectIgnore(0)) return false;
   if (own->GetFcd() != treeNode->GetFcd()) return false;
@@ -335,10 +337,19 @@ NODE* TabpgTreeSelection() {
 }
 }  // namespace
 
-void CWndOstrelTabpg::OnAddToTree() {
-  if (!AllowAddToTree(TabpgTreeSelection())) return;
+bool CWndOstrelTabpg::OnUpdateAddToTree(const NODE* node) const {
+  return AllowAddNodeToTree(node ? node : GetNode(), TabpgTreeSelection());
+}
+
+void CWndOstrelTabpg::OnAddToTree(NODE* node) {
+  if (!node) node = GetNode();
+  if (!OnUpdateAddToTree(node)) return;
   COstrelAppFcd* app = COstrelAppFcd::Get();
-  if (auto* tree = dynamic_cast<CTreeCtrlOstrel*>(app ? app->GetTree() : nullptr)) tree->AddToTree(GetNode());
+  // The workspace tree is the window's tree control, or holds it.
+  IOstrelTree* tree = app ? app->GetTree() : nullptr;
+  CTreeCtrlOstrel* ctrl = dynamic_cast<CTreeCtrlOstrel*>(tree);
+  if (auto* ws = dynamic_cast<CTreeCtrlOstrelWs*>(tree); !ctrl && ws) ctrl = &ws->GetCtrl();
+  if (ctrl) ctrl->AddToTree(node);
 }
 
 bool CWndOstrelTabpg::OnTitleCommand(int id) {
@@ -383,7 +394,7 @@ bool CWndOstrelTabpg::OnUpdateTitleCommand(int id, bool& enabled, bool& checked)
       checked = opt.GetTitleItemIcon();
       break;
     case ID_ADD_TO_TREE:
-      enabled = AllowAddToTree(TabpgTreeSelection());
+      enabled = OnUpdateAddToTree();
       checked = false;
       return true;
     default:

@@ -290,6 +290,7 @@ class CWndOstrelTabpg : public CWndOstrel,
   std::string GetTitleToolTip(const wxPoint& point) const;
   // Whether the node selected in the tree may take this page's node below it.
   bool AllowAddToTree(const NODE* treeNode) const;
+  static bool AllowAddNodeToTree(const NODE* own, const NODE* treeNode);
 
   // ---- options per comparison kind
   void RestoreOption(const char* key, uint32_t& value, uint32_t dflt) const;
@@ -306,8 +307,11 @@ class CWndOstrelTabpg : public CWndOstrel,
   void OnShowTitleDBMSIcon();
   void OnShowTitleLoginIDIcon();
   void OnTitleItemIcon();
-  // Adds the page's node below the node selected in the workspace tree.
-  void OnAddToTree();
+  // Adds the page's node (or the node its tab shows) below the node
+  // selected in the workspace tree.
+  void OnAddToTree(NODE* node = nullptr);
+  // Whether it may now (the rule of AllowAddToTree for the tree's selected node).
+  bool OnUpdateAddToTree(const NODE* node = nullptr) const;
   // Enabled and checked state of a title command; false when unknown.
   bool OnUpdateTitleCommand(int id, bool& enabled, bool& checked) const;
   // Opens the page's context menu at the screen point: -1 when it has none.

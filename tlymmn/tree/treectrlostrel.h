@@ -493,6 +493,8 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   void UpdateMenu(wxMenu* menu);
   void RestoreSel();
   void RouteCommand(int id);
+  // The state of a command that is not the tree's, from where it is routed.
+  void RouteUpdate(wxUpdateUIEvent& update);
   bool IsKeepSorted() const;
   void OnEndLabelEdit(wxTreeEvent& e);
   // Commands and their states routed to the tree (the main view offers it

@@ -69,12 +69,15 @@ void CTreeCtrlOstrel::UpdateMenu(wxMenu* menu) {
       continue;
     }
     const int id = item->GetId();
-    if (item->IsSeparator() || !IsTreeCommand(id)) continue;
+    if (item->IsSeparator()) continue;
     // The update's own event: a schedule command reads its schedule from
     // the menu it is in.
     wxUpdateUIEvent update(id);
     update.SetEventObject(menu);
-    UpdateCommand(update, popup);
+    // The menu shows with the toolkit's own updates suspended: a command
+    // that is not the tree's is asked where it goes (Add Here to the page).
+    if (IsTreeCommand(id)) UpdateCommand(update, popup);
+    else RouteUpdate(update);
     if (update.GetSetEnabled()) item->Enable(update.GetEnabled());
     if (update.GetSetChecked() && item->IsCheckable()) item->Check(update.GetChecked());
     if (update.GetSetText()) item->SetItemLabel(update.GetText());
@@ -183,6 +186,10 @@ void CTreeCtrlOstrel::RouteCommand(int id) {
     cmd.SetEventObject(this);
     top->GetEventHandler()->ProcessEvent(cmd);
   }
+}
+
+void CTreeCtrlOstrel::RouteUpdate(wxUpdateUIEvent& update) {
+  if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr) top->GetEventHandler()->ProcessEvent(update);
 }
 
 void CTreeCtrlOstrel::OnContextCommand(int id) {

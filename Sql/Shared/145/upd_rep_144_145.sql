@@ -11,9 +11,9 @@
 -- older text had and the shipped one lacks do not linger. Run again, the step removes and loads the same rows.
 
 -- Object SQL: the kinds ostrel_dbms_object.sql defines.
-delete from ostrel_dbms_object where dbms_cd = 'PG' and ((sql_type_cd = 'RS' and object_type_cd in ('CKT', 'TRIGGER', 'PROC', 'PCOL', 'SEQ', 'PRIV', 'FKCOL', 'PKCOL')) or (sql_type_cd = 'ADDINFO' and object_type_cd in ('PK', 'FK', 'INDEX', 'COLUMN', 'SCHCOL')) or (sql_type_cd = 'IDENTYPE' and object_type_cd in ('TABLE', 'SCHCOL')));
-delete from ostrel_dbms_object where dbms_cd = 'MARIADB' and ((sql_type_cd = 'RS' and object_type_cd in ('CKT', 'TRIGGER', 'PROC', 'PCOL', 'SEQ', 'COLDFLT', 'FKCOL', 'PKCOL', 'SCHCOL')) or (sql_type_cd = 'ADDINFO' and object_type_cd in ('PK', 'FK', 'INDEX', 'COLUMN', 'SEQ', 'SCHCOL')) or (sql_type_cd = 'IDENTYPE' and object_type_cd in ('TABLE', 'SCHCOL')));
-delete from ostrel_dbms_object where dbms_cd = 'SQLITE' and ((sql_type_cd = 'RS' and object_type_cd in ('TRIGGER', 'CKT', 'FKCOL')) or (sql_type_cd = 'ADDINFO' and object_type_cd in ('INDEX', 'COLUMN', 'SCHCOL')) or (sql_type_cd = 'IDENTYPE' and object_type_cd in ('TABLE', 'SCHCOL')));
+delete from ostrel_dbms_object where dbms_cd = 'PG' and ((sql_type_cd = 'RS' and object_type_cd in ('CKT', 'TRIGGER', 'PROC', 'PCOL', 'SEQ', 'PRIV', 'FKCOL', 'PKCOL', 'IDXCOL')) or (sql_type_cd = 'ADDINFO' and object_type_cd in ('PK', 'FK', 'INDEX', 'COLUMN', 'SCHCOL', 'PKCOL', 'FKCOL', 'IDXCOL')) or (sql_type_cd = 'IDENTYPE' and object_type_cd in ('TABLE', 'SCHCOL')));
+delete from ostrel_dbms_object where dbms_cd = 'MARIADB' and ((sql_type_cd = 'RS' and object_type_cd in ('CKT', 'TRIGGER', 'PROC', 'PCOL', 'SEQ', 'COLDFLT', 'FKCOL', 'PKCOL', 'SCHCOL', 'IDXCOL')) or (sql_type_cd = 'ADDINFO' and object_type_cd in ('PK', 'FK', 'INDEX', 'COLUMN', 'SEQ', 'SCHCOL', 'PKCOL', 'FKCOL', 'IDXCOL')) or (sql_type_cd = 'IDENTYPE' and object_type_cd in ('TABLE', 'SCHCOL')));
+delete from ostrel_dbms_object where dbms_cd = 'SQLITE' and ((sql_type_cd = 'RS' and object_type_cd in ('TRIGGER', 'CKT', 'FKCOL')) or (sql_type_cd = 'ADDINFO' and object_type_cd in ('INDEX', 'COLUMN', 'SCHCOL', 'IDXCOL')) or (sql_type_cd = 'IDENTYPE' and object_type_cd in ('TABLE', 'SCHCOL')));
 
 -- Script templates: the foreign keys' drop and add, the identity reseed and the table's create ostrel_dbms_object.sql
 -- ships.
@@ -30,13 +30,14 @@ delete from ostrel_dbms_column_code where dbms_cd in ('PG', 'MARIADB') and sql_t
 -- The levels this release creates: 145 in place of 144.
 delete from ostrel_replevel where replevel in (144, 145);
 
--- The object kinds of a table's grants, of a schema's foreign and primary key columns and of a schema's columns,
--- which the object SQL above names: given again, as a new repository has them.
-delete from ostrel_object_type where object_type_cd in ('PRIV', 'FKCOL', 'PKCOL', 'SCHCOL');
+-- The object kinds of a table's grants, of a schema's foreign and primary key columns, of a schema's columns and
+-- of a schema's indexes, which the object SQL above names: given again, as a new repository has them.
+delete from ostrel_object_type where object_type_cd in ('PRIV', 'FKCOL', 'PKCOL', 'SCHCOL', 'IDXCOL');
 insert into ostrel_object_type (object_type_cd, description) values ('PRIV', 'Permission');
 insert into ostrel_object_type (object_type_cd, description) values ('FKCOL', 'Foreign Key Column');
 insert into ostrel_object_type (object_type_cd, description) values ('PKCOL', 'Primary Key Column');
 insert into ostrel_object_type (object_type_cd, description) values ('SCHCOL', 'Schema Column');
+insert into ostrel_object_type (object_type_cd, description) values ('IDXCOL', 'Index Column');
 
 -- Node kinds the earliest level-144 builds listed although the node table never stores them.
 delete from ostrel_node_type where node_type_cd in ('DUMMY', 'BUSY', 'SENT', 'WORKSPACE');

@@ -275,4 +275,58 @@ TEST(CmpConvert, TextsOrderedAsNumbers) {
   EXPECT_TRUE(wbad.error);
 }
 
+// Texts ordered as the integers the runtime library reads from them: a text
+// that is no number is 0, a fraction ends at its point, and a number at or
+// beyond the bound of the type is no value (no value sorts first; two are
+// compared as texts).
+TEST(CmpConvert, TextsOrderedAsIntegersOfEachWidthAndSign) {
+  struct Case {
+    PFCMP f;
+    const char* a;
+    const char* b;
+    int expected;
+    bool error;
+  };
+  const Case kCases[] = {
+      {CmpSQL_VARCHAR_AS_SLONG, "12", "9", 1, false},
+      {CmpSQL_VARCHAR_AS_SLONG, "abc", "0", 0, false},
+      {CmpSQL_VARCHAR_AS_SLONG, " -12", "9", -1, false},
+      {CmpSQL_VARCHAR_AS_SLONG, "1.9", "1", 0, false},
+      {CmpSQL_VARCHAR_AS_SLONG, "2147483646", "-2147483647", 1, false},
+      {CmpSQL_VARCHAR_AS_SLONG, "2147483647", "1", -1, true},
+      {CmpSQL_VARCHAR_AS_SLONG, "1", "-9999999999", 1, true},
+      {CmpSQL_VARCHAR_AS_SLONG, "3000000000", "2147483647", 1, true},
+      {CmpSQL_VARCHAR_AS_ULONG, "4294967294", "1", 1, false},
+      {CmpSQL_VARCHAR_AS_ULONG, "4294967295", "1", -1, true},
+      {CmpSQL_VARCHAR_AS_ULONG, "1", "-1", 1, true},
+      {CmpSQL_VARCHAR_AS_ULONG, "x", "0", 0, false},
+      {CmpSQL_VARCHAR_AS_SBIGINT, "2147483648", "2147483647", 1, false},
+      {CmpSQL_VARCHAR_AS_SBIGINT, "-9223372036854775807", "0", -1, false},
+      {CmpSQL_VARCHAR_AS_SBIGINT, "9223372036854775807", "0", -1, true},
+      {CmpSQL_VARCHAR_AS_SBIGINT, "99999999999999999999", "0", -1, true},
+      {CmpSQL_VARCHAR_AS_UBIGINT, "18446744073709551614", "9223372036854775808", 1, false},
+      {CmpSQL_VARCHAR_AS_UBIGINT, "18446744073709551615", "0", -1, true},
+      {CmpSQL_VARCHAR_AS_UBIGINT, "-5", "7", -1, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.a) + " " + c.b);
+    const Outcome o = Call(c.f, c.a, c.b);
+    EXPECT_EQ(Sign(o.result), c.expected);
+    EXPECT_EQ(o.error, c.error);
+  }
+  // Wide texts read their ASCII characters; another character ends the number.
+  const struct {
+    PFCMP f;
+    const char16_t* a;
+    const char16_t* b;
+    int expected;
+  } kWide[] = {
+      {CmpSQL_WVARCHAR_AS_SLONG, u"12", u"9", 1},
+      {CmpSQL_WVARCHAR_AS_ULONG, u"12", u"9", 1},
+      {CmpSQL_WVARCHAR_AS_SBIGINT, u"-3", u"2", -1},
+      {CmpSQL_WVARCHAR_AS_UBIGINT, u"3\u0661", u"3", 0},
+  };
+  for (const auto& w : kWide) EXPECT_EQ(Sign(CallW(w.f, w.a, w.b).result), w.expected);
+}
+
 }  // namespace

@@ -348,6 +348,15 @@ TEST_P(CmpSettingsTest, TheItemsOwnTrimModesAreReadPerSideAndKind) {
   EXPECT_TRUE(c.GetPropertySQLCharRTrim(1).Is(RTRIM::None));
   EXPECT_TRUE(c.GetPropertyUpdSQLCharRTrim(0).Is(RTRIM::None));
   EXPECT_TRUE(c.GetPropertyUpdSQLCharRTrim(1).Is(RTRIM::All));
+  // The record forms keep the effective mode and whether it was inherited.
+  tagSQLChar rec;
+  EXPECT_TRUE(c.GetEffectivePropertyUpdSQLCharRTrim(rec, 1).Is(RTRIM::All));
+  EXPECT_TRUE(rec.GetRTrim().Is(RTRIM::All));
+  EXPECT_FALSE(rec.m_bInherited);
+  EXPECT_TRUE(c.GetEffectivePropertyUpdSQLCharRTrim(rec, 0).Is(RTRIM::PerColumn));
+  EXPECT_TRUE(rec.m_bInherited) << "side 0 states nothing of its own";
+  EXPECT_TRUE(c.GetEffectivePropertySQLCharRTrim(rec, 0).Is(RTRIM::All));
+  EXPECT_FALSE(rec.m_bInherited);
   // A comparison without its row states nothing either.
   TestCmp unbound;
   EXPECT_TRUE(unbound.GetPropertySQLCharRTrim(0).Is(RTRIM::None));

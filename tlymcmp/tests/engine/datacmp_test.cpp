@@ -4,6 +4,7 @@
 // isolation of an inline retrieve that may save updates, and recompare,
 // continue and reset of the controller.
 #include <algorithm>
+#include <functional>
 #include <future>
 #include <thread>
 #include <tuple>
@@ -745,6 +746,49 @@ TEST_F(DataCmpSqliteTest, HostileKeyNamesStayNamesInTheOrderBy) {
     ASSERT_TRUE(m_db[0].Query("select * from " + l + text, &rows)) << text;
     ASSERT_EQ(rows.rows.size(), 2u);
     EXPECT_EQ(rows.rows[0][0].value_or("NULL"), "1") << c.name;
+  }
+}
+
+// The key in effect and what decides its order: a trim setting counts only
+// for a side whose key holds a fixed-length text, a timestamp precision only
+// for a key that holds a timestamp.
+TEST_F(DataCmpSqliteTest, TheEffectiveKeyCarriesWhatOrdersItsRows) {
+  Make("k char(4), t timestamp, v integer", "('a', '2024-01-01 10:00:00', 1)",
+       "('a', '2024-01-01 10:00:00', 2)", {{"k", 1}, {"t", 2}});
+  tagCmpKey key;
+  ASSERT_EQ(m_cmp->GetEffectiveKey(key), 2u);
+  EXPECT_EQ(key.m_vPairs[0], tagColPair(uint32_t(Col(0, "k")), uint32_t(Col(1, "k"))));
+  EXPECT_EQ(key.m_vProps.size(), 4u);
+  EXPECT_TRUE(key.m_bFixedChar[0] && key.m_bFixedChar[1]);
+  EXPECT_TRUE(key.m_bTimestamp);
+  Row(1, "k").case_sensitive_ind = 0, Row(1, "k").case_sensitive_ind_ind = 2;
+  Side(1).UpdateCp(Col(1, "k"), Row(1, "k"));
+  tagCmpKey caseless;
+  m_cmp->GetEffectiveKey(caseless);
+  EXPECT_NE(caseless, key) << "the right key column became caseless";
+
+  struct Case {
+    const char* what;
+    std::function<void(tagCmpKey&)> change;
+    bool fixedChar, timestamp;  // what the key holds
+    bool same;
+  } cases[] = {
+      {"trim of a fixed text key", [](tagCmpKey& k) { k.m_sqlChar[0].Set(RTRIM::All, false); }, true, true, false},
+      {"trim without a fixed text", [](tagCmpKey& k) { k.m_sqlChar[0].Set(RTRIM::All, false); }, false, true, true},
+      {"only the inherited mark", [](tagCmpKey& k) { k.m_sqlChar[1].m_bInherited ^= true; }, true, true, true},
+      {"precision of a timestamp key", [](tagCmpKey& k) { k.m_tsPrec.Set(2, DECIMALS_MATH::None); }, true, true, false},
+      {"precision without a timestamp", [](tagCmpKey& k) { k.m_tsPrec.Set(2, DECIMALS_MATH::None); }, true, false,
+       true},
+      {"a pair less", [](tagCmpKey& k) { k.m_vPairs.pop_back(), k.m_vProps.resize(2); }, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tagCmpKey a = key;
+    a.m_bFixedChar[0] = a.m_bFixedChar[1] = c.fixedChar;
+    a.m_bTimestamp = c.timestamp;
+    tagCmpKey b = a;
+    c.change(b);
+    EXPECT_EQ(a == b, c.same);
   }
 }
 

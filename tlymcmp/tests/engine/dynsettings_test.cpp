@@ -128,6 +128,33 @@ TEST_P(DynSettingsTest, AKeyOnACharacterPairIsLeftToTheCallerAndStored) {
   EXPECT_EQ(m_window.Count(COstrelCmpDyn::WM_RECOMPARE_COL_END), recompares) << "a key change starts no recompare";
 }
 
+// A side is left with nothing to read once every one of its settings rows
+// leaves its column out of the select; the other side is not.
+TEST_P(DynSettingsTest, ASideWhoseColumnsAreAllLeftOutOfTheSelectIsExcludedWhole) {
+  uint32_t flags = 0;
+  EXPECT_FALSE(m_cmp->IsExcludeFromSelectAll(1));
+  ASSERT_EQ(m_settings->OnCpExcludeSelect(1, {Item("v"), Item("n")}, true, flags), 0);
+  EXPECT_EQ(m_cmp->GetColExcludeSelCount(1), 2);
+  EXPECT_FALSE(m_cmp->IsExcludeFromSelectAll(1)) << "k is still read";
+  // The command keeps a key column in the select; a settings row stored
+  // without the key may leave it out.
+  EXPECT_LT(m_settings->OnCpExcludeSelect(1, {Item("k")}, true, flags), 0);
+  CS::RowT* k = m_settings->GetRowFromItemID(1, Item("k"));
+  k->key_seq_ind = SQL_NULL_DATA;
+  k->select_ind = 0, k->select_ind_ind = 2;
+  m_cmp->GetDoDyn(1)->UpdateCp(m_cmp->GetResultSetCol(1, "k"), *k);
+  EXPECT_EQ(m_cmp->GetColExcludeSelCount(1), 3);
+  EXPECT_TRUE(m_cmp->IsExcludeFromSelectAll(1));
+  EXPECT_FALSE(m_cmp->IsExcludeFromSelectAll(0));
+  // Without column settings nothing is known to be left out.
+  m_cmp->SetSettingsCmp(nullptr);
+  EXPECT_FALSE(m_cmp->IsExcludeFromSelectAll(1));
+  m_cmp->SetSettingsCmp(m_settings.get());
+  ASSERT_GE(m_settings->OnCpExcludeSelect(1, {Item("n")}, false, flags), 0);
+  EXPECT_EQ(m_cmp->GetColExcludeSelCount(1), 2);
+  EXPECT_FALSE(m_cmp->IsExcludeFromSelectAll(1));
+}
+
 // A refresh needs column settings and a node whose kind retrieves; a
 // retrieve needs column settings that hold columns as well.
 TEST_P(DynSettingsTest, RefreshAndRetrieveAreOfferedOnlyWithColumnSettingsOnARetrievableNode) {

@@ -2,6 +2,8 @@
 // compares it with the other side's key, so every key that is equal matches,
 // whatever else (texts that are no numbers, fractions, exponents, characters
 // beyond the first plane, letters of another case) the key columns hold.
+#include <cstring>
+
 #include "testsupport/tempfiles.h"
 #include "tlymcmp/tests/engine/sqlclient.h"
 #include "tlymcmp/tests/engine/twosided.h"
@@ -80,6 +82,57 @@ TEST_P(MixedKeyJoinTest, EveryEqualKeyMatches) {
   m_cmp.reset();
   for (auto& tr : m_tr) tr.reset();
   for (int s : {0, 1}) db[s]->Exec("drop table if exists " + t);
+}
+
+// One column pair's comparator call: across the sides a text and an integer
+// compare as numbers; within the text side, with conversion, the texts order
+// as the integers they are matched with, and as texts without it.
+TEST_F(TwoSidedTest, ATextKeyComparesAsTheIntegerItIsMatchedWith) {
+  tlytest::TestServer sqlite(ServerKind::SQLite);
+  TLY_REQUIRE_SERVER(sqlite);
+  ASSERT_TRUE(Open(sqlite, sqlite));
+  const std::string l = tlytest::UniqueName("cce_l"), r = tlytest::UniqueName("cce_r");
+  ASSERT_TRUE(m_db.Exec("create table " + l + " (k integer, v varchar(4))"));
+  ASSERT_TRUE(m_db.Exec("create table " + r + " (k varchar(20), v varchar(4))"));
+  ASSERT_TRUE(m_db.Exec("insert into " + l + " values (12, 'a'), (9, 'b')"));
+  ASSERT_TRUE(m_db.Exec("insert into " + r + " values ('12', 'p'), ('9', 'q'), ('abc', 'r')"));
+  Side(0).m_strSelect = "select k, v from " + l;
+  Side(1).m_strSelect = "select k, v from " + r;
+  for (int s : {0, 1}) Side(s).m_settings = {{"k", Key(1)}};
+  ASSERT_EQ(m_cmp->Run(), 0);
+  EXPECT_EQ(m_cmp->Records("v"), "-/r b/q a/p");
+  const tagColPair key(m_cmp->GetResultSetCol(0, "k"), m_cmp->GetResultSetCol(1, "k"));
+  const PairCmp::DoT* across[2] = {m_cmp->GetDo(0), m_cmp->GetDo(1)};
+  const PairCmp::DoT* right[2] = {m_cmp->GetDo(1), m_cmp->GetDo(1)};
+  const tagColPair rightKey(key.m_aCol[1], key.m_aCol[1]);
+  struct Case {
+    const char* what;
+    bool within, convert;
+    int32_t number;
+    const char *left, *right;
+    int sign;
+  } cases[] = {
+      {"12 against '12'", false, false, 12, nullptr, "12", 0},
+      {"9 against '12'", false, false, 9, nullptr, "12", -1},
+      {"12 against '9'", false, false, 12, nullptr, "9", 1},
+      {"'12' against '9' as integers", true, true, 0, "12", "9", 1},
+      {"'12' against '9' as texts", true, false, 0, "12", "9", -1},
+      {"a non-number first", true, true, 0, "abc", "1", -1},
+      {"equal texts", true, true, 0, "7", "7", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const void* vals[2] = {c.within ? static_cast<const void*>(c.left) : &c.number, c.right};
+    const tagCmpFlag flag(c.within ? int64_t(std::strlen(c.left)) : 4, int64_t(std::strlen(c.right)), 0, 0,
+                          tagTsPrec(), false);
+    const int32_t got = m_cmp->CompareColEx(c.within ? right : across, vals, flag, c.within ? rightKey : key,
+                                            nullptr, c.convert);
+    EXPECT_EQ((got > 0) - (got < 0), c.sign);
+  }
+  m_cmp.reset();
+  for (auto& tr : m_tr) tr.reset();
+  m_db.Exec("drop table if exists " + l);
+  m_db.Exec("drop table if exists " + r);
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, MixedKeyJoinTest, ::testing::ValuesIn(kMixedKeys),

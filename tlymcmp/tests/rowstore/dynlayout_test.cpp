@@ -50,6 +50,18 @@ TEST_F(DynLayoutTest, SlotsFollowTheHeaderAtEightByteSteps) {
   EXPECT_EQ(note.m_nValueOffset, 80u);
   EXPECT_EQ(s.m_nFlagsOffset, 88u);
   EXPECT_EQ(s.GetRowSize(), 96u);  // 88 + 4 flag bytes, rounded up to 8
+  // A value's in-row address: the value itself, or the slot of a dynamic
+  // column's buffer pointer.
+  auto* vrow = s.AddRow();
+  s.SetItem(vrow, s.Col("note"), "a long note");
+  EXPECT_EQ(static_cast<char*>(s.GetValPtr(vrow, s.Col("amount"))) - reinterpret_cast<char*>(vrow), 24);
+  EXPECT_EQ(s.GetValPtr(vrow, s.Col("amount")), s.GetVal(vrow, amount));
+  void* slot = s.GetValPtr(vrow, s.Col("note"));
+  EXPECT_EQ(static_cast<char*>(slot) - reinterpret_cast<char*>(vrow), 80);
+  EXPECT_EQ(*static_cast<void**>(slot), s.GetVal(vrow, note));
+  EXPECT_STREQ(static_cast<const char*>(s.GetVal(vrow, note)), "a long note");
+  EXPECT_EQ(s.GetValPtr(vrow, 99), nullptr);
+  EXPECT_EQ(s.GetValPtr(nullptr, s.Col("amount")), nullptr);
   // The bindings point into the Bind row; the result-set numbers count up.
   EXPECT_EQ(amount.m_pRowBase, s.GetBindRow());
   EXPECT_EQ(static_cast<char*>(amount.m_pValue) - reinterpret_cast<char*>(s.GetBindRow()), 24);
@@ -274,6 +286,59 @@ TEST_F(DynLayoutTest, TextIntoABufferCopiesWholeOrCut) {
     EXPECT_STREQ(s.GetItemStringFromIDBuf(static_cast<int64_t>(id), s.Col("t"), buf, c.size, ind), c.expect);
     EXPECT_EQ(buf[c.size], 'Z');  // nothing past the buffer
   }
+}
+
+// The bind lengths and signs a column catalogue row gives, and the
+// diagnostic of a driver that reports fewer octets than the column holds.
+TEST_F(DynLayoutTest, CatalogueRowsGiveBindLengthsAndSigns) {
+  CQVTr tr;  // not opened: only its name and quote go into the diagnostic
+  struct Case {
+    const char* what;
+    SettingsRow row;
+    int16_t cType;
+    int64_t len, expected;
+    const char* told;  // the kind of the smaller-buffer diagnostic, or null
+  } cases[] = {
+      {"char", Column("c", SQL_CHAR, 10, 10), SQL_C_CHAR, 0, 11, nullptr},
+      {"char with too few octets", Column("c", SQL_CHAR, 10, 4), SQL_C_CHAR, 0, 11, "char"},
+      {"numeric as text", Column("n", SQL_NUMERIC, 10, 12, 2), SQL_C_CHAR, 0, 15, nullptr},
+      {"a default length", Column("t", SQL_VARCHAR, 10, 10), SQL_C_CHAR, 30, 31, nullptr},
+      {"wide", Column("w", SQL_WVARCHAR, 5, 10), SQL_C_WCHAR, 0, 12, nullptr},
+      {"wide with too few octets", Column("w", SQL_WVARCHAR, 5, 2), SQL_C_WCHAR, 0, 12, "wchar"},
+      {"binary", Column("b", SQL_VARBINARY, 8, 8), SQL_C_BINARY, 0, 8, nullptr},
+      {"binary with too few octets", Column("b", SQL_VARBINARY, 8, 3), SQL_C_BINARY, 0, 8, "binary"},
+      {"integer", Column("i", SQL_INTEGER, 10, 4), SQL_C_SLONG, 4, 4, nullptr},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tlytest::HubCapture cap;
+    int64_t len = c.len;
+    CDOSettingsStore::AdjustBufferLength(&tr, len, c.cType, c.row);
+    EXPECT_EQ(len, c.expected);
+    EXPECT_EQ(cap.HasLog(std::string("Smaller ") + (c.told ? c.told : "") + " buffer size"), c.told != nullptr);
+  }
+  SettingsRow unsignedInt = Column("u", SQL_INTEGER, 10, 4);
+  unsignedInt.desc_unsigned = 1, unsignedInt.desc_unsigned_ind = 2;
+  SettingsRow signedInt = Column("s", SQL_INTEGER, 10, 4);
+  signedInt.desc_unsigned = 0, signedInt.desc_unsigned_ind = 2;
+  EXPECT_EQ(CDOSettingsStore::GetSignedAttribute(unsignedInt), 0);
+  EXPECT_EQ(CDOSettingsStore::GetSignedAttribute(signedInt), 1);
+  EXPECT_EQ(CDOSettingsStore::GetSignedAttribute(Column("x", SQL_INTEGER, 10, 4)), 1) << "no attribute: signed";
+  EXPECT_EQ(CDOSettingsStore::GetSignedAttribute(Column("v", SQL_VARCHAR, 10, 10)), -1);
+}
+
+// Value texts order by their bytes read unsigned (a text beyond ASCII after
+// every ASCII one, as strcmp orders them) and are found by a C string.
+TEST(ValueMapOrder, TextsOrderByUnsignedBytesAndAreFoundByACString) {
+  tagValueMapStr map;
+  map.m_map = {{"\xc3\xa9t\xc3\xa9", "summer"}, {"Z", "zulu"}, {"", "empty"}, {"a", "alpha"}};
+  std::string order;
+  for (const auto& [k, v] : map.m_map) order += v + " ";
+  EXPECT_EQ(order, "empty zulu alpha summer ");
+  const char* key = "\xc3\xa9t\xc3\xa9";
+  ASSERT_NE(map.m_map.find(key), map.m_map.end());
+  EXPECT_EQ(map.m_map.find(std::string_view("Zulu", 1))->second, "zulu");
+  EXPECT_EQ(map.m_map.find("b"), map.m_map.end());
 }
 
 TEST_F(DynLayoutTest, ValueMapsShowTextsAndImages) {

@@ -3,6 +3,7 @@
 // waiting for them all.
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -361,6 +362,35 @@ TEST_P(CmpTreeStopTest, SortRunsAreToldToStopAndWaitedFor) {
   m_tree->StopThreadsWait();
   EXPECT_FALSE(m_tree->IsSortRunning());
   EXPECT_EQ(m_tree->GetVisibleList(), before);
+}
+
+// A helper that meets an item whose comparison runs on a thread started
+// elsewhere waits for the first of that thread's end and its task's stop,
+// and says that it waits.
+TEST_P(CmpTreeStopTest, AnItemRunningElsewhereIsWaitedForUntilItEndsOrTheStop) {
+  plt::Event release(true, false);
+  CQVThread running(
+      [](void* p) -> uint32_t {
+        static_cast<plt::Event*>(p)->Wait();
+        return 0;
+      },
+      &release);
+  ASSERT_TRUE(CreateThreadSuspend(&running));
+  running.Resume();
+  plt::Event stop(true, false);
+  std::future<int32_t> waited = std::async(std::launch::async, [&] {
+    return m_tree->RetrieveOnThreadExit(m_items[0], &running, &stop, true);
+  });
+  stop.Set();
+  EXPECT_EQ(waited.get(), COstrelCmpTree::RC_STOPPED) << "the stop ends the wait while the item still runs";
+  EXPECT_FALSE(release.IsSet());
+  // Once its thread ended, the item can be taken again, stop or none.
+  release.Set();
+  running.Join();
+  stop.Reset();
+  EXPECT_EQ(m_tree->RetrieveOnThreadExit(m_items[0], &running, &stop, false), 0);
+  EXPECT_EQ(m_tree->RetrieveOnThreadExit(m_items[0], &running, nullptr, true), 0);
+  EXPECT_EQ(Logged("Waiting on active item"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, CmpTreeStopTest, ::testing::ValuesIn(tlytest::ServerKinds()),

@@ -83,8 +83,24 @@ TEST_F(CmpTreeSyncRun, AFailedOperationSkipsThoseWaitingForIt) {
   EXPECT_EQ(ran, (Ops{"G SDOPIU", "P SDOPIU", "Z SDOPDIU"}));
 }
 
+// A stop ends every helper, and the operations it left are no longer
+// pending: the run's dependency state is emptied at its end.
 TEST_F(CmpTreeSyncRun, StopEndsEveryHelper) {
-  auto run = Make({Item("A", 1), Item("B", 2), Item("C", 3)}, {});
+  NODE* a = Item("A", 1);
+  NODE* p = Item("P", 2);
+  NODE* c = Item("C", 3);
+  auto run = Make({a, p, c}, {{"C", "P"}});
+  EXPECT_TRUE(run->IsPending(c));
+  EXPECT_TRUE(run->IsInDependencies(c));
   EXPECT_EQ(run->Run(2, [&](const tagSyncDataAvailItem&) { return COstrelSyncOpRun::RC_STOPPED; }),
             COstrelSyncOpRun::RC_STOPPED);
+  for (NODE* n : {a, p, c}) {
+    EXPECT_FALSE(run->IsPending(n));
+    EXPECT_FALSE(run->IsInDependencies(n));
+  }
+  EXPECT_TRUE(run->GetFailed().empty());
+  // Nothing is left to run: a second run starts no helper.
+  bool ran = false;
+  EXPECT_EQ(run->Run(2, [&](const tagSyncDataAvailItem&) { return ran = true, 0; }), 0);
+  EXPECT_FALSE(ran);
 }

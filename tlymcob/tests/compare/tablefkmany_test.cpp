@@ -5,6 +5,8 @@
 // that reference it), for tables with names that need quoting or look like
 // patterns, and with keys that cross into another schema.
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,132 @@ class FKManyTest : public TableKeysTest {
     }
     std::sort(out.begin(), out.end());
     return out;
+  }
+
+  // The indexes of the list read by a call per table and by the list's one
+  // query (PostgreSQL's failing or not), compared.
+  void CompareIndexReads(bool failing) {
+    if (failing)
+      Exec("update ostrel_dbms_object set object_sql = 'select no_such_column from pg_catalog.pg_class' where "
+           "dbms_cd = 'PG' and object_type_cd = 'IDXCOL' and sql_type_cd = 'RS'");
+    for (int s : {0, 1}) {
+      Build(s);
+      BuildOdd(s);
+    }
+    // A descending column, an expression, a unique index of two columns.
+    for (int s : {0, 1}) {
+      const std::string on = " on " + QId(s, N("_sp ace"));
+      Make(s, "create index " + Id(s, N("_dx")) + on + " (p desc, q)");
+      if (Product(s) == ServerKind::PostgreSQL) Make(s, "create index " + Id(s, N("_ex")) + on + " ((p + q))");
+      Make(s, "create unique index " + Id(s, N("_ux")) + on + " (q, up)");
+    }
+    MakeList();
+    m_ls->GiveNodes([&](uint64_t) { return TableNode("unused"); });
+    std::vector<std::string> rows[2][2];
+    std::map<std::string, std::string> results[2];
+    for (const bool query : {false, true}) {
+      SCOPED_TRACE(query ? "one query" : "a call per table");
+      auto* cmp = m_lsFcd->Own(new COstrelCmpTableIndex(m_lsFcd, COstrelAppFcd::Get()));
+      ASSERT_EQ(cmp->Set(m_list, 0), 0) << HubText();
+      for (int s : {0, 1}) cmp->GetDoIndex(s)->SetCatalogueQuery(query);
+      ASSERT_EQ(cmp->Retrieve(m_list, 0), 0) << HubText();
+      EXPECT_FALSE(cmp->HasPartialResults()) << HubText();
+      for (int s : {0, 1}) {
+        // SQLite has no such query: its indexes come from the driver either way.
+        EXPECT_EQ(cmp->GetDoIndex(s)->IsReadByCatalogueQuery(),
+                  query && Product(s) != ServerKind::SQLite && !(failing && Product(s) == ServerKind::PostgreSQL))
+            << s;
+        rows[query][s] = Rows(cmp->GetDoIndex(s));
+      }
+      results[query] = Results(cmp, "index");
+      if (query)
+        EXPECT_EQ(HubText().find("Failed to read the indexes of the tables of") != std::string::npos, failing)
+            << HubText();
+    }
+    for (int s : {0, 1}) {
+      SCOPED_TRACE(s);
+      EXPECT_GT(rows[0][s].size(), 20u);
+      EXPECT_EQ(rows[1][s], rows[0][s]);
+    }
+    EXPECT_EQ(results[1], results[0]);
+  }
+
+  // Reads the additional information of the keys and indexes of the list
+  // per object and per schema and compares them (the schemas' queries of
+  // PostgreSQL failing or not).
+  void CompareInfoReads(bool failing) {
+    if (failing)
+      Exec("update ostrel_dbms_object set object_sql = 'select no_such_column from pg_catalog.pg_class' where "
+           "dbms_cd = 'PG' and object_type_cd in ('PKCOL', 'FKCOL', 'IDXCOL') and sql_type_cd = 'ADDINFO'");
+    for (int s : {0, 1}) {
+      Build(s);
+      BuildOdd(s);
+    }
+    MakeList();
+    m_ls->GiveNodes([&](uint64_t) { return TableNode("unused"); });
+    struct tagKind {
+      const char* name;
+      const char* nameCol;
+      std::function<COstrelCmpTableMetaData*()> make;
+      std::function<CDOstrelCmpSchObjMetaData*(COstrelCmpTableMetaData*, int)> side;
+    };
+    const tagKind kinds[] = {
+        {"primary keys", "primary key",
+         [&] { return m_lsFcd->Own(new COstrelCmpTablePK(m_lsFcd, COstrelAppFcd::Get())); },
+         [](COstrelCmpTableMetaData* c, int s) { return static_cast<COstrelCmpTablePK*>(c)->GetDoPK(s); }},
+        {"imported keys", "foreign key",
+         [&] { return m_lsFcd->Own(new COstrelCmpTableFK<fkinTYPE>(m_lsFcd, COstrelAppFcd::Get())); },
+         [](COstrelCmpTableMetaData* c, int s) { return dynamic_cast<COstrelCmpTableFKAnc*>(c)->GetDoFK(s); }},
+        {"exported keys", "foreign key",
+         [&] { return m_lsFcd->Own(new COstrelCmpTableFK<fkoutTYPE>(m_lsFcd, COstrelAppFcd::Get())); },
+         [](COstrelCmpTableMetaData* c, int s) { return dynamic_cast<COstrelCmpTableFKAnc*>(c)->GetDoFK(s); }},
+        {"indexes", "index",
+         [&] { return m_lsFcd->Own(new COstrelCmpTableIndex(m_lsFcd, COstrelAppFcd::Get())); },
+         [](COstrelCmpTableMetaData* c, int s) { return static_cast<COstrelCmpTableIndex*>(c)->GetDoIndex(s); }},
+    };
+    auto read = [&](const tagKind& kind, bool schemaQuery, std::vector<std::string> rows[2],
+                    std::map<std::string, std::string>& results, std::vector<std::string>& status) {
+      COstrelCmpTableMetaData* cmp = kind.make();
+      ASSERT_EQ(cmp->Set(m_list, 0), 0) << HubText();
+      for (int s : {0, 1}) {
+        auto* d = dynamic_cast<CDOstrelCmpTableMetaData*>(kind.side(cmp, s));
+        ASSERT_NE(d, nullptr);
+        // Each kind's store has the switch.
+        if (auto* pk = dynamic_cast<CDOstrelCmpTablePK*>(d)) pk->SetSchemaInfoQuery(schemaQuery);
+        if (auto* fk = dynamic_cast<CDOstrelCmpTableFKAnc*>(d)) fk->SetSchemaInfoQuery(schemaQuery);
+        if (auto* ix = dynamic_cast<CDOstrelCmpTableIndex*>(d)) ix->SetSchemaInfoQuery(schemaQuery);
+      }
+      ASSERT_EQ(cmp->Retrieve(m_list, 0), 0) << HubText();
+      EXPECT_FALSE(cmp->HasPartialResults()) << HubText();
+      for (int s : {0, 1}) rows[s] = Rows(kind.side(cmp, s));
+      results = Results(cmp, kind.nameCol);
+      // PostgreSQL's status of each row, as shown.
+      status.clear();
+      CDOstrelCmpSchObjMetaData* d = kind.side(cmp, 0);
+      for (uint64_t i = 0; i < d->GetBaseCount(); ++i)
+        status.push_back(Text(d, static_cast<int64_t>(d->GetRowID(i)), "status"));
+    };
+    for (const tagKind& kind : kinds) {
+      SCOPED_TRACE(kind.name);
+      std::vector<std::string> perObject[2], perSchema[2];
+      std::map<std::string, std::string> results[2];
+      std::vector<std::string> status[2];
+      read(kind, false, perObject, results[0], status[0]);
+      m_hub->Clear();
+      read(kind, true, perSchema, results[1], status[1]);
+      for (int s : {0, 1}) {
+        SCOPED_TRACE(s);
+        EXPECT_FALSE(perObject[s].empty());
+        EXPECT_EQ(perSchema[s], perObject[s]);
+      }
+      EXPECT_EQ(results[1], results[0]);
+      // The information is there to compare: PostgreSQL's status of every row.
+      EXPECT_EQ(status[1], status[0]);
+      EXPECT_EQ(std::count(status[0].begin(), status[0].end(), "enabled"),
+                static_cast<std::ptrdiff_t>(status[0].size()));
+      const bool warned = HubText().find("Failed to read the additional info of the") != std::string::npos;
+      EXPECT_EQ(warned, failing) << HubText();
+    }
   }
 
   std::string m_other[2];
@@ -151,6 +279,24 @@ TEST_P(FKManyTest, OneCatalogueQueryGivesThePrimaryKeysOfTheCallPerTable) {
   }
   EXPECT_EQ(results[1], results[0]);
 }
+
+// The indexes of a table list, read with one query of each side's catalogue
+// where the repository holds one, are the rows of the driver's call per
+// table: descending and expression columns, unique indexes, odd names.
+TEST_P(FKManyTest, OneCatalogueQueryGivesTheIndexesOfTheCallPerTable) { CompareIndexReads(false); }
+
+// The list's query that fails leaves the indexes to the call per table:
+// the rows are the same, and the log says why.
+TEST_P(FKManyTest, AFailedCatalogueQueryOfTheIndexesFallsBackToTheCallPerTable) { CompareIndexReads(true); }
+
+// The additional information of the keys and indexes of a table list, read
+// with one query per schema and side, is cell for cell what the query per
+// key or index gives.
+TEST_P(FKManyTest, OneQueryPerSchemaGivesTheAdditionalInfoOfTheQueryPerObject) { CompareInfoReads(false); }
+
+// A schema's query that fails leaves its kind to the queries per object:
+// the rows are the same, and the log says why.
+TEST_P(FKManyTest, AFailedQueryOfASchemasInfoFallsBackToTheQueriesPerObject) { CompareInfoReads(true); }
 
 INSTANTIATE_TEST_SUITE_P(Products, FKManyTest, ::testing::ValuesIn(tlytest::ServerKinds()), PairParamName);
 

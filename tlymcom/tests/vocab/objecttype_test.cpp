@@ -47,6 +47,7 @@ TEST(ObjectType, Values) {
       {OBJECTTYPE::FKColumn, "FKCOL", "no_tag", "no_tags", false, false},
       {OBJECTTYPE::PKColumn, "PKCOL", "no_tag", "no_tags", false, false},
       {OBJECTTYPE::SchemaColumn, "SCHCOL", "no_tag", "no_tags", false, false},
+      {OBJECTTYPE::IndexColumn, "IDXCOL", "no_tag", "no_tags", false, false},
   };
   ASSERT_EQ(OBJECTTYPE::GetValues().size(), std::size(cases));
   std::set<std::string> labels, listLabels;
