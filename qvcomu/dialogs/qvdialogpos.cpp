@@ -68,7 +68,7 @@ void CQVDialogPos::CalcView(const wxWindow* bar, wxPoint& barPos, wxSize& barSiz
 bool CQVDialogPos::OnInitDialog() {
   CQVDialog::OnInitDialog();
   GetClassKey(m_strClassKey);
-  SetMinSize(FromDIP(wxSize(MIN_CX, MIN_CY)));
+  OnGetMinMaxInfo();
   tagQVWindowPlacement wp;
   if (wp.Read(GetWNDPLSec())) {
     wxRect rect = wp.rcNormalPosition;
@@ -89,8 +89,10 @@ bool CQVDialogPos::OnInitDialog() {
   return true;
 }
 
+void CQVDialogPos::OnGetMinMaxInfo() { SetMinSize(FromDIP(wxSize(MIN_CX, MIN_CY))); }
+
 void CQVDialogPos::OnDPIChanged(wxDPIChangedEvent& event) {
-  SetMinSize(FromDIP(wxSize(MIN_CX, MIN_CY)));
+  OnGetMinMaxInfo();
   CQVDialog::OnDPIChanged(event);
 }
 

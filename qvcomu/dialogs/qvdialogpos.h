@@ -45,6 +45,9 @@ class CQVDialogPos : public CQVDialog {
   // Restores the stored placement (the dialog's first showing calls it).
   bool OnInitDialog() override;
   void OnDPIChanged(wxDPIChangedEvent& event) override;
+  // Holds the user's sizing to the least size at the window's scale; run at
+  // set-up and again when the scale changes.
+  void OnGetMinMaxInfo();
 
  private:
   void BindHandlers();

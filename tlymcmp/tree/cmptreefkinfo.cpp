@@ -54,7 +54,7 @@ struct FKShared {
   CQVThread* caller = nullptr;
 };
 
-int32_t RetrieveFKSlice(FKShared& sh, FKSlice& slice) {
+int32_t RetrieveFKHelperThread(FKShared& sh, FKSlice& slice) {
   CQVTr* tr = sh.source->AcquireConnection();
   if (!tr) {
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR,
@@ -137,7 +137,7 @@ struct FKHelper {
 // exit code.
 uint32_t RetrieveFKHelperProc(void* param) {
   auto* h = static_cast<FKHelper*>(param);
-  h->slice->rc = h->gate->WaitRun() ? RetrieveFKSlice(*h->shared, *h->slice) : -1;
+  h->slice->rc = h->gate->WaitRun() ? RetrieveFKHelperThread(*h->shared, *h->slice) : -1;
   return static_cast<uint32_t>(h->slice->rc);
 }
 
@@ -194,7 +194,7 @@ int32_t RetrieveDependencyInfo(IOstrelFKSource& source, const std::vector<tagDBO
   }
   // Helpers made before a failure are let go without work, never left waiting.
   gate.Open(result != 0);
-  if (result == 0) result = RetrieveFKSlice(sh, slices[0]);
+  if (result == 0) result = RetrieveFKHelperThread(sh, slices[0]);
   for (std::thread& th : made) th.join();
 
   std::vector<tagFKLink> links;

@@ -77,12 +77,17 @@ struct tagRun {
   std::mutex m_lock;
   std::deque<tagSchemaObjInfo*> m_queue;
 
-  tagSchemaObjInfo* Next() {
+  // The next node to script, or null when the queue is empty.
+  tagSchemaObjInfo* GetNextScriptAsXMLNode() {
     std::lock_guard g(m_lock);
     if (m_queue.empty()) return nullptr;
     tagSchemaObjInfo* e = m_queue.front();
     m_queue.pop_front();
     return e;
+  }
+  bool HasNextScriptAsXMLNode() {
+    std::lock_guard g(m_lock);
+    return !m_queue.empty();
   }
 };
 
@@ -134,7 +139,7 @@ void ScriptOne(tagRun& run, tagSchemaObjInfo& e) {
 
 int32_t HelperLoop(tagRun& run) {
   CQVThread* worker = CQVThread::GetWorkerThread();
-  while (tagSchemaObjInfo* e = run.Next()) {
+  while (tagSchemaObjInfo* e = run.GetNextScriptAsXMLNode()) {
     if (worker && worker->IsStopSignaled()) return CQVThread::ResultCanceled;
     try {
       ScriptOne(run, *e);
@@ -210,10 +215,7 @@ int32_t ScriptNodesAsXML(CDOstrelCmpSchObjBase& store, SCRIPTASXML_PARAM& param,
   } else {
     std::vector<std::unique_ptr<CQVThread>> threads;
     for (int64_t i = 0; i < helpers; ++i) {
-      {
-        std::lock_guard g(run.m_lock);
-        if (run.m_queue.empty()) break;
-      }
+      if (!run.HasNextScriptAsXMLNode()) break;
       auto t = std::make_unique<CQVThread>(HelperProc, &run, worker, 0x1);
       if (!CreateThreadSuspend(t.get())) {
         CQVMsg::Get().GetLastError("Create Thread", "Failed to create script as XML helper thread", 0, "ScriptAsXML");

@@ -22,7 +22,9 @@ class ITEMSTYPE : public CTlyVocab<ITEMSTYPE> {
  private:
   friend class CTlyVocab<ITEMSTYPE>;
   constexpr ITEMSTYPE(uint32_t id, const char* cd, const char* label) : CTlyVocab(id, cd, label) {}
-  static const ITEMSTYPE s_values[3];
+  // The values in id order: entry i is the value whose id is i.
+  static const ITEMSTYPE m_pAItemsType[3];
+  static constexpr const ITEMSTYPE (&s_values)[3] = m_pAItemsType;
 };
 
 class CONNECTION_TYPE : public CTlyVocab<CONNECTION_TYPE> {
@@ -40,5 +42,7 @@ class CONNECTION_TYPE : public CTlyVocab<CONNECTION_TYPE> {
  private:
   friend class CTlyVocab<CONNECTION_TYPE>;
   constexpr CONNECTION_TYPE(uint32_t id, const char* cd, const char* label) : CTlyVocab(id, cd, label) {}
-  static const CONNECTION_TYPE s_values[2];
+  // The values in id order: entry i is the value whose id is i.
+  static const CONNECTION_TYPE m_pAConnectionType[2];
+  static constexpr const CONNECTION_TYPE (&s_values)[2] = m_pAConnectionType;
 };

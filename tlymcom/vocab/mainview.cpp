@@ -8,7 +8,7 @@ constexpr uint16_t NoFn = MAIN_VIEW::NoFunction;
 // Function ids: 65 primary keys, 53 statistics, 60 foreign keys, 70 table
 // privileges, 66 procedure columns; 1651 and 1652 the own sets of check
 // constraints and triggers.
-constinit const MAIN_VIEW MAIN_VIEW::s_values[15] = {
+constinit const MAIN_VIEW MAIN_VIEW::m_aMainView[15] = {
     {0, "CONTENTS", "&Contents", "Contents", 5010, NoFn, false},
     {1, "DATATYPE", "&Data type", "Data type", 5011, NoFn, false},
     {2, "ITEMS", "&Items", "Items", 5012, NoFn, true},

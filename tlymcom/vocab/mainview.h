@@ -49,7 +49,9 @@ class MAIN_VIEW : public CTlyVocab<MAIN_VIEW> {
                       uint16_t function, bool always)
       : CTlyVocab(id, cd, label), m_szDisplayName(displayName), m_nCmdID(cmd), m_nFunctionID(function),
         m_bAlways(always) {}
-  static const MAIN_VIEW s_values[15];
+  // The values in id order: entry i is the value whose id is i.
+  static const MAIN_VIEW m_aMainView[15];
+  static constexpr const MAIN_VIEW (&s_values)[15] = m_aMainView;
   const char* m_szDisplayName;
   uint32_t m_nCmdID;
   uint16_t m_nFunctionID;

@@ -70,7 +70,7 @@ bool SAVEAS_FORMAT::IsValidExtension(const char* ext) {
   return std::binary_search(exts.begin(), exts.end(), e);
 }
 
-constinit const UPDTYPE UPDTYPE::s_values[4] = {
+constinit const UPDTYPE UPDTYPE::m_vUpdtype[4] = {
     {0, "UTDEL", "Deletes", "Deletes", "del", 6},
     {1, "UTINS", "Inserts", "Inserts", "ins", 8},
     {2, "UTUPD", "Updates", "Updates", "upd", 7},

@@ -98,7 +98,9 @@ class UPDTYPE : public CTlyVocab<UPDTYPE> {
   constexpr UPDTYPE(uint32_t id, const char* cd, const char* label, const char* fileNameLabel, const char* suffix,
                     uint32_t format)
       : CTlyVocab(id, cd, label), m_szFileNameLabel(fileNameLabel), m_szSuffix(suffix), m_nFormat(format) {}
-  static const UPDTYPE s_values[4];
+  // The values in id order: entry i is the value whose id is i.
+  static const UPDTYPE m_vUpdtype[4];
+  static constexpr const UPDTYPE (&s_values)[4] = m_vUpdtype;
   const char* m_szFileNameLabel;
   const char* m_szSuffix;
   uint32_t m_nFormat;  // id of the SAVEAS_FORMAT

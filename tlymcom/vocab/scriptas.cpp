@@ -7,7 +7,7 @@ constexpr uint32_t NoKind = 0xFFFFFFFFu;
 
 // Each kind repeats its SQL kind's code, label and suffix so the table reads
 // as one; a test checks that they agree.
-constinit const SCRIPTAS_TYPE SCRIPTAS_TYPE::s_values[28] = {
+constinit const SCRIPTAS_TYPE SCRIPTAS_TYPE::m_vScriptAsType[28] = {
     {0, "CRT", "Create", "crt", true, 5, Sql},
     {1, "ADD", "Add", "add", true, 7, Sql},
     {2, "DROP", "Drop", "drop", false, 9, Sql},
@@ -100,7 +100,7 @@ constinit const FKCONSTRAINT& FKCONSTRAINT::Ignore = s_values[1];
 constinit const FKCONSTRAINT& FKCONSTRAINT::DisableIfNecessary = s_values[2];
 constinit const FKCONSTRAINT& FKCONSTRAINT::DropIfNecessary = s_values[3];
 
-constinit const IDENTITYCOL IDENTITYCOL::s_values[3] = {
+constinit const IDENTITYCOL IDENTITYCOL::m_vIdentityCol[3] = {
     {0, "", "None", NoKind},
     {1, "IDCOLRE", "Reseed", 18},
     {2, "IDCOLRIF", "Reseed if necessary", 19},

@@ -64,7 +64,9 @@ class SCRIPTAS_TYPE : public CTlyVocab<SCRIPTAS_TYPE> {
                           uint32_t sqlType, const LEXER* lexer)
       : CTlyVocab(id, cd, label), m_szSuffix(suffix), m_bRestore(restore), m_nSQLType(sqlType),
         m_pLexer(lexer) {}
-  static const SCRIPTAS_TYPE s_values[28];
+  // The values in id order: entry i is the value whose id is i.
+  static const SCRIPTAS_TYPE m_vScriptAsType[28];
+  static constexpr const SCRIPTAS_TYPE (&s_values)[28] = m_vScriptAsType;
   const char* m_szSuffix;
   bool m_bRestore;
   uint32_t m_nSQLType;  // id of the SQLTYPE
@@ -174,7 +176,9 @@ class IDENTITYCOL : public CTlyVocab<IDENTITYCOL> {
   friend class CTlyVocab<IDENTITYCOL>;
   constexpr IDENTITYCOL(uint32_t id, const char* cd, const char* label, uint32_t scriptAs)
       : CTlyVocab(id, cd, label), m_nScriptAs(scriptAs) {}
-  static const IDENTITYCOL s_values[3];
+  // The values in id order: entry i is the value whose id is i.
+  static const IDENTITYCOL m_vIdentityCol[3];
+  static constexpr const IDENTITYCOL (&s_values)[3] = m_vIdentityCol;
   uint32_t m_nScriptAs;
 };
 

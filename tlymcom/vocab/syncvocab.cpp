@@ -1,7 +1,7 @@
 #include "tlymcom/vocab/syncvocab.h"
 
 // Precedence orders the passes: insert/update first, then deletes.
-constinit const SYNCDATAOP SYNCDATAOP::s_values[4] = {
+constinit const SYNCDATAOP SYNCDATAOP::m_vOp[4] = {
     {0, "", "None", 10},
     {1, "SDOPD", "delete", 1},
     {2, "SDOPDIU", "all", 2},
@@ -12,7 +12,7 @@ constinit const SYNCDATAOP& SYNCDATAOP::Del = s_values[1];
 constinit const SYNCDATAOP& SYNCDATAOP::All = s_values[2];
 constinit const SYNCDATAOP& SYNCDATAOP::InsUpd = s_values[3];
 
-constinit const SYNCITEM_UPDTYPE SYNCITEM_UPDTYPE::s_values[3] = {
+constinit const SYNCITEM_UPDTYPE SYNCITEM_UPDTYPE::m_vSyncItemUpdType[3] = {
     {0, "SIUTDEL", "Delete", "Deletes", "Deletes", "Deleted", true},
     {1, "SIUTINS", "Insert", "Inserts", "Inserts", "Inserted", false},
     {2, "SIUTUPD", "Update", "Updates", "Updates", "Updated", true},
@@ -21,7 +21,7 @@ constinit const SYNCITEM_UPDTYPE& SYNCITEM_UPDTYPE::Del = s_values[0];
 constinit const SYNCITEM_UPDTYPE& SYNCITEM_UPDTYPE::Ins = s_values[1];
 constinit const SYNCITEM_UPDTYPE& SYNCITEM_UPDTYPE::Upd = s_values[2];
 
-constinit const SYNCITEM_SCRIPTTYPE SYNCITEM_SCRIPTTYPE::s_values[2] = {
+constinit const SYNCITEM_SCRIPTTYPE SYNCITEM_SCRIPTTYPE::m_vSIScriptType[2] = {
     {0, "SISTPRE", "Pre Script"},
     {1, "SISTPOST", "Post Script"},
 };
@@ -35,7 +35,7 @@ constinit const UPDATESTYPE UPDATESTYPE::s_values[2] = {
 constinit const UPDATESTYPE& UPDATESTYPE::Pending = s_values[0];
 constinit const UPDATESTYPE& UPDATESTYPE::SyncScript = s_values[1];
 
-constinit const UPDATES_MASK UPDATES_MASK::s_values[6] = {
+constinit const UPDATES_MASK UPDATES_MASK::m_vUpdMask[6] = {
     {0, "", "Default", false, true, false},
     {1, "IUMNONE", "None", false, false, false},
     {2, "IUMIUD", "All", true, true, true},

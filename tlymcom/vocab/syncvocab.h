@@ -33,7 +33,9 @@ class SYNCDATAOP : public CTlyVocab<SYNCDATAOP> {
   friend class CTlyVocab<SYNCDATAOP>;
   constexpr SYNCDATAOP(uint32_t id, const char* cd, const char* label, uint32_t precedence)
       : CTlyVocab(id, cd, label), m_nPrecedence(precedence) {}
-  static const SYNCDATAOP s_values[4];
+  // The values in id order: entry i is the value whose id is i.
+  static const SYNCDATAOP m_vOp[4];
+  static constexpr const SYNCDATAOP (&s_values)[4] = m_vOp;
   uint32_t m_nPrecedence;
 };
 
@@ -61,7 +63,9 @@ class SYNCITEM_UPDTYPE : public CTlyVocab<SYNCITEM_UPDTYPE> {
                              const char* past, bool keyRequired)
       : CTlyVocab(id, cd, label), m_szPlural(plural), m_szPlural2(plural2), m_szPast(past),
         m_bKeyRequired(keyRequired) {}
-  static const SYNCITEM_UPDTYPE s_values[3];
+  // The values in id order: entry i is the value whose id is i.
+  static const SYNCITEM_UPDTYPE m_vSyncItemUpdType[3];
+  static constexpr const SYNCITEM_UPDTYPE (&s_values)[3] = m_vSyncItemUpdType;
   const char* m_szPlural;
   const char* m_szPlural2;
   const char* m_szPast;
@@ -81,7 +85,9 @@ class SYNCITEM_SCRIPTTYPE : public CTlyVocab<SYNCITEM_SCRIPTTYPE> {
  private:
   friend class CTlyVocab<SYNCITEM_SCRIPTTYPE>;
   constexpr SYNCITEM_SCRIPTTYPE(uint32_t id, const char* cd, const char* label) : CTlyVocab(id, cd, label) {}
-  static const SYNCITEM_SCRIPTTYPE s_values[2];
+  // The values in id order: entry i is the value whose id is i.
+  static const SYNCITEM_SCRIPTTYPE m_vSIScriptType[2];
+  static constexpr const SYNCITEM_SCRIPTTYPE (&s_values)[2] = m_vSIScriptType;
 };
 
 // Pending updates saved as a script, or a generated sync script.
@@ -123,7 +129,9 @@ class UPDATES_MASK : public CTlyVocab<UPDATES_MASK> {
   friend class CTlyVocab<UPDATES_MASK>;
   constexpr UPDATES_MASK(uint32_t id, const char* cd, const char* label, bool del, bool ins, bool upd)
       : CTlyVocab(id, cd, label), m_aUpd{del, ins, upd} {}
-  static const UPDATES_MASK s_values[6];
+  // The values in id order: entry i is the value whose id is i.
+  static const UPDATES_MASK m_vUpdMask[6];
+  static constexpr const UPDATES_MASK (&s_values)[6] = m_vUpdMask;
   bool m_aUpd[3];
 };
 

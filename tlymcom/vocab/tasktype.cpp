@@ -34,7 +34,7 @@ const std::vector<const TASK_STATUS*>& TASK_STATUS::GetValues() {
 
 const TASK_STATUS& TASK_STATUS::GetFromID(uint32_t id) { return id < std::size(s_values) ? s_values[id] : ALL; }
 
-constinit const MAX_ACTIVE MAX_ACTIVE::s_values[3] = {
+constinit const MAX_ACTIVE MAX_ACTIVE::m_vValues[3] = {
     {-3, "Low", 0.2},
     {-2, "Medium", 0.4},
     {-1, "High", 0.8},

@@ -79,7 +79,9 @@ class MAX_ACTIVE {
  private:
   constexpr MAX_ACTIVE(int16_t code, const char* label, double share)
       : m_nCode(code), m_szLabel(label), m_dShare(share) {}
-  static const MAX_ACTIVE s_values[3];
+  // The values from the lowest share to the highest.
+  static const MAX_ACTIVE m_vValues[3];
+  static constexpr const MAX_ACTIVE (&s_values)[3] = m_vValues;
   int16_t m_nCode;
   const char* m_szLabel;
   double m_dShare;

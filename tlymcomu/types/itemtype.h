@@ -31,7 +31,9 @@ class PROPERTIES_TYPE : public CTlyVocab<PROPERTIES_TYPE> {
   friend class CTlyVocab<PROPERTIES_TYPE>;
   constexpr PROPERTIES_TYPE(uint32_t id, const char* label, uint32_t cmd)
       : CTlyVocab(id, "", label), m_nCmdID(cmd) {}
-  static const PROPERTIES_TYPE s_values[5];
+  // The values in id order: entry i is the value whose id is i.
+  static const PROPERTIES_TYPE m_pAPropType[5];
+  static constexpr const PROPERTIES_TYPE (&s_values)[5] = m_pAPropType;
   uint32_t m_nCmdID;
 };
 
@@ -52,7 +54,9 @@ class SQL_TYPE : public CTlyVocab<SQL_TYPE> {
  private:
   friend class CTlyVocab<SQL_TYPE>;
   constexpr SQL_TYPE(uint32_t id, const char* label, uint32_t cmd) : CTlyVocab(id, "", label), m_nCmdID(cmd) {}
-  static const SQL_TYPE s_values[1];
+  // The values in id order: entry i is the value whose id is i.
+  static const SQL_TYPE m_pASqlType[1];
+  static constexpr const SQL_TYPE (&s_values)[1] = m_pASqlType;
   uint32_t m_nCmdID;
 };
 

@@ -1,6 +1,6 @@
 #include "tlymcomu/types/logpanetype.h"
 
-constinit const LOGPANE_TYPE LOGPANE_TYPE::s_values[4] = {
+constinit const LOGPANE_TYPE LOGPANE_TYPE::m_pALogpaneType[4] = {
     {0, "Application"},
     {1, "Task"},
     {2, "Scheduling"},

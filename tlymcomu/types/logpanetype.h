@@ -28,5 +28,7 @@ class LOGPANE_TYPE : public CTlyVocab<LOGPANE_TYPE> {
  private:
   friend class CTlyVocab<LOGPANE_TYPE>;
   constexpr LOGPANE_TYPE(uint32_t id, const char* label) : CTlyVocab(id, "", label) {}
-  static const LOGPANE_TYPE s_values[4];
+  // The values in id order: entry i is the value whose id is i.
+  static const LOGPANE_TYPE m_pALogpaneType[4];
+  static constexpr const LOGPANE_TYPE (&s_values)[4] = m_pALogpaneType;
 };

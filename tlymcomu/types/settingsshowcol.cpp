@@ -1,6 +1,6 @@
 #include "tlymcomu/types/settingsshowcol.h"
 
-constinit const SETTINGSSHOWCOL SETTINGSSHOWCOL::s_values[10] = {
+constinit const SETTINGSSHOWCOL SETTINGSSHOWCOL::m_vSettingsshowcol[10] = {
     {0, "ShowColMatch", false},     {1, "ShowDataType", true},        {2, "ShowSQLDataType", true},
     {3, "ShowColumnSize", false},   {4, "ShowDecimalDigits", false},  {5, "ShowDescUnsigned", false},
     {6, "ShowColID", true},         {7, "ShowColCmp", false},         {8, "ShowColUpd", false},

@@ -37,6 +37,8 @@ class SETTINGSSHOWCOL : public CTlyVocab<SETTINGSSHOWCOL> {
  private:
   friend class CTlyVocab<SETTINGSSHOWCOL>;
   constexpr SETTINGSSHOWCOL(uint32_t id, const char* cd, bool dflt) : CTlyVocab(id, cd, cd), m_bDefault(dflt) {}
-  static const SETTINGSSHOWCOL s_values[10];
+  // The values in id order: entry i is the value whose id is i.
+  static const SETTINGSSHOWCOL m_vSettingsshowcol[10];
+  static constexpr const SETTINGSSHOWCOL (&s_values)[10] = m_vSettingsshowcol;
   bool m_bDefault;
 };

@@ -285,6 +285,21 @@ TEST_F(MainFrameTest, ADpiChangeReloadsTheToolbar) {
   EXPECT_TRUE(tb->FindTool(CMainFrame::ID_REOPEN_LAST_CLOSED)->HasDropDown());
 }
 
+TEST_F(MainFrameTest, TheFrameKeepsItsLeastSizeThroughAScaleChange) {
+  Make();
+  const wxSize least = m_frame->FromDIP(wxSize(CMainFrame::MIN_CX, CMainFrame::MIN_CY));
+  EXPECT_EQ(m_frame->GetMinSize(), least);
+  // Sizing it smaller stops at the least size.
+  m_frame->SetSize(m_frame->FromDIP(wxSize(100, 90)));
+  EXPECT_GE(m_frame->GetSize().x, least.x);
+  EXPECT_GE(m_frame->GetSize().y, least.y);
+  m_frame->SetMinSize(wxDefaultSize);
+  wxDPIChangedEvent change(wxSize(96, 96), wxSize(96, 96));
+  change.SetEventObject(m_frame);
+  m_frame->GetEventHandler()->ProcessEvent(change);
+  EXPECT_EQ(m_frame->GetMinSize(), least);
+}
+
 TEST_F(MainFrameTest, ChordsAndSingleKeysGiveTheirCommands) {
   Make();
   m_view->m_grandChild->SetFocus();

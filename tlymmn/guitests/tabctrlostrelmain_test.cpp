@@ -4,6 +4,7 @@
 // explorer history, the drop rules and the attention marks.
 #include <gtest/gtest.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "guiapp.h"
+#include "qvcom/ui/qvdpi.h"
 #include "qvcomu/helpers/qvresource.h"
 #include "tlymcom/options/ostreloption.h"
 #include "testsupport/doubles/tabdoubles.h"
@@ -92,6 +94,15 @@ class MainTabsTest : public ::testing::Test {
   CTabCtrlOstrelMain* m_tabs = nullptr;
   std::vector<std::unique_ptr<NODE>> m_nodes;
 };
+
+TEST_F(MainTabsTest, TheSelectedTabsTextHasTheStrongWeight) {
+  // The main tabs show their selected tab in bold: the control's font has
+  // the strong font type's weight, the plain font does not.
+  ASSERT_EQ(CTabCtrlOstrel::m_ftStrong.GetWeight(), FONTTYPE::Bold.GetWeight());
+  EXPECT_EQ(m_tabs->GetFont().GetNumericWeight(), CTabCtrlOstrel::m_ftStrong.GetWeight());
+  EXPECT_LT(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetNumericWeight(),
+            CTabCtrlOstrel::m_ftStrong.GetWeight());
+}
 
 TEST_F(MainTabsTest, HistoryNamesTheSameTabsThroughInsertMoveAndDelete) {
   for (const char* name : {"A", "B", "C", "D"}) AddItem(name);

@@ -311,7 +311,7 @@ int CMainFrame::OnCreateFrame() {
 
   // The main tab control's history menu drops below the Back button.
   CTabCtrlOstrelMain::SetHistoryAnchor([this] { return GetToolbarButtonScreenRect(ID_HISTORY_BACK); });
-  SetMinSize(FromDIP(wxSize(400, 280)));
+  OnGetMinMaxInfo();
   if (!wxGetKeyState(WXK_SHIFT)) RestorePlacement();
   OnUpdateFrameTitle();
   Layout();
@@ -648,10 +648,13 @@ bool CMainFrame::OnAppCommand(int command) {
   return true;
 }
 
+void CMainFrame::OnGetMinMaxInfo() { SetMinSize(FromDIP(wxSize(MIN_CX, MIN_CY))); }
+
 void CMainFrame::OnDPIChanged(wxDPIChangedEvent& event) {
   CQVFontPool::Get().OnDpiChanged(this);
   CQVImagePool::get().OnDpiChanged(this);
   if (m_pToolBar) m_pToolBar->ReloadToolBar();
+  OnGetMinMaxInfo();
   // The toolkit moves and sizes the window to the new scale itself.
   event.Skip();
 }

@@ -258,6 +258,11 @@ class CMainFrame : public CQVMainFrame {
   // The display's DPI changed: the pools drop what they made for the old
   // DPI and the toolbar takes the bitmaps of the new one.
   void OnDPIChanged(wxDPIChangedEvent& event);
+  // The least size the user can give the frame, at 96 DPI; applied at
+  // creation and again at each change of scale.
+  static constexpr int MIN_CX = 400;
+  static constexpr int MIN_CY = 280;
+  void OnGetMinMaxInfo();
 
   // ---- embedded repository
   // The embedded database's driver is set up: wParam the status, lParam

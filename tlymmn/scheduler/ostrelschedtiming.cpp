@@ -3,7 +3,7 @@
 #include "tlymmn/scheduler/ostrelschedclock.h"
 
 void COstrelSchedTiming::Reset() {
-  m_pType = &SCHEDULE_TYPE::None;
+  m_pScheduleType = &SCHEDULE_TYPE::None;
   m_pInterval = &SCHEDULE_INTERVAL::None;
   m_nSpan = 0;
   m_tmNextRun = 0;
@@ -31,10 +31,10 @@ int32_t COstrelSchedTiming::Arm(const TDOstrelSchedule::tagOstrelSchedule& row, 
   m_tmDue = m_tmStart = start;
   m_bHasEnd = row.ind_end_dtm != SQL_NULL_DATA;
   m_tmEnd = m_bHasEnd ? FromTimestamp(row.ind_end_dtm, row.end_dtm) : 0;
-  m_pType = row.ind_sched_type_cd == SQL_NULL_DATA ? &SCHEDULE_TYPE::None
-                                                   : &SCHEDULE_TYPE::GetFromCD(row.sched_type_cd);
-  if (m_pType->Is(SCHEDULE_TYPE::None)) return -1;
-  if (m_pType->Is(SCHEDULE_TYPE::Weekly)) m_setWeekdays = weekdays;
+  m_pScheduleType = row.ind_sched_type_cd == SQL_NULL_DATA ? &SCHEDULE_TYPE::None
+                                                           : &SCHEDULE_TYPE::GetFromCD(row.sched_type_cd);
+  if (m_pScheduleType->Is(SCHEDULE_TYPE::None)) return -1;
+  if (m_pScheduleType->Is(SCHEDULE_TYPE::Weekly)) m_setWeekdays = weekdays;
   m_pInterval = row.ind_sched_interval_cd == SQL_NULL_DATA ? &SCHEDULE_INTERVAL::None
                                                            : &SCHEDULE_INTERVAL::GetFromCD(row.sched_interval_cd);
   // The value is widened before it is multiplied: 999 hours is more
@@ -68,7 +68,7 @@ int32_t COstrelSchedTiming::Arm(const TDOstrelSchedule::tagOstrelSchedule& row, 
 }
 
 int32_t COstrelSchedTiming::SkipToWeekday(int64_t& t) const {
-  if (!m_pType->Is(SCHEDULE_TYPE::Weekly)) return 0;
+  if (!m_pScheduleType->Is(SCHEDULE_TYPE::Weekly)) return 0;
   if (m_setWeekdays.empty()) return -1;
   const int day = m_clock.WeekDay(t);
   if (m_setWeekdays.count(&WEEKDAY::GetFromID(static_cast<uint32_t>(day)))) return 0;

@@ -35,7 +35,7 @@ class COstrelSchedTiming {
 
   // A local time as the log lines show it.
   std::string FormatTime(int64_t t) const;
-  const SCHEDULE_TYPE& GetType() const { return *m_pType; }
+  const SCHEDULE_TYPE& GetType() const { return *m_pScheduleType; }
   int64_t GetDue() const { return m_tmDue; }
   int64_t GetStart() const { return m_tmStart; }
   int64_t GetNextRun() const { return m_tmNextRun; }
@@ -52,7 +52,7 @@ class COstrelSchedTiming {
 
  private:
   const IOstrelSchedClock& m_clock;
-  const SCHEDULE_TYPE* m_pType = &SCHEDULE_TYPE::None;
+  const SCHEDULE_TYPE* m_pScheduleType = &SCHEDULE_TYPE::None;
   const SCHEDULE_INTERVAL* m_pInterval = &SCHEDULE_INTERVAL::None;
   int64_t m_nSpan = 0;  // seconds of the interval, 0 without one
   int64_t m_tmDue = 0;

@@ -40,6 +40,8 @@ class RedrawOff {
 
 }  // namespace
 
+const FONTTYPE& CTabCtrlOstrel::m_ftStrong = FONTTYPE::Bold;
+
 CTabCtrlOstrel::CTabCtrlOstrel(IOstrelTabHost* host)
     : m_pHost(host), m_timerAnimate(this, TIMER_ANIMATE), m_timerDragScroll(this, TIMER_DRAG_SCROLL) {}
 
@@ -101,7 +103,8 @@ wxFont CTabCtrlOstrel::GetTabFont(bool bold) const { return bold ? m_fontBold : 
 
 void CTabCtrlOstrel::ResetFont() {
   m_font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-  m_fontBold = m_font.Bold();
+  m_fontBold = m_font;
+  m_fontBold.SetNumericWeight(m_ftStrong.GetWeight());
   SetFont(m_bBoldSelected ? m_fontBold : m_font);
   std::string label;
   VIEWID::GetBrowserLabel(label);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "qvcom/ui/qvdpi.h"
 #include "qvcomu/controls/qvsharedimagelist.h"
 #include "tlymmn/app/mainview.h"
 #include "tlymmn/tabs/tabevent.h"
@@ -76,6 +77,8 @@ class CTabCtrlOstrel : public wxControl, public IOstrelDragSource, public IQVSha
 
   static constexpr const char* CLASS_LIST = "TAB";
   static constexpr const char* RK_TOOLBAR_LOCATION = "ToolBarLoc";
+  // The weight of the selected tab's text when it is shown in bold.
+  static const FONTTYPE& m_ftStrong;
   static constexpr int32_t IMAGE_NODE = 8000;
   static constexpr uint32_t IMAGE_BROWSER = 15795;
   static constexpr uint32_t m_nImageIDSave[8] = {16725, 16725, 16725, 16725, 16740, 16740, 16740, 16740};

@@ -2,12 +2,13 @@
 
 #include <limits>
 
-constinit const SCHEDULE_TYPE SCHEDULE_TYPE::s_values[3] = {{0, "", ""}, {1, "DLY", "Daily"}, {2, "WKLY", "Weekly"}};
+constinit const SCHEDULE_TYPE SCHEDULE_TYPE::m_vScheduleType[3] = {
+    {0, "", ""}, {1, "DLY", "Daily"}, {2, "WKLY", "Weekly"}};
 constinit const SCHEDULE_TYPE& SCHEDULE_TYPE::None = s_values[0];
 constinit const SCHEDULE_TYPE& SCHEDULE_TYPE::Daily = s_values[1];
 constinit const SCHEDULE_TYPE& SCHEDULE_TYPE::Weekly = s_values[2];
 
-constinit const SCHEDULE_INTERVAL SCHEDULE_INTERVAL::s_values[4] = {
+constinit const SCHEDULE_INTERVAL SCHEDULE_INTERVAL::m_vScheduleInterval[4] = {
     {0, "", ""}, {1, "CONT", "Continuous"}, {2, "MNT", "Minute"}, {3, "HR", "Hour"}};
 constinit const SCHEDULE_INTERVAL& SCHEDULE_INTERVAL::None = s_values[0];
 constinit const SCHEDULE_INTERVAL& SCHEDULE_INTERVAL::Continuous = s_values[1];
@@ -32,7 +33,7 @@ int32_t SCHEDULE_INTERVAL::GetTimerPeriod(int16_t n) const {
   return static_cast<int32_t>(ms);
 }
 
-constinit const WEEKDAY WEEKDAY::s_values[7] = {
+constinit const WEEKDAY WEEKDAY::m_vWeekday[7] = {
     {0, "SUN", "Sunday"},   {1, "MON", "Monday"}, {2, "TUE", "Tuesday"},  {3, "WED", "Wednesday"},
     {4, "THUR", "Thursday"}, {5, "FRI", "Friday"}, {6, "SAT", "Saturday"},
 };

@@ -25,7 +25,9 @@ class SCHEDULE_TYPE : public COstrelCodedValue<SCHEDULE_TYPE> {
  private:
   friend class COstrelCodedValue<SCHEDULE_TYPE>;
   constexpr SCHEDULE_TYPE(uint32_t id, const char* cd, const char* label) : COstrelCodedValue(id, cd, label) {}
-  static const SCHEDULE_TYPE s_values[3];
+  // The values in id order: entry i is the value whose id is i.
+  static const SCHEDULE_TYPE m_vScheduleType[3];
+  static constexpr const SCHEDULE_TYPE (&s_values)[3] = m_vScheduleType;
 };
 
 class SCHEDULE_INTERVAL : public COstrelCodedValue<SCHEDULE_INTERVAL> {
@@ -51,7 +53,9 @@ class SCHEDULE_INTERVAL : public COstrelCodedValue<SCHEDULE_INTERVAL> {
  private:
   friend class COstrelCodedValue<SCHEDULE_INTERVAL>;
   constexpr SCHEDULE_INTERVAL(uint32_t id, const char* cd, const char* label) : COstrelCodedValue(id, cd, label) {}
-  static const SCHEDULE_INTERVAL s_values[4];
+  // The values in id order: entry i is the value whose id is i.
+  static const SCHEDULE_INTERVAL m_vScheduleInterval[4];
+  static constexpr const SCHEDULE_INTERVAL (&s_values)[4] = m_vScheduleInterval;
 };
 
 // The list index is the C library's day of the week (0 = Sunday).
@@ -78,5 +82,7 @@ class WEEKDAY : public COstrelCodedValue<WEEKDAY> {
  private:
   friend class COstrelCodedValue<WEEKDAY>;
   constexpr WEEKDAY(uint32_t id, const char* cd, const char* label) : COstrelCodedValue(id, cd, label) {}
-  static const WEEKDAY s_values[7];
+  // The values in id order: entry i is the value whose id is i.
+  static const WEEKDAY m_vWeekday[7];
+  static constexpr const WEEKDAY (&s_values)[7] = m_vWeekday;
 };
