@@ -138,8 +138,12 @@ take() {
   fi
 }
 if [[ -z ${DISPLAY:-} ]]; then
-  # Again on a virtual display of its own, for both scales.
-  exec xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp' \
+  # Again on a virtual display of its own. At twice the scale the windows
+  # take twice the pixels: the display is twice as large, so that the main
+  # window is not held to the display's size (its pages squeezed) there.
+  screen=1280x1024x24
+  [[ " ${scales[*]} " == *" 2 "* ]] && screen=2560x2048x24
+  exec xvfb-run -a -s "-screen 0 $screen -nolisten tcp" \
     bash "$0" --program "$program" --out "$out" ${sample:+--sample "$sample"} \
       $( (( ${#scales[@]} == 1 )) && echo --scale "${scales[0]}") "${names[@]}"
 fi

@@ -1347,7 +1347,7 @@ void CMainFrame::RestorePlacement() {
   wxRect r(FromDIP(wxPoint(Get32(rec, 28), Get32(rec, 32))),
            FromDIP(wxSize(Get32(rec, 36) - Get32(rec, 28), Get32(rec, 40) - Get32(rec, 32))));
   // Kept on a display and never smaller than the frame's least size.
-  const wxSize least = FromDIP(wxSize(400, 280));
+  const wxSize least = FromDIP(wxSize(MIN_CX, MIN_CY));
   r.width = std::max(r.width, least.x);
   r.height = std::max(r.height, least.y);
   int index = wxDisplay::GetFromPoint(r.GetTopLeft());
