@@ -11,6 +11,7 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -292,6 +293,40 @@ TEST_P(SchObjLsTest, ScriptAsListsOnlyWhatTheSidesRepositoryScriptsWithoutStrayS
   list->PrepareAsDataList(plain.get());
   list->OnPrePopupMenu(menu.get());
   EXPECT_EQ(Labels(*menu), Labels(*plain));
+}
+
+// Each side's list is the schema-object list of its view: it answers with
+// that view and the view's object-comparison facade, shows the side's own
+// row store of the comparison (the other side's names never), and pairs
+// with the other side's list.
+TEST_P(SchObjLsTest, EachSideListIsBoundToItsViewItsFacadeAndItsSidesRows) {
+  if (!Ready()) return;
+  ASSERT_TRUE(OpenView());
+  COstrelCmpTableLs* ls = m_fcd->GetCmpTableLs();
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    CListCtrlOstrelCmpDBObj& list = *m_view->Ls(s);
+    EXPECT_EQ(list.GetWndCmpDBObj(), static_cast<CWndOstrelCmpDBObj*>(m_view.get()));
+    EXPECT_EQ(list.GetCmpObjAncFcd(), static_cast<COstrelCmpObjAncFcd*>(m_fcd));
+    CDOstrelCmpTableLs* rows = ls->GetDoCmpTableLs(s);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(list.GetDo(), static_cast<CDOstrelCmp<TDOstrelCmpDyn>*>(rows));
+    EXPECT_EQ(list.GetOtherListCtrl(), static_cast<CListCtrlOstrelCmpBase*>(m_view->Ls(1 - s)));
+    EXPECT_EQ(list.CListCtrlOstrelCmpDBObj::GetMenuResourceID(), CListCtrlOstrelCmpDyn::MENU_CMP_LIST);
+    // The names behind the list's rows, in the store the list shows.
+    std::vector<std::string> names;
+    for (int32_t r = 0; r < list.GetItemCount(); ++r) {
+      const int64_t row = ls->GetResultSetRowID(s, uint64_t(r));
+      if (row < 0) continue;
+      std::string name;
+      rows->GetItemStringT(name, row, rows->GetColNumObjectName());
+      names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = {N("a"), N("b"), N(s == 0 ? "only0" : "only1")};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+  }
 }
 
 TEST_P(SchObjLsTest, ObjectRowsAreSelectedOnBothSidesWhereBothHaveThem) {

@@ -1,8 +1,10 @@
 // A tab page with item toolbars over the Properties pane's item types:
 // selecting, refusing, replacing and removing pages, the view history, the
-// toolbar that holds the current view, and the layout at 144 DPI.
+// toolbar that holds the current view, the focus each page keeps, and the
+// layout at 144 DPI.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "testsupport/uitest.h"
 #include "tlymmn/tabs/itemtabpgtoolbar.h"
 #include "tlymmn/tabs/itemtabpgtypes.h"
+
+#include <wx/textctrl.h>
 
 namespace {
 
@@ -132,6 +136,57 @@ TEST_F(ItemTabpgToolBarTest, HidingTheToolbarOfTheCurrentViewShowsTheDefaultView
   EXPECT_EQ(m_tabpg->RemoveToolbar(bar, true), 1) << "already hidden";
   m_tabpg->ToggleToolbar(bar);
   EXPECT_TRUE(m_tabpg->GetToolbar(bar)->IsShown());
+}
+
+// Each page keeps the control that had the focus when the user left it, and
+// gets it back on return, however the page is switched to; a control gone
+// meanwhile leaves the focus with the page.
+TEST_F(ItemTabpgToolBarTest, ReturningToAPageGivesTheFocusBackToItsControl) {
+  const auto focusOn = [](wxWindow* wnd) {
+    wnd->SetFocus();
+    return PumpUntil([&] { return wxWindow::FindFocus() == wnd; }, uitest::kWait);
+  };
+  struct Case {
+    const char* how;
+    std::function<void(PropertiesTabpg*, const PROPERTIES_TYPE&)> show;
+  };
+  const Case cases[] = {
+      {"Select", [](PropertiesTabpg* tabpg, const PROPERTIES_TYPE& type) { tabpg->Select(type); }},
+      {"SetCurrent",
+       [](PropertiesTabpg* tabpg, const PROPERTIES_TYPE& type) { tabpg->SetCurrent(tabpg->GetWnd(type)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    // Two edits per page, made for this case: the second is never the one
+    // a page would pick by itself, nor one an earlier case remembered.
+    std::vector<std::vector<wxTextCtrl*>> edits;
+    for (RefusingPage* page : {m_pages[0], m_pages[1]})
+      edits.push_back({new wxTextCtrl(page, wxID_ANY, "first", wxPoint(0, 0), wxSize(100, 25)),
+                       new wxTextCtrl(page, wxID_ANY, "second", wxPoint(0, 30), wxSize(100, 25))});
+    m_tabpg->Select(PROPERTIES_TYPE::MAIN);
+    ASSERT_TRUE(focusOn(edits[0][1]));
+    c.show(m_tabpg, PROPERTIES_TYPE::UPDATE);
+    ASSERT_TRUE(m_tabpg->IsCurSel(PROPERTIES_TYPE::UPDATE));
+    EXPECT_EQ(m_tabpg->GetTabpgItemFocus(0), edits[0][1]) << "the page left keeps its control";
+    ASSERT_TRUE(focusOn(edits[1][1]));
+    c.show(m_tabpg, PROPERTIES_TYPE::MAIN);
+    EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edits[0][1]; }, uitest::kWait));
+    c.show(m_tabpg, PROPERTIES_TYPE::UPDATE);
+    EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edits[1][1]; }, uitest::kWait));
+    // The control that had the focus goes while its page is hidden: the
+    // page itself takes the focus on return.
+    delete edits[0][1];
+    EXPECT_EQ(m_tabpg->GetTabpgItemFocus(0), nullptr);
+    c.show(m_tabpg, PROPERTIES_TYPE::MAIN);
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+          wxWindow* focus = wxWindow::FindFocus();
+          return focus && (focus == m_pages[0] || m_pages[0]->IsDescendant(focus));
+        },
+        uitest::kWait));
+    delete edits[0][0];
+    for (wxTextCtrl* edit : edits[1]) delete edit;
+  }
 }
 
 TEST_F(ItemTabpgToolBarTest, At144DpiTheToolbarRowAndThePageMoveByThreePixels) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <wx/menu.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -57,10 +58,11 @@ class CQVWndItemTabpgToolBar : public CQVWndItemTabpg<T>,
   static constexpr int ID_PRECEDING_VIEW = 6122;
   static constexpr int ID_NEXT_VIEW = 6123;
 
-  // A page and the window in it that last had the focus.
+  // A page and the window in it that last had the focus; a window destroyed
+  // while its page is hidden is forgotten.
   struct TABPGITEM {
     PAGE* m_pPage = nullptr;
-    wxWindow* m_pFocus = nullptr;
+    wxWeakRef<wxWindow> m_pFocus;
   };
   struct tagToolbar {
     std::unique_ptr<CQVToolBar> m_pBar;
@@ -203,8 +205,10 @@ class CQVWndItemTabpgToolBar : public CQVWndItemTabpg<T>,
     PAGE* old = GetCurrent();
     PAGE* page = m_vPages[size_t(index)].m_pPage;
     CreateOnDemand(page);
+    const int32_t before = m_nCur;
     m_nCur = index;
     if (page->IsCreated()) {
+      if (before >= 0) SetTabpgItemFocus(before);
       this->HistoryAddItem(HISTORYITEM{&T::TypeOf(page)}, 0);
       page->Show();
       UpdateFocus();
@@ -247,7 +251,7 @@ class CQVWndItemTabpgToolBar : public CQVWndItemTabpg<T>,
   int32_t GetCurIndex() const { return m_nCur; }
   wxWindow* GetTabpgItemFocus(int32_t index) const {
     const TABPGITEM* item = GetTabpgItem(index);
-    return item ? item->m_pFocus : nullptr;
+    return item ? item->m_pFocus.get() : nullptr;
   }
 
   // ---- toolbars
@@ -441,7 +445,7 @@ class CQVWndItemTabpgToolBar : public CQVWndItemTabpg<T>,
   void UpdateFocus() {
     const TABPGITEM* item = GetCurTabpgItem();
     if (!item || !item->m_pPage->IsCreated()) return;
-    if (item->m_pFocus) item->m_pFocus->SetFocus();
+    if (wxWindow* focus = item->m_pFocus.get()) focus->SetFocus();
     else item->m_pPage->SetFocus();
   }
 
