@@ -164,6 +164,7 @@ sample_names=(workspace-tree main-window cmpview-comparing cmpview-compared cmpv
               itemscript-run dialog-itemscript dialog-scriptas-xml dialog-scriptas-create schobj-grid-many foldersync-wizard-begin
               foldersync-wizard-settings foldersyncscript-wizard-begin foldersyncscript-wizard-settings
               cmpproc-text cmpquery-data cmptable-scriptas-menu cmptable-data-drag cmptable-columns cmptable-fkout
+              cmptable-pk cmptable-fkin cmptable-index
               cmpobjanc-table-filteron cmpobjanc-table-toolbarmenu cmpview-columnpopup
               cmpview-rowfiltermenu cmpfolder-list cmproot-datatypes)
 sample_names+=(cmpview-pairtip)

@@ -84,9 +84,17 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
   screens.push_back({"cmptable-scriptas-menu", true,
                      [](wxWindow* host) { return screens_tlymcobu::SampleTablePage(host, 5013); },
                      screens_tlymcobu::SampleTableScriptAsMenuOpen, screens_tlymmn::EndSampleMainWindow});
-  for (auto [name, command] : {std::pair{"cmptable-columns", 5013}, std::pair{"cmptable-fkout", 5019}})
-    screens.push_back({name, true, [command = command](wxWindow* host) { return screens_tlymcobu::SampleTablePage(host, command); },
-                       {}, screens_tlymmn::EndSampleMainWindow});
+  struct TablePage {
+    const char* name;
+    int command;
+    const char* table;
+  };
+  for (TablePage p : {TablePage{"cmptable-columns", 5013, "customer"}, TablePage{"cmptable-fkout", 5019, "customer"},
+                      TablePage{"cmptable-pk", 5014, "customer"}, TablePage{"cmptable-fkin", 5016, "orders"},
+                      TablePage{"cmptable-index", 5015, "orders"}})
+    screens.push_back({p.name, true,
+                       [p](wxWindow* host) { return screens_tlymcobu::SampleTablePage(host, p.command, p.table); }, {},
+                       screens_tlymmn::EndSampleMainWindow});
   // The customer's two lists side by side with a differing cell's tip.
   screens.push_back({"cmpview-pairtip", true,
                      [](wxWindow* host) { return screens_tlymmn::SampleCmpView(host, screens_tlymmn::CmpViewState::Compared); },

@@ -181,6 +181,8 @@ void EndSampleScript(wxWindow* made);
 // `again`: for a dialog over the view, the one an earlier picture of the
 // run left, when it is still shown.
 CWndOstrelCmpDBObj* SampleCustomerView(wxWindow* host, const char* folder = "Tables", bool again = true);
+// The same for another of the sample's tables (orders, product).
+CWndOstrelCmpDBObj* SampleTableView(wxWindow* host, const char* table, const char* folder, bool again);
 // The tab controls of the main view (screens_tlymmntabs.cpp).
 wxWindow* MainTabsEmpty(wxWindow* host);
 wxWindow* MainTabsFilled(wxWindow* host);
@@ -239,10 +241,11 @@ bool HasServersForSeq();
 wxWindow* ServerCmpSeqDetail(wxWindow* host);
 wxWindow* TableDataDrag(wxWindow* host);
 void EndTableDataDrag(wxWindow* made);
-// The customer table's window on the page of a view command (Columns,
-// Exported foreign key), its lists filled (screens_tlymcobutable.cpp); the
-// end closes the program's session.
-wxWindow* SampleTablePage(wxWindow* host, int command);
+// A sample table's window (the customer's unless named) on the page of a
+// view command (Columns, Primary key, Foreign key, Index, Exported foreign
+// key), its lists filled (screens_tlymcobutable.cpp); the end closes the
+// program's session.
+wxWindow* SampleTablePage(wxWindow* host, int command, const char* table = "customer");
 void SampleTableScriptAsMenuOpen(wxWindow* made);
 }  // namespace screens_tlymcobu
 

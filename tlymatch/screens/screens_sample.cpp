@@ -192,7 +192,12 @@ wxWindow* SampleWorkspaceTree(wxWindow* host) {
 }
 
 CWndOstrelCmpDBObj* SampleCustomerView(wxWindow* host, const char* folder, bool again) {
-  const std::string state = std::string("customer:") + folder;
+  return SampleTableView(host, "customer", folder, again);
+}
+
+CWndOstrelCmpDBObj* SampleTableView(wxWindow* host, const char* table, const char* folder, bool again) {
+  const std::string name = table;
+  const std::string state = name + ":" + folder;
   // The view an earlier picture left, while the main tab control still
   // shows it (the program's start may reopen its tabs after a picture).
   if (again && s_pView && s_kept == state) {
@@ -217,7 +222,7 @@ CWndOstrelCmpDBObj* SampleCustomerView(wxWindow* host, const char* folder, bool 
   for (NODE* child : children)
     if (child->GetName() == folder) tables = child;
   if (!tables || !tree) return fail("the sample's comparison shows no tables");
-  // The customer table as the user finds it below Tables, opened in its data view.
+  // The table as the user finds it below Tables, opened in its data view.
   tree->Expand(CTreeCtrlOstrel::ItemOf(tables));
   NODE* customer = nullptr;
   if (!PumpProgram([&] {
@@ -226,13 +231,13 @@ CWndOstrelCmpDBObj* SampleCustomerView(wxWindow* host, const char* folder, bool 
         for (wxTreeItemId c = tree->GetFirstChild(folder, cookie); c.IsOk(); c = tree->GetNextChild(folder, cookie))
           // A stored table with where clauses shows their names after its own.
           if (const std::string text = tree->GetItemText(c).utf8_string();
-              text == "customer" || text.rfind("customer (", 0) == 0)
+              text == name || text.rfind(name + " (", 0) == 0)
             customer = tree->GetNode(c);
         return customer != nullptr;
       }))
-    return fail("the sample's customer table is not listed");
+    return fail(("the sample's " + name + " table is not listed").c_str());
   // Selected, it opens in the explorer tab, as a click opens it.
-  if (COstrelAppFcd::Get()->Explore(customer) < 0) return fail("the customer table could not be opened");
+  if (COstrelAppFcd::Get()->Explore(customer) < 0) return fail(("the " + name + " table could not be opened").c_str());
   CWndOstrelCmpDBObj* view = nullptr;
   if (!PumpProgram([&] {
         // The program restores the last selected item of the workspace at
@@ -243,7 +248,7 @@ CWndOstrelCmpDBObj* SampleCustomerView(wxWindow* host, const char* folder, bool 
         return view && view->GetCmpBase()->GetNode() == customer && !view->GetCmpBase()->IsSetActive() &&
                view->GetList(0) && view->GetList(0)->GetItemCount() > 0 && !view->GetCmpBase()->IsActive();
       }))
-    return fail("the customer table's rows did not show");
+    return fail(("the " + name + " table's rows did not show").c_str());
   s_pView = view;
   s_kept = state;
   return view;

@@ -1,6 +1,7 @@
-// Over the sample's main window: the customer table opened from the tree in
-// its window of nine pages, shown on its Columns page and on its exported
-// foreign keys (the orders that reference a customer).
+// Over the sample's main window: a table opened from the tree in its window
+// of nine pages, shown on one of its pages: the customer's Columns, primary
+// key and exported foreign keys (the orders that reference a customer), the
+// orders' foreign keys and indexes (SampleB lacks SampleA's index by date).
 #include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
@@ -19,8 +20,8 @@
 
 namespace screens_tlymcobu {
 
-wxWindow* SampleTablePage(wxWindow* host, int command) {
-  CWndOstrelCmpDBObj* data = screens_tlymmn::SampleCustomerView(host, "Tables", false);
+wxWindow* SampleTablePage(wxWindow* host, int command, const char* table) {
+  CWndOstrelCmpDBObj* data = screens_tlymmn::SampleTableView(host, table, "Tables", false);
   if (!data) return nullptr;
   screens_tlymmn::SampleChanged();
   auto fail = [](const char* what) -> wxWindow* {
@@ -29,13 +30,16 @@ wxWindow* SampleTablePage(wxWindow* host, int command) {
     return nullptr;
   };
   auto* top = dynamic_cast<CWndOstrelCmpTableFcd*>(data->GetWndCmpDBObjFcd());
-  if (!top) return fail("the customer table did not open in the table's window");
+  if (!top) return fail("the table did not open in the table's window");
   // The page's command, as the Item menu sends it.
   wxCommandEvent show(wxEVT_MENU, command);
   show.SetEventObject(top);
   top->ProcessWindowEvent(show);
-  const MAIN_VIEW& view = command == CWndOstrelCmpSchObjFcd::ID_VIEW_COL ? MAIN_VIEW::Col : MAIN_VIEW::FKOut;
-  auto* page = dynamic_cast<CWndOstrelCmpTableMetaData*>(top->GetPage(view));
+  const MAIN_VIEW* view = nullptr;
+  for (const MAIN_VIEW* v : {&MAIN_VIEW::Col, &MAIN_VIEW::PK, &MAIN_VIEW::FKIn, &MAIN_VIEW::FKOut, &MAIN_VIEW::Index})
+    if (int(v->GetCmdID()) == command) view = v;
+  if (!view) return fail("no page of the table's window has that command");
+  auto* page = dynamic_cast<CWndOstrelCmpTableMetaData*>(top->GetPage(*view));
   if (!page) return fail("the table's window has no such page");
   const bool shown = ScreenPumpUntil(
       [&] {

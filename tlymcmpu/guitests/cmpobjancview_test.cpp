@@ -15,6 +15,7 @@
 #include "platform/msgbox.h"
 #include "testsupport/facadefixture.h"
 #include "testsupport/uitest.h"
+#include "tlymcmpu/guitests/itemmenu.h"
 #include "tlymcmp/engine/ostrelcmpobjancfcd.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
 #include "tlymcmpu/view/cmpviewkinds.h"
@@ -285,56 +286,19 @@ TEST_P(CmpObjAncViewTest, AVirtualPairsToolbarIsStoredForTheMirroredPairToo) {
   EXPECT_EQ(Shown(), std::vector<std::string>{});
 }
 
-// The Item menu as the main menu holds it: Contents and a separator; the
-// window fills in its views.
 TEST_P(CmpObjAncViewTest, TheItemMenuNumbersTheFirstEightViewsAndNamesTheNode) {
   ASSERT_NE(Open(m_folder), nullptr);
-  wxMenuBar* bar = new wxMenuBar;
-  auto* item = new wxMenu;
-  item->Append(View::ID_VIEW_CONTENTS, "&Contents\tCtrl+Shift+1");
-  item->AppendSeparator();
-  bar->Append(item, "Item");
-  m_frame->frame()->SetMenuBar(bar);
-  wxUpdateUIEvent update(View::ID_VIEW_CONTENTS);
-  update.SetEventObject(item);
-  m_view->ProcessWindowEvent(update);
-  std::vector<std::string> texts;
-  for (wxMenuItem* i : item->GetMenuItems()) texts.push_back(i->IsSeparator() ? "-" : i->GetItemLabel().utf8_string());
-  const std::vector<std::string> expected = {
-      "&Contents\tCtrl+Shift+1",
-      "Co&lumn\tCtrl+Shift+2",
-      "&Primary key\tCtrl+Shift+3",
-      "I&ndex\tCtrl+Shift+4",
-      "&Foreign key\tCtrl+Shift+5",
-      "Chec&k constraint\tCtrl+Shift+6",
-      "&Trigger\tCtrl+Shift+7",
-      "-",
-      "&Exported foreign key\tCtrl+Shift+8",
-      "-",
-      "Per&mission\tCtrl+Shift+9",
-      "-",
-      // The ninth view and later ones have no shortcut.
-      "Procedure co&lumn",
-      "-",
-      "&Items\tCtrl+Shift+I",
-      "-",
-      "Scripts &1\tCtrl+Shift+Y",
-      "Scripts &2\tCtrl+Shift+K",
-      "-",
-      "Pre&vious View\tAlt+X",
-      "Pre&ceding View\tCtrl+Shift+<",
-      "&Next View\tCtrl+Shift+>",
-      "-",
-      "&Back\tShift+Alt+Left",
-      "&Forward\tShift+Alt+Right",
-  };
+  cmpviewtest::ItemMenu menu(m_frame->frame());
+  const std::vector<std::string> texts = menu.Fill(m_view.get());
+  // A table's views, then the procedure's.
+  std::vector<std::string> views = cmpviewtest::ItemMenu::TableViews();
+  // The ninth view and later ones have no shortcut.
+  views.insert(views.end(), {"Procedure co&lumn", "-"});
+  const std::vector<std::string> expected = cmpviewtest::ItemMenu::WithTail(views);
   EXPECT_EQ(texts, expected);
-  EXPECT_EQ(bar->GetMenuLabel(0).utf8_string(), "&folder");
+  EXPECT_EQ(menu.Title(), "&folder");
   // Built again, the views are there once.
-  m_view->ProcessWindowEvent(update);
-  EXPECT_EQ(item->GetMenuItemCount(), expected.size());
-  m_frame->frame()->SetMenuBar(nullptr);
-  delete bar;
+  EXPECT_EQ(menu.Fill(m_view.get()), expected);
 }
 
 TEST_P(CmpObjAncViewTest, NumberedViewsLandingOnTheTreeOrAScriptDoNothingAndOthersShowTheirToolbar) {

@@ -28,6 +28,8 @@
 #include "testsupport/logcapture.h"
 #include "testsupport/uitest.h"
 #include "tlymcmpu/cmplist/cmplistmodel.h"
+#include "tlymcmpu/guitests/itemmenu.h"
+#include "tlymcmpu/view/wndostrelcmpobjancfcd.h"
 #include "tlymcmpu/view/wndostrelcmptree.h"
 #include "tlymcob/compare/ostrelcmptablecol.h"
 #include "tlymcob/compare/ostrelcmptablefcd.h"
@@ -47,6 +49,7 @@
 #include "tlymcom/vocab/mainview.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/scriptas.h"
+#include "tlymcomu/types/toolbartype.h"
 #include "tlymmn/dataobject/ostrelscriptas.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/tabs/wndostrelproperty.h"
@@ -389,6 +392,123 @@ TEST_P(TableViewsTest, ATableOpensOnItsDataPageAndEveryOtherPageIsMadeWhenFirstS
     auto* check = dynamic_cast<CWndOstrelCmpTableCheck*>(view->GetPage(MAIN_VIEW::CheckConstraint));
     for (int s : {0, 1}) EXPECT_GE(check->GetListT(s)->GetItemCount(), 1) << s;
   }
+  EXPECT_TRUE(m_boxes.empty()) << Boxes();
+}
+
+// The Item menu as the main menu holds it (Contents and a separator), filled
+// in by a table's window; the window's comparison tree and its script pages.
+TEST_P(TableViewsTest, ATablesItemMenuNumbersItsEightViewsAndItsTreeAndScriptPagesOpen) {
+  if (!Ready()) return;
+  // The facade owns the comparison tree of its node's items, as the program's does.
+  COstrelDataFcdKinds::Register();
+  COstrelCmpTableFcd* fcd = OpenTable("orders");
+  COstrelDataFcdKinds::Unregister();
+  ASSERT_NE(fcd->GetCmpTree(), nullptr);
+  auto* view = ShowView<CWndOstrelCmpTableFcd>(fcd);
+  ASSERT_NE(view, nullptr);
+  using View = CWndOstrelCmpObjAncFcd;
+  {
+    // A table's toolbars hold eight views besides Contents: all of them
+    // carry a shortcut, and none is left without one (a folder's ninth,
+    // the procedure's columns, has none).
+    cmpviewtest::ItemMenu menu(m_frame);
+    EXPECT_EQ(menu.Fill(view), cmpviewtest::ItemMenu::WithTail(cmpviewtest::ItemMenu::TableViews()));
+  }
+  // Each number opens the view the menu shows it beside, the exported keys
+  // and the permissions with their toolbars.
+  struct Numbered {
+    int n;
+    const MAIN_VIEW* view;
+  };
+  for (const Numbered& c : {Numbered{2, &MAIN_VIEW::Col}, Numbered{7, &MAIN_VIEW::Trigger},
+                            Numbered{8, &MAIN_VIEW::FKOut}, Numbered{9, &MAIN_VIEW::Priv}}) {
+    Command(View::ID_ITEM_VIEW_1 + c.n - 1);
+    EXPECT_EQ(&view->GetItemType(), c.view) << c.n;
+    EXPECT_EQ(view->GetCurTabpg(), view->GetPage(*c.view)) << c.n;
+  }
+  EXPECT_TRUE(view->HasToolbar(TOOLBARTYPE_CMP::CmpTableFKOut));
+  EXPECT_TRUE(view->HasToolbar(TOOLBARTYPE_CMP::CmpTablePriv));
+  // The comparison tree of the table's items, with its toolbar.
+  ASSERT_NE(view->GetWndCmpTree(), nullptr);
+  EXPECT_TRUE(Update(view, View::ID_VIEW_CMPTREE).GetEnabled());
+  Command(View::ID_VIEW_CMPTREE);
+  EXPECT_EQ(&view->GetItemType(), &MAIN_VIEW::Items);
+  EXPECT_EQ(view->GetCurTabpg(), view->GetWndCmpTree());
+  EXPECT_TRUE(view->HasToolbar(TOOLBARTYPE_CMP::CmpItemsInterface));
+  EXPECT_TRUE(Serve([&] { return view->GetWndCmpTree()->IsShownOnScreen(); }));
+  // One script page per side, each over its side's result set.
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    CWndOstrelTabpg* script = view->GetScriptPage(s);
+    ASSERT_NE(script, nullptr);
+    const int command = s == 0 ? View::ID_VIEW_SCRIPTS0 : View::ID_VIEW_SCRIPTS1;
+    EXPECT_TRUE(Update(view, command).GetEnabled());
+    Command(command);
+    EXPECT_EQ(&view->GetItemType(), &MAIN_VIEW::GetScripts(uint32_t(s)));
+    EXPECT_EQ(view->GetCurTabpg(), script);
+    EXPECT_TRUE(view->HasToolbar(TOOLBARTYPE_CMP::GetScripts(uint32_t(s))));
+    EXPECT_TRUE(Serve([&] { return script->IsCreated() && script->IsShownOnScreen(); }));
+    EXPECT_FALSE(view->GetWndCmpTree()->IsShown());
+  }
+  EXPECT_TRUE(m_boxes.empty()) << Boxes();
+}
+
+// The window keeps the views it showed, each once, newest first: a table
+// has twelve, so moving through them more than twenty times keeps all of
+// them in the order last shown.
+TEST_P(TableViewsTest, ATablesViewHistoryKeepsEachViewOnceInTheOrderLastShown) {
+  if (!Ready()) return;
+  auto* view = ShowView<CWndOstrelCmpTableFcd>(OpenTable("orders"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->HistoryGetCapacity(), 20u);
+  auto history = [&] {
+    std::vector<ToolbarViewHistoryItem<MAIN_VIEW>> items;
+    view->HistoryGetItems(items);
+    std::vector<std::string> out;
+    for (const auto& i : items) out.push_back(i.m_pType->GetDisplayName());
+    return out;
+  };
+  using View = CWndOstrelCmpObjAncFcd;
+  struct Move {
+    int command;
+    const MAIN_VIEW* view;
+  };
+  const Move all[] = {{5013, &MAIN_VIEW::Col},   {5014, &MAIN_VIEW::PK},
+                      {5016, &MAIN_VIEW::FKIn},  {5019, &MAIN_VIEW::FKOut},
+                      {5015, &MAIN_VIEW::Index}, {5020, &MAIN_VIEW::Priv},
+                      {5017, &MAIN_VIEW::CheckConstraint}, {5018, &MAIN_VIEW::Trigger},
+                      {View::ID_VIEW_CMPTREE, &MAIN_VIEW::Items}, {View::ID_VIEW_SCRIPTS0, &MAIN_VIEW::Scripts0},
+                      {View::ID_VIEW_SCRIPTS1, &MAIN_VIEW::Scripts1}, {View::ID_VIEW_CONTENTS, &MAIN_VIEW::Contents}};
+  // Every view once (the metadata pages read their lists the first time),
+  // then back over them in another order: 26 moves.
+  for (const Move& m : all) {
+    if (m.command >= 5013 && m.command <= 5020) {
+      ShowPage<CWndOstrelCmpTableMetaData>(m.command, *m.view);
+    } else {
+      Command(m.command);
+    }
+    ASSERT_EQ(&view->GetItemType(), m.view) << m.view->GetDisplayName();
+  }
+  for (size_t i = 0; i < 14; ++i) {
+    const Move& m = all[(i * 5) % 12];
+    Command(m.command);
+    ASSERT_EQ(&view->GetItemType(), m.view) << i;
+  }
+  // The second round showed (by index) 0 5 10 3 8 1 6 11 4 9 2 7 0 5.
+  const std::vector<std::string> expected = {"Permission", "Column",      "Trigger",          "Foreign key",
+                                             "Scripts 1",  "Index",       "Contents",         "Check constraint",
+                                             "Primary key", "Items",      "Exported foreign key", "Scripts 2"};
+  EXPECT_EQ(history(), expected);
+  // Back walks that order; a view shown then drops the views ahead of it.
+  for (int i = 0; i < 3; ++i) Command(View::ID_VIEW_BACK);
+  EXPECT_EQ(&view->GetItemType(), &MAIN_VIEW::FKIn);
+  Command(View::ID_VIEW_FORWARD);
+  EXPECT_EQ(&view->GetItemType(), &MAIN_VIEW::Trigger);
+  Command(View::ID_VIEW_BACK);
+  Command(View::ID_VIEW_CMPTREE);
+  const std::vector<std::string> after = {"Items", "Foreign key", "Scripts 1", "Index", "Contents",
+                                          "Check constraint", "Primary key", "Exported foreign key", "Scripts 2"};
+  EXPECT_EQ(history(), after);
   EXPECT_TRUE(m_boxes.empty()) << Boxes();
 }
 

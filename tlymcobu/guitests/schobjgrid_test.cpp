@@ -322,6 +322,7 @@ TEST_P(SchObjGridTest, PatternRowsFollowTheDataSourceAndChoicesStoreThePattern) 
   auto* grid = new CWndOstrelPropertyGridCmpTableLs(m_pane, m_view.get());
   grid->CreateFilters();
   Show(grid);
+  int withCatalogs = 0;
   for (int s : {0, 1}) {
     SCOPED_TRACE(s);
     COstrelSvcGridTableLsFilter* f = grid->GetOwnedFilter(s);
@@ -333,7 +334,17 @@ TEST_P(SchObjGridTest, PatternRowsFollowTheDataSourceAndChoicesStoreThePattern) 
     EXPECT_EQ(f->GetCatalogItem() != CQVWndPropertyGrid::NONE, tr->IsObjectCatSupported());
     if (f->GetCatalogItem() != CQVWndPropertyGrid::NONE) {
       EXPECT_FALSE(grid->IsItemEnabled(f->GetCategory(), f->GetCatalogItem()));
-      EXPECT_EQ(Shown(f->GetCatalogBox()), "(All)");
+      CQVComboBoxGrid* catalog = f->GetCatalogBox();
+      EXPECT_EQ(Shown(catalog), "(All)");
+      // The box lists the side's catalogs after "(All)"; a catalog chosen is
+      // stored, and "(All)" stores an empty one again: no restriction.
+      ASSERT_GE(catalog->GetCount(), 2u) << "the catalogs of " << tr->GetName();
+      const std::string first = catalog->GetItemText(1);
+      catalog->SetCurSelAndNotify(1);
+      EXPECT_EQ(d->GetObjectCat(), first);
+      catalog->SetCurSelAndNotify(0);
+      EXPECT_EQ(d->GetObjectCat(), "") << "(All) is no restriction";
+      ++withCatalogs;
     }
     EXPECT_EQ(f->GetSchemaItem() != CQVWndPropertyGrid::NONE, tr->IsSchemaNameSupported());
     if (f->GetSchemaItem() != CQVWndPropertyGrid::NONE) {
@@ -361,6 +372,8 @@ TEST_P(SchObjGridTest, PatternRowsFollowTheDataSourceAndChoicesStoreThePattern) 
     EXPECT_EQ(grid->OnEditEnd(name, WXK_RETURN), 0);
     EXPECT_EQ(d->GetObjectName(), pattern + "o%");
   }
+  // PostgreSQL's and MariaDB's drivers have the catalog row; SQLite's has none.
+  EXPECT_EQ(withCatalogs, Sqlite() ? 0 : 2);
 }
 
 TEST_P(SchObjGridTest, AStoredCatalogTheListLacksIsShownAndReportedAndRefreshReadsTheListsAgain) {
