@@ -137,6 +137,10 @@ bool COstrelCmpQueryData::IsEffectivelySet(const NODE* node) const {
 
 bool COstrelCmpQueryData::IsRefreshPending() const {
   if (IsActive()) return false;
+  // The facade's own set-up binds this comparison on the facade's thread:
+  // until it ends the pair is being bound, not stale, and a refresh of its
+  // own would set the same comparison up on a second thread at once.
+  if (const COstrelCmpQueryFcd* fcd = GetQueryFcd(); fcd && fcd->IsSetActive()) return false;
   const NODE* node = GetNode();
   for (int s : {0, 1})
     if ((node ? node->GetRsOid(s) : -1) != m_nBoundRs[s]) return true;

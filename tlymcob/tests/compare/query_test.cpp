@@ -2,9 +2,12 @@
 // data, and an edited text that changes the columns' shape marking its side
 // for a refresh.
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/waitable.h"
 #include "tlymcob/compare/ostrelcmpquery.h"
 #include "tlymcob/retrieve/dostrelcmpquery.h"
 #include "tlymcob/retrieve/dostrelcmpqueryfcd.h"
@@ -203,6 +206,50 @@ TEST_P(QueryTest, AnEditedTextOfAnotherShapeMarksItsSideForRefresh) {
   node->SetRsOid(1, Query(1, Select(1, "k"), rows[2]));
   EXPECT_TRUE(cmp->IsRefreshPending());
   EXPECT_FALSE(cmp->IsEffectivelySet(node));
+}
+
+namespace {
+
+// A query facade whose set-up can be held running on its own thread, as a
+// window's opening runs it while the window already takes its idle passes.
+class HeldSetQueryFcd : public COstrelCmpQueryFcd {
+ public:
+  using COstrelCmpQueryFcd::COstrelCmpQueryFcd;
+  int32_t HoldSetUp(NODE* node, plt::Event* release) {
+    return StartSetNodeWork(node, 0, &Held, release, "Failed to create held set thread", "HoldSetUp");
+  }
+
+ private:
+  static uint32_t Held(void* release) {
+    static_cast<plt::Event*>(release)->Wait(60000);
+    return 0;
+  }
+};
+
+}  // namespace
+
+// While the facade's set-up runs, it is binding the pair on its thread: the
+// pair is not stale, and no refresh of its own is offered (one would set the
+// same comparison up on a second thread at once). Once it ends, a node that
+// names other queries is offered its refresh again.
+TEST_P(QueryTest, NoRefreshIsOfferedWhileTheFacadesSetUpBindsThePair) {
+  if (Pairing() != 0) TLY_SKIP_NOT_FOR_PRODUCT() << "the threads do not depend on the products";
+  uint64_t rows[3] = {0, 0, 0};
+  NODE* node = QueryNode(Query(0, Select(0, "k, v"), rows[0]), Query(1, Select(1, "k, v"), rows[1]));
+  auto* fcd = Keep(new HeldSetQueryFcd(SYNCID::CMPQUERY_FCD, COstrelAppFcd::Get()));
+  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  COstrelCmpQueryData* cmp = fcd->GetCmpQueryData();
+  node->SetRsOid(1, Query(1, Select(1, "k"), rows[2]));
+  ASSERT_TRUE(cmp->IsRefreshPending());
+  plt::Event release;
+  ASSERT_EQ(fcd->HoldSetUp(node, &release), 0);
+  EXPECT_TRUE(fcd->IsSetActive());
+  EXPECT_FALSE(cmp->IsRefreshPending()) << "the facade is binding it";
+  EXPECT_FALSE(cmp->AllowRefresh() && cmp->IsRefreshPending());
+  release.Set();
+  for (int i = 0; i < 600 && fcd->IsSetActive(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_FALSE(fcd->IsSetActive());
+  EXPECT_TRUE(cmp->IsRefreshPending()) << "the node still names another query";
 }
 
 // A stored query that holds a second statement is neither tested nor read:
