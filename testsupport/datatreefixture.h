@@ -149,6 +149,10 @@ class DataTreeTest : public fcdtest::FacadeTest {
     });
     m_root = NewFcd();
     m_folder = NewFolder(7000, "cob folder");
+    MakePairs();
+  }
+  // The folder's table pairs: PairCount() of them, each of its own counts.
+  virtual void MakePairs() {
     const std::string stem = "cobtree_" + std::to_string(getpid()) + "_";
     for (int i = 0; i < PairCount(); ++i) {
       MakePair(stem + std::to_string(i), PairOf(i));
