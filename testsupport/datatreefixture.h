@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,12 @@ class CountingTree : public COstrelCmpTree {
     --m_nRunning;
     COstrelCmpTree::OnCompareEnding(item, thread, rc);
   }
+  // Told on an item's thread at its first differing row, while it runs.
+  void OnFirstDifference(COstrelBase* item, CQVThread* thread) override {
+    COstrelCmpTree::OnFirstDifference(item, thread);
+    if (m_fnFirstDifference) m_fnFirstDifference(item);
+  }
+  std::function<void(COstrelBase* item)> m_fnFirstDifference;
   int Max() {
     std::lock_guard l(m_lock);
     return m_nMax;
