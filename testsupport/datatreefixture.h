@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,12 @@ class CountingTree : public COstrelCmpTree {
     --m_nRunning;
     COstrelCmpTree::OnCompareEnding(item, thread, rc);
   }
+  // Told on an item's thread at its first differing row, while it runs.
+  void OnFirstDifference(COstrelBase* item, CQVThread* thread) override {
+    COstrelCmpTree::OnFirstDifference(item, thread);
+    if (m_fnFirstDifference) m_fnFirstDifference(item);
+  }
+  std::function<void(COstrelBase* item)> m_fnFirstDifference;
   int Max() {
     std::lock_guard l(m_lock);
     return m_nMax;
@@ -149,6 +156,10 @@ class DataTreeTest : public fcdtest::FacadeTest {
     });
     m_root = NewFcd();
     m_folder = NewFolder(7000, "cob folder");
+    MakePairs();
+  }
+  // The folder's table pairs: PairCount() of them, each of its own counts.
+  virtual void MakePairs() {
     const std::string stem = "cobtree_" + std::to_string(getpid()) + "_";
     for (int i = 0; i < PairCount(); ++i) {
       MakePair(stem + std::to_string(i), PairOf(i));

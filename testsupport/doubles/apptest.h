@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -43,6 +44,15 @@ class Gate {
     ++m_nWaiting;
     m_cv.notify_all();
     m_cv.wait(g, [&] { return m_bOpen; });
+  }
+  // Waits as Wait does, but leaves early once `leave` answers true (it is
+  // asked every few milliseconds): a thread told to stop need not wait.
+  template <class F>
+  void WaitUnless(F leave) {
+    std::unique_lock g(m_lock);
+    ++m_nWaiting;
+    m_cv.notify_all();
+    while (!m_bOpen && !leave()) m_cv.wait_for(g, std::chrono::milliseconds(5));
   }
   // Waits until n threads are waiting (or the gate is open).
   void WaitForWaiters(int n) {

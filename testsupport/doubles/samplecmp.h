@@ -19,6 +19,7 @@
 #include "tlymcom/vocab/syncvocab.h"
 #include "testsupport/doubles/datacmp.h"
 #include "tlymcmpu/cmplist/cmplistmodel.h"
+#include "testsupport/doubles/samplescripts.h"
 
 namespace samplecmp {
 
@@ -34,30 +35,6 @@ inline const char* PairName(Pair p) {
     case Pair::SqlitePg: return "SQLite_PostgreSQL";
   }
   return "";
-}
-
-inline std::string ReadSample(const std::string& file) {
-  std::ifstream in(std::string(TLY_SOURCE_DIR) + "/scripts/sample/" + file);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The statements of a script, comments dropped.
-inline std::vector<std::string> Statements(const std::string& script) {
-  std::vector<std::string> out;
-  std::string cur, line;
-  std::istringstream in(script);
-  while (std::getline(in, line)) {
-    if (line.rfind("--", 0) == 0) continue;
-    cur += line + "\n";
-    if (!line.empty() && line.back() == ';') {
-      cur.erase(cur.find_last_of(';'));
-      out.push_back(cur);
-      cur.clear();
-    }
-  }
-  return out;
 }
 
 // The insert statements of a sample script into one table, renamed.
@@ -157,15 +134,8 @@ class SampleCmpTest : public datacmp::DataCmpTest {
   void MakeSqlite(const std::string& table) {
     for (int s : {0, 1}) m_server[s] = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::SQLite);
     ASSERT_TRUE(Open(*m_server[0], *m_server[1]));
-    std::string schema[2] = {ReadSample("sample-schema.sql"), ReadSample("sample-schema.sql")};
-    // SampleB's one schema difference (sample-b-schema.sed).
-    const std::string q = "  quantity integer not null,";
-    if (size_t at = schema[1].find(q); at != std::string::npos)
-      schema[1].replace(at, q.size(), "  quantity integer not null default 1,");
-    const std::string rows[2] = {ReadSample("sample-a.sql"), ReadSample("sample-b.sql")};
     for (int s : {0, 1}) {
-      for (const std::string& st : Statements(schema[s])) ASSERT_TRUE(m_db[s].Exec(st));
-      for (const std::string& st : Statements(rows[s])) ASSERT_TRUE(m_db[s].Exec(st));
+      for (const std::string& st : SampleSide(s)) ASSERT_TRUE(m_db[s].Exec(st));
       m_table[s] = table;
     }
   }

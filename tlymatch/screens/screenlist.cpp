@@ -27,6 +27,8 @@ std::vector<tagScreen> WithSampleViews(std::vector<tagScreen> screens) {
                          return screens_tlymmn::SampleCmpTreeView(host, compared, grid);
                        },
                        {}, screens_tlymmn::EndSampleMainWindow});
+  screens.push_back({"cmptree-comparing", true, screens_tlymmn::SampleCmpTreeComparing, {},
+                     screens_tlymmn::EndSampleCmpTreeComparing});
   screens.push_back({"cmpobjanc-folder-itemmenu", true,
                      [](wxWindow* host) { return screens_tlymmn::SampleCmpTreeView(host, false); },
                      screens_tlymmn::SampleItemMenuOpen, screens_tlymmn::EndSampleMainWindow});

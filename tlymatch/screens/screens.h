@@ -141,6 +141,10 @@ CWndOstrelCmpDBObj* SampleCmpViewShown();
 // The sample's Tables folder opened in its items page, before or after all
 // its tables were compared (with the tree's grid on the Properties pane).
 wxWindow* SampleCmpTreeView(wxWindow* host, bool compared, bool grid = false);
+// The same items page while its items compare: they are held once begun
+// until the end lets them go and waits for the task.
+wxWindow* SampleCmpTreeComparing(wxWindow* host);
+void EndSampleCmpTreeComparing(wxWindow* made);
 // The sample's own folder opened on its items side by side; the
 // comparison's root opened on the data types of the two databases.
 wxWindow* SampleFolderList(wxWindow* host);

@@ -12,12 +12,20 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <set>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/profile.h"
+#include "tlymcmp/engine/ostrelcmpobjancfcd.h"
+#include "tlymcob/facade/datafcdkinds.h"
 #include "tlymcobu/view/wndostrelcmpschobjfcd.h"
 #include "tlymcobu/cmplist/listctrlostrelcmpfolder.h"
 #include "tlymcobu/cmplist/listctrlostrelcmpsysobj.h"
@@ -82,6 +90,8 @@ std::string s_kept;
 // program finds the process-wide state an earlier one left).
 bool s_bOpened = false;
 bool s_bNewRun = false;
+// What a picture does once the session's window is made, before its start.
+std::function<void()> s_onOpened;
 
 // Runs the events and the program's idle work until the condition holds.
 bool PumpProgram(const std::function<bool()>& done) {
@@ -158,6 +168,7 @@ static wxWindow* OpenMainWindow(wxWindow*, bool again) {
   plt::SetAppProfileName(kSampleProfile);
   s_session = std::make_unique<tlyapp::CWindowSession>();
   if (!s_session->Open()) return Fail("the window could not be made");
+  if (s_onOpened) std::exchange(s_onOpened, nullptr)();
   if (tlyapp::ConnectEmbeddedRepository() < 0) return Fail("the sample's repository could not be connected");
   s_session->Start();
   if (!PumpProgram([] { return !Roots().empty(); })) return Fail("the sample's workspace shows no comparison");
@@ -364,11 +375,19 @@ wxWindow* SampleCmpView(wxWindow* host, CmpViewState state) {
 
 CWndOstrelCmpDBObj* SampleCmpViewShown() { return s_pView; }
 
-wxWindow* SampleCmpTreeView(wxWindow* host, bool compared, bool grid) {
+namespace {
+
+// The sample's user folder opened in its window, on its items page once the
+// folder's tables show; null (reported) otherwise.
+CWndOstrelCmpTree* OpenSampleTreeView(wxWindow* host) {
   // A picture of the window, on a session of its own.
   wxWindow* frame = OpenMainWindow(host, false);
   if (!frame) return nullptr;
   s_kept.clear();
+  auto fail = [](const char* what) -> CWndOstrelCmpTree* {
+    Fail(what);
+    return nullptr;
+  };
   NODE* root = Roots().front();
   IOstrelTree* ws = COstrelAppFcd::Get()->GetTree();
   std::vector<NODE*> children;
@@ -376,9 +395,9 @@ wxWindow* SampleCmpTreeView(wxWindow* host, bool compared, bool grid) {
   NODE* tables = nullptr;
   for (NODE* child : children)
     if (child->GetName() == "My Comparisons") tables = child;
-  if (!tables) return Fail("the sample's comparison shows no folder of its own");
+  if (!tables) return fail("the sample's comparison shows no folder of its own");
   // The user's folder opened: its items page lists the folder's tables.
-  if (COstrelAppFcd::Get()->OpenNodes(tables, 0, -1) < 0) return Fail("the folder could not be opened");
+  if (COstrelAppFcd::Get()->OpenNodes(tables, 0, -1) < 0) return fail("the folder could not be opened");
   // The folder's window opens on its contents; its items page is brought up.
   CWndOstrelCmpObjAncFcd* top = nullptr;
   if (!PumpProgram([&] {
@@ -386,7 +405,7 @@ wxWindow* SampleCmpTreeView(wxWindow* host, bool compared, bool grid) {
         top = tabs ? dynamic_cast<CWndOstrelCmpObjAncFcd*>(tabs->GetTabpg()) : nullptr;
         return top && top->IsShownOnScreen() && top->GetWndCmpTree();
       }))
-    return Fail("the folder's window did not open");
+    return fail("the folder's window did not open");
   top->SelectItemType(MAIN_VIEW::Items);
   CWndOstrelCmpTree* view = nullptr;
   if (!PumpProgram([&] {
@@ -394,7 +413,16 @@ wxWindow* SampleCmpTreeView(wxWindow* host, bool compared, bool grid) {
         return view && view->IsShownOnScreen() && view->GetTreeList() && view->GetTreeList()->GetItemCount() > 0 &&
                view->GetCmpTree()->IsInitialized();
       }))
-    return Fail("the folder's items did not show");
+    return fail("the folder's items did not show");
+  return view;
+}
+
+}  // namespace
+
+wxWindow* SampleCmpTreeView(wxWindow* host, bool compared, bool grid) {
+  CWndOstrelCmpTree* view = OpenSampleTreeView(host);
+  if (!view) return nullptr;
+  wxWindow* frame = s_session->GetFrame();
   if (compared) {
     if (view->OnTaskStartEx({}, true) != 0) return Fail("the folder's compare did not start");
     if (!PumpProgram([&] {
@@ -415,6 +443,114 @@ wxWindow* SampleCmpTreeView(wxWindow* host, bool compared, bool grid) {
     PumpProgram([&] { return view->GetWndGridCmpTree()->IsShownOnScreen(); });
   }
   return frame;
+}
+
+namespace {
+
+// Whether the items of a held tree wait where they first find a row that is
+// new or differs; the items held so far.
+std::mutex s_holdLock;
+std::condition_variable s_holdCv;
+bool s_bHold = false;
+std::set<COstrelBase*> s_setHeld;
+
+// A folder's tree as the program makes it, whose items, once they have
+// found their first new or different row, wait until the picture is taken
+// (or their thread is told to stop; at most two minutes): they show their
+// task and progress, and an item with nothing to tell ends meanwhile.
+class CHeldCmpTree : public COstrelCmpTree {
+ public:
+  using COstrelCmpTree::COstrelCmpTree;
+  void OnFirstNew(COstrelBase* item, CQVThread* thread, int side) override {
+    COstrelCmpTree::OnFirstNew(item, thread, side);
+    Hold(item, thread);
+  }
+  void OnFirstDifference(COstrelBase* item, CQVThread* thread) override {
+    COstrelCmpTree::OnFirstDifference(item, thread);
+    Hold(item, thread);
+  }
+
+ private:
+  static void Hold(COstrelBase* item, CQVThread* thread) {
+    std::unique_lock l(s_holdLock);
+    if (!s_bHold || !s_setHeld.insert(item).second) return;
+    s_holdCv.notify_all();
+    for (int i = 0; i < 2400 && s_bHold && !(thread && thread->IsStopSignaled()); ++i)
+      s_holdCv.wait_for(l, std::chrono::milliseconds(50));
+  }
+};
+
+size_t HeldCount() {
+  std::lock_guard l(s_holdLock);
+  return s_setHeld.size();
+}
+
+void LetHeldItemsGo() {
+  std::lock_guard l(s_holdLock);
+  s_bHold = false;
+  s_setHeld.clear();
+  s_holdCv.notify_all();
+}
+
+COstrelCmpObjAncFcd::TreeMaker s_savedTreeMaker;
+CWndOstrelCmpTree* s_pTreeView = nullptr;
+
+}  // namespace
+
+wxWindow* SampleCmpTreeComparing(wxWindow* host) {
+  // The facades the session makes from its start on get held trees.
+  {
+    std::lock_guard l(s_holdLock);
+    s_bHold = true;
+  }
+  s_onOpened = [] {
+    s_savedTreeMaker = COstrelCmpObjAncFcd::GetTreeMaker();
+    COstrelCmpObjAncFcd::SetTreeMaker([](COstrelCmpObjAncFcd* fcd) -> COstrelBase* {
+      auto* tree = new CHeldCmpTree(fcd, fcd->GetParent());
+      COstrelDataFcdKinds::SetUpTree(*tree);
+      return tree;
+    });
+  };
+  CWndOstrelCmpTree* view = OpenSampleTreeView(host);
+  s_onOpened = nullptr;
+  if (!view) {
+    LetHeldItemsGo();
+    return nullptr;
+  }
+  COstrelCmpTree* tree = view->GetCmpTree();
+  if (!dynamic_cast<CHeldCmpTree*>(tree)) return Fail("the folder's tree was made before the picture");
+  s_pTreeView = view;
+  if (view->OnTaskStartEx({}, true) != 0) return Fail("the folder's compare did not start");
+  CListCtrlOstrelCmpTree* list = view->GetTreeList();
+  const int32_t running = std::min<int32_t>(int32_t(tree->GetAllCount()), tree->GetMaxActiveCount());
+  // The items the task lets run at once are held or have ended (the sample's
+  // customers and orders differ, its products do not); the page's idle
+  // pass has shown the task columns, and a refresh tick their text.
+  if (!PumpProgram([&] {
+        const int32_t active = tree->GetActiveCount();
+        return active > 0 && size_t(active) == HeldCount() && (active >= running || tree->GetPendingCount() == 0) &&
+               list->FindColumn("Task") >= 0 && list->FindColumn("Progress") >= 0 && !list->IsHeaderStateChanged();
+      })) {
+    std::fprintf(stderr, "screens: cmptree-comparing: %d items running, %zu held, task column %d\n",
+                 int(tree->GetActiveCount()), HeldCount(), int(list->FindColumn("Task")));
+    LetHeldItemsGo();
+    return Fail("the folder's items did not run");
+  }
+  list->OnRefreshTick();
+  PumpProgram([] { return true; });
+  return s_session->GetFrame();
+}
+
+void EndSampleCmpTreeComparing(wxWindow* made) {
+  // Let go, the items end; the session closes once the task has.
+  LetHeldItemsGo();
+  if (s_pTreeView && s_session && s_session->GetFrame()) {
+    COstrelCmpTree* tree = s_pTreeView->GetCmpTree();
+    PumpProgram([&] { return !tree->IsRunning() && !tree->HasActiveItem(); });
+  }
+  s_pTreeView = nullptr;
+  EndSampleMainWindow(made);
+  if (s_savedTreeMaker) COstrelCmpObjAncFcd::SetTreeMaker(std::exchange(s_savedTreeMaker, nullptr));
 }
 
 // The folder's window with the View menu's Item submenu open: the menu

@@ -25,6 +25,11 @@ void COstrelCmpObjAncFcd::SetTreeMaker(TreeMaker maker) {
   TreeMakerSlot() = std::move(maker);
 }
 
+COstrelCmpObjAncFcd::TreeMaker COstrelCmpObjAncFcd::GetTreeMaker() {
+  std::lock_guard g(TreeMakerLock());
+  return TreeMakerSlot();
+}
+
 COstrelCmpObjAncFcd::COstrelCmpObjAncFcd(const SYNCID& kind, COstrel* owner) : COstrelCmpDBObj(kind, owner) {
   for (auto& e : m_pExecute) e = std::make_unique<COstrelExecuteScript>();
   TreeMaker maker;

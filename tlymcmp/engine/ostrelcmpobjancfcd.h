@@ -31,6 +31,7 @@ class COstrelCmpObjAncFcd : public COstrelCmpDBObj, public IOstrelCmpTreeOwner {
   // returns); without a maker, or when it returns null, the facade has no tree.
   using TreeMaker = std::function<COstrelBase*(COstrelCmpObjAncFcd* owner)>;
   static void SetTreeMaker(TreeMaker maker);
+  static TreeMaker GetTreeMaker();
 
   COstrelCmpObjAncFcd(const SYNCID& kind, COstrel* owner);
   ~COstrelCmpObjAncFcd() override;

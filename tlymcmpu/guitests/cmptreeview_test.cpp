@@ -11,7 +11,9 @@
 #include <atomic>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -40,11 +42,14 @@ namespace cmptreeviewtest {
 using namespace cmptreefilter;
 
 // What the item comparisons of one test share: items wait at the gate
-// while it is closed, so that the test sees them running.
+// while it is closed, so that the test sees them running (one told to stop
+// leaves at once); each item's comparisons are counted.
 struct ItemsRun {
   COstrelCmpTree* tree = nullptr;
   std::unique_ptr<mmntest::Gate> gate;
   std::atomic<int> waiting{0};
+  std::mutex lock;
+  std::map<std::string, int> runs;  // item name: comparisons begun
 };
 ItemsRun* s_pRun = nullptr;
 
@@ -73,6 +78,10 @@ class ItemRun : public mmntest::TestItem {
     *thread = m_thread.get();
     return 0;
   }
+  // As a table comparison does, its retrieve thread is told to stop.
+  void StopThreads() override {
+    if (m_thread && m_thread->IsRunning()) m_thread->SignalStop();
+  }
 
  private:
   static uint32_t Proc(void* p) {
@@ -80,6 +89,10 @@ class ItemRun : public mmntest::TestItem {
     self->m_pGo->Wait();
     CQVThread* me = CQVThread::GetWorkerThread();
     COstrelCmpTree* tree = s_pRun->tree;
+    {
+      std::lock_guard g(s_pRun->lock);
+      ++s_pRun->runs[self->m_pItemNode->GetNodeName()];
+    }
     tree->OnCompareBegin(self, self->m_pItemNode, me, false);
     if (self->m_pItemNode->GetNodeNo() % 2)
       tree->OnFirstNew(self, me, 0);
@@ -87,7 +100,7 @@ class ItemRun : public mmntest::TestItem {
       tree->OnFirstDifference(self, me);
     if (s_pRun->gate) {
       ++s_pRun->waiting;
-      s_pRun->gate->Wait();
+      s_pRun->gate->WaitUnless([me] { return me->IsStopSignaled(); });
     }
     tree->OnCompareEnding(self, me, me->IsStopSignaled() ? COstrelCmpTree::RC_STOPPED : 0);
     return 0;
@@ -212,6 +225,21 @@ class CmpTreeViewTest : public treetest::TreeTest {
     plt::ProcessMessageQueue();
   }
   bool Shows(const char* column) { return List().FindColumn(column) >= 0; }
+  std::map<std::string, int> Runs() {
+    std::lock_guard g(m_run.lock);
+    return m_run.runs;
+  }
+  // The item's status in the tree.
+  const TASK_STATUS* Status(const std::string& name) {
+    for (NODE* n : m_items)
+      if (n->GetNodeName() == name) return m_tree->GetDo().GetRow(m_tree->GetItemRowID(n))->task_status;
+    return nullptr;
+  }
+  std::string NameAt(int32_t row) {
+    GETTEXT gt;
+    const char* text = List().GetDisplayText(row, List().FindColumn("Name"), gt, 0);
+    return text ? text : "";
+  }
 
   ItemsRun m_run;
   tagCmpCtors m_saved;
@@ -503,6 +531,73 @@ TEST_P(CmpTreeViewTest, TaskKeepsThePageBusyUntilItEnds) {
   EXPECT_EQ(COstrelOption::Get().GetViewWhiteSpace(m_tree->GetSyncID()), !before);
   m_view->OnCmd(CWndOstrelCmpTree::ID_VIEW_WHITE_SPACE);
   EXPECT_EQ(COstrelOption::Get().GetViewWhiteSpace(m_tree->GetSyncID()), before);
+}
+
+// Compare Selected Items compares the selected rows only, Compare Filter
+// Items the rows the filter shows; Cancel Selected Items stops the selected
+// running item, and the others run to their end.
+TEST_P(CmpTreeViewTest, CommandsCompareSelectedOrFilteredItemsAndStopOne) {
+  ASSERT_TRUE(Open());
+  const TASK_STATUS* pending = &TASK_STATUS::PENDING;
+  const TASK_STATUS* complete = &TASK_STATUS::Complete;
+  struct Case {
+    int command;
+    std::vector<int32_t> selected;  // list rows
+    uint32_t filter;
+    std::vector<std::string> shown;                   // the rows the list shows, in order
+    std::map<std::string, int> runs;                  // each item's comparisons so far
+    std::vector<const TASK_STATUS*> status;           // t0..t3 after the task
+  };
+  const Case cases[] = {
+      {CWndOstrelCmpTree::ID_START_SEL, {1, 3}, 0, {"t0", "t1", "t2", "t3"}, {{"t1", 1}, {"t3", 1}},
+       {pending, complete, pending, complete}},
+      // The filter shows the items not compared yet: those run, the others are left.
+      {CWndOstrelCmpTree::ID_START_FILTER, {}, NOT_COMPARED, {"t0", "t2"},
+       {{"t0", 1}, {"t1", 1}, {"t2", 1}, {"t3", 1}}, {complete, complete, complete, complete}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    m_view->SetRowFilter(c.filter, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !m_tree->IsActive() && List().GetItemCount() == int32_t(c.shown.size()); }));
+    for (size_t row = 0; row < c.shown.size(); ++row) EXPECT_EQ(NameAt(int32_t(row)), c.shown[row]);
+    List().ClearRowSelection();
+    List().SelectRow(c.selected, true, false);
+    ASSERT_TRUE(m_view->OnUpdateCmd(c.command, false).m_bEnabled);
+    ASSERT_TRUE(m_view->OnCmd(c.command));
+    ASSERT_TRUE(PumpUntil([&] { return Runs() == c.runs && !m_tree->IsRunning() && !m_tree->HasActiveItem(); }))
+        << Runs().size() << "\n" << AllMessagesText();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Status("t" + std::to_string(i)), c.status[size_t(i)]) << i;
+  }
+  m_view->SetRowFilter(0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !m_tree->IsActive() && List().GetItemCount() == 4; }));
+
+  // Every item again, held while running; one running item selected and stopped.
+  StartHeld();
+  std::set<int64_t> active;
+  m_tree->GetActiveItems(active);
+  ASSERT_FALSE(active.empty());
+  int32_t row = 0;
+  for (; row < 4; ++row) {
+    List().ClearRowSelection();
+    List().SelectRow(std::vector<int32_t>{row}, true, false);
+    if (active.count(List().GetSelectedRowIDs().at(0))) break;
+  }
+  ASSERT_LT(row, 4);
+  const std::string stopped = NameAt(row);
+  EXPECT_TRUE(m_view->OnUpdateCmd(CWndOstrelCmpTree::ID_STOP_ITEM, false).m_bEnabled);
+  ASSERT_TRUE(m_view->OnCmd(CWndOstrelCmpTree::ID_STOP_ITEM));
+  ASSERT_TRUE(PumpUntil([&] { return Status(stopped) == &TASK_STATUS::Canceled; })) << stopped;
+  EXPECT_TRUE(m_tree->IsRunning()) << "the task goes on with the others";
+  for (int64_t id : active)
+    if (id != List().GetSelectedRowIDs().at(0)) EXPECT_TRUE(m_tree->IsActiveRowID(id)) << id;
+  EXPECT_FALSE(m_view->OnUpdateCmd(CWndOstrelCmpTree::ID_STOP_ITEM, false).m_bEnabled) << "the stopped item has ended";
+  Release();
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = "t" + std::to_string(i);
+    EXPECT_EQ(Status(name), name == stopped ? &TASK_STATUS::Canceled : complete) << name;
+  }
+  EXPECT_EQ(m_tree->GetCanceledCount(), 1);
+  EXPECT_EQ(m_tree->GetCompleteCount(), 3);
 }
 
 // The sides' titles above or below the list, each half of its width, side

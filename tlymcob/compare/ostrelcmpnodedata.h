@@ -65,6 +65,15 @@ class COstrelCmpDataOnlyFcd : public BASE {
   bool AllowContinue() const override { return m_pMain->AllowContinue(); }
   bool IsActive() const override { return BASE::IsActive() || m_pMain->IsActive(); }
   int32_t ClearComparison(uint32_t flags) override { return m_pMain->ClearComparison(flags); }
+  // While the main comparison runs, the item's task and progress (the
+  // tree's Task and Progress columns) are its: the facade's own comparison
+  // holds no result sets and does not run.
+  const char* GetStatusCaption(std::string& out) const override {
+    return m_pMain->IsActive() ? m_pMain->GetStatusCaption(out) : BASE::GetStatusCaption(out);
+  }
+  int32_t GetPercentDone() const override {
+    return m_pMain->IsActive() ? m_pMain->GetPercentDone() : BASE::GetPercentDone();
+  }
 
   // What the main comparison tells its owner goes up as the facade's own
   // news, so that whoever watches the item (a comparison tree) hears it.

@@ -98,12 +98,16 @@ int32_t StoredCmprsnOid(const NODE* node) {
 
 }  // namespace
 
+void COstrelDataFcdKinds::SetUpTree(COstrelCmpTree& tree) {
+  tree.SetItemCollector(CollectTreeItems);
+  tree.SetCmprsnOidSource(StoredCmprsnOid);
+}
+
 void COstrelDataFcdKinds::Register() {
   // Every facade owns the comparison tree of its node's items.
   COstrelCmpObjAncFcd::SetTreeMaker([](COstrelCmpObjAncFcd* fcd) -> COstrelBase* {
     auto* tree = new COstrelCmpTree(fcd, fcd->GetParent());
-    tree->SetItemCollector(CollectTreeItems);
-    tree->SetCmprsnOidSource(StoredCmprsnOid);
+    SetUpTree(*tree);
     return tree;
   });
   SYNCID::SetCtors(SYNCID::CMPTABLE_FCD, DataFcdCtors<COstrelCmpTableFcd>());

@@ -31,17 +31,21 @@
 #include "tlymcmpu/view/wndostrelgridgensyncscript.h"
 #include "tlymcom/vocab/syncitemdata.h"
 #include "testsupport/datatreefixture.h"
+#include "testsupport/doubles/samplescripts.h"
 
 namespace treewizardstest {
 
 using tlytest::ServerKind;
 
-// The rows of a table on one side as "id v" lines.
+// The rows of a table on one side, in id order, each as its values.
 std::string RowsOf(tlytest::OdbcConn& db, const std::string& table) {
   tlytest::Result r;
-  if (!db.Query("select id, v from " + table + " order by id", &r)) return "<error> " + db.LastError();
+  if (!db.Query("select * from " + table + " order by id", &r)) return "<error> " + db.LastError();
   std::string out;
-  for (const tlytest::Row& row : r.rows) out += row[0].value_or("-") + " " + row[1].value_or("-") + ",";
+  for (const tlytest::Row& row : r.rows) {
+    for (const auto& value : row) out += value.value_or("-") + " ";
+    out += ",";
+  }
   return out;
 }
 
@@ -149,7 +153,9 @@ class TreeWizardsTest : public datatree::DataTreeTest {
     ASSERT_TRUE(PumpView([&] { return !m_tree->IsRunning() && !m_tree->IsActive(); })) << m_hub->Dump();
     for (size_t i = 0; i < m_items.size(); ++i) {
       EXPECT_TRUE(Clean(m_items[i])) << "pair " << i << " " << m_log.Dump() << m_hub->Dump();
-      EXPECT_EQ(RowsOf(m_side[1], Quoted(1, m_tables[i])), RowsOf(m_side[0], Quoted(0, m_tables[i])));
+      const std::string source = RowsOf(m_side[0], Quoted(0, m_tables[i]));
+      EXPECT_NE(source.rfind("<error>", 0), 0u) << source;
+      EXPECT_EQ(RowsOf(m_side[1], Quoted(1, m_tables[i])), source);
     }
   }
   // Presses the wizard's Next or Finish button.
@@ -418,5 +424,25 @@ TEST_P(TreeWizardsSchemasTest, PageGivenItsNodeBindsTheFolderComparison) { PageG
 
 INSTANTIATE_TEST_SUITE_P(Schemas, TreeWizardsSchemasTest, ::testing::Values(ServerKind::PostgreSQL),
                          [](const ::testing::TestParamInfo<ServerKind>&) { return std::string("PostgreSQL_Schemas"); });
+
+// The sample's folder: SampleA's customer, product and orders tables
+// against SampleB's, on SQLite files made from the sample's own scripts.
+class TreeWizardsSampleTest : public TreeWizardsTest {
+ protected:
+  void MakePairs() override {
+    for (int s : {0, 1})
+      for (const std::string& st : samplecmp::SampleSide(s))
+        ASSERT_TRUE(m_side[s].Exec(st)) << st << ": " << m_side[s].LastError();
+    for (const char* table : {"customer", "product", "orders"}) {
+      m_tables.push_back(table);
+      AddItem(table, tagSchemObject("", "", table), tagSchemObject("", "", table));
+    }
+  }
+};
+
+TEST_P(TreeWizardsSampleTest, SynchronizeFromTheWizardLeavesTheTargetInLine) { SynchronizeFromTheWizardLeavesTheTargetInLine(); }
+
+INSTANTIATE_TEST_SUITE_P(Sample, TreeWizardsSampleTest, ::testing::Values(ServerKind::SQLite),
+                         [](const ::testing::TestParamInfo<ServerKind>&) { return std::string("SampleA_SampleB"); });
 
 }  // namespace treewizardstest

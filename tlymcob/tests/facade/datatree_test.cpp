@@ -2,6 +2,11 @@
 // folder's comparison tree through the table facades: bounded helpers, each
 // item's counts against a comparison of its pair alone, the task's log and
 // messages, the items view after the run, and the run log.
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+
 #include "testsupport/datatreefixture.h"
 
 namespace {
@@ -84,6 +89,34 @@ TEST_P(DataTreeTest, TenPairsRunAtMostThreeAtOnceAndEndWithTheCountsOfEachPairAl
     EXPECT_EQ(Scalar("select has_row_new from ostrel_node_run_side" + where +
                      " and rs_oid = " + std::to_string(m_folder->GetRsOid(s))),
               std::to_string(withNew));
+  }
+}
+
+// While an item compares, its row shows what its data comparison is doing
+// and how far it has got.
+TEST_P(DataTreeTest, ARunningItemShowsItsTaskAndProgress) {
+  OpenFolder();
+  if (HasFatalFailure()) return;
+  std::mutex lock;
+  std::map<std::string, std::pair<std::string, int32_t>> seen;  // item: task, progress
+  m_tree->m_fnFirstDifference = [&](COstrelBase* item) {
+    const int64_t row = m_tree->GetItemRowID(item->GetNode());
+    GETTEXT text;
+    const char* task = m_tree->GetDo().GetCompTaskCaption(uint64_t(row), text);
+    SQLLEN ind = 0;
+    const int32_t progress = m_tree->GetDo().GetCompPercentDone(uint64_t(row), ind);
+    std::lock_guard g(lock);
+    seen[item->GetNode()->GetNodeName()] = {task ? task : "<null>", ind < 0 ? -9 : progress};
+  };
+  EXPECT_EQ(RunTask(-1), 0u) << m_log.Dump() << m_hub->Dump();
+  m_tree->m_fnFirstDifference = nullptr;
+  std::lock_guard g(lock);
+  ASSERT_FALSE(seen.empty());
+  for (const auto& [name, got] : seen) {
+    EXPECT_NE(got.first, "<null>") << name;
+    EXPECT_FALSE(got.first.empty()) << name;
+    EXPECT_GE(got.second, 0) << name << " " << got.first;
+    EXPECT_LE(got.second, 100) << name;
   }
 }
 
