@@ -116,7 +116,8 @@ int32_t CListCtrlOstrelCmpTree::ColumnWidth(const std::string& name, const std::
   const double avg = std::max(1, GetCharWidth());
   double w = m_pTree ? m_pTree->GetDisplayWidth(name) : 0.0;
   if (w <= 0.0) {
-    w = double(std::max(0, TextWidth(sample) - pad)) / avg;
+    // The sample's own width: the cell's padding comes on top of it.
+    w = double(TextWidth(sample)) / avg;
     if (m_pTree) m_pTree->SetColWidth(name, w);
   }
   return pad + int32_t(w * avg + 0.5);

@@ -261,6 +261,10 @@ TEST_P(CmpTreeViewTest, ColumnsFollowRunningTasksAndCounts) {
   EXPECT_TRUE(Shows("Task"));
   EXPECT_TRUE(Shows("Progress"));
   EXPECT_EQ(List().FindColumn("Task"), 1) << "the task columns follow the name";
+  // A full "100%" fits its column beside the cell's padding.
+  const int32_t progress = List().FindColumn("Progress");
+  EXPECT_GE(List().GetHeaderCtrl()->GetItemWidth(progress),
+            List().TextWidth("100%") + List().GetColumnPadCx(progress));
   EXPECT_TRUE(List().IsActiveForTimer());
   // A tick redraws the rows the tree reports active, and only those.
   List().OnRefreshTick();
