@@ -380,7 +380,7 @@ int RunBatch(const std::vector<std::string>& args, COstrelAppSchedHost::DetailFa
     scheduler->WaitForThreadsExit();
     COstrelScheduler::DestroyInstance();
     app->SetScheduler(nullptr);
-    while (app->GetUICloseCount() > 0) app->OnIdle(0);
+    app->FinishCloses();
     COstrelCmpRootFcd::SetTreeWindow(nullptr);
     app->SetTree(nullptr);
     app->SetWorkSpaceList(nullptr);

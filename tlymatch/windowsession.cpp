@@ -233,8 +233,8 @@ void CWindowSession::Close() {
     if (!app->IsClosing()) app->CloseWorkSpace();
     app->SetWnd(nullptr);
     app->SetAddCmpRootDlg(nullptr);
-    app->CloseProcProcessAllWait();
-    while (app->GetUICloseCount() > 0) app->OnIdle(0);
+    // What closing queued goes while the tree its roots live in is here.
+    app->FinishCloses();
     if (COstrelScheduler::Exists()) {
       COstrelScheduler::Get()->WaitForThreadsExit();
       COstrelScheduler::DestroyInstance();

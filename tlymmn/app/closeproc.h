@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/msgqueue.h"
 #include "platform/waitable.h"
 #include "qvcom/report/qvlog.h"
 #include "qvcom/report/qvmsg.h"
@@ -66,6 +67,9 @@ class CQVICloseProc {
   }
 
   void CloseProcProcessAllWait() { m_hIdle.Wait(); }
+  // The same wait on the user-interface thread, serving its workers'
+  // notifications meanwhile so that a unit waiting for one can finish.
+  void CloseProcProcessAllMsgWait() { plt::MsgWaitForObject(m_hIdle); }
   void CloseProcStopWait() {
     if (!m_pThread) return;
     m_pThread->SignalStop();

@@ -36,7 +36,15 @@ class COstrelAppFcd::CThreadWnd : public plt::Window {
 
 COstrelAppFcd* COstrelAppFcd::Get() { return CQVSingleton<COstrelAppFcd>::Get(); }
 
-void COstrelAppFcd::DestroyInstance() { CQVSingleton<COstrelAppFcd>::Destroy(); }
+void COstrelAppFcd::DestroyInstance() {
+  // What is still queued is destroyed while the facade is still the one its
+  // units reach: a unit dropped here would take a whole root facade, with
+  // its rows and connections, past the exit. Openings are the owner's to
+  // have ended (FinishCloses), since a facade its owner deleted itself may
+  // still be counted as open here.
+  if (Exists()) Get()->FinishCloses(false);
+  CQVSingleton<COstrelAppFcd>::Destroy();
+}
 
 bool COstrelAppFcd::Exists() { return CQVSingleton<COstrelAppFcd>::Exists(); }
 

@@ -441,6 +441,11 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal>, public
   bool IsClosing() const { return m_bClosing.load(); }
   // Units waiting for the idle pass; with quitOnly, quit units only.
   size_t GetUICloseCount(bool quitOnly = false);
+  // Closes and destroys everything queued for closing, and whatever that
+  // queues in turn, on the user-interface thread; openings still running
+  // are stopped and waited for first, since each gives back a use of its
+  // facade when it ends. Nothing is queued any more when it returns.
+  void FinishCloses();
 
  protected:
   // Every tab of the main tab control goes (nothing without one).
@@ -451,6 +456,8 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal>, public
   OpenMap::iterator FindEx(COstrelBase* item);
   OpenMap::iterator Close(OpenMap::iterator pos, tagDeleteVal& del, uint32_t flags);
   void AddToUIClose(const tagDeleteVal& unit);
+  // FinishCloses, waiting for running openings only when asked.
+  void FinishCloses(bool openings);
   // Destroys what the unit holds: window, item, facade, node, in that order.
   void DestroyUnit(tagDeleteVal& unit);
   void LoadSettings();

@@ -93,6 +93,39 @@ bool COstrelAppFcd::OnIdle(long) {
   return true;
 }
 
+void COstrelAppFcd::FinishCloses() { FinishCloses(true); }
+
+void COstrelAppFcd::FinishCloses(bool openings) {
+  for (;;) {
+    // An opening gives back its facade's use as the last thing it does, so
+    // it is over before the queues are looked at.
+    std::vector<COstrelFcd*> opening;
+    if (openings) {
+      std::lock_guard g(m_lockFcd);
+      for (const auto& [fcd, uses] : m_mapFcd)
+        if (fcd->IsOpening()) opening.push_back(fcd);
+    }
+    if (!opening.empty()) {
+      // The opening's own use keeps each facade alive until it ends.
+      for (COstrelFcd* fcd : opening) fcd->StopOpen();
+      plt::Event never(true, false);
+      plt::MsgWaitForObject(never, 10);
+      continue;
+    }
+    CloseProcProcessAllMsgWait();
+    std::deque<tagDeleteVal> units;
+    {
+      std::lock_guard g(m_lockUIClose);
+      units.swap(m_queueUIClose);
+    }
+    if (units.empty()) return;
+    // Destroying a unit may queue another (a node gives back the last use
+    // of its root's facade): the next pass takes it.
+    for (tagDeleteVal& unit : units)
+      if (!unit.m_bQuit && !unit.m_bWaitScheduler) DestroyUnit(unit);
+  }
+}
+
 int32_t COstrelAppFcd::CloseApp() {
   CQVMsg::Get().LogStatus("Application is exiting. Please wait");
   CloseWorkSpace();

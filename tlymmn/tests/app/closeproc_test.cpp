@@ -155,4 +155,61 @@ TEST_F(IdleTest, AQuitUnitMetWhileTheCloseThreadIsBusyIsDroppedAndQueuedAgain) {
   EXPECT_EQ(TestItem::s_nDestroyed.load(), 1);
 }
 
+// The facade's end destroys what is still queued, in any order of events:
+// a unit that only reaches the idle queue once another is destroyed; and
+// the exit's finish stops a facade whose opening still runs and gives back
+// the last use as it ends, and destroys it.
+using FacadeEndTest = AppTest;
+
+TEST_F(FacadeEndTest, DestroyInstanceDestroysWhatDestroyingAQueuedUnitQueuesInTurn) {
+  auto* fcd = new mmntest::TestFcd;
+  NODE node(NODETYPE::RESULTSET);
+  node.AcquireFcd(fcd);
+  NODE* held = m_app->AcquireNode(node, nullptr);
+  node.ReleaseFcd();
+  ASSERT_EQ(m_app->GetFcdUseCount(fcd), 1);
+  // The node's unit is destroyed on an idle pass; only then is the facade,
+  // whose last use the node held, queued: nobody pumps here.
+  m_app->ReleaseNodeQueued(held);
+  COstrelAppFcd::DestroyInstance();
+  EXPECT_EQ(mmntest::TestFcd::s_nDestroyed.load(), 1);
+  EXPECT_FALSE(COstrelAppFcd::Exists());
+}
+
+// Opens on a thread of its own, as a root's facade does: the thread holds a
+// use until stopped, gives it back as its last act and only then is over.
+class OpeningFcd : public mmntest::TestFcd {
+ public:
+  OpeningFcd() {
+    COstrelAppFcd::Get()->AcquireFcd(this);
+    m_thread = std::thread([this] {
+      m_stop.Wait();
+      COstrelAppFcd::Get()->ReleaseFcd(this);
+      m_bRunning = false;
+    });
+  }
+  ~OpeningFcd() override { Join(); }
+  bool IsOpening() const override { return m_bRunning; }
+  void StopOpen() override { m_stop.Open(); }
+  void Join() {
+    if (m_thread.joinable()) m_thread.join();
+  }
+  std::atomic<bool> m_bRunning{true};
+  Gate m_stop;
+  std::thread m_thread;
+};
+
+TEST_F(FacadeEndTest, FinishClosesStopsAnOpeningStillRunningAndDestroysItsFacade) {
+  auto* fcd = new OpeningFcd;
+  NODE root(NODETYPE::COMPARISON_ROOT);
+  root.AcquireFcd(fcd);
+  // The root lets go while its opening runs: the opening's use is the last.
+  root.ReleaseFcd();
+  ASSERT_TRUE(m_app->IsCmpRootOpening());
+  m_app->FinishCloses();
+  EXPECT_EQ(mmntest::TestFcd::s_nDestroyed.load(), 1);
+  EXPECT_FALSE(m_app->IsCmpRootOpening());
+  EXPECT_EQ(m_app->GetOpenCmpRootCount(), 0u);
+}
+
 }  // namespace
