@@ -1,4 +1,6 @@
 // The close procedure of the application facade, its idle pass and the exit.
+#include <chrono>
+
 #include "qvcom/report/qvmsg.h"
 #include "tlymmn/app/ostrelappfcd.h"
 #include "tlymmn/item/ostrelbase.h"
@@ -96,11 +98,15 @@ bool COstrelAppFcd::OnIdle(long) {
 void COstrelAppFcd::FinishCloses() { FinishCloses(true); }
 
 void COstrelAppFcd::FinishCloses(bool openings) {
+  // An opening that does not end when told to stop (a side that never
+  // answers) is waited for this long at most: the program's end is not held
+  // by it, its facade is then left to the process's end.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   for (;;) {
     // An opening gives back its facade's use as the last thing it does, so
     // it is over before the queues are looked at.
     std::vector<COstrelFcd*> opening;
-    if (openings) {
+    if (openings && std::chrono::steady_clock::now() < giveUp) {
       std::lock_guard g(m_lockFcd);
       for (const auto& [fcd, uses] : m_mapFcd)
         if (fcd->IsOpening()) opening.push_back(fcd);
