@@ -78,6 +78,17 @@ updates_page_x=970
 updates_page_y=83
 allow_updates_x=1058
 allow_updates_y=173
+# Its Schedules page (the button after Updates), the Compare row's cell
+# there, and once the cell's editor shows, its text and its "..." button.
+schedules_page_x=1002
+compare_cell_x=1064
+compare_cell_y=130
+compare_text_x=1056
+compare_ellipsis_x=1080
+compare_edit_y=132
+# The message pane's "Show output from:" list.
+output_list_x=451
+output_list_y=645
 
 # The sample's two files, made afresh.
 bash "$here/../../scripts/sample/make-sample.sh" "$work" >/dev/null || exit 1
@@ -424,9 +435,75 @@ table_road() {
 second_rows=b_rows
 table_road customer
 
+# 9. Scheduled: the listed customers are stored under My Comparisons (Add
+# Here in its menu, with the customers' tab open) and explored there; in
+# the Properties pane's Schedules page the Compare cell's "..." opens the
+# Schedules dialog, where New makes "Customers now" and OK attaches it. The
+# cell's menu runs it (Run Now): the repository records the run completed,
+# and its lines, the Scheduling output's, tell its start and its end.
+begin schedule
+mine="select node_no from ostrel_node where node_type_cd = 'CMPRSNFD' and node_name = 'My Comparisons'"
+focus_tree
+xdotool key End
+sleep 0.3
+[[ $(copy_with ctrl+c) == "My Comparisons" ]] || fail "My Comparisons is not the last item"
+xdotool key Menu
+sleep 0.6
+xdotool key a
+wait_until 30 repo_is "select count(*) from ostrel_node where parent_node_no = ($mine)" 1 ||
+  fail "Add Here stored nothing under My Comparisons"
+expand_to_first "My Comparisons" customer || fail "the stored customers are not listed under My Comparisons"
+xdotool key Menu
+sleep 0.6
+xdotool key e
+# The Schedules page shows the Compare cell once the explorer holds the
+# stored customers: a click shows the cell's editor, its "..." the dialog.
+xdotool mousemove "$((wx + schedules_page_x))" "$((wy + updates_page_y))" click 1
+schedules_dialog() {
+  xdotool mousemove "$((wx + compare_cell_x))" "$((wy + compare_cell_y))" click 1
+  sleep 0.5
+  xdotool mousemove "$((wx + compare_ellipsis_x))" "$((wy + compare_edit_y))" click 1
+  wait_window '^Schedules$' 2
+}
+wait_until 60 schedules_dialog || fail "the Compare cell of the Schedules page opened no Schedules dialog"
+activate '^Schedules$'
+eval "$(xdotool getwindowgeometry --shell "$(window '^Schedules$')" | sed -n 's/^X=/sx=/p; s/^Y=/sy=/p; s/^WIDTH=/sw=/p; s/^HEIGHT=/sh=/p')"
+# The toolbar's New, at its top left; OK left of Cancel.
+xdotool mousemove "$((sx + 20))" "$((sy - 3))" click 1
+sleep 0.6
+xdotool type --delay 30 "Customers now"
+shot "$name-new"
+xdotool mousemove "$((sx + sw - 143))" "$((sy + sh - 45))" click 1
+wait_no_window '^Schedules$' || fail "OK left the Schedules dialog open"
+sched="select s.sched_oid from ostrel_schedule s join ostrel_node_schedule n on n.sched_oid = s.sched_oid
+  where s.sched_name = 'Customers now' and n.task_type_cd = 'CMP'
+    and n.node_no = (select node_no from ostrel_node where parent_node_no = ($mine))"
+wait_until 30 eval '[[ -n $(repo_sql "$sched") ]]' ||
+  fail "no schedule attached to the stored customers: $(repo_sql "select * from ostrel_node_schedule")"
+id=$(repo_sql "$sched")
+xdotool mousemove "$((wx + compare_cell_x))" "$((wy + compare_cell_y))" click 1
+sleep 0.5
+import -window root "$work/before.png" 2>/dev/null
+xdotool mousemove "$((wx + compare_text_x))" "$((wy + compare_edit_y))" click 3
+expect_popup "$work/before.png" "the Compare cell's menu"
+shot "$name-menu"
+xdotool key r
+ran="select trim(run_status_cd) from ostrel_run where run_end_dtm is not null and sched_oid = $id"
+wait_until 120 eval '[[ -n $(repo_sql "$ran") ]]' || fail "Run Now recorded no run: $(repo_sql "select * from ostrel_run")"
+[[ $(repo_sql "$ran") == COMPLETE ]] || fail "the run is recorded $(repo_sql "$ran"), not completed"
+# Show output from: Scheduling (after Application and Task).
+import -window root "$work/before.png" 2>/dev/null
+xdotool mousemove "$((wx + output_list_x))" "$((wy + output_list_y))" click 1
+expect_popup "$work/before.png" "the message pane's Show output from list"
+xdotool key Home Down Down Return
+told=$(repo_sql "select group_concat(l.log_text, '|') from ostrel_run_log l join ostrel_run r on r.run_oid = l.run_oid
+  where r.sched_oid = $id and l.log_type_cd = 'STATUS' and l.log_text like '% schedule %'")
+[[ $told == "Starting schedule 'Customers now' - "*" by user on "*"|End schedule 'Customers now' - "*" completed on "* ]] ||
+  fail "the run's scheduling lines are '$told'"
+done_step
+
 # 10. The same road for PostgreSQL against MariaDB: the sample's customers
 # in a database of the road's own on each test server.
-step=9
 begin pg-maria
 again=pg-maria
 . "$here/../../scripts/sample/servers.sh"
