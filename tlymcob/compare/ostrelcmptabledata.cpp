@@ -565,9 +565,9 @@ void COstrelCmpTableData::MakeRows(int side, const CQVSQLColumns& mine, const CQ
   SetSettingsRows(side, std::move(entries));
 }
 
-void COstrelCmpTableData::TakeColSettings(const NODE* node) {
+bool COstrelCmpTableData::TakeColSettings(const NODE* node) {
   COstrelCmpSettings* settings = m_pColSettings.get();
-  if (!settings || !settings->IsRetrieved() || settings->GetNode() != node) return;
+  if (!settings || !settings->IsRetrieved() || settings->GetNode() != node) return false;
   // Every column of the new description must have its pair's row: a column
   // the settings do not know yet leaves the defaults until they are paired
   // again.
@@ -580,10 +580,41 @@ void COstrelCmpTableData::TakeColSettings(const NODE* node) {
         if (SettingsRow* r = settings->GetRowFromItemID(s, i);
             r && r->column_name_ind != SQL_NULL_DATA && strcmp(r->column_name, row->column_name) == 0)
           found = {i, r};
-      if (!found.second) return;
+      if (!found.second) return false;
       taken[s].push_back(found);
     }
   for (int s : {0, 1}) SetSettingsRows(s, std::move(taken[s]));
+  return true;
+}
+
+void COstrelCmpTableData::TakeStoredColSettings(NODE* node) {
+  // Read apart from the window's settings: the description may run on the
+  // comparison's thread while the window holds its own.
+  COstrelCmpSettings stored(&GetSettingsSubject());
+  // The read asks for the layout just described, which stays handed over
+  // to the comparison's own first ask.
+  const bool fresh = m_bDescribedFresh;
+  const int32_t rc = stored.Set(node, 0);
+  m_bDescribedFresh = fresh;
+  if (rc < 0 || !stored.IsRetrieved()) return;
+  const uint64_t items = stored.GetItemCountBase();
+  std::vector<std::pair<SettingsRow*, const SettingsRow*>> pairs;
+  for (int s : {0, 1})
+    for (const auto& row : m_vRows[s]) {
+      const SettingsRow* found = nullptr;
+      for (uint64_t i = 0; i < items && !found; ++i)
+        if (const SettingsRow* r = stored.GetRowFromItemID(s, i);
+            r && r->column_name_ind != SQL_NULL_DATA && strcmp(r->column_name, row->column_name) == 0)
+          found = r;
+      if (!found) return;
+      pairs.emplace_back(row.get(), found);
+    }
+  // The rows stay the comparison's own: the read settings go with this call.
+  for (auto& [own, from] : pairs) {
+    const tagRowCtrl ctrl = own->ctrl;
+    *own = *from;
+    own->ctrl = ctrl;
+  }
 }
 
 int32_t COstrelCmpTableData::DescribeTables(bool keyed) {
@@ -656,13 +687,14 @@ int32_t COstrelCmpTableData::DescribeTables(bool keyed) {
     return -1;
   }
   for (int s : {0, 1}) MakeRows(s, *cols[s], *cols[s ^ 1], pk, key[s], alternate[s]);
-  TakeColSettings(node);
+  const bool taken = TakeColSettings(node);
   // The column pairs made from the old description are paired again when
   // the column comparison next asks.
   m_pColSettingsNode = nullptr;
   m_pDescribedNode = node;
   for (int s : {0, 1}) m_nDescribedRs[s] = node->GetRsOid(s);
   m_bDescribedFresh = true;
+  if (!taken) TakeStoredColSettings(node);
   return 0;
 }
 

@@ -173,7 +173,13 @@ class COstrelCmpTableData : public COstrelCmpNodeData, public IOstrelCmpTableCol
   // shows and edits) take the place of the rows just made, so that what the
   // user set for a pair (ignored, keyed, not updated) holds when the tables
   // are described again; the rows made stay when a column is new to them.
-  void TakeColSettings(const NODE* node);
+  // True when they did.
+  bool TakeColSettings(const NODE* node);
+  // Without such settings the rows just made take the settings stored for
+  // the node's result-set pair, so that a comparison no window shows (a
+  // copy of the node, a scheduled run) compares as they say; the rows made
+  // stay when nothing can be read or a column is new to them.
+  void TakeStoredColSettings(NODE* node);
 
   COstrelCmpObjAncFcd* m_pTableFcd = nullptr;
   std::unique_ptr<COstrelCmpSettings> m_pColSettings;

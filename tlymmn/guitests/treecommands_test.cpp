@@ -1257,6 +1257,30 @@ TEST_P(TreeCommandsTest, AddHereStoresCopiesOfListNodesBelowTheSelection) {
   EXPECT_EQ(Texts(m_tree->GetHandle(folderNo)), shown);
 }
 
+// The stored copy of a listed item that was opened (its result sets known)
+// names the same result-set pair: the column settings stored for the pair
+// are the copy's too.
+TEST_P(TreeCommandsTest, AddHereOfAnOpenedListedItemKeepsItsResultSetPair) {
+  wxTreeItemId folder = Folder(Item(m_root), "F");
+  NODE listed = VirtualTable("orders");
+  listed.AcquireFcd(m_root->GetFcd());
+  ASSERT_GE(listed.InitVirtualNode(), 0) << m_hub.Dump();
+  ASSERT_GE(listed.GetRsOid(0), 0);
+  ASSERT_GE(listed.GetRsOid(1), 0);
+  m_tree->SelectItem(folder);
+  ASSERT_EQ(m_tree->AddToTree(&listed), 0) << m_hub.Dump();
+  listed.ReleaseFcd();
+  NODE* stored = NodeOf(m_tree->GetLastChild(folder));
+  ASSERT_NE(stored, nullptr);
+  EXPECT_FALSE(stored->IsVirtual());
+  for (int s : {0, 1}) EXPECT_EQ(stored->GetRsOid(s), listed.GetRsOid(s)) << "side " << s;
+  EXPECT_EQ(Scalar("select count(*) from ostrel_node_resultset where node_no = " +
+                   std::to_string(stored->GetNodeNo()) + " and rs_oid = " + std::to_string(listed.GetRsOid(0)) +
+                   " and rs_oid_other = " + std::to_string(listed.GetRsOid(1))),
+            "1");
+  COstrelAppFcd::Get()->WaitNodeWorkers();
+}
+
 // A schema-object list whose compared objects are dragged as row pairs.
 class ObjectList : public cmptest::TestCmp, public IOstrelTreeVirtualContent {
  public:

@@ -82,6 +82,34 @@ class TableFcdTest : public cobtest::DataFcdFixture {
     if (stored) StoreNode(node, root);
     return Open<COstrelCmpTableFcd>(SYNCID::CMPTABLE_FCD, node);
   }
+  // A stored node of a new root pairing the two sides' tables of that name,
+  // made afresh with their rows; null after a failure.
+  NODE* StoredTablePair(const std::string& name, const std::string& cols, const std::vector<std::string>& rows0,
+                        const std::vector<std::string>& rows1, fcdtest::CountingFcd*& root) {
+    Table(0, name, cols, rows0);
+    Table(1, name, cols, rows1);
+    if (HasFatalFailure()) return nullptr;
+    root = NewFcd();
+    NODE* node = PairNode(root, name);
+    StoreNode(node, root);
+    return node;
+  }
+  // Ignores the column in the data comparison's column settings as its
+  // window does (the settings bound to it), and waits for the comparison
+  // of the rows it holds to follow.
+  void IgnoreColumn(COstrelCmpTableData* data, const std::string& column) {
+    COstrelCmpSettings* settings = data->GetColSettings();
+    ASSERT_NE(settings, nullptr) << HubText();
+    data->SetSettingsCmp(settings);
+    int64_t item = -1;
+    for (uint64_t i = 0; i < settings->GetItemCountBase(); ++i)
+      if (const auto* r = settings->GetRowFromItemID(0, i); r && std::string(r->column_name) == column)
+        item = int64_t(i);
+    ASSERT_GE(item, 0) << column;
+    uint32_t flags = 0;
+    ASSERT_GE(settings->OnCpIgnore(0, {uint64_t(item)}, true, flags), 0) << HubText();
+    ASSERT_TRUE(tlytest::ServeQueueUntil([&] { return !data->IsRecompareColRunning(); }, std::chrono::seconds(30)));
+  }
   // Adds column "extra" to the right table, then refreshes the data
   // comparison off the user-interface thread, comparing anew: rc its result.
   void AddColumnAndRefresh(NODE* node, COstrelCmpTableData* data, int32_t& rc) {
@@ -901,29 +929,16 @@ TEST_P(TableFcdTest, AfterARefreshTheColumnsPairOnTheNewDescription) {
 // other is written for its city and keeps its own name.
 TEST_P(TableFcdTest, IgnoredColumnsStayIgnoredWhenComparedAfreshAndAreNotSynchronized) {
   const std::string name = tlytest::UniqueName("cob_ign");
-  const std::string cols = "id integer primary key, name varchar(20), city varchar(20)";
-  Table(0, name, cols, {"1, 'Anne', 'Oslo'", "2, 'Bob', 'Rome'"});
-  Table(1, name, cols, {"1, 'Ann', 'Oslo'", "2, 'Bo', 'Roma'"});
-  ASSERT_FALSE(HasFatalFailure());
-  fcdtest::CountingFcd* root = NewFcd();
-  NODE* node = PairNode(root, name);
-  StoreNode(node, root);
+  fcdtest::CountingFcd* root = nullptr;
+  NODE* node = StoredTablePair(name, "id integer primary key, name varchar(20), city varchar(20)",
+                               {"1, 'Anne', 'Oslo'", "2, 'Bob', 'Rome'"}, {"1, 'Ann', 'Oslo'", "2, 'Bo', 'Roma'"}, root);
+  ASSERT_NE(node, nullptr);
   COstrelCmpTableFcd* fcd = Open<COstrelCmpTableFcd>(SYNCID::CMPTABLE_FCD, node);
   ASSERT_NE(fcd, nullptr);
   COstrelCmpTableData* data = fcd->GetTableData();
   ASSERT_EQ(data->Retrieve(node, 0), 0) << HubText();
   EXPECT_EQ(data->GetRowSameDifCount(0), 2);
-  // The column settings as the comparison's window takes them.
-  COstrelCmpSettings* settings = data->GetColSettings();
-  ASSERT_NE(settings, nullptr) << HubText();
-  data->SetSettingsCmp(settings);
-  int64_t item = -1;
-  for (uint64_t i = 0; i < settings->GetItemCountBase(); ++i)
-    if (const auto* r = settings->GetRowFromItemID(0, i); r && std::string(r->column_name) == "name") item = int64_t(i);
-  ASSERT_GE(item, 0);
-  uint32_t flags = 0;
-  ASSERT_GE(settings->OnCpIgnore(0, {uint64_t(item)}, true, flags), 0) << HubText();
-  ASSERT_TRUE(tlytest::ServeQueueUntil([&] { return !data->IsRecompareColRunning(); }, std::chrono::seconds(30)));
+  ASSERT_NO_FATAL_FAILURE(IgnoreColumn(data, "name"));
   EXPECT_EQ(data->GetRowSameDifCount(0), 1);
   EXPECT_EQ(Scalar("select count(*) from ostrel_column_cmp where column_name = 'name' and cmp_ind = 0"), "2");
 
@@ -951,6 +966,55 @@ TEST_P(TableFcdTest, IgnoredColumnsStayIgnoredWhenComparedAfreshAndAreNotSynchro
   EXPECT_EQ(got, "1 Ann Oslo,2 Bo Rome");
   data->SetSettingsCmp(nullptr);
   fcd->Set(nullptr, 0);
+}
+
+// A copy of the comparison (Add Here, a paste) is its own node of the same
+// result-set pair: compared in a comparison of its own that never showed
+// the column settings, it still leaves out the column ignored in them.
+TEST_P(TableFcdTest, AColumnIgnoredInTheSettingsStaysIgnoredInACopyComparedOnItsOwn) {
+  const std::string name = tlytest::UniqueName("cob_cpy");
+  fcdtest::CountingFcd* root = nullptr;
+  NODE* node = StoredTablePair(name, "id integer primary key, name varchar(20), email varchar(30)",
+                               {"1, 'Ada', 'ada@a.org'", "3, 'Zoe', 'zoe@a.org'"},
+                               {"1, 'Ada', 'ada@a.org'", "3, 'Zoe', 'zoe@b.org'"}, root);
+  ASSERT_NE(node, nullptr);
+  {
+    COstrelCmpTableFcd* fcd = Open<COstrelCmpTableFcd>(SYNCID::CMPTABLE_FCD, node);
+    ASSERT_NE(fcd, nullptr);
+    COstrelCmpTableData* data = fcd->GetTableData();
+    ASSERT_EQ(data->Retrieve(node, 0), 0) << HubText();
+    EXPECT_EQ(data->GetRowSameDifCount(0), 1);
+    ASSERT_NO_FATAL_FAILURE(IgnoreColumn(data, "email"));
+    EXPECT_EQ(data->GetRowSameDifCount(0), 0);
+    data->SetSettingsCmp(nullptr);
+    fcd->Set(nullptr, 0);
+  }
+  // The copy: another node of the pair, compared afresh and at once.
+  auto* made = new NODE(NODETYPE::RESULTSET);
+  for (int s : {0, 1}) {
+    made->SetRsType(s, RSTYPE::TBLVIEW);
+    made->SetRsOid(s, node->GetRsOid(s));
+    made->SetSchemObject(s, node->GetSchemObject(s));
+  }
+  NODE* copy = Keep(made, root);
+  StoreNode(copy, root);
+  for (const bool fresh : {true, false}) {
+    COstrelCmpTableFcd* fcd = Open<COstrelCmpTableFcd>(SYNCID::CMPTABLE_FCD, copy);
+    ASSERT_NE(fcd, nullptr);
+    COstrelCmpTableData* data = fcd->GetTableData();
+    if (fresh) {
+      ASSERT_EQ(data->Retrieve(copy, 0), 0) << HubText();
+    } else {
+      CQVThread* thread = nullptr;
+      ASSERT_EQ(data->StartRetrieve(copy, nullptr, &thread, tagRetParam{}, RETRIEVE::Start), 0) << HubText();
+      ASSERT_NE(thread, nullptr);
+      thread->Join();
+      EXPECT_EQ(thread->GetExitCode(), 0u) << HubText();
+    }
+    EXPECT_EQ(data->GetRowSameDifCount(0), 0) << (fresh ? "retrieved" : "started") << ": email still compared";
+    EXPECT_EQ(data->GetRowSameDifCount(1), 2);
+    fcd->Set(nullptr, 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Repositories, TableFcdTest,
