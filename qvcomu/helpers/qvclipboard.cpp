@@ -36,7 +36,6 @@ bool SetOpenClipboardText(const wxString& text) {
   // clipboard nothing else would free it.
   wxTheClipboard->GTKClearData(wxClipboard::Clipboard);
 #endif
-  wxTheClipboard->Clear();
   // The clipboard owns the data object once it has taken it.
   return wxTheClipboard->SetData(new wxTextDataObject(text));
 }

@@ -367,13 +367,8 @@ done_step
 begin folder
 folder_named() { repo_is "select count(*) from ostrel_node where node_type_cd = 'CMPRSNFD' and node_name = '$1'
   and parent_node_no = (select node_no from ostrel_node where node_name = 'My Comparisons')" 1; }
-# The customers' list had the keyboard: the tree takes it back.
-focus_tree
-xdotool key End
-sleep 0.3
-[[ $(copy_with ctrl+c) == "My Comparisons" ]] || fail "My Comparisons is not the last item"
-xdotool key Menu
-sleep 0.6
+# The customers' list had the keyboard: the menu's tree takes it back.
+my_comparisons_menu
 xdotool key f
 wait_until 30 folder_named "New Folder" || fail "New Folder made no folder"
 xdotool type --delay 20 "Drive Folder"

@@ -187,6 +187,16 @@ focus_tree() {
   xdotool mousemove "$((wx + 40))" "$((wy + wh - 80))" click 1
   sleep 0.3
 }
+# The context menu of My Comparisons, the tree's last item, opened from the
+# keyboard (the tree takes the keyboard first).
+my_comparisons_menu() {
+  focus_tree
+  xdotool key End
+  sleep 0.3
+  [[ $(copy_with ctrl+c) == "My Comparisons" ]] || fail "My Comparisons is not the last item"
+  xdotool key Menu
+  sleep 0.6
+}
 # How many pixels differ between two pictures.
 changed() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 # A popup (menu) shows: the screen differs from the picture before it.

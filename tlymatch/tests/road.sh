@@ -443,12 +443,7 @@ table_road customer
 # and its lines, the Scheduling output's, tell its start and its end.
 begin schedule
 mine="select node_no from ostrel_node where node_type_cd = 'CMPRSNFD' and node_name = 'My Comparisons'"
-focus_tree
-xdotool key End
-sleep 0.3
-[[ $(copy_with ctrl+c) == "My Comparisons" ]] || fail "My Comparisons is not the last item"
-xdotool key Menu
-sleep 0.6
+my_comparisons_menu
 xdotool key a
 wait_until 30 repo_is "select count(*) from ostrel_node where parent_node_no = ($mine)" 1 ||
   fail "Add Here stored nothing under My Comparisons"

@@ -565,6 +565,22 @@ void COstrelCmpTableData::MakeRows(int side, const CQVSQLColumns& mine, const CQ
   SetSettingsRows(side, std::move(entries));
 }
 
+namespace {
+
+// The settings' row of a side's column of that name, with its item id; none
+// when the settings do not know the column.
+std::pair<uint64_t, tagTDOstrelCmpSettingsBuf*> FindColSettingsRow(COstrelCmpSettings& settings, int side,
+                                                                   const char* name) {
+  const uint64_t items = settings.GetItemCountBase();
+  for (uint64_t i = 0; i < items; ++i)
+    if (tagTDOstrelCmpSettingsBuf* r = settings.GetRowFromItemID(side, i);
+        r && r->column_name_ind != SQL_NULL_DATA && strcmp(r->column_name, name) == 0)
+      return {i, r};
+  return {0, nullptr};
+}
+
+}  // namespace
+
 bool COstrelCmpTableData::TakeColSettings(const NODE* node) {
   COstrelCmpSettings* settings = m_pColSettings.get();
   if (!settings || !settings->IsRetrieved() || settings->GetNode() != node) return false;
@@ -572,14 +588,9 @@ bool COstrelCmpTableData::TakeColSettings(const NODE* node) {
   // the settings do not know yet leaves the defaults until they are paired
   // again.
   std::vector<SettingsEntry> taken[2];
-  const uint64_t items = settings->GetItemCountBase();
   for (int s : {0, 1})
     for (const auto& row : m_vRows[s]) {
-      SettingsEntry found{0, nullptr};
-      for (uint64_t i = 0; i < items && !found.second; ++i)
-        if (SettingsRow* r = settings->GetRowFromItemID(s, i);
-            r && r->column_name_ind != SQL_NULL_DATA && strcmp(r->column_name, row->column_name) == 0)
-          found = {i, r};
+      const SettingsEntry found = FindColSettingsRow(*settings, s, row->column_name);
       if (!found.second) return false;
       taken[s].push_back(found);
     }
@@ -597,15 +608,10 @@ void COstrelCmpTableData::TakeStoredColSettings(NODE* node) {
   const int32_t rc = stored.Set(node, 0);
   m_bDescribedFresh = fresh;
   if (rc < 0 || !stored.IsRetrieved()) return;
-  const uint64_t items = stored.GetItemCountBase();
   std::vector<std::pair<SettingsRow*, const SettingsRow*>> pairs;
   for (int s : {0, 1})
     for (const auto& row : m_vRows[s]) {
-      const SettingsRow* found = nullptr;
-      for (uint64_t i = 0; i < items && !found; ++i)
-        if (const SettingsRow* r = stored.GetRowFromItemID(s, i);
-            r && r->column_name_ind != SQL_NULL_DATA && strcmp(r->column_name, row->column_name) == 0)
-          found = r;
+      const SettingsRow* found = FindColSettingsRow(stored, s, row->column_name).second;
       if (!found) return;
       pairs.emplace_back(row.get(), found);
     }
