@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -46,16 +47,17 @@ using tlytest::CDOSelect;
 class RowSelect : public COstrelSvcRowSelect {
  public:
   bool IsSelectable(CListCtrlOstrelBase&, uint32_t row, const tagSelectInfo&) override {
-    if (m_nSpin) {
+    if (m_nSpinUs) {
       // A slow check, so that selecting every row takes longer than the
-      // busy delay.
-      volatile uint64_t x = 0;
-      for (uint32_t i = 0; i < m_nSpin; ++i) x = x + i;
+      // busy delay however fast the machine is.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(m_nSpinUs);
+      while (std::chrono::steady_clock::now() < until) {
+      }
     }
     return !m_bOddUnselectable || row % 2 == 0;
   }
   bool m_bOddUnselectable = false;
-  uint32_t m_nSpin = 0;
+  uint32_t m_nSpinUs = 0;
 };
 
 // A list over a data object, or over texts the test sets.
@@ -749,7 +751,8 @@ TEST_F(ListInputTest, SelectAllKeepsTheWindowAnsweringAndLeavesUnselectableRows)
   list.m_bRowSelection = true;
   list.SetItemCountEx(200000);
   m_f->m_select.m_bOddUnselectable = true;
-  m_f->m_select.m_nSpin = 3000;
+  // 15 us a row: three seconds in all, past the one-second busy delay.
+  m_f->m_select.m_nSpinUs = 15;
   RecordProgress progress;
   CQVAppSite::SetAppProgress(&progress);
   uint64_t total = 0;

@@ -487,6 +487,10 @@ std::vector<std::string> COstrelScriptAsEngine::MissingConstraints() {
       if (!schema.empty()) {
         sql += " and table_schema = ?";
         params.push_back(CatalogName(schema));
+      } else if (tr->GetDBMSType().GetGroup().Is(DBMSGroup::MySQL)) {
+        // The catalogue of a MySQL server lists the keys of every database
+        // on it: a key of the same name elsewhere is not this one.
+        sql += " and table_schema = database()";
       }
       const int16_t st = COstrelRepQuery::Select(*tr, sql.c_str(), params, rows, "ExecuteScript");
       present = st == 0 && !rows.empty();

@@ -110,8 +110,12 @@ class ScriptAsEngineTest : public FacadeTest {
     return t.Engine(OBJECTTYPE::FK, "<fk_constraints>" + items + "</fk_constraints>");
   }
   bool HasConstraint(const std::string& table, const std::string& name) {
+    // The catalogue of a MariaDB server lists every database's keys: only
+    // this test's own database counts, whatever other tests run beside it.
+    const char* here = IsMaria() ? "database()" : "current_schema()";
     return Scalar("select count(*) from information_schema.table_constraints where constraint_type = 'FOREIGN KEY' "
-                  "and table_name = '" + Quote(table) + "' and constraint_name = '" + Quote(name) + "'") == "1";
+                  "and constraint_schema = " + std::string(here) + " and table_name = '" + Quote(table) +
+                  "' and constraint_name = '" + Quote(name) + "'") == "1";
   }
   static std::string Quote(const std::string& s) {
     std::string out;
@@ -226,6 +230,25 @@ TEST_P(ScriptAsEngineTest, ARestoreWithNoStatementFailsAndLeavesEveryKeyNamed) {
   EXPECT_TRUE(m_hub->HasMsg("Script must have at least one statement")) << m_hub->Dump();
   EXPECT_EQ(engine->GetConstraintsLeftDropped(), (std::vector<std::string>{"se0_c1.se0_fk1", "se0_c2.se0_fk2"}));
   EXPECT_TRUE(m_hub->HasMsg("left dropped: se0_c1.se0_fk1, se0_c2.se0_fk2")) << m_hub->Dump();
+}
+
+// A MySQL server's catalogue lists every database's keys: a key of the
+// same name in another database on it is not the one the restore left out.
+TEST_P(ScriptAsEngineTest, AKeyOfTheSameNameInAnotherDatabaseIsNotTakenForTheDroppedOne) {
+  if (!IsMaria()) GTEST_SKIP() << "not for this product: its catalogue holds one database";
+  const std::string other = tlytest::UniqueName("tly_other_");
+  Make("create database " + other, "drop database " + other);
+  Make("create table " + other + ".so_p (id int primary key)");
+  Make("create table " + other + ".so_c (id int primary key, pid int, constraint so_fk foreign key (pid) references " +
+       other + ".so_p (id))");
+  Template(OBJECTTYPE::FK, "ADD", EmptyTemplate());
+  auto engine = FKEngine(*this, ParentAndChild("so_p", "so_c", "so_fk"));
+  int64_t executed = 0, errors = 0;
+  ASSERT_EQ(Run(*engine, SCRIPTAS_TYPE::Drop, executed, errors), 0) << m_hub->Dump();
+  EXPECT_FALSE(HasConstraint("so_c", "so_fk"));
+  EXPECT_EQ(Run(*engine, SCRIPTAS_TYPE::Add, executed, errors), -1);
+  EXPECT_EQ(engine->GetConstraintsLeftDropped(), (std::vector<std::string>{"so_c.so_fk"}));
+  EXPECT_TRUE(m_hub->HasMsg("left dropped: so_c.so_fk")) << m_hub->Dump();
 }
 
 // Templates that write nothing for the product: nothing is dropped, so a
