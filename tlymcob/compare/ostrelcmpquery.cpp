@@ -109,19 +109,31 @@ void COstrelCmpQueryData::UnbindWhenStale(NODE* node) {
   BindSelf(nullptr, 0);
 }
 
+bool COstrelCmpQueryData::IsFacadeSetUpRunning() const {
+  const COstrelCmpQueryFcd* fcd = GetQueryFcd();
+  return fcd && fcd->IsSetActive() && CQVThread::IsUIThread();
+}
+
+bool COstrelCmpQueryData::AllowRetrieve() const {
+  return !IsFacadeSetUpRunning() && COstrelCmpNodeData::AllowRetrieve();
+}
+
 int32_t COstrelCmpQueryData::Retrieve(NODE* node, uint32_t flags) {
+  if (IsFacadeSetUpRunning()) return -1;
   if (node && (node != GetNode() || !IsEffectivelySet(node)) && Set(node, 0) != 0) return -1;
   if (!m_bLaidOut) return -1;
   return COstrelCmpNodeData::Retrieve(node, flags);
 }
 
 int32_t COstrelCmpQueryData::Retrieve(NODE* node, plt::Event* go, CQVThread** thread, uint32_t flags) {
+  if (IsFacadeSetUpRunning()) return -1;
   UnbindWhenStale(node);
   return COstrelCmpNodeData::Retrieve(node, go, thread, flags);
 }
 
 int32_t COstrelCmpQueryData::RetrieveSync(NODE* node, plt::Event* go, CQVThread** thread, const tagRetParam& param,
                                           uint32_t flags) {
+  if (IsFacadeSetUpRunning()) return -1;
   UnbindWhenStale(node);
   return COstrelCmpNodeData::RetrieveSync(node, go, thread, param, flags);
 }

@@ -47,6 +47,9 @@ class COstrelCmpQueryData : public COstrelCmpNodeData {
   int32_t RetrieveSync(NODE* node, plt::Event* go, CQVThread** thread, const tagRetParam& param,
                        uint32_t flags) override;
   using COstrelCmpNodeData::Retrieve;
+  // Not while the facade's own set-up binds the pair on its thread: a start
+  // then would bind the same comparison on a second thread at once.
+  bool AllowRetrieve() const override;
   // The node names the queries bound to, in the same workspace, and no
   // side's edited text changed the shape of its columns.
   bool IsEffectivelySet(const NODE* node) const override;
@@ -70,6 +73,8 @@ class COstrelCmpQueryData : public COstrelCmpNodeData {
 
  private:
   COstrelCmpQueryFcd* GetQueryFcd() const;
+  // The facade's set-up runs on its thread and the caller is the window's.
+  bool IsFacadeSetUpRunning() const;
   // Set without the facade.
   int32_t BindSelf(NODE* node, uint32_t flags);
   // The settings rows of both sides from the queries' descriptions and the

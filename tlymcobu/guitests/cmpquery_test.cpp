@@ -117,7 +117,9 @@ class CmpQueryTest : public SidesTest {
     return PumpUntil(
         [&] {
           Idle(1);
-          return m_frame->IsShownOnScreen() && cmp->GetNode() == m_node && !cmp->IsActive();
+          // Open when the facade's set-up has bound the pair: Start waits for it.
+          return m_frame->IsShownOnScreen() && cmp->GetNode() == m_node && !cmp->IsActive() &&
+                 !m_fcd->IsSetActive();
         },
         30000);
   }
@@ -173,6 +175,7 @@ TEST_P(CmpQueryTest, TheDataViewIsTheOnlyPageAndComparesBothQueriesRows) {
   EXPECT_EQ(data->GetIdleRetrieves(), 0) << "a query's rows are read when the user starts";
   EXPECT_EQ(data->GetIdleRefreshes(), 0) << "nothing changed";
 
+  ASSERT_TRUE(data->OnUpdateCmd(CWndOstrelCmpDyn::ID_START));
   ASSERT_TRUE(data->OnCmd(CWndOstrelCmpDyn::ID_START));
   ASSERT_TRUE(PumpUntil(
       [&] {

@@ -246,6 +246,12 @@ TEST_P(QueryTest, NoRefreshIsOfferedWhileTheFacadesSetUpBindsThePair) {
   EXPECT_TRUE(fcd->IsSetActive());
   EXPECT_FALSE(cmp->IsRefreshPending()) << "the facade is binding it";
   EXPECT_FALSE(cmp->AllowRefresh() && cmp->IsRefreshPending());
+  // Nor is a start taken: it would bind the pair beside the facade's thread.
+  EXPECT_FALSE(cmp->AllowRetrieve()) << "Start waits for the set-up";
+  EXPECT_EQ(cmp->Retrieve(node, 0), -1);
+  EXPECT_EQ(cmp->Retrieve(node, nullptr, nullptr, 0), -1);
+  EXPECT_FALSE(cmp->IsActive());
+  EXPECT_FALSE(cmp->IsEffectivelySet(node)) << "nothing bound the pair meanwhile";
   release.Set();
   for (int i = 0; i < 600 && fcd->IsSetActive(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_FALSE(fcd->IsSetActive());
