@@ -121,6 +121,9 @@ class CListCtrlOstrelCmpDBObj : public CListCtrlOstrelCmpDyn {
   CWndOstrelCmpDBObj* GetWndCmpDBObj() const;
   // The object-comparison facade of the owning view (null without one).
   COstrelCmpObjAncFcd* GetCmpObjAncFcd() const;
+  // Rows of schema objects are not selected as rows here: the kinds that
+  // act on selected rows say so themselves.
+  bool IsRowSelectionAllowed() override { return false; }
 };
 
 // The column pairs of a comparison, each row with its image: one row per

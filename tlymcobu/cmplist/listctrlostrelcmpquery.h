@@ -28,6 +28,9 @@ class CListCtrlOstrelCmpQueryData : public CListCtrlOstrelCmpDBObj {
   // The comparison list's menu: Start, the data list's items and Refresh
   // (bound by the data list).
   int32_t GetMenuResourceID() override { return CListCtrlOstrelCmpDyn::GetMenuResourceID(); }
+  // Rows are selected as in any data list (the schema-object lists' base
+  // takes no row selection of its own).
+  bool IsRowSelectionAllowed() override { return CListCtrlOstrelCmpDyn::IsRowSelectionAllowed(); }
   // Empty without the workspace or the side's connection; else the side's
   // connection (state, products, server, login) and the node's name and
   // image of the side.
