@@ -143,7 +143,7 @@ int32_t COstrelRepWizard::CreateRepository(uint32_t flags) {
   if (IsActive()) return 0;
   if (m_pThread) m_pThread->Join();
   m_pThread = std::make_unique<CQVThread>(&CreateRepositoryThreadProc, this, nullptr, 0);
-  if (!CreateThreadSuspend(m_pThread.get())) {
+  if (!CreateTaskThread(m_pThread.get())) {
     m_pThread.reset();
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create repository wizard task thread", "Create Thread", 0,
                                  "CreateRepository", -1);
@@ -152,6 +152,8 @@ int32_t COstrelRepWizard::CreateRepository(uint32_t flags) {
   m_pThread->Resume();
   return 0;
 }
+
+bool COstrelRepWizard::CreateTaskThread(CQVThread* thread) { return CreateThreadSuspend(thread); }
 
 bool COstrelRepWizard::IsActive() const { return m_pThread && m_pThread->IsRunning(); }
 

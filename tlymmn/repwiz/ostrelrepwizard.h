@@ -196,8 +196,24 @@ class COstrelRepWizard : public IQVSQLCancel<EXECSQL_STATUS>, public IOstrelNoti
   // source (for the step to level 125): 0, 1 nothing to do, -1 failed. Flag
   // 2: task mode (the owner window hears begin and end).
   int32_t UpdateRootNode_124_125(int64_t& errors, uint32_t flags);
+  static constexpr uint32_t ROOT_TASK_MODE = 0x2;
+  // The same conversion alone, on a new task thread in task mode: 0 when the
+  // thread started, -1 when the engine is not connected or no thread could
+  // be made (reported). A task still running is waited for first. The thread
+  // adds its failures to `errors`, which must outlive it: read it only after
+  // the task ended (Join, or IsActive false); GetResult then holds the
+  // conversion's result (0, 1 nothing to do, -1).
+  int32_t UpdateRootNode_124_125(int64_t& errors);
+
+ protected:
+  // Thread creation; tests make it fail.
+  virtual bool CreateTaskThread(CQVThread* thread);
 
  private:
+  struct tagRepWizTaskParam;
+  // Runs the stand-alone conversion for its block, then frees the block.
+  static uint32_t RepWizTaskThreadProc(void* param);
+
   uint32_t m_nEntry;
   int32_t m_nLevel = -1;
   const REPWIZ_ACTION* m_pAction = &REPWIZ_ACTION::NONE;

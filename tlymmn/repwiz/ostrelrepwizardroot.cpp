@@ -2,12 +2,14 @@
 // it a root kept result sets of its own; after it every data source has one
 // root folder result set that all roots on it share.
 #include <map>
+#include <memory>
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/base/qvprogress.h"
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
+#include "qvcom/runtime/qvthread.h"
 #include "tlymcom/repository/ostrelrepquery.h"
 #include "tlymcom/vocab/rstype.h"
 #include "tlymmn/repwiz/ostrelrepwizard.h"
@@ -153,7 +155,7 @@ class CRootConverter {
 }  // namespace
 
 int32_t COstrelRepWizard::UpdateRootNode_124_125(int64_t& errors, uint32_t flags) {
-  const bool task = flags & 2;
+  const bool task = flags & ROOT_TASK_MODE;
   auto& hub = CQVMsg::Get();
   if (task) NotifyParentWindowWait(WM_REPWIZ_TASK_BEGIN, 0);
   std::vector<tagRoot> roots;
@@ -230,4 +232,40 @@ int32_t COstrelRepWizard::UpdateRootNode_124_125(int64_t& errors, uint32_t flags
                          .c_str());
   if (task) NotifyParentWindow(WM_REPWIZ_TASK_END, 0, 0, true);
   return failed ? -1 : 0;
+}
+
+// ---- the conversion alone, on the task thread
+
+struct COstrelRepWizard::tagRepWizTaskParam {
+  COstrelRepWizard* m_pWizard;
+  int64_t* m_pErrors;
+};
+
+int32_t COstrelRepWizard::UpdateRootNode_124_125(int64_t& errors) {
+  if (!m_ds.IsConnected()) return -1;
+  // The previous task's thread object is replaced once its thread ended; the
+  // wait serves the owner window's part of that task meanwhile.
+  if (m_pThread) {
+    m_pThread->MsgWaitForSingleObject();
+    m_pThread->Join();
+  }
+  auto block = std::make_unique<tagRepWizTaskParam>(tagRepWizTaskParam{this, &errors});
+  m_pThread = std::make_unique<CQVThread>(&RepWizTaskThreadProc, block.get(), nullptr, 0);
+  if (!CreateTaskThread(m_pThread.get())) {
+    m_pThread.reset();
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create repository wizard task thread", "Create Thread", 0,
+                                 "UpdateRootNode_124_125", -1);
+    return -1;
+  }
+  // The thread owns the block from here on.
+  block.release();
+  m_pThread->Resume();
+  return 0;
+}
+
+uint32_t COstrelRepWizard::RepWizTaskThreadProc(void* param) {
+  std::unique_ptr<tagRepWizTaskParam> block(static_cast<tagRepWizTaskParam*>(param));
+  COstrelRepWizard* self = block->m_pWizard;
+  self->m_nResult = self->UpdateRootNode_124_125(*block->m_pErrors, ROOT_TASK_MODE);
+  return 0;
 }

@@ -994,41 +994,133 @@ class RootConversionTest : public dstest::DsTest, public ::testing::WithParamInt
     w.Disconnect();
     return rc;
   }
+  // The conversion alone: started on the engine's task thread, the owner
+  // window served until the task ended, the counter read only then.
+  int32_t ConvertOnThread(int64_t& errors, HubCapture& hub) {
+    RepWizWindow window;
+    COstrelRepWizard w(m_nEntry, &window);
+    EXPECT_EQ(w.Connect(), 0) << hub->Dump();
+    EXPECT_EQ(w.UpdateRootNode_124_125(errors), 0) << hub->Dump();
+    EXPECT_TRUE(tlytest::ServeQueueUntil([&] { return window.End() != nullptr && !w.IsActive(); },
+                                         std::chrono::minutes(2)));
+    w.Join();
+    m_vGot = window.m_vGot;
+    EXPECT_FALSE(m_vGot.empty());
+    if (!m_vGot.empty()) EXPECT_EQ(m_vGot.front().message, COstrelRepWizard::WM_REPWIZ_TASK_BEGIN);
+    const RepWizWindow::Got* end = window.End();
+    m_endWParam = end ? end->wParam : -2;
+    w.Disconnect();
+    return w.GetResult();
+  }
+  // Two roots between data sources a and b and one on a alone, converted
+  // twice, directly or on the task thread: each data source gets one root
+  // folder result set, the roots move to them, their old sets and pairs go;
+  // the second run finds all done.
+  void ExpectRootsConvert(bool onThread) {
+    auto convert = [&](int64_t& errors, HubCapture& hub) {
+      return onThread ? ConvertOnThread(errors, hub) : Convert(errors, hub);
+    };
+    HubCapture hub;
+    int64_t errors = 0;
+    EXPECT_EQ(convert(errors, hub), 1);  // no roots: nothing to do
+    const int32_t a = NewDataSource("rw_a"), b = NewDataSource("rw_b");
+    const Root r1 = NewRoot("rw_root1", a, b), r2 = NewRoot("rw_root2", a, b), r3 = NewRoot("rw_root3", a, a);
+    hub->Clear();
+    EXPECT_EQ(convert(errors, hub), 0) << hub->Dump();
+    EXPECT_EQ(errors, 0);
+    EXPECT_TRUE(hub->HasLog("Update comparison root nodes to repository 125 results: 3 nodes, 0 already updated, 3 "
+                            "updated, 0 failed"))
+        << hub->Dump();
+    const std::string ra = RootOf(a), rb = RootOf(b);
+    ASSERT_NE(ra, "");
+    ASSERT_NE(rb, "");
+    EXPECT_NE(ra, rb);
+    EXPECT_EQ(Q("select rtrim(rs_type_cd) from ostrel_resultset where rs_oid = " + ra), "FOLDER");
+    EXPECT_EQ(Q("select script_upd_ind from ostrel_resultset where rs_oid = " + ra), "1");
+    EXPECT_EQ(NodeSets(r1.node, a, b), ra + "," + rb);
+    EXPECT_EQ(NodeSets(r1.node, b, a), rb + "," + ra);
+    EXPECT_EQ(NodeSets(r2.node, a, b), ra + "," + rb);
+    EXPECT_EQ(NodeSets(r3.node, a, a), ra + "," + ra);
+    for (int32_t old : {r1.rs0, r1.rs1, r2.rs0, r2.rs1, r3.rs0, r3.rs1}) EXPECT_EQ(Exists(old), "0") << old;
+    EXPECT_EQ(Q("select count(*) from ostrel_resultset_xref where rs_oid = " + ra + " and rs_oid_other = " + rb), "1");
+    EXPECT_EQ(Q("select count(*) from ostrel_resultset_xref where rs_oid = " + ra + " and rs_oid_other = " + ra), "1");
+    // Run again: every root is already converted.
+    hub->Clear();
+    EXPECT_EQ(convert(errors, hub), 0) << hub->Dump();
+    EXPECT_TRUE(hub->HasLog("3 nodes, 3 already updated, 0 updated, 0 failed")) << hub->Dump();
+  }
 
   std::unique_ptr<tlytest::TestRepository> m_rep;
   tlytest::OdbcConn m_db;
   uint32_t m_nEntry = 0;
+  // What the owner window heard in the last ConvertOnThread; the end's
+  // wParam (-2 when no end came).
+  std::vector<RepWizWindow::Got> m_vGot;
+  intptr_t m_endWParam = -2;
+};
+
+// The engine whose threads cannot be made.
+class NoThreadRepWizard : public COstrelRepWizard {
+ public:
+  using COstrelRepWizard::COstrelRepWizard;
+
+ protected:
+  bool CreateTaskThread(CQVThread*) override { return false; }
 };
 
 TEST_P(RootConversionTest, EachDataSourceGetsOneRootFolderAndTheRootsMoveToIt) {
+  ExpectRootsConvert(false);
+}
+
+// The conversion alone runs on the engine's task thread with the owner window
+// told of its begin and end, and leaves the rows the direct call leaves; the
+// failures it counts reach the caller's counter once the thread ended.
+TEST_P(RootConversionTest, TheConversionAloneRunsOnTheTaskThreadAsTheDirectCallDoes) {
+  ExpectRootsConvert(true);
+  EXPECT_EQ(m_endWParam, 0);
+  const int32_t a = std::stoi(Q("select ds_oid from ostrel_data_source where database_name = 'rw_a'"));
+  const int32_t b = std::stoi(Q("select ds_oid from ostrel_data_source where database_name = 'rw_b'"));
+  const Root r4 = NewRoot("rw_root4", a, b);
+  ASSERT_TRUE(m_db.Exec(RefuseNode(r4.node)));
+  HubCapture hub;
+  int64_t errors = 5;
+  EXPECT_EQ(ConvertOnThread(errors, hub), -1);
+  EXPECT_EQ(errors, 6);
+  EXPECT_EQ(m_endWParam, 0);
+  EXPECT_TRUE(hub->HasLog("4 nodes, 3 already updated, 0 updated, 1 failed")) << hub->Dump();
+  EXPECT_EQ(NodeSets(r4.node, a, b), std::to_string(r4.rs0) + "," + std::to_string(r4.rs1));
+}
+
+// Not connected, or no thread to be had: -1 and nothing runs.
+TEST_P(RootConversionTest, TheConversionAloneNeedsAConnectionAndAThread) {
   HubCapture hub;
   int64_t errors = 0;
-  EXPECT_EQ(Convert(errors, hub), 1);  // no roots: nothing to do
+  {
+    RepWizWindow window;
+    COstrelRepWizard w(m_nEntry, &window);
+    EXPECT_EQ(w.UpdateRootNode_124_125(errors), -1);  // never connected
+    ASSERT_EQ(w.Connect(), 0) << hub->Dump();
+    w.Disconnect();
+    EXPECT_EQ(w.UpdateRootNode_124_125(errors), -1);  // no longer connected
+    EXPECT_FALSE(w.IsActive());
+    plt::ProcessMessageQueue();
+    EXPECT_TRUE(window.m_vGot.empty());
+  }
   const int32_t a = NewDataSource("rw_a"), b = NewDataSource("rw_b");
-  const Root r1 = NewRoot("rw_root1", a, b), r2 = NewRoot("rw_root2", a, b), r3 = NewRoot("rw_root3", a, a);
+  const Root r1 = NewRoot("rw_root1", a, b);
+  NoThreadRepWizard w(m_nEntry, nullptr);
+  ASSERT_EQ(w.Connect(), 0) << hub->Dump();
   hub->Clear();
-  EXPECT_EQ(Convert(errors, hub), 0) << hub->Dump();
+  EXPECT_EQ(w.UpdateRootNode_124_125(errors), -1);
+  EXPECT_FALSE(w.IsActive());
+  bool reported = false;
+  for (const tlytest::LogRecord& r : hub->Records())
+    reported = reported || (r.kind == "msg" && r.text == "Failed to create repository wizard task thread" &&
+                            r.caption == "Create Thread" && r.routine == "UpdateRootNode_124_125");
+  EXPECT_TRUE(reported) << hub->Dump();
+  w.Disconnect();
   EXPECT_EQ(errors, 0);
-  EXPECT_TRUE(hub->HasLog("Update comparison root nodes to repository 125 results: 3 nodes, 0 already updated, 3 "
-                          "updated, 0 failed"))
-      << hub->Dump();
-  const std::string ra = RootOf(a), rb = RootOf(b);
-  ASSERT_NE(ra, "");
-  ASSERT_NE(rb, "");
-  EXPECT_NE(ra, rb);
-  EXPECT_EQ(Q("select rtrim(rs_type_cd) from ostrel_resultset where rs_oid = " + ra), "FOLDER");
-  EXPECT_EQ(Q("select script_upd_ind from ostrel_resultset where rs_oid = " + ra), "1");
-  EXPECT_EQ(NodeSets(r1.node, a, b), ra + "," + rb);
-  EXPECT_EQ(NodeSets(r1.node, b, a), rb + "," + ra);
-  EXPECT_EQ(NodeSets(r2.node, a, b), ra + "," + rb);
-  EXPECT_EQ(NodeSets(r3.node, a, a), ra + "," + ra);
-  for (int32_t old : {r1.rs0, r1.rs1, r2.rs0, r2.rs1, r3.rs0, r3.rs1}) EXPECT_EQ(Exists(old), "0") << old;
-  EXPECT_EQ(Q("select count(*) from ostrel_resultset_xref where rs_oid = " + ra + " and rs_oid_other = " + rb), "1");
-  EXPECT_EQ(Q("select count(*) from ostrel_resultset_xref where rs_oid = " + ra + " and rs_oid_other = " + ra), "1");
-  // Run again: every root is already converted.
-  hub->Clear();
-  EXPECT_EQ(Convert(errors, hub), 0) << hub->Dump();
-  EXPECT_TRUE(hub->HasLog("3 nodes, 3 already updated, 0 updated, 0 failed")) << hub->Dump();
+  EXPECT_EQ(NodeSets(r1.node, a, b), std::to_string(r1.rs0) + "," + std::to_string(r1.rs1));
 }
 
 TEST_P(RootConversionTest, ARefusedRootIsRolledBackAndTheOthersConvert) {
