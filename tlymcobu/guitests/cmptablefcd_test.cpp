@@ -336,6 +336,14 @@ TEST_P(TableViewsTest, ATableOpensOnItsDataPageAndEveryOtherPageIsMadeWhenFirstS
   const std::vector<wxWindow*>& search = view->GetSearchTargetList();
   ASSERT_GE(search.size(), targets.size());
   EXPECT_EQ(std::vector<wxWindow*>(search.end() - long(targets.size()), search.end()), targets);
+  // The data types are the comparison root's page: a table's window takes
+  // no command for them.
+  {
+    wxCommandEvent types(wxEVT_MENU, 5011);
+    types.SetEventObject(view);
+    EXPECT_FALSE(view->ProcessWindowEvent(types));
+    EXPECT_FALSE(Update(view, 5011).GetEnabled());
+  }
 
   // Each view command shows its page, made now, its lists numbered as the
   // page's kind numbers them and its grid in the Properties pane.
