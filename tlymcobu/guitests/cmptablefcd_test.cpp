@@ -336,6 +336,14 @@ TEST_P(TableViewsTest, ATableOpensOnItsDataPageAndEveryOtherPageIsMadeWhenFirstS
   const std::vector<wxWindow*>& search = view->GetSearchTargetList();
   ASSERT_GE(search.size(), targets.size());
   EXPECT_EQ(std::vector<wxWindow*>(search.end() - long(targets.size()), search.end()), targets);
+  // The data types are the comparison root's page: a table's window takes
+  // no command for them.
+  {
+    wxCommandEvent types(wxEVT_MENU, 5011);
+    types.SetEventObject(view);
+    EXPECT_FALSE(view->ProcessWindowEvent(types));
+    EXPECT_FALSE(Update(view, 5011).GetEnabled());
+  }
 
   // Each view command shows its page, made now, its lists numbered as the
   // page's kind numbers them and its grid in the Properties pane.
@@ -821,6 +829,35 @@ TEST_P(TableViewsTest, ForeignKeyScriptsOpenTheScriptWindowAtOnceForANamedKey) {
     ASSERT_EQ(m_boxes.size(), 1u) << Boxes();
     EXPECT_NE(m_boxes[0].find("could not be opened"), std::string::npos) << m_boxes[0];
   }
+}
+
+// A key's scripts name it: a key row of the other side alone has no key on
+// this side, so nothing of it can be scripted here; the side that holds it
+// scripts it.
+TEST_P(TableViewsTest, ForeignKeyScriptsNeedAKeyNamedOnTheirOwnSide) {
+  if (!Ready()) return;
+  for (int s : {0, 1})
+    Make(s, "create table " + Q(s, "fkx") + " (id integer not null primary key, c integer" +
+                (s == 1 ? ", constraint " + N("fkx_fk") + " foreign key (c) references " + Q(s, "customer") + " (id)"
+                        : std::string()) +
+                ")");
+  if (!Sqlite()) m_drops[1].insert(m_drops[1].begin(), "drop table " + N("fkx"));
+  auto* view = ShowView<CWndOstrelCmpTableFcd>(OpenTable("fkx"));
+  ASSERT_NE(view, nullptr);
+  auto* page = ShowPage<CWndOstrelCmpTableMetaData>(5016, MAIN_VIEW::FKIn);
+  ASSERT_NE(page, nullptr);
+  const int commands[] = {1971, 1972, 1981, 1982, 2000};
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    auto* list = dynamic_cast<CListCtrlOstrelCmpTableFKAnc*>(page->GetTableList(s));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 1) << "the key, paired with nothing on side 0";
+    EXPECT_EQ(list->IsHatchedRow(0), s == 0);
+    list->SelectRow(0, true, true);
+    EXPECT_EQ(list->CanScriptAsFK(), s == 1);
+    for (int id : commands) EXPECT_EQ(Update(list, id).GetEnabled(), s == 1) << id;
+  }
+  EXPECT_TRUE(m_boxes.empty()) << Boxes();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, TableViewsTest, ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL),

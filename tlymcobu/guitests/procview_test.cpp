@@ -132,8 +132,17 @@ class ProcViewTest : public fcdtest::FacadeTest {
     EXPECT_EQ(fcd->Set(n, 0), 0) << m_hub->Dump();
     return fcd;
   }
-  COstrelCmpProcLsFcd* OpenProcLs() {
+  // `schema` set: every side that has schemas names that schema pattern instead.
+  COstrelCmpProcLsFcd* OpenProcLs(const std::string* schema = nullptr) {
+    std::string own[2];
+    if (schema)
+      for (int s : {0, 1}) {
+        own[s] = m_schema[s];
+        if (IsPG(s)) m_schema[s] = *schema;
+      }
     NODE* n = StoredPair(RSTYPE::PROCLS, "PROCLS", m_tag + "%", nullptr);
+    if (schema)
+      for (int s : {0, 1}) m_schema[s] = own[s];
     auto* fcd = new COstrelCmpProcLsFcd(COstrelAppFcd::Get(), n);
     m_items.emplace_back(fcd);
     EXPECT_EQ(fcd->Set(n, 0), 0) << m_hub->Dump();
@@ -333,26 +342,30 @@ TEST_P(ProcViewTest, EachSidesTitleNamesItsObjectAsItsDriverQualifiesNames) {
     EXPECT_EQ(info.m_image.getImageID(), fcd->GetNode()->GetImageID(s, false));
   }
   // A list's side titles start with the node's name; an empty schema
-  // pattern reads "%".
-  COstrelCmpProcLsFcd* ls = OpenProcLs();
-  NODE* lsNode = ls->GetNode();
-  auto* lsView = std::make_unique<CWndOstrelCmpProcLs>(ls->GetCmpProcLs(), ls).release();
-  std::unique_ptr<CWndOstrelCmpProcLs> own(lsView);
-  for (int s : {0, 1}) {
-    SCOPED_TRACE(s);
-    auto* pane = std::make_unique<CListCtrlOstrelCmpProcLs>(lsView, ls->GetCmpProcLs()->GetDoCmpProcLs(s),
-                                                            uint32_t(s)).release();
-    std::unique_ptr<CListCtrlOstrelCmpProcLs> paneOwn(pane);
-    tagTitleInfo info;
-    pane->GetTitleInfo(info);
-    const std::string pattern = m_tag + "%";
-    std::string want = lsNode->GetNodeName() + " ";
-    if (IsPG(s)) want += m_schema[s] + "." + pattern;
-    if (IsMariaDB(s)) want += m_catalog[s] + "." + pattern;
-    if (Sqlite()) want += pattern;
-    EXPECT_EQ(info.m_strItem, want);
-    EXPECT_TRUE(info.m_image.isNormSmall());
-    EXPECT_EQ(info.m_image.getImageID(), IPaneOstrelCmpSchObjBase::IMAGE_PATTERN);
+  // pattern, which matches every schema, reads "%".
+  const std::string anySchema;
+  for (const std::string* schema : {static_cast<const std::string*>(nullptr), &anySchema}) {
+    SCOPED_TRACE(schema ? "every schema" : "the test's schema");
+    COstrelCmpProcLsFcd* ls = OpenProcLs(schema);
+    NODE* lsNode = ls->GetNode();
+    auto* lsView = std::make_unique<CWndOstrelCmpProcLs>(ls->GetCmpProcLs(), ls).release();
+    std::unique_ptr<CWndOstrelCmpProcLs> own(lsView);
+    for (int s : {0, 1}) {
+      SCOPED_TRACE(s);
+      auto* pane = std::make_unique<CListCtrlOstrelCmpProcLs>(lsView, ls->GetCmpProcLs()->GetDoCmpProcLs(s),
+                                                              uint32_t(s)).release();
+      std::unique_ptr<CListCtrlOstrelCmpProcLs> paneOwn(pane);
+      tagTitleInfo info;
+      pane->GetTitleInfo(info);
+      const std::string pattern = m_tag + "%";
+      std::string want = lsNode->GetNodeName() + " ";
+      if (IsPG(s)) want += (schema ? "%" : m_schema[s]) + "." + pattern;
+      if (IsMariaDB(s)) want += m_catalog[s] + "." + pattern;
+      if (Sqlite()) want += pattern;
+      EXPECT_EQ(info.m_strItem, want);
+      EXPECT_TRUE(info.m_image.isNormSmall());
+      EXPECT_EQ(info.m_image.getImageID(), IPaneOstrelCmpSchObjBase::IMAGE_PATTERN);
+    }
   }
 }
 

@@ -415,16 +415,18 @@ struct ScriptAsCase {
   bool allowUpdate, creatable;
   bool shown;
   uint32_t flags;
+  bool none = false;  // the maker makes no dialog and leaves the engine
 };
 
 TEST_P(SchObjLsTest, AScriptAsResultOpensItsDialogOnlyWhenItSucceeded) {
   if (!Ready()) return;
   ASSERT_TRUE(OpenView());
   bool made = false;
-  bool creatable = true;
+  bool creatable = true, none = false;
   CWndOstrelCmpSchObjBase::SetScriptAsDialogMaker(
       [&](std::unique_ptr<COstrelScriptAs>& engine, const tagScriptAsDialogParam&) {
         made = true;
+        if (none) return std::unique_ptr<IOstrelScriptAsDialog>();
         auto dialog = std::make_unique<Dialog>(std::move(engine), creatable);
         return std::unique_ptr<IOstrelScriptAsDialog>(std::move(dialog));
       });
@@ -434,6 +436,7 @@ TEST_P(SchObjLsTest, AScriptAsResultOpensItsDialogOnlyWhenItSucceeded) {
       {"failed", -1, true, true, false, 0},
       {"stopped", CWndOstrelCmpSchObjBase::RESULT_STOPPED | 1, true, true, false, 0},
       {"the window cannot be made", 0, true, false, false, CWndOstrelCmpSchObjBase::SCRIPTAS_ALLOW_UPDATE},
+      {"no window at all", 0, true, false, false, CWndOstrelCmpSchObjBase::SCRIPTAS_ALLOW_UPDATE, true},
   };
   ASSERT_EQ(m_fcd->GetResultSet(1)->RefreshScripts(), 0);
   for (const ScriptAsCase& c : cases) {
@@ -442,6 +445,7 @@ TEST_P(SchObjLsTest, AScriptAsResultOpensItsDialogOnlyWhenItSucceeded) {
     ASSERT_EQ(m_fcd->GetEffectivePropertyScriptAllowUpdate(side), c.allowUpdate) << c.name;
     made = false;
     creatable = c.creatable;
+    none = c.none;
     m_boxes.clear();
     bool gone = false;
     plt::Post(m_view->GetSafeHwnd(), CScriptAsXMLEndMsg{int32_t(c.result), new Engine(side, &gone)});
