@@ -428,7 +428,11 @@ void CListCtrlOstrelCmpBase::SetRowSort(int32_t col, bool ascending, bool add) {
   m_pWnd->SetRowSort(int(m_nSide), uint32_t(s->m_nResultSetCol), ascending, add);
 }
 
-void CListCtrlOstrelCmpBase::SetRowFilter(const SEARCHTARGET&, const char*, uint32_t) {}
+// A text filter (Filter On a cell's text) is the owner window's: it searches
+// both sides' rows through the engine.
+void CListCtrlOstrelCmpBase::SetRowFilter(const SEARCHTARGET& target, const char* text, uint32_t flags) {
+  if (m_pWnd && text) m_pWnd->SetRowFilter(target, std::string(text), flags);
+}
 
 int32_t CListCtrlOstrelCmpBase::SetRowFilter(uint32_t bits, uint32_t flags) {
   return m_pWnd ? m_pWnd->SetRowFilter(bits, flags) : -1;

@@ -25,6 +25,7 @@
 #include "tlymcmpu/cmplist/cpmenumodel.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
 #include "tlymmn/listctrl/listctrlostreltext.h"
+#include "tlymmn/tree/dragdata.h"
 #include "qvcomu/controls/qvcomboboxvariants.h"
 #include "tlymcmp/values/parsetype.h"
 
@@ -126,6 +127,63 @@ TEST_P(CmpListWindowTest, BothSidesShowTheSameRowsAndHatchWhatASideLacks) {
   EXPECT_EQ(label, "loyalty");
 }
 
+// Each side's pane answers the state of every row as seen from its side:
+// the customers of both sides, then two of them queued for SampleB.
+TEST_P(CmpListWindowTest, EachPaneAnswersTheStatesOfTheRowsOnItsSide) {
+  if (!Ready()) return;
+  PairedLists lists(*m_cmp, m_subs);
+  using S = CMP_ROWSTATE;
+  struct Case {
+    int64_t id;
+    S state;
+    bool match, same, isNew[2], missing[2];
+  };
+  const Case cases[] = {
+      {1, S::Same, true, true, {false, false}, {false, false}},
+      {2, S::Different, true, false, {false, false}, {false, false}},
+      {3, S::Different, true, false, {false, false}, {false, false}},
+      {4, S::Same, true, true, {false, false}, {false, false}},
+      // A row of one side has no differing value: its difference count is 0.
+      {5, S::OnlyLeft, false, true, {true, false}, {false, true}},
+      {6, S::OnlyRight, false, true, {false, true}, {true, false}},
+  };
+  for (const Case& c : cases) {
+    const int32_t item = int32_t(ItemOf(c.id));
+    ASSERT_GE(item, 0) << c.id;
+    for (int s : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "customer " << c.id << " side " << s);
+      cmplists::List& l = lists[s];
+      EXPECT_STREQ(CmpRowStateName(l.GetRowState(item)), CmpRowStateName(c.state));
+      EXPECT_EQ(l.IsMatch(item), c.match);
+      EXPECT_EQ(l.IsSame(item), c.same);
+      EXPECT_EQ(l.IsEffectiveSame(item), c.same);
+      EXPECT_EQ(l.IsNew(item), c.isNew[s]);
+      EXPECT_EQ(l.IsMissing(item), c.missing[s]);
+      EXPECT_FALSE(l.IsPendingUpdate(item));
+    }
+  }
+  // Customer 5 queued for insertion into SampleB, customer 2's update of
+  // name and city too: both rows are pending on both panes, the updates on
+  // SampleB's pane alone, by column; SampleA's pane sees them as the other side's.
+  const int32_t two = int32_t(ItemOf(2)), five = int32_t(ItemOf(5));
+  QueueInsert(uint64_t(five), 1);
+  ASSERT_EQ(m_cmp->SyncItem(uint64_t(two), 1), 0);
+  for (int s : {0, 1})
+    for (int32_t item : {two, five}) {
+      EXPECT_STREQ(CmpRowStateName(lists[s].GetRowState(item)), CmpRowStateName(S::Pending)) << item << " side " << s;
+      EXPECT_EQ(lists[s].IsPendingUpdate(item), s == 1) << item << " side " << s;
+    }
+  auto col = [&](int s, const char* label) { return m_subs[s][size_t(SubOf(s, label))].m_nResultSetCol; };
+  EXPECT_TRUE(lists[1].IsPendingUpdate(two, col(1, "name")));
+  EXPECT_TRUE(lists[1].IsPendingUpdate(two, col(1, "city")));
+  EXPECT_FALSE(lists[1].IsPendingUpdate(two, col(1, "email")));
+  EXPECT_FALSE(lists[0].IsPendingUpdate(two, col(0, "name")));
+  EXPECT_TRUE(lists[0].IsPendingUpdateX(two, col(0, "name")));
+  EXPECT_FALSE(lists[0].IsPendingUpdateX(two, col(0, "email")));
+  EXPECT_FALSE(lists[1].IsPendingUpdateX(two, col(1, "name"))) << "nothing is queued for SampleA";
+  EXPECT_EQ(lists[0].GetRowState(-1), S::Same) << "no row";
+}
+
 TEST_P(CmpListWindowTest, NullsValueMapsAndTwoSidedTips) {
   if (!Ready()) return;
   // SampleA's customer 3 has no email; the city of customer 4 is NULL on both.
@@ -152,6 +210,12 @@ TEST_P(CmpListWindowTest, NullsValueMapsAndTwoSidedTips) {
   const int64_t one = ItemOf(1), two = ItemOf(2), three = ItemOf(3), four = ItemOf(4);
   EXPECT_EQ(lists[0].GetNullCells().count({int32_t(three), email}), 1u);
   EXPECT_EQ(lists[1].GetNullCells().count({int32_t(three), email}), 0u) << "SampleB has Zoë's email";
+  EXPECT_EQ(lists[0].GetNullCells().count({int32_t(four), SubOf(0, "city")}), 1u) << "no map on SampleA's city";
+  // The NULL font is a font of its own, not the list's.
+  const wxFont* nullFont = CQVFontPool::Get().GetFont(&lists[0], FONTTYPE::ForNULL);
+  ASSERT_NE(nullFont, nullptr);
+  EXPECT_TRUE(nullFont->IsOk());
+  EXPECT_FALSE(*nullFont == lists[0].GetFont());
   GETTEXT gt(256, 0);
   lists[1].GetDisplayText(int32_t(one), city, gt, 0);
   EXPECT_EQ(gt.GetText(), "UK: London");
@@ -208,6 +272,20 @@ TEST_P(CmpListWindowTest, HeaderCountsAndACounterClickFilterTheRows) {
       ASSERT_TRUE(uitest::Painted(&lists.Header(s)));
       EXPECT_EQ(lists[s].GetSubCounter(uint32_t(name)).m_nValue, 1) << s;
       EXPECT_EQ(lists[s].GetSubCounter(uint32_t(id)).m_nValue, -1) << "no differences: no counter shown";
+      // Every column counts what the engine counts for it on the side; a
+      // placeholder or a column without differences shows no counter.
+      int64_t total = 0;
+      for (int32_t c = 0; c < lists[s].GetColumnCount(); ++c) {
+        const tagSubItem* sub = lists[s].GetSubItem(c);
+        ASSERT_NE(sub, nullptr);
+        const int64_t engine = sub->HasResultSetCol() && !sub->m_bUnmatched
+                                   ? int64_t(m_cmp->GetColEffectiveDifCount(s, sub->m_nResultSetCol))
+                                   : 0;
+        EXPECT_EQ(lists[s].GetSubCounter(uint32_t(c)).m_nValue, engine > 0 ? engine : -1)
+            << sub->m_strLabel << " side " << s;
+        total += engine;
+      }
+      EXPECT_EQ(total, 3) << "name, city and email differ once each";
     }
     // Narrow, the counter's number is cut: its tip says it whole.
     lists[0].SetColumnWidth(name, 3, 0);
@@ -323,6 +401,16 @@ TEST_P(CmpListWindowTest, RowsDraggedFromOneSideReachTheOther) {
   EXPECT_EQ(lists[1].GetDropData().m_vRows, (std::vector<int32_t>{1}));
   EXPECT_TRUE(lists[1].IsApplicableDropData(lists[0].GetDrag().m_data));
   EXPECT_FALSE(lists[0].IsApplicableDropData(lists[0].GetDrag().m_data)) << "not onto its own list";
+  // Rows of a list of another pair are not taken, whatever they carry.
+  {
+    auto* stranger = new cmplists::List(static_cast<CWndOstrelCmp<TDOstrelCmpDyn>*>(&lists.Wnd()), m_cmp->GetDo(0), 0);
+    ASSERT_TRUE(stranger->Create(lists.Frame(), wxID_ANY, wxPoint(0, 0), wxSize(40, 40)));
+    DragData foreign;
+    ASSERT_TRUE(foreign.Set(stranger, std::vector<int32_t>{1}));
+    EXPECT_FALSE(lists[1].IsApplicableDropData(foreign));
+    EXPECT_FALSE(lists[0].IsApplicableDropData(foreign));
+    stranger->Destroy();
+  }
   // These lists take no drop: the release ends the drag and leaves the target.
   uitest::MouseUp();
   ASSERT_TRUE(PumpUntil([&] { return !lists[0].IsDragActive(); }, uitest::kWait));
@@ -501,16 +589,20 @@ TEST_P(CmpListWindowTest, RowFilterCommandsShowTheirRowsAndCarryTheirChecks) {
       {L::ID_ROW_FILTER_DIF, {2, 3}},  {L::ID_ROW_FILTER_SAME, {1, 4}},
       {L::ID_ROW_FILTER_CLEAR, {1, 2, 3, 4, 5, 6}},
   };
+  // The filter runs on the engine's thread; both lists then show that many rows.
+  auto shows = [&](size_t rows) {
+    return PumpUntil(
+        [&] {
+          plt::ProcessMessageQueue();
+          return !m_cmp->IsRowFilterRunning() && lists[0].GetItemCount() == int32_t(rows) &&
+                 lists[1].GetItemCount() == int32_t(rows);
+        },
+        30000);
+  };
   for (const Case& c : cases) {
     wxCommandEvent cmd(wxEVT_MENU, c.command);
     lists[1].ProcessWindowEvent(cmd);
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-          plt::ProcessMessageQueue();
-          return !m_cmp->IsRowFilterRunning() && lists[0].GetItemCount() == int32_t(c.ids.size()) &&
-                 lists[1].GetItemCount() == int32_t(c.ids.size());
-        },
-        30000))
+    ASSERT_TRUE(shows(c.ids.size()))
         << c.command;
     for (int64_t id : c.ids) EXPECT_GE(ItemOf(id), 0) << c.command << " customer " << id;
     wxUpdateUIEvent upd(c.command);
@@ -522,6 +614,40 @@ TEST_P(CmpListWindowTest, RowFilterCommandsShowTheirRowsAndCarryTheirChecks) {
   wxUpdateUIEvent clear(L::ID_ROW_FILTER_CLEAR);
   lists[0].ProcessWindowEvent(clear);
   EXPECT_FALSE(clear.GetEnabled()) << "nothing to clear";
+
+  // Filter On the current cell's text: the entry names the text, and the
+  // command shows the rows whose values hold it (a text with a blank goes
+  // to the engine quoted, as one phrase).
+  struct TextCase {
+    int side;
+    int64_t id;
+    const char* column;
+    const char* entry;
+    std::vector<int64_t> ids;
+  };
+  const TextCase texts[] = {
+      {0, 1, "name", "Filter On 'Ada Lovelace'", {1}},
+      {1, 2, "city", "Filter On 'Koeln'", {2}},
+      {0, 4, "city", "Filter On Item Text", {}},
+  };
+  for (const TextCase& c : texts) {
+    SCOPED_TRACE(c.entry);
+    cmplists::List& l = lists[c.side];
+    l.GoToItem(int32_t(ItemOf(c.id)));
+    l.SetCurrentSubItem(SubOf(c.side, c.column), 1);
+    wxUpdateUIEvent entry(L::ID_FILTER_ON_ITEM_TEXT);
+    l.OnUpdateFilterOnItemText(entry, true);
+    EXPECT_EQ(entry.GetText().utf8_string(), c.entry);
+    EXPECT_EQ(entry.GetEnabled(), !c.ids.empty()) << "a NULL cell has no text to filter on";
+    if (c.ids.empty()) continue;
+    wxCommandEvent cmd(wxEVT_MENU, L::ID_FILTER_ON_ITEM_TEXT);
+    l.ProcessWindowEvent(cmd);
+    ASSERT_TRUE(shows(c.ids.size())) << lists[0].GetItemCount();
+    for (int64_t id : c.ids) EXPECT_GE(ItemOf(id), 0) << "customer " << id;
+    // The text filter is the search's: an empty search shows every row again.
+    lists.Wnd().SetRowFilter(SEARCHTARGET::ResultSet, std::string(), 8);
+    ASSERT_TRUE(shows(6));
+  }
 }
 
 TEST_P(CmpListWindowTest, TheKindsOfListsAndTheirHeaders) {
