@@ -317,7 +317,10 @@ from information_schema.statistics s
 where s.index_name = ''PRIMARY'' and s.table_schema = coalesce(:table_cat, database())
 order by s.table_name, s.seq_in_index');
 -- The foreign keys of all the tables of a schema, both ways, in the columns and codes of SQLForeignKeys: a table
--- list reads them with this one query instead of a call per table.
+-- list reads them with this one query instead of a call per table. The keys of the schema's own tables are looked
+-- up by their schema, which the server reads from that schema's tables alone; only the keys that reference it from
+-- other schemas need a look at every schema. Each side of the join is read once into a derived table (the
+-- constraints' with a key on their names), not joined row by row.
 insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'FKCOL', 'RS', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
 'select k.referenced_table_schema as pktable_cat, cast(null as char(1)) as pktable_schem,
   k.referenced_table_name as pktable_name, k.referenced_column_name as pkcolumn_name,
@@ -328,11 +331,28 @@ insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql
   case r.delete_rule when ''CASCADE'' then 0 when ''RESTRICT'' then 1 when ''SET NULL'' then 2
     when ''SET DEFAULT'' then 4 else 3 end as delete_rule,
   k.constraint_name as fk_name, r.unique_constraint_name as pk_name, 7 as deferrability
-from information_schema.key_column_usage k
-  join information_schema.referential_constraints r on r.constraint_schema = k.constraint_schema
-    and r.table_name = k.table_name and r.constraint_name = k.constraint_name
-where k.referenced_table_name is not null and (k.table_schema = coalesce(:table_cat, database())
-  or k.referenced_table_schema = coalesce(:table_cat, database()))
+from (select u.constraint_schema, u.table_schema, u.table_name, u.constraint_name, u.column_name, u.ordinal_position,
+      u.referenced_table_schema, u.referenced_table_name, u.referenced_column_name
+    from information_schema.key_column_usage u
+    where u.table_schema = coalesce(:table_cat, database()) and u.referenced_table_name is not null
+    union all
+    select u.constraint_schema, u.table_schema, u.table_name, u.constraint_name, u.column_name, u.ordinal_position,
+      u.referenced_table_schema, u.referenced_table_name, u.referenced_column_name
+    from information_schema.key_column_usage u
+    where u.referenced_table_schema = coalesce(:table_cat, database())
+      and u.table_schema <> coalesce(:table_cat, database())) k
+  join (select c.constraint_schema, c.table_name, c.constraint_name, c.update_rule, c.delete_rule,
+      c.unique_constraint_name
+    from information_schema.referential_constraints c
+    where c.constraint_schema = coalesce(:table_cat, database())
+    union all
+    select c.constraint_schema, c.table_name, c.constraint_name, c.update_rule, c.delete_rule,
+      c.unique_constraint_name
+    from information_schema.referential_constraints c
+    where c.unique_constraint_schema = coalesce(:table_cat, database())
+      and c.constraint_schema <> coalesce(:table_cat, database())) r
+    on r.constraint_schema = k.constraint_schema and r.table_name = k.table_name
+      and r.constraint_name = k.constraint_name
 order by k.table_schema, k.table_name, k.constraint_name, k.ordinal_position');
 insert into ostrel_dbms_object (dbms_cd, object_type_cd, sql_type_cd, object_sql_cat_col, object_sql_schem_col, object_sql_parent_name_col, object_sql_name_col, object_sql_sig_col, object_sql_subtype_col, object_sql_ord_position_col, object_sql_text_col, object_sql) values ('MARIADB', 'INDEX', 'ADDINFO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
 'select case when max(s.ignored) = ''YES'' then 0 else 1 end as status, max(s.index_type) as index_type,

@@ -18,14 +18,23 @@ namespace {
 class FKManyTest : public TableKeysTest {
  protected:
   void TearDown() override {
-    for (int s : {0, 1})
-      if (!m_other[s].empty() && m_side[s].Connected()) m_side[s].Exec("drop schema " + m_other[s] + " cascade");
+    for (int s : {0, 1}) {
+      if (m_other[s].empty() || !m_side[s].Connected()) continue;
+      if (Product(s) == ServerKind::MariaDB) {
+        // A listed table references the other database's table.
+        m_side[s].Exec("set foreign_key_checks = 0");
+        m_side[s].Exec("drop database " + m_other[s]);
+      } else {
+        m_side[s].Exec("drop schema " + m_other[s] + " cascade");
+      }
+    }
     TableKeysTest::TearDown();
   }
 
   // Tables whose names need quoting, each referencing the one before (a key
-  // of two columns, of other rules, a self reference); on PostgreSQL a table
-  // of another schema references a listed one and is referenced by one.
+  // of two columns, of other rules, a self reference); on PostgreSQL and
+  // MariaDB a table of another schema (database) references a listed one and
+  // is referenced by one.
   void BuildOdd(int s) {
     const std::vector<std::string> names = {N("_it's"), N("_order"), N("_a\"b"), N("_sp ace"), N("_x%_y"),
                                             N("_\xc3\xa9t\xc3\xa9")};
@@ -47,11 +56,14 @@ class FKManyTest : public TableKeysTest {
                   " (k) on delete restrict)",
            "drop table " + Id(s, N("_ic")));
     }
-    if (Product(s) == ServerKind::PostgreSQL) {
-      m_other[s] = m_tag + "_o";
-      Make(s, "create schema " + m_other[s]);
+    if (Product(s) == ServerKind::PostgreSQL || Product(s) == ServerKind::MariaDB) {
+      // On MariaDB another database of the server, one a side (both sides may be on one server).
+      const bool maria = Product(s) == ServerKind::MariaDB;
+      m_other[s] = m_tag + "_o" + (maria ? std::to_string(s) : std::string());
+      Make(s, (maria ? "create database " : "create schema ") + m_other[s]);
+      const std::string parent = maria ? Id(s, m_catalog[s]) + "." + Id(s, names[0]) : QId(s, names[0]);
       Make(s, "create table " + m_other[s] + ".outside (k integer not null, j integer not null, p integer, q integer, "
-              "primary key (k, j), foreign key (p, q) references " + QId(s, names[0]) + " (k, j))");
+              "primary key (k, j), foreign key (p, q) references " + parent + " (k, j))");
       Make(s, "alter table " + QId(s, names[1]) + " add constraint " + Id(s, N("_out")) + " foreign key (up, p) "
               "references " + m_other[s] + ".outside (k, j)");
     }
@@ -236,10 +248,10 @@ TEST_P(FKManyTest, OneCatalogueQueryGivesTheRowsOfTheCallPerTable) {
       SCOPED_TRACE(s);
       // The rows of the built keys, either way: three of the first pair,
       // five keys of two columns and a self reference of two between the
-      // odd names; on PostgreSQL the key to the other schema (imported) or
-      // from it (exported).
+      // odd names; on PostgreSQL and MariaDB the key to the other schema
+      // (imported) or from it (exported).
       // Two keys of one column from _ic to _ip, but beside MariaDB.
-      const size_t built = 3 + 12 + (Product(s) == ServerKind::PostgreSQL ? 2 : 0) +
+      const size_t built = 3 + 12 + (Product(s) != ServerKind::SQLite ? 2 : 0) +
                            (GetParam() != ServerKind::MariaDB ? 2 : 0);
       EXPECT_EQ(rows[0][s].size(), built);
       EXPECT_EQ(rows[1][s], rows[0][s]);
