@@ -93,6 +93,8 @@ class BOOLE : public CQVConst<BOOLE> {
   static const BOOLE True;
   static const BOOLE& GetDefault() { return False; }
   explicit operator bool() const { return m_nID != 0; }
+  // The values by id (False, True).
+  static inline const std::vector<const BOOLE*>& m_pABoole = Table().m_vID;
 
  private:
   using CQVConst::CQVConst;

@@ -126,6 +126,8 @@ class FONTTYPE : public CQVConst<FONTTYPE> {
   int32_t GetWeight() const { return m_nWeight; }
   bool GetItalic() const { return m_bItalic; }
   double GetHeightScaleFactor() const { return m_dHeightScale; }
+  // The six values by id.
+  static inline const std::vector<const FONTTYPE*>& m_pAFontType = Table().m_vID;
 
  private:
   FONTTYPE(const char* label, int32_t weight, bool italic, double heightScale)

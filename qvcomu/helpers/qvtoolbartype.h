@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "qvcom/base/qvconst.h"
 
@@ -21,6 +22,8 @@ class TOOLBARDISPLAY : public CQVConst<TOOLBARDISPLAY> {
   // Whether the buttons show their images, and their texts.
   bool HasImage() const { return !Is(Text); }
   bool HasText() const { return !Is(Icon); }
+  // The values by id.
+  static inline const std::vector<const TOOLBARDISPLAY*>& m_vToolbarDisplay = Table().m_vID;
 
  private:
   using CQVConst::CQVConst;

@@ -52,6 +52,8 @@ class SAVEAS_FORMAT : public CTlyVocab<SAVEAS_FORMAT> {
   static bool IsValidExtension(const char* ext);
   // Every distinct extension, sorted.
   static const std::vector<std::string>& GetExtensions();
+  // The formats' extensions, sorted, each once: GetExtensions by name.
+  static inline const std::vector<std::string>& m_setExt = GetExtensions();
 
  private:
   friend class CTlyVocab<SAVEAS_FORMAT>;

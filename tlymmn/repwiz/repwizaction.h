@@ -40,4 +40,8 @@ class REPWIZ_ACTION {
   const char* m_szCD;
   const char* m_szVerb;
   const char* m_szShortDescription;
+
+ public:
+  // The actions by id.
+  static inline const std::vector<const REPWIZ_ACTION*>& m_vRepWizAction = Actions();
 };

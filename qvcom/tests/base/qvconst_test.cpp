@@ -31,6 +31,7 @@ TEST(Vocabulary, CodesAndIdsRoundTripAndUnknownsGiveTheDefault) {
   CheckRoundTrip<LOGITEMTYPE>(LOGITEMTYPE::Blank);
   CheckRoundTrip<LOGLINKTYPE>(LOGLINKTYPE::None);
   CheckRoundTrip<LOGTOKEN_TYPE>(LOGTOKEN_TYPE::None);
+  EXPECT_EQ(BOOLE::m_pABoole, (std::vector<const BOOLE*>{&BOOLE::False, &BOOLE::True}));
 }
 
 TEST(Vocabulary, CodesLoseTrailingBlanksOnlyAndAreCaseSensitive) {

@@ -58,6 +58,9 @@ TEST(DpiInfo, FontTypes) {
   EXPECT_DOUBLE_EQ(FONTTYPE::ForNULL.GetHeightScaleFactor(), 0.7);
   EXPECT_TRUE(FONTTYPE::Italic.GetItalic());
   EXPECT_EQ(FONTTYPE::Italic.GetID(), 5u);
+  ASSERT_EQ(FONTTYPE::m_pAFontType.size(), 6u);
+  EXPECT_EQ(FONTTYPE::m_pAFontType[0], &FONTTYPE::ForNULL);
+  EXPECT_EQ(FONTTYPE::m_pAFontType[5], &FONTTYPE::Italic);
   EXPECT_EQ(CQVFontPool::PointToPixel(9, 96), 12);
   EXPECT_EQ(CQVFontPool::PointToPixel(8, 120), 13);
 }

@@ -20,6 +20,7 @@ TEST(ToolbarDisplay, ValuesCodesAndFallbacks) {
     EXPECT_STREQ(r.v->GetCD(), r.cd);
     EXPECT_STREQ(r.v->GetLabel(), r.label);
     EXPECT_EQ(&TOOLBARDISPLAY::GetFromID(r.id), r.v);
+    EXPECT_EQ(TOOLBARDISPLAY::m_vToolbarDisplay.at(r.id), r.v);
     EXPECT_EQ(&TOOLBARDISPLAY::GetFromCD(r.cd), r.v);
     EXPECT_EQ(&TOOLBARDISPLAY::GetFromCD((std::string(r.cd) + " \t").c_str()), r.v);
     EXPECT_TRUE(r.v->IsCD((std::string(r.cd) + "  ").c_str()));

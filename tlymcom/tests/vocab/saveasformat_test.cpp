@@ -40,6 +40,7 @@ TEST(SaveAsFormat, FormatsAndLookups) {
   }, SAVEAS_FORMAT::SQL);
   EXPECT_EQ(&SAVEAS_FORMAT::GetFromCD(""), &SAVEAS_FORMAT::SQL);
   EXPECT_EQ(SAVEAS_FORMAT::GetExtensions(), (std::vector<std::string>{"csv", "json", "sql", "txt", "xml"}));
+  EXPECT_EQ(&SAVEAS_FORMAT::m_setExt, &SAVEAS_FORMAT::GetExtensions());
 
   std::vector<const SAVEAS_FORMAT*> list{&SAVEAS_FORMAT::Text, nullptr, &SAVEAS_FORMAT::CSV, &SAVEAS_FORMAT::XML};
   struct Find {

@@ -775,6 +775,8 @@ TEST(RepWizActionTest, CodesAndIds) {
   EXPECT_STREQ(REPWIZ_ACTION::UPDATE.GetVerb(), "Create");
   EXPECT_STREQ(REPWIZ_ACTION::Restore.GetShortDescription(), "Restore Firebird database");
   EXPECT_EQ(REPWIZ_ACTION::Restore.GetID(), 6u);
+  ASSERT_EQ(REPWIZ_ACTION::m_vRepWizAction.size(), 7u);
+  for (uint32_t id = 0; id < 7; ++id) EXPECT_EQ(REPWIZ_ACTION::m_vRepWizAction[id]->GetID(), id);
 }
 
 TEST(RepWizLevelsTest, UpdatableLevels) {
