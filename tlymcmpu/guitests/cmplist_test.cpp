@@ -53,12 +53,14 @@ class SettingsWnd : public CWndOstrelCmpSettings {
   std::array<bool, 10> m_saved{};
 };
 
-class CmpListWindowTest : public SampleCmpTest, public ::testing::WithParamInterface<Pair> {
+class CmpListWindowTest : public SampleCmpTest, public ::testing::WithParamInterface<PairRepository> {
  protected:
+  tlytest::ServerKind RepositoryKind() const override { return std::get<1>(GetParam()); }
+  Pair Paired() const { return std::get<0>(GetParam()); }
   void SetUp() override {
     SampleCmpTest::SetUp();
-    if (HasFatalFailure()) return;
-    Compare(GetParam(), "customer");
+    if (HasFatalFailure() || IsSkipped()) return;
+    Compare(Paired(), "customer");
   }
   bool Ready() { return !HasFatalFailure() && !IsSkipped(); }
   // The hatched cells of a row after the last paint; plain: leaving out
@@ -112,7 +114,7 @@ TEST_P(CmpListWindowTest, BothSidesShowTheSameRowsAndHatchWhatASideLacks) {
   // A column only PostgreSQL has: a hatched placeholder on MariaDB's side,
   // labelled as the other side's column.
   const int32_t loyalty = SubOf(0, "loyalty");
-  if (GetParam() == Pair::Sqlite) {
+  if (Paired() == Pair::Sqlite) {
     EXPECT_EQ(loyalty, -1);
     return;
   }
@@ -395,7 +397,7 @@ TEST_P(CmpListWindowTest, CopyAsSendsTheSelectedRowsInEveryColumnOfTheSide) {
     for (int32_t c = 0; c < lists[side].GetColumnCount(); ++c)
       if (lists[side].GetSubItem(c)->HasResultSetCol()) own.push_back(c);
     // On MariaDB's side PostgreSQL's loyalty column is a placeholder.
-    EXPECT_EQ(own.size(), m_subs[side].size() - (GetParam() == Pair::PgMaria && side == 1 ? 1 : 0));
+    EXPECT_EQ(own.size(), m_subs[side].size() - (Paired() == Pair::PgMaria && side == 1 ? 1 : 0));
     lists[side].ClearTextSelection(true);
     lists[side].SelectRow(std::vector<int32_t>{two, three}, true, true);
     const std::pair<int, const SAVEAS_FORMAT*> formats[] = {{cmplists::List::ID_COPY_AS_CSV, &SAVEAS_FORMAT::CSV},
@@ -1014,7 +1016,6 @@ TEST_P(CmpListWindowTest, ARealClickOnEachToggleCellChangesItsSettingAndSpaceCha
   uitest::MouseAway();
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, CmpListWindowTest, ::testing::Values(Pair::Sqlite, Pair::PgMaria),
-                         [](const auto& i) { return std::string(PairName(i.param)); });
+INSTANTIATE_TEST_SUITE_P(Pairs, CmpListWindowTest, PairsAndRepositories(), PairRepositoryName);
 
 }  // namespace cmplist_test

@@ -65,11 +65,13 @@ class DataView : public CWndOstrelCmpDBObj {
   explicit DataView(COstrelCmpDyn* cmp) : CWndOstrelCmpDBObj(cmp, nullptr) {}
 };
 
-class CmpSettingsViewTest : public samplecmp::SampleCmpTest, public ::testing::WithParamInterface<Pair> {
+class CmpSettingsViewTest : public samplecmp::SampleCmpTest,
+                            public ::testing::WithParamInterface<samplecmp::PairRepository> {
  protected:
+  tlytest::ServerKind RepositoryKind() const override { return std::get<1>(GetParam()); }
   void SetUp() override {
     // The customers compared, bound to a node and shown in the data view.
-    if (!SetUpCompared(GetParam(), "customer") || IsSkipped()) return;
+    if (!SetUpCompared(std::get<0>(GetParam()), "customer") || IsSkipped()) return;
     m_node = std::make_unique<cmpviewtest::BoundNode>(m_cmp.get());
     ASSERT_TRUE(m_data.Open(static_cast<COstrelCmpDyn*>(m_cmp.get()), wxSize(700, 300)));
   }
@@ -414,8 +416,8 @@ TEST_P(CmpSettingsViewTest, ARightTrimChangedThroughTheDataViewShowsAgainInThatS
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, CmpSettingsViewTest, ::testing::Values(Pair::Sqlite, Pair::PgMaria),
-                         [](const auto& info) { return std::string(samplecmp::PairName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Pairs, CmpSettingsViewTest, samplecmp::PairsAndRepositories(),
+                         samplecmp::PairRepositoryName);
 
 }  // namespace cmpsettingsviewguitest
 

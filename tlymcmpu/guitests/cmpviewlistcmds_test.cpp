@@ -75,15 +75,17 @@ Entry StateOf(wxWindow* list, int id) {
   return {state.GetSetEnabled() && state.GetEnabled(), state.GetSetText() ? state.GetText().ToStdString() : ""};
 }
 
-class CmpViewListCmdsTest : public samplecmp::SampleCmpTest, public ::testing::WithParamInterface<Pair> {
+class CmpViewListCmdsTest : public samplecmp::SampleCmpTest,
+                            public ::testing::WithParamInterface<samplecmp::PairRepository> {
  protected:
+  tlytest::ServerKind RepositoryKind() const override { return std::get<1>(GetParam()); }
   // The customers compared by the view's engine and bound to a node.
   void SetUp() override {
     m_recorder.m_nAnswer = qvmb::IDNO;
     SampleCmpTest::SetUp();
     const auto going = [] { return !HasFatalFailure() && !IsSkipped(); };
     if (going()) UseCmp(std::make_unique<ViewCmp>());
-    if (going()) Compare(GetParam(), "customer");
+    if (going()) Compare(std::get<0>(GetParam()), "customer");
     if (going()) m_node = std::make_unique<cmpviewtest::BoundNode>(m_cmp.get());
     // What connecting the sides told is not the tests' to judge.
     m_boxes.clear();
@@ -533,7 +535,7 @@ TEST_P(CmpViewListCmdsTest, TheSettingsListFindsItsColumnInTheDataView) {
   close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, CmpViewListCmdsTest, ::testing::Values(Pair::Sqlite, Pair::PgMaria),
-                         [](const auto& info) { return std::string(samplecmp::PairName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Pairs, CmpViewListCmdsTest, samplecmp::PairsAndRepositories(),
+                         samplecmp::PairRepositoryName);
 
 }  // namespace cmpviewlistcmdsguitest
