@@ -736,6 +736,58 @@ TEST_P(CmpListWindowTest, TheColumnPopupAndTheRowFilterSubmenuAsMenus) {
   EXPECT_EQ(rf->FindItem(cpmenu::ID_RF_UPDATES), nullptr) << "nothing pending";
 }
 
+// A popup's numbered entries act on the columns its own build listed: the
+// left popup lists city as hidden; name is hidden too and the right pane's
+// popup, built in between, lists name first. Show first from the left
+// popup shows city, on the pair, and leaves name hidden.
+TEST_P(CmpListWindowTest, AColumnPopupShowsTheColumnItListedThoughAnotherPanesPopupCameBetween) {
+  if (!Ready()) return;
+  PairedLists lists(*m_cmp, m_subs);
+  const auto hide = [&](const char* column, int16_t visible) {
+    for (int s : {0, 1}) {
+      const int64_t id = m_settings->GetItemIDFromColumnName(s, column);
+      ASSERT_GE(id, 0) << column;
+      auto* row = m_settings->GetRowFromItemID(s, uint64_t(id));
+      ASSERT_NE(row, nullptr) << column;
+      row->visible_ind = visible, row->visible_ind_ind = 2;
+    }
+  };
+  const auto shown = [&](const char* column) {
+    std::string marks;
+    for (int s : {0, 1}) {
+      const auto* row = m_settings->GetRowFromItemID(s, uint64_t(m_settings->GetItemIDFromColumnName(s, column)));
+      marks += (s ? "/" : "") + std::to_string(row->visible_ind);
+    }
+    return marks;
+  };
+  const auto popup = [&](int side, wxMenu& menu) {
+    lists[side].SetCurrentSubItem(SubOf(side, "email"), 1);
+    menu.Append(cpmenu::ID_CP, "Cmp Properties");
+    lists.Header(side).OnPrePopupMenu(&menu, -1);
+    std::vector<std::string> listed;
+    for (int id = cpmenu::ID_SHOW_FIRST; id <= cpmenu::ID_SHOW_LAST; ++id)
+      if (const wxMenuItem* item = menu.FindItem(id)) listed.push_back(item->GetItemLabelText().utf8_string());
+    return listed;
+  };
+  ASSERT_NO_FATAL_FAILURE(hide("city", 0));
+  wxMenu left;
+  const std::vector<std::string> leftListed = popup(0, left);
+  ASSERT_EQ(leftListed.size(), 1u);
+  EXPECT_NE(leftListed[0].find("city"), std::string::npos) << leftListed[0];
+  ASSERT_NO_FATAL_FAILURE(hide("name", 0));
+  wxMenu right;
+  const std::vector<std::string> rightListed = popup(1, right);
+  ASSERT_EQ(rightListed.size(), 2u);
+  EXPECT_NE(rightListed[0].find("name"), std::string::npos) << rightListed[0];
+
+  EXPECT_TRUE(left.SendEvent(cpmenu::ID_SHOW_FIRST));
+  EXPECT_EQ(shown("city"), "1/1") << "the left popup's first hidden column";
+  EXPECT_EQ(shown("name"), "0/0") << "not the right popup's";
+  // The right popup still shows what it listed.
+  EXPECT_TRUE(right.SendEvent(cpmenu::ID_SHOW_FIRST));
+  EXPECT_EQ(shown("name"), "1/1");
+}
+
 // Every picture the lists draw has a real picture behind its id: several
 // colours, not an empty slot.
 TEST(CmpListImages, EveryIdTheListsDrawHasAPicture) {
