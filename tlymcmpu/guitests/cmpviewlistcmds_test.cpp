@@ -29,6 +29,8 @@
 #include "testsupport/uitest.h"
 #include "testsupport/doubles/samplecmp.h"
 #include "tlymatch/resources/mainframeres.h"
+#include "tlymcom/options/optiongroup.h"
+#include "tlymcom/options/ostreloption.h"
 #include "tlymcmpu/cmplist/cpmenumodel.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
 #include "tlymcmpu/cmplist/ostrelsvcpanecmp.h"
@@ -449,6 +451,76 @@ TEST_P(CmpViewListCmdsTest, ACellOpensInTheProgramSetForItsContentType) {
   left.GetSubItemDfltExt(name, ext);
   EXPECT_EQ(ext, "tallycell");
   EXPECT_TRUE(m_boxes.empty() || m_boxes.back().find("names a program") != std::string::npos) << Boxes();
+}
+
+// ---- a cell pair opened in a difference program ------------------------------------------------
+
+// The difference programs' entries say when a program is not set up or its
+// path names none; set up, the left list's entry on customer 2's name starts
+// it by argument vector with two files, the left side's first, each holding
+// its side's name, named apart although both sides' labels are alike.
+TEST_P(CmpViewListCmdsTest, ACellPairOpensInTheDifferenceProgramAsOneFilePerSide) {
+  if (!Ready()) return;
+  ASSERT_TRUE(Open());
+  tlytest::TempDir dir;
+  const std::string record = dir.File("argv.rec");
+  ::setenv("TLY_ARGV_RECORD", record.c_str(), 1);
+  const auto groups = OPTIONGROUP_DiffApp::GetValues();
+  ASSERT_EQ(groups.size(), 3u);
+  struct Restore {
+    ~Restore() {
+      for (const OPTIONGROUP_DiffApp* g : OPTIONGROUP_DiffApp::GetValues())
+        COstrelOption::Get().SaveOption(*g, OPTIONGROUP_DiffApp::PATH, std::string());
+      ::unsetenv("TLY_ARGV_RECORD");
+    }
+  } restore;
+  L& left = *m_view->GetList(0);
+  const int32_t name = DisplayCol(left, "name");
+  const int32_t row = int32_t(ItemOf(2));
+  ASSERT_TRUE(name >= 0 && row >= 0);
+  left.GoToItem(row);
+  left.SelectRow(row, true, true);
+  left.SetCurrentSubItem(name, 1);
+  for (size_t i = 0; i < groups.size(); ++i) {
+    SCOPED_TRACE(groups[i]->GetLabel());
+    const int id = 1354 + int(i);
+    COstrelOption::Get().SaveOption(*groups[i], OPTIONGROUP_DiffApp::PATH, std::string());
+    Entry e = StateOf(&left, id);
+    EXPECT_FALSE(e.enabled);
+    EXPECT_EQ(e.text.rfind(std::string(groups[i]->GetLabel()) + " (not set up)", 0), 0u) << e.text;
+    COstrelOption::Get().SaveOption(*groups[i], OPTIONGROUP_DiffApp::PATH, dir.File("no-such-program"));
+    e = StateOf(&left, id);
+    EXPECT_EQ(e.text.rfind(std::string(groups[i]->GetLabel()) + " (invalid)", 0), 0u) << e.text;
+    Command(&left, id);
+  }
+  EXPECT_FALSE(std::filesystem::exists(record)) << "nothing started";
+
+  COstrelOption::Get().SaveOption(OPTIONGROUP::DiffApp1, OPTIONGROUP_DiffApp::PATH, std::string(TLY_ARGVRECORDER));
+  EXPECT_TRUE(StateOf(&left, 1355).enabled);
+  Command(&left, 1355);
+  ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(record); }, uitest::kWait)) << "the program never ran";
+  std::vector<std::string> l;
+  {
+    std::ifstream in(record);
+    for (std::string line; std::getline(in, line);) l.push_back(line);
+  }
+  ASSERT_EQ(l.size(), 5u);
+  EXPECT_EQ(l[0], "argc 3");
+  const std::filesystem::path files[2] = {l[1].substr(4), l[3].substr(4)};
+  EXPECT_NE(files[0].filename(), files[1].filename()) << "named apart";
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    EXPECT_EQ(l[size_t(1 + 2 * s)].rfind("arg ", 0), 0u);
+    EXPECT_EQ(files[s].parent_path().string(), IPaneOstrel::GetCellFileFolder());
+    // The sides' labels are alike: each name says its side, then the row.
+    EXPECT_TRUE(std::regex_search(files[s].stem().string(),
+                                  std::regex("-" + std::to_string(s + 1) + "-" + std::to_string(row + 1) + "(-[0-9]+)?$")))
+        << files[s];
+    // Saved as text: the UTF-8 mark, then the side's value.
+    EXPECT_EQ(l[size_t(2 + 2 * s)],
+              "content \xEF\xBB\xBF" + Text(s, m_cmp->GetResultSetRowID(s, uint64_t(row)), "name"));
+  }
+  EXPECT_TRUE(m_boxes.empty()) << Boxes();
 }
 
 // ---- the settings list finds its column in the data view ---------------------------------------
