@@ -9,7 +9,9 @@
 #include <wx/panel.h>
 #include <wx/uiaction.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -25,12 +27,14 @@
 #include "platform/profile.h"
 #include "qvcomu/helpers/qvshellopen.h"
 #include "testsupport/doubles/apptest.h"
+#include "testsupport/odbcconn.h"
 #include "testsupport/tempfiles.h"
 #include "testsupport/uitest.h"
 #include "testsupport/doubles/samplecmp.h"
 #include "tlymatch/resources/mainframeres.h"
 #include "tlymcom/options/optiongroup.h"
 #include "tlymcom/options/ostreloption.h"
+#include "tlymcmpu/cmplist/cmplistmodel.h"
 #include "tlymcmpu/cmplist/cpmenumodel.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
 #include "tlymcmpu/cmplist/ostrelsvcpanecmp.h"
@@ -201,6 +205,46 @@ TEST_P(CmpViewListCmdsTest, F6OnAListInTheProgramsFrameRecompares) {
   EXPECT_EQ(m_cmp->GetRowSameDifCount(0), differing);
   EXPECT_TRUE(m_boxes.empty()) << Boxes();
   close();
+}
+
+// ---- column widths ------------------------------------------------------------------------------
+
+// A column resized on its header keeps its width in average character
+// widths, a fraction where the pixels give one: in this side's settings row,
+// in the repository once written, and as the same pixels when the view
+// opens again. The other side's list takes the width at once.
+TEST_P(CmpViewListCmdsTest, AResizedColumnIsStoredInCharactersAndHasItsWidthWhenTheViewOpensAgain) {
+  if (!Ready()) return;
+  ASSERT_TRUE(Open());
+  L& left = *m_view->GetList(0);
+  const int32_t name = DisplayCol(left, "name");
+  ASSERT_GE(name, 0);
+  const double ppc = left.GetPixelsPerChar();
+  ASSERT_GT(ppc, 0);
+  const int32_t pixels = left.GetColumnPadCx(name) + int32_t(ppc * 17.5 + 0.5);
+  left.OnHdnEndtrack(name, pixels);
+  const double chars = cmplist::PixelsToWidth(pixels, left.GetColumnPadCx(name), ppc);
+  EXPECT_NE(chars, double(int64_t(chars))) << "a fraction of a character is kept";
+  EXPECT_EQ(left.GetHeaderCtrl()->GetItemWidth(name), pixels);
+  EXPECT_EQ(m_view->GetList(1)->GetHeaderCtrl()->GetItemWidth(name), pixels) << "the pair follows";
+  const int64_t item = m_settings->GetItemIDFromColumnName(0, "name");
+  ASSERT_GE(item, 0);
+  const auto* mine = m_settings->GetRowFromItemID(0, uint64_t(item));
+  ASSERT_NE(mine, nullptr);
+  EXPECT_NE(mine->display_width_ind, SQL_NULL_DATA);
+  EXPECT_DOUBLE_EQ(mine->display_width, chars);
+  ASSERT_GE(m_settings->Update(), 0);
+  tlytest::OdbcConn rep;
+  ASSERT_TRUE(rep.Connect(m_rep->ConnString()));
+  const std::string stored =
+      tlytest::Scalar(rep, "select display_width from ostrel_column_cmp where rs_oid = 1 and column_name = 'name'");
+  EXPECT_NEAR(std::atof(stored.c_str()), chars, 1e-6) << stored;
+
+  m_view.Close();
+  ASSERT_TRUE(Open());
+  L& again = *m_view->GetList(0);
+  EXPECT_EQ(again.GetHeaderCtrl()->GetItemWidth(DisplayCol(again, "name")), pixels);
+  EXPECT_TRUE(m_boxes.empty()) << Boxes();
 }
 
 // ---- the SQL update copy and the key ------------------------------------------------------------
@@ -450,6 +494,22 @@ TEST_P(CmpViewListCmdsTest, ACellOpensInTheProgramSetForItsContentType) {
   EXPECT_LT(svc->OnSetExt("sh"), 0);
   left.GetSubItemDfltExt(name, ext);
   EXPECT_EQ(ext, "tallycell");
+  // Nor is one used that the settings row holds already: the cell opens as
+  // text, and the type's program is never started.
+  const int64_t nameItem = m_settings->GetItemIDFromColumnName(0, "name");
+  ASSERT_GE(nameItem, 0);
+  auto* nameRow = m_settings->GetRowFromItemID(0, uint64_t(nameItem));
+  ASSERT_NE(nameRow, nullptr);
+  for (const char* program : {"sh", ".desktop", "EXE"}) {
+    SCOPED_TRACE(program);
+    std::snprintf(nameRow->ext, sizeof nameRow->ext, "%s", program);
+    nameRow->ext_ind = SQLLEN(std::strlen(program));
+    left.GetSubItemDfltExt(name, ext);
+    EXPECT_EQ(ext, "txt");
+    Command(&left, COstrelSvcPane::ID_FILE_OPEN_ITEM);
+    std::string args, got;
+    EXPECT_FALSE(PumpUntil([&] { return desktop.Ran(args, got); }, 300)) << args;
+  }
   EXPECT_TRUE(m_boxes.empty() || m_boxes.back().find("names a program") != std::string::npos) << Boxes();
 }
 
