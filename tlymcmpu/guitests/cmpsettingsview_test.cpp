@@ -480,4 +480,48 @@ TEST_P(CmpSettingsViewTest, AColumnCountersSettingsMenuActsOnEveryColumnItCounts
   counter->Destroy();
 }
 
+// The row counter of one differing column pair acts on that pair alone:
+// each side's service takes its side's email column, and Do not compare from
+// side 0's popup ignores email only; customer 3, which differed only there,
+// is the same once compared again.
+TEST_P(CmpSettingsViewTest, ADifferingPairsRowCounterIgnoresItsPairAndTheRowsThatDifferedOnlyThereGoSame) {
+  if (!Ready()) return;
+  auto* counter = new CWndCmpRowCounterDifCol(m_data.get(), COUNTER_TYPE_ROW::COL_DIF);
+  ASSERT_TRUE(counter->Create(m_data.get(), wxID_ANY));
+  tagColPair pair;
+  for (int side : {0, 1}) {
+    const int32_t sub = SubOf(side, "email");
+    ASSERT_GE(sub, 0);
+    pair.m_aCol[side] = uint32_t(m_subs[side][size_t(sub)].m_nResultSetCol);
+  }
+  counter->SetColPair(pair);
+  for (int side : {0, 1}) {
+    tagCpSettingsInfo info;
+    counter->GetSvcPane(side)->GetEffectiveItemSettingsInfo(info);
+    ASSERT_EQ(info.m_vIDs.size(), 1u) << side;
+    EXPECT_STREQ(m_settings->GetColumnName(side, uint64_t(info.m_vIDs[0])), "email") << side;
+  }
+  ASSERT_EQ(m_cmp->GetRowSameDifCount(0), 2);
+  wxMenu menu;
+  counter->OnPrePopupMenu(&menu);
+  EXPECT_TRUE(counter->OnCommand(cpmenu::ID_IGNORE));
+  EXPECT_EQ(counter->GetCurSide(), 0);
+  EXPECT_EQ(m_settings->GetRowIgnoreCount(), 1u) << "email alone";
+  const int64_t email = ItemOfColumn(0, "email", false);
+  ASSERT_GE(email, 0);
+  EXPECT_EQ(m_settings->GetRowFromItemID(0, uint64_t(email))->cmp_ind, 0);
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        plt::ProcessMessageQueue();
+        return !m_cmp->IsRecompareColRunning() && !m_cmp->IsActive() && m_cmp->GetRowSameDifCount(0) == 1;
+      },
+      30000))
+      << m_cmp->GetRowSameDifCount(0);
+  const int64_t three = ItemOf(3), two = ItemOf(2);
+  ASSERT_TRUE(three >= 0 && two >= 0);
+  EXPECT_EQ(m_cmp->GetItemDifCount(uint64_t(three)), 0) << "customer 3 differed only in email";
+  EXPECT_GT(m_cmp->GetItemDifCount(uint64_t(two)), 0);
+  counter->Destroy();
+}
+
 }  // namespace cmpsettingsviewguitest
