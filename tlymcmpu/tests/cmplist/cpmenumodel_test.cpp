@@ -329,7 +329,10 @@ TEST(CpMenuModelTest, RowFilterSubmenuCapsAndSides) {
 }
 
 TEST(CpMenuModelTest, FilterWordsAndPairNames) {
-  EXPECT_EQ(FILTER_NEW1 | FILTER_NEW2 | FILTER_DIF | FILTER_SAME, 0xFu);
+  EXPECT_EQ(FILTER_NEW1, 0x1u);
+  EXPECT_EQ(FILTER_NEW2, 0x2u);
+  EXPECT_EQ(FILTER_DIF, 0x4u);
+  EXPECT_EQ(FILTER_SAME, 0x8u);
   const std::pair<uint32_t, uint32_t> words[] = {
       {SideWord(FILTER_DELETES, 0), 0x1000},  {SideWord(FILTER_DELETES, 1), 0x10000},
       {SideWord(FILTER_INSERTS, 0), 0x2000},  {SideWord(FILTER_INSERTS, 1), 0x20000},
