@@ -1,7 +1,8 @@
 // The two side lists of a comparison on the test display, over real
 // comparisons of the sample's customers: SampleA against SampleB on SQLite,
-// and PostgreSQL against MariaDB. Each test makes its own frame, drives the
-// lists with events and waits for their paints and the engine's notices.
+// and PostgreSQL against MariaDB, with the repository on SQLite and on
+// PostgreSQL. Each test makes its own frame, drives the lists with events
+// and waits for their paints and the engine's notices.
 #include <gtest/gtest.h>
 #include <wx/tooltip.h>
 #include <wx/uiaction.h>

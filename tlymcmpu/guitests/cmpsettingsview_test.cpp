@@ -1,10 +1,11 @@
-// The column settings view of the sample's customers on the test display:
-// its default columns and the switches every view of the owning kind
+// The column settings view of the sample's customers on the test display,
+// with the repository on SQLite and on PostgreSQL: its default columns and the switches every view of the owning kind
 // shares, the match-column tool pairing two columns and the lists starting
 // at the same row again, Clear Settings asking first, the column-setting
 // appliers refreshing the settings rows through the data view, the data
-// view's grid following ignored and hidden columns, and a column counter's
-// settings menu acting on every column it counts.
+// view's grid following ignored and hidden columns, a column counter's
+// settings menu acting on every column it counts, and a differing pair's
+// row counter acting on its pair.
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
 

@@ -1,6 +1,6 @@
 // The commands of a data view's side lists on the test display, over the
 // sample's customers compared (SampleA against SampleB, and PostgreSQL
-// against MariaDB): F6 pressed in the program's frame recompares, the SQL
+// against MariaDB, the repository on SQLite and on PostgreSQL): F6 pressed in the program's frame recompares, the SQL
 // update copy follows the key, the sort, synchronise, undo and find entries
 // follow the rows chosen and what the comparison is doing, and a cell opens
 // in the program the desktop has for its content type.
