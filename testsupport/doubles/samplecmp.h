@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tlymcmp/settings/cmpcolinfo.h"
@@ -35,6 +36,19 @@ inline const char* PairName(Pair p) {
     case Pair::SqlitePg: return "SQLite_PostgreSQL";
   }
   return "";
+}
+
+// A pair compared with the repository on a product (SQLite or PostgreSQL).
+using PairRepository = std::tuple<Pair, tlytest::ServerKind>;
+// Both sample pairs, each with the repository on SQLite and on PostgreSQL.
+inline auto PairsAndRepositories() {
+  return ::testing::Combine(::testing::Values(Pair::Sqlite, Pair::PgMaria),
+                            ::testing::Values(tlytest::ServerKind::SQLite, tlytest::ServerKind::PostgreSQL));
+}
+// The pair's name, followed by the repository's when that is not SQLite.
+inline std::string PairRepositoryName(const ::testing::TestParamInfo<PairRepository>& i) {
+  const bool sqlite = std::get<1>(i.param) == tlytest::ServerKind::SQLite;
+  return std::string(PairName(std::get<0>(i.param))) + (sqlite ? "" : "_repository_PostgreSQL");
 }
 
 // The insert statements of a sample script into one table, renamed.

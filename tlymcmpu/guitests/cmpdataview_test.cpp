@@ -1,6 +1,6 @@
 // The data view of a schema-object comparison on the test display, over the
 // sample's customers compared (SampleA against SampleB, and PostgreSQL
-// against MariaDB): opened on a compared engine it shows the results at
+// against MariaDB, the repository on SQLite and on PostgreSQL): opened on a compared engine it shows the results at
 // once, its empty view says why, Start continues or starts afresh, a sort
 // keeps the selected rows selected, the per-side commands hold their rules
 // in the handler too, a node may be dropped on it and it retrieves its node
@@ -75,13 +75,15 @@ class DataView : public CWndOstrelCmpDBObj {
   std::vector<std::string> m_vAsked;
 };
 
-class CmpDataViewTest : public samplecmp::SampleCmpTest, public ::testing::WithParamInterface<Pair> {
+class CmpDataViewTest : public samplecmp::SampleCmpTest,
+                        public ::testing::WithParamInterface<samplecmp::PairRepository> {
  protected:
+  tlytest::ServerKind RepositoryKind() const override { return std::get<1>(GetParam()); }
   void SetUp() override {
     SampleCmpTest::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
     UseCmp(std::make_unique<ViewCmp>());
-    Compare(GetParam(), "customer");
+    Compare(std::get<0>(GetParam()), "customer");
     if (HasFatalFailure() || IsSkipped()) return;
     m_node = std::make_unique<cmpviewtest::BoundNode>(m_cmp.get());
     plt::SetMessageBoxHandler([this](const plt::MessageBoxParams& box) {
@@ -528,7 +530,7 @@ TEST_P(CmpDataViewTest, TheRepaintClockRunsEveryQuarterSecondOnlyWhileTheCompari
   EXPECT_LE(m_view->GetRepaintClockPasses(), last + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, CmpDataViewTest, ::testing::Values(Pair::Sqlite, Pair::PgMaria),
-                         [](const auto& info) { return std::string(samplecmp::PairName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Pairs, CmpDataViewTest, samplecmp::PairsAndRepositories(),
+                         samplecmp::PairRepositoryName);
 
 }  // namespace cmpdataviewguitest

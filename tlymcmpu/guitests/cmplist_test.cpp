@@ -1,7 +1,8 @@
 // The two side lists of a comparison on the test display, over real
 // comparisons of the sample's customers: SampleA against SampleB on SQLite,
-// and PostgreSQL against MariaDB. Each test makes its own frame, drives the
-// lists with events and waits for their paints and the engine's notices.
+// and PostgreSQL against MariaDB, with the repository on SQLite and on
+// PostgreSQL. Each test makes its own frame, drives the lists with events
+// and waits for their paints and the engine's notices.
 #include <gtest/gtest.h>
 #include <wx/tooltip.h>
 #include <wx/uiaction.h>
@@ -54,12 +55,14 @@ class SettingsWnd : public CWndOstrelCmpSettings {
   std::array<bool, 10> m_saved{};
 };
 
-class CmpListWindowTest : public SampleCmpTest, public ::testing::WithParamInterface<Pair> {
+class CmpListWindowTest : public SampleCmpTest, public ::testing::WithParamInterface<PairRepository> {
  protected:
+  tlytest::ServerKind RepositoryKind() const override { return std::get<1>(GetParam()); }
+  Pair Paired() const { return std::get<0>(GetParam()); }
   void SetUp() override {
     SampleCmpTest::SetUp();
-    if (HasFatalFailure()) return;
-    Compare(GetParam(), "customer");
+    if (HasFatalFailure() || IsSkipped()) return;
+    Compare(Paired(), "customer");
   }
   bool Ready() { return !HasFatalFailure() && !IsSkipped(); }
   // The hatched cells of a row after the last paint; plain: leaving out
@@ -113,7 +116,7 @@ TEST_P(CmpListWindowTest, BothSidesShowTheSameRowsAndHatchWhatASideLacks) {
   // A column only PostgreSQL has: a hatched placeholder on MariaDB's side,
   // labelled as the other side's column.
   const int32_t loyalty = SubOf(0, "loyalty");
-  if (GetParam() == Pair::Sqlite) {
+  if (Paired() == Pair::Sqlite) {
     EXPECT_EQ(loyalty, -1);
     return;
   }
@@ -483,7 +486,7 @@ TEST_P(CmpListWindowTest, CopyAsSendsTheSelectedRowsInEveryColumnOfTheSide) {
     for (int32_t c = 0; c < lists[side].GetColumnCount(); ++c)
       if (lists[side].GetSubItem(c)->HasResultSetCol()) own.push_back(c);
     // On MariaDB's side PostgreSQL's loyalty column is a placeholder.
-    EXPECT_EQ(own.size(), m_subs[side].size() - (GetParam() == Pair::PgMaria && side == 1 ? 1 : 0));
+    EXPECT_EQ(own.size(), m_subs[side].size() - (Paired() == Pair::PgMaria && side == 1 ? 1 : 0));
     lists[side].ClearTextSelection(true);
     lists[side].SelectRow(std::vector<int32_t>{two, three}, true, true);
     const std::pair<int, const SAVEAS_FORMAT*> formats[] = {{cmplists::List::ID_COPY_AS_CSV, &SAVEAS_FORMAT::CSV},
@@ -860,6 +863,58 @@ TEST_P(CmpListWindowTest, TheColumnPopupAndTheRowFilterSubmenuAsMenus) {
   EXPECT_EQ(rf->FindItem(cpmenu::ID_RF_UPDATES), nullptr) << "nothing pending";
 }
 
+// A popup's numbered entries act on the columns its own build listed: the
+// left popup lists city as hidden; name is hidden too and the right pane's
+// popup, built in between, lists name first. Show first from the left
+// popup shows city, on the pair, and leaves name hidden.
+TEST_P(CmpListWindowTest, AColumnPopupShowsTheColumnItListedThoughAnotherPanesPopupCameBetween) {
+  if (!Ready()) return;
+  PairedLists lists(*m_cmp, m_subs);
+  const auto hide = [&](const char* column, int16_t visible) {
+    for (int s : {0, 1}) {
+      const int64_t id = m_settings->GetItemIDFromColumnName(s, column);
+      ASSERT_GE(id, 0) << column;
+      auto* row = m_settings->GetRowFromItemID(s, uint64_t(id));
+      ASSERT_NE(row, nullptr) << column;
+      row->visible_ind = visible, row->visible_ind_ind = 2;
+    }
+  };
+  const auto shown = [&](const char* column) {
+    std::string marks;
+    for (int s : {0, 1}) {
+      const auto* row = m_settings->GetRowFromItemID(s, uint64_t(m_settings->GetItemIDFromColumnName(s, column)));
+      marks += (s ? "/" : "") + std::to_string(row->visible_ind);
+    }
+    return marks;
+  };
+  const auto popup = [&](int side, wxMenu& menu) {
+    lists[side].SetCurrentSubItem(SubOf(side, "email"), 1);
+    menu.Append(cpmenu::ID_CP, "Cmp Properties");
+    lists.Header(side).OnPrePopupMenu(&menu, -1);
+    std::vector<std::string> listed;
+    for (int id = cpmenu::ID_SHOW_FIRST; id <= cpmenu::ID_SHOW_LAST; ++id)
+      if (const wxMenuItem* item = menu.FindItem(id)) listed.push_back(item->GetItemLabelText().utf8_string());
+    return listed;
+  };
+  ASSERT_NO_FATAL_FAILURE(hide("city", 0));
+  wxMenu left;
+  const std::vector<std::string> leftListed = popup(0, left);
+  ASSERT_EQ(leftListed.size(), 1u);
+  EXPECT_NE(leftListed[0].find("city"), std::string::npos) << leftListed[0];
+  ASSERT_NO_FATAL_FAILURE(hide("name", 0));
+  wxMenu right;
+  const std::vector<std::string> rightListed = popup(1, right);
+  ASSERT_EQ(rightListed.size(), 2u);
+  EXPECT_NE(rightListed[0].find("name"), std::string::npos) << rightListed[0];
+
+  EXPECT_TRUE(left.SendEvent(cpmenu::ID_SHOW_FIRST));
+  EXPECT_EQ(shown("city"), "1/1") << "the left popup's first hidden column";
+  EXPECT_EQ(shown("name"), "0/0") << "not the right popup's";
+  // The right popup still shows what it listed.
+  EXPECT_TRUE(right.SendEvent(cpmenu::ID_SHOW_FIRST));
+  EXPECT_EQ(shown("name"), "1/1");
+}
+
 // Every picture the lists draw has a real picture behind its id: several
 // colours, not an empty slot.
 TEST(CmpListImages, EveryIdTheListsDrawHasAPicture) {
@@ -1140,7 +1195,6 @@ TEST_P(CmpListWindowTest, ARealClickOnEachToggleCellChangesItsSettingAndSpaceCha
   uitest::MouseAway();
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, CmpListWindowTest, ::testing::Values(Pair::Sqlite, Pair::PgMaria),
-                         [](const auto& i) { return std::string(PairName(i.param)); });
+INSTANTIATE_TEST_SUITE_P(Pairs, CmpListWindowTest, PairsAndRepositories(), PairRepositoryName);
 
 }  // namespace cmplist_test

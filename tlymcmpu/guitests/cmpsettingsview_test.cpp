@@ -1,10 +1,11 @@
-// The column settings view of the sample's customers on the test display:
-// its default columns and the switches every view of the owning kind
+// The column settings view of the sample's customers on the test display,
+// with the repository on SQLite and on PostgreSQL: its default columns and the switches every view of the owning kind
 // shares, the match-column tool pairing two columns and the lists starting
 // at the same row again, Clear Settings asking first, the column-setting
 // appliers refreshing the settings rows through the data view, the data
-// view's grid following ignored and hidden columns, and a column counter's
-// settings menu acting on every column it counts.
+// view's grid following ignored and hidden columns, a column counter's
+// settings menu acting on every column it counts, and a differing pair's
+// row counter acting on its pair.
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
 
@@ -65,11 +66,13 @@ class DataView : public CWndOstrelCmpDBObj {
   explicit DataView(COstrelCmpDyn* cmp) : CWndOstrelCmpDBObj(cmp, nullptr) {}
 };
 
-class CmpSettingsViewTest : public samplecmp::SampleCmpTest, public ::testing::WithParamInterface<Pair> {
+class CmpSettingsViewTest : public samplecmp::SampleCmpTest,
+                            public ::testing::WithParamInterface<samplecmp::PairRepository> {
  protected:
+  tlytest::ServerKind RepositoryKind() const override { return std::get<1>(GetParam()); }
   void SetUp() override {
     // The customers compared, bound to a node and shown in the data view.
-    if (!SetUpCompared(GetParam(), "customer") || IsSkipped()) return;
+    if (!SetUpCompared(std::get<0>(GetParam()), "customer") || IsSkipped()) return;
     m_node = std::make_unique<cmpviewtest::BoundNode>(m_cmp.get());
     ASSERT_TRUE(m_data.Open(static_cast<COstrelCmpDyn*>(m_cmp.get()), wxSize(700, 300)));
   }
@@ -414,8 +417,8 @@ TEST_P(CmpSettingsViewTest, ARightTrimChangedThroughTheDataViewShowsAgainInThatS
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, CmpSettingsViewTest, ::testing::Values(Pair::Sqlite, Pair::PgMaria),
-                         [](const auto& info) { return std::string(samplecmp::PairName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Pairs, CmpSettingsViewTest, samplecmp::PairsAndRepositories(),
+                         samplecmp::PairRepositoryName);
 
 }  // namespace cmpsettingsviewguitest
 
@@ -475,6 +478,50 @@ TEST_P(CmpSettingsViewTest, AColumnCountersSettingsMenuActsOnEveryColumnItCounts
   EXPECT_EQ(counter->GetCurSide(), 0);
   EXPECT_EQ(m_settings->GetRowIgnoreCount(), 3u);
   EXPECT_FALSE(counter->OnCommand(12345)) << "not a command of the counter";
+  counter->Destroy();
+}
+
+// The row counter of one differing column pair acts on that pair alone:
+// each side's service takes its side's email column, and Do not compare from
+// side 0's popup ignores email only; customer 3, which differed only there,
+// is the same once compared again.
+TEST_P(CmpSettingsViewTest, ADifferingPairsRowCounterIgnoresItsPairAndTheRowsThatDifferedOnlyThereGoSame) {
+  if (!Ready()) return;
+  auto* counter = new CWndCmpRowCounterDifCol(m_data.get(), COUNTER_TYPE_ROW::COL_DIF);
+  ASSERT_TRUE(counter->Create(m_data.get(), wxID_ANY));
+  tagColPair pair;
+  for (int side : {0, 1}) {
+    const int32_t sub = SubOf(side, "email");
+    ASSERT_GE(sub, 0);
+    pair.m_aCol[side] = uint32_t(m_subs[side][size_t(sub)].m_nResultSetCol);
+  }
+  counter->SetColPair(pair);
+  for (int side : {0, 1}) {
+    tagCpSettingsInfo info;
+    counter->GetSvcPane(side)->GetEffectiveItemSettingsInfo(info);
+    ASSERT_EQ(info.m_vIDs.size(), 1u) << side;
+    EXPECT_STREQ(m_settings->GetColumnName(side, uint64_t(info.m_vIDs[0])), "email") << side;
+  }
+  ASSERT_EQ(m_cmp->GetRowSameDifCount(0), 2);
+  wxMenu menu;
+  counter->OnPrePopupMenu(&menu);
+  EXPECT_TRUE(counter->OnCommand(cpmenu::ID_IGNORE));
+  EXPECT_EQ(counter->GetCurSide(), 0);
+  EXPECT_EQ(m_settings->GetRowIgnoreCount(), 1u) << "email alone";
+  const int64_t email = ItemOfColumn(0, "email", false);
+  ASSERT_GE(email, 0);
+  EXPECT_EQ(m_settings->GetRowFromItemID(0, uint64_t(email))->cmp_ind, 0);
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        plt::ProcessMessageQueue();
+        return !m_cmp->IsRecompareColRunning() && !m_cmp->IsActive() && m_cmp->GetRowSameDifCount(0) == 1;
+      },
+      30000))
+      << m_cmp->GetRowSameDifCount(0);
+  const int64_t three = ItemOf(3), two = ItemOf(2);
+  ASSERT_TRUE(three >= 0 && two >= 0);
+  EXPECT_EQ(m_cmp->GetItemDifCount(uint64_t(three)), 0) << "customer 3 differed only in email";
+  EXPECT_GT(m_cmp->GetItemDifCount(uint64_t(two)), 0);
   counter->Destroy();
 }
 

@@ -1,6 +1,6 @@
 // The commands of a data view's side lists on the test display, over the
 // sample's customers compared (SampleA against SampleB, and PostgreSQL
-// against MariaDB): F6 pressed in the program's frame recompares, the SQL
+// against MariaDB, the repository on SQLite and on PostgreSQL): F6 pressed in the program's frame recompares, the SQL
 // update copy follows the key, the sort, synchronise, undo and find entries
 // follow the rows chosen and what the comparison is doing, and a cell opens
 // in the program the desktop has for its content type.
@@ -9,7 +9,9 @@
 #include <wx/panel.h>
 #include <wx/uiaction.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -25,10 +27,14 @@
 #include "platform/profile.h"
 #include "qvcomu/helpers/qvshellopen.h"
 #include "testsupport/doubles/apptest.h"
+#include "testsupport/odbcconn.h"
 #include "testsupport/tempfiles.h"
 #include "testsupport/uitest.h"
 #include "testsupport/doubles/samplecmp.h"
 #include "tlymatch/resources/mainframeres.h"
+#include "tlymcom/options/optiongroup.h"
+#include "tlymcom/options/ostreloption.h"
+#include "tlymcmpu/cmplist/cmplistmodel.h"
 #include "tlymcmpu/cmplist/cpmenumodel.h"
 #include "tlymcmpu/cmplist/listctrlostrelcmpkinds.h"
 #include "tlymcmpu/cmplist/ostrelsvcpanecmp.h"
@@ -75,15 +81,17 @@ Entry StateOf(wxWindow* list, int id) {
   return {state.GetSetEnabled() && state.GetEnabled(), state.GetSetText() ? state.GetText().ToStdString() : ""};
 }
 
-class CmpViewListCmdsTest : public samplecmp::SampleCmpTest, public ::testing::WithParamInterface<Pair> {
+class CmpViewListCmdsTest : public samplecmp::SampleCmpTest,
+                            public ::testing::WithParamInterface<samplecmp::PairRepository> {
  protected:
+  tlytest::ServerKind RepositoryKind() const override { return std::get<1>(GetParam()); }
   // The customers compared by the view's engine and bound to a node.
   void SetUp() override {
     m_recorder.m_nAnswer = qvmb::IDNO;
     SampleCmpTest::SetUp();
     const auto going = [] { return !HasFatalFailure() && !IsSkipped(); };
     if (going()) UseCmp(std::make_unique<ViewCmp>());
-    if (going()) Compare(GetParam(), "customer");
+    if (going()) Compare(std::get<0>(GetParam()), "customer");
     if (going()) m_node = std::make_unique<cmpviewtest::BoundNode>(m_cmp.get());
     // What connecting the sides told is not the tests' to judge.
     m_boxes.clear();
@@ -197,6 +205,46 @@ TEST_P(CmpViewListCmdsTest, F6OnAListInTheProgramsFrameRecompares) {
   EXPECT_EQ(m_cmp->GetRowSameDifCount(0), differing);
   EXPECT_TRUE(m_boxes.empty()) << Boxes();
   close();
+}
+
+// ---- column widths ------------------------------------------------------------------------------
+
+// A column resized on its header keeps its width in average character
+// widths, a fraction where the pixels give one: in this side's settings row,
+// in the repository once written, and as the same pixels when the view
+// opens again. The other side's list takes the width at once.
+TEST_P(CmpViewListCmdsTest, AResizedColumnIsStoredInCharactersAndHasItsWidthWhenTheViewOpensAgain) {
+  if (!Ready()) return;
+  ASSERT_TRUE(Open());
+  L& left = *m_view->GetList(0);
+  const int32_t name = DisplayCol(left, "name");
+  ASSERT_GE(name, 0);
+  const double ppc = left.GetPixelsPerChar();
+  ASSERT_GT(ppc, 0);
+  const int32_t pixels = left.GetColumnPadCx(name) + int32_t(ppc * 17.5 + 0.5);
+  left.OnHdnEndtrack(name, pixels);
+  const double chars = cmplist::PixelsToWidth(pixels, left.GetColumnPadCx(name), ppc);
+  EXPECT_NE(chars, double(int64_t(chars))) << "a fraction of a character is kept";
+  EXPECT_EQ(left.GetHeaderCtrl()->GetItemWidth(name), pixels);
+  EXPECT_EQ(m_view->GetList(1)->GetHeaderCtrl()->GetItemWidth(name), pixels) << "the pair follows";
+  const int64_t item = m_settings->GetItemIDFromColumnName(0, "name");
+  ASSERT_GE(item, 0);
+  const auto* mine = m_settings->GetRowFromItemID(0, uint64_t(item));
+  ASSERT_NE(mine, nullptr);
+  EXPECT_NE(mine->display_width_ind, SQL_NULL_DATA);
+  EXPECT_DOUBLE_EQ(mine->display_width, chars);
+  ASSERT_GE(m_settings->Update(), 0);
+  tlytest::OdbcConn rep;
+  ASSERT_TRUE(rep.Connect(m_rep->ConnString()));
+  const std::string stored =
+      tlytest::Scalar(rep, "select display_width from ostrel_column_cmp where rs_oid = 1 and column_name = 'name'");
+  EXPECT_NEAR(std::atof(stored.c_str()), chars, 1e-6) << stored;
+
+  m_view.Close();
+  ASSERT_TRUE(Open());
+  L& again = *m_view->GetList(0);
+  EXPECT_EQ(again.GetHeaderCtrl()->GetItemWidth(DisplayCol(again, "name")), pixels);
+  EXPECT_TRUE(m_boxes.empty()) << Boxes();
 }
 
 // ---- the SQL update copy and the key ------------------------------------------------------------
@@ -446,7 +494,93 @@ TEST_P(CmpViewListCmdsTest, ACellOpensInTheProgramSetForItsContentType) {
   EXPECT_LT(svc->OnSetExt("sh"), 0);
   left.GetSubItemDfltExt(name, ext);
   EXPECT_EQ(ext, "tallycell");
+  // Nor is one used that the settings row holds already: the cell opens as
+  // text, and the type's program is never started.
+  const int64_t nameItem = m_settings->GetItemIDFromColumnName(0, "name");
+  ASSERT_GE(nameItem, 0);
+  auto* nameRow = m_settings->GetRowFromItemID(0, uint64_t(nameItem));
+  ASSERT_NE(nameRow, nullptr);
+  for (const char* program : {"sh", ".desktop", "EXE"}) {
+    SCOPED_TRACE(program);
+    std::snprintf(nameRow->ext, sizeof nameRow->ext, "%s", program);
+    nameRow->ext_ind = SQLLEN(std::strlen(program));
+    left.GetSubItemDfltExt(name, ext);
+    EXPECT_EQ(ext, "txt");
+    Command(&left, COstrelSvcPane::ID_FILE_OPEN_ITEM);
+    std::string args, got;
+    EXPECT_FALSE(PumpUntil([&] { return desktop.Ran(args, got); }, 300)) << args;
+  }
   EXPECT_TRUE(m_boxes.empty() || m_boxes.back().find("names a program") != std::string::npos) << Boxes();
+}
+
+// ---- a cell pair opened in a difference program ------------------------------------------------
+
+// The difference programs' entries say when a program is not set up or its
+// path names none; set up, the left list's entry on customer 2's name starts
+// it by argument vector with two files, the left side's first, each holding
+// its side's name, named apart although both sides' labels are alike.
+TEST_P(CmpViewListCmdsTest, ACellPairOpensInTheDifferenceProgramAsOneFilePerSide) {
+  if (!Ready()) return;
+  ASSERT_TRUE(Open());
+  tlytest::TempDir dir;
+  const std::string record = dir.File("argv.rec");
+  ::setenv("TLY_ARGV_RECORD", record.c_str(), 1);
+  const auto groups = OPTIONGROUP_DiffApp::GetValues();
+  ASSERT_EQ(groups.size(), 3u);
+  struct Restore {
+    ~Restore() {
+      for (const OPTIONGROUP_DiffApp* g : OPTIONGROUP_DiffApp::GetValues())
+        COstrelOption::Get().SaveOption(*g, OPTIONGROUP_DiffApp::PATH, std::string());
+      ::unsetenv("TLY_ARGV_RECORD");
+    }
+  } restore;
+  L& left = *m_view->GetList(0);
+  const int32_t name = DisplayCol(left, "name");
+  const int32_t row = int32_t(ItemOf(2));
+  ASSERT_TRUE(name >= 0 && row >= 0);
+  left.GoToItem(row);
+  left.SelectRow(row, true, true);
+  left.SetCurrentSubItem(name, 1);
+  for (size_t i = 0; i < groups.size(); ++i) {
+    SCOPED_TRACE(groups[i]->GetLabel());
+    const int id = 1354 + int(i);
+    COstrelOption::Get().SaveOption(*groups[i], OPTIONGROUP_DiffApp::PATH, std::string());
+    Entry e = StateOf(&left, id);
+    EXPECT_FALSE(e.enabled);
+    EXPECT_EQ(e.text.rfind(std::string(groups[i]->GetLabel()) + " (not set up)", 0), 0u) << e.text;
+    COstrelOption::Get().SaveOption(*groups[i], OPTIONGROUP_DiffApp::PATH, dir.File("no-such-program"));
+    e = StateOf(&left, id);
+    EXPECT_EQ(e.text.rfind(std::string(groups[i]->GetLabel()) + " (invalid)", 0), 0u) << e.text;
+    Command(&left, id);
+  }
+  EXPECT_FALSE(std::filesystem::exists(record)) << "nothing started";
+
+  COstrelOption::Get().SaveOption(OPTIONGROUP::DiffApp1, OPTIONGROUP_DiffApp::PATH, std::string(TLY_ARGVRECORDER));
+  EXPECT_TRUE(StateOf(&left, 1355).enabled);
+  Command(&left, 1355);
+  ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(record); }, uitest::kWait)) << "the program never ran";
+  std::vector<std::string> l;
+  {
+    std::ifstream in(record);
+    for (std::string line; std::getline(in, line);) l.push_back(line);
+  }
+  ASSERT_EQ(l.size(), 5u);
+  EXPECT_EQ(l[0], "argc 3");
+  const std::filesystem::path files[2] = {l[1].substr(4), l[3].substr(4)};
+  EXPECT_NE(files[0].filename(), files[1].filename()) << "named apart";
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    EXPECT_EQ(l[size_t(1 + 2 * s)].rfind("arg ", 0), 0u);
+    EXPECT_EQ(files[s].parent_path().string(), IPaneOstrel::GetCellFileFolder());
+    // The sides' labels are alike: each name says its side, then the row.
+    EXPECT_TRUE(std::regex_search(files[s].stem().string(),
+                                  std::regex("-" + std::to_string(s + 1) + "-" + std::to_string(row + 1) + "(-[0-9]+)?$")))
+        << files[s];
+    // Saved as text: the UTF-8 mark, then the side's value.
+    EXPECT_EQ(l[size_t(2 + 2 * s)],
+              "content \xEF\xBB\xBF" + Text(s, m_cmp->GetResultSetRowID(s, uint64_t(row)), "name"));
+  }
+  EXPECT_TRUE(m_boxes.empty()) << Boxes();
 }
 
 // ---- the settings list finds its column in the data view ---------------------------------------
@@ -533,7 +667,7 @@ TEST_P(CmpViewListCmdsTest, TheSettingsListFindsItsColumnInTheDataView) {
   close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, CmpViewListCmdsTest, ::testing::Values(Pair::Sqlite, Pair::PgMaria),
-                         [](const auto& info) { return std::string(samplecmp::PairName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Pairs, CmpViewListCmdsTest, samplecmp::PairsAndRepositories(),
+                         samplecmp::PairRepositoryName);
 
 }  // namespace cmpviewlistcmdsguitest

@@ -1,8 +1,10 @@
 // The runs list over the run history the scheduler itself wrote (SQLite, and
 // PostgreSQL): a schedule is armed and run through the scheduler twice, one
 // run completing and one failing, and the list shows exactly those two runs,
-// newest first, with the run ids, statuses and times the scheduler stored.
+// newest first, with the run ids, statuses and times the scheduler stored,
+// and a cell copies as the list shows it.
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
 #include <wx/frame.h>
 
 #include <memory>
@@ -96,6 +98,24 @@ TEST_P(RunsListOfSchedulerTest, TheListShowsTheRunsTheSchedulerRecorded) {
       EXPECT_EQ(Trimmed("select sched_oid from ostrel_run where run_oid = " + oid), std::to_string(id));
     }
     EXPECT_TRUE(list->AllowEnableRowilter()) << "runs to filter";
+    // Copy takes the focused cell's text as the run-history data object gives it.
+    const auto copied = [&](int32_t row, const char* column) {
+      const int32_t rs = list->GetResultSetCol(column);
+      for (int32_t c = 0; c < list->GetColumnCount(); ++c)
+        if (list->GetDataObjectCol(c) == rs) list->SetCurrentSubItem(c, 1);
+      list->GoToItem(row);
+      EXPECT_TRUE(list->AllowCopy()) << column;
+      wxCommandEvent copy(wxEVT_MENU, CListCtrlOstrelBase::ID_EDIT_COPY);
+      list->ProcessWindowEvent(copy);
+      wxClipboardLocker lock;
+      wxTextDataObject data;
+      if (!lock || !wxTheClipboard->GetData(data)) return std::string("<none>");
+      const std::string t = data.GetText().utf8_string();
+      return t.substr(0, t.find_last_not_of(' ') + 1);
+    };
+    EXPECT_EQ(copied(0, "run_oid"), std::to_string(second));
+    EXPECT_EQ(copied(0, "run_status_cd"), "ERROR");
+    EXPECT_EQ(copied(1, "run_status_cd"), "COMPLETE");
 
     // The other schedule never ran: its list is empty and offers no filter.
     CDOstrelRuns none(other, tr);

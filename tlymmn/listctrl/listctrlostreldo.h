@@ -126,7 +126,13 @@ class CListCtrlOstrelDo : public CListCtrlOstrelDoBase {
     const char* base = reinterpret_cast<const char*>(r);
     const int64_t ind = *reinterpret_cast<const int64_t*>(base + a->m_nIndOffset);
     if (ind == SQL_NULL_DATA) return gt.ResetToNull();
-    return CQVODBCDataType::Get().GetText(gt, base + a->m_nValueOffset, ind, *a, nullptr);
+    // A value: the text is not null, whatever the text object held before.
+    const void* value = base + a->m_nValueOffset;
+    gt.ResetToNull();
+    gt.SetIND(ind);
+    gt.SetVal(value);
+    gt.SetUnicode(a->m_nCType == SQL_C_WCHAR);
+    return CQVODBCDataType::Get().GetText(gt, value, ind, *a, nullptr);
   }
   const char* GetSaveAsFileName(std::string& name) override {
     name = m_pDo ? m_pDo->GetSQLTableName() : "";

@@ -299,9 +299,9 @@ TEST(CpMenuModelTest, RowFilterSubmenuCapsAndSides) {
     side0 = side0 || e.m_nID == ID_RF_UPDATES;
     side1Errors = side1Errors || e.m_nID == ID_RF_ERRORS + 1;
   }
-  EXPECT_EQ(difs, MAX_DIF_COLS);
+  EXPECT_EQ(difs, 32u) << "40 differing columns: 32 listed";
   EXPECT_EQ(upd0, 0u);
-  EXPECT_EQ(upd1, MAX_UPD_COLS);
+  EXPECT_EQ(upd1, 29u) << "35 pending-update columns: 29 listed";
   EXPECT_FALSE(side0);
   EXPECT_TRUE(side1Errors);
   EXPECT_EQ(menu.m_vChildren[0].m_strText, "C&lear") << "no accelerators in a context menu";
@@ -319,7 +319,7 @@ TEST(CpMenuModelTest, RowFilterSubmenuCapsAndSides) {
       titles.push_back(e.m_strText);
       size_t n = 0;
       for (const tagCpEntry& k : e.m_vChildren) n += k.m_nKind == tagCpEntry::Command && k.m_nID >= 370;
-      EXPECT_EQ(n, MAX_UPD_COLS) << e.m_strText;
+      EXPECT_EQ(n, 29u) << e.m_strText;
     }
   EXPECT_EQ(titles, (std::vector<std::string>{"Left updates", "Right updates"}));
 
@@ -329,7 +329,10 @@ TEST(CpMenuModelTest, RowFilterSubmenuCapsAndSides) {
 }
 
 TEST(CpMenuModelTest, FilterWordsAndPairNames) {
-  EXPECT_EQ(FILTER_NEW1 | FILTER_NEW2 | FILTER_DIF | FILTER_SAME, 0xFu);
+  EXPECT_EQ(FILTER_NEW1, 0x1u);
+  EXPECT_EQ(FILTER_NEW2, 0x2u);
+  EXPECT_EQ(FILTER_DIF, 0x4u);
+  EXPECT_EQ(FILTER_SAME, 0x8u);
   const std::pair<uint32_t, uint32_t> words[] = {
       {SideWord(FILTER_DELETES, 0), 0x1000},  {SideWord(FILTER_DELETES, 1), 0x10000},
       {SideWord(FILTER_INSERTS, 0), 0x2000},  {SideWord(FILTER_INSERTS, 1), 0x20000},

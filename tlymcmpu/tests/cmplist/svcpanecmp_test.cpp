@@ -206,7 +206,9 @@ TEST_P(SvcPaneCmpTest, CommandsStoreTheirSettingsAndSendTheirMessage) {
   } cases[] = {
       {"key", cpmenu::ID_KEY_ADD, "name", "key_seq", "2/2", CCmpPropertyChangedMsg::kId},
       {"left trim", cpmenu::ID_LTRIM, "city", "ltrim_ind", "1/", CCmpPropertyChangedMsg::kId},
+      {"right trim", cpmenu::ID_RTRIM, "email", "rtrim_ind", "1/", CCmpPropertyChangedMsg::kId},
       {"case", cpmenu::ID_CASE, "name", "case_sensitive_ind", "0/", CCmpPropertyChangedMsg::kId},
+      {"parse as SQL", cpmenu::ID_PARSE_SQL, "email", "parse_type_cd", "SQL", CCmpPropertyChangedMsg::kId},
       {"hide", cpmenu::ID_HIDE, "city", "visible_ind", "0/0", CCmpColumnsShownChangedMsg::kId},
       {"count unique", cpmenu::ID_COUNT_UNIQUE, "email", "count_unique_dif_ind", "1", CCmpUniqueDifChangedMsg::kId},
       {"exclude from update", cpmenu::ID_UP_EXCLUDE, "city", "upd_ind", "0", CCmpUpdateSettingChangedMsg::kId},
