@@ -23,6 +23,7 @@
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcom/datasource/ostreldssetup.h"
+#include "tlymcom/datasource/ostrelutil.h"
 #include "tlymcom/repository/ostrelrepscripts.h"
 #include "tlymmn/repwiz/ostrelrepwizard.h"
 
@@ -346,6 +347,9 @@ int PrepareEmbeddedRepository(const std::string& file, int lockTimeout, bool& cr
   // A name the driver would split could add attributes of its own: refused
   // before anything is opened or created.
   if (!CQVEmbeddedDB::CheckFileName(file, "Open Database", "main")) return -1;
+  // Without the driver nothing can be opened or made: the user is told the
+  // package to install, not the driver manager's "can't open lib".
+  if (COstrelUtil::Get().CheckEmbeddedDriver() != 0) return -1;
   RemoveDeadParts(file);
   if (CheckDatabaseFile(file, created) != 0) return -1;
   if (created && CreateEmbeddedRepository(file, std::filesystem::exists(file)) != 0) return -1;

@@ -166,4 +166,13 @@ echo "$out" | grep -q "only partly created" && fail "full disk: speaks of a data
 [ -e "$d/full.db" ] && fail "full disk: a database was left behind"
 [ -n "$(find "$d" -maxdepth 1 -name '.full.db.creating-*')" ] && fail "full disk: a part was left"
 echo "full disk: stopped at the first failure"
+# Without the SQLite ODBC driver the start says which package to install,
+# and makes nothing.
+mkdir "$d/nodriver"
+awk '/^\[/ { skip = ($0 ~ /^\[SQLite/) } !skip' "$(odbcinst -j | sed -n 's/^DRIVERS\.*: //p')" \
+  > "$d/nodriver/odbcinst.ini" 2>/dev/null || :
+out=$(ODBCSYSINI="$d/nodriver" "$exe" --database "$d/nodriver.db" 2>&1) && fail "no driver: exited 0: $out"
+echo "$out" | grep -q "apt-get install libsqliteodbc" || fail "no driver: no package named: $out"
+[ -e "$d/nodriver.db" ] && fail "no driver: a database was made"
+echo "no driver: the package to install is named"
 echo "creation checks: ok"
