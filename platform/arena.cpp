@@ -174,6 +174,18 @@ void* Arena::Alloc(size_t size, bool zero) {
   return AllocLocked(size, zero);
 }
 
+bool Arena::AllocEach(const size_t* sizes, size_t n, void** blocks) {
+  std::lock_guard g(m_lock);
+  for (size_t i = 0; i < n; ++i) {
+    blocks[i] = AllocLocked(sizes[i], false);
+    if (!blocks[i]) {
+      while (i) FreeLocked(blocks[--i]);
+      return false;
+    }
+  }
+  return true;
+}
+
 void* Arena::ReAlloc(void* block, size_t size) {
   if (!block) return Alloc(size);
   if (size == 0) size = 1;

@@ -22,6 +22,10 @@ class Arena {
   // A block of at least `size` bytes, aligned for any type; null when memory
   // is short. Zero-filled when asked.
   void* Alloc(size_t size, bool zero = false);
+  // n blocks at once, blocks[i] of at least sizes[i] bytes, under one taking
+  // of the lock: a fetch lands a block of rows' values together. All or
+  // none: false, with nothing allocated, when memory is short.
+  bool AllocEach(const size_t* sizes, size_t n, void** blocks);
   // Grows or shrinks a block of this arena (null: a new block); null on failure,
   // the old block then stays valid.
   void* ReAlloc(void* block, size_t size);

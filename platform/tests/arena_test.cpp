@@ -138,6 +138,31 @@ TEST(PlatformArenaBlocks, ReAllocKeepsTheContentWhereverTheBlockGoes) {
   EXPECT_EQ(a.ReAlloc(q, 110), q);
 }
 
+TEST(PlatformArenaBlocks, BlocksTakenTogetherAreEachTheirOwn) {
+  // Small and large sizes in one call, with freed blocks of some of them to
+  // be taken again: every block is distinct, writable to its size, and
+  // freed on its own.
+  Arena a;
+  void* old[3] = {a.Alloc(24), a.Alloc(5000), a.Alloc(7)};
+  for (void* p : old) ASSERT_TRUE(a.Free(p));
+  const size_t sizes[] = {0, 7, 24, 24, 129, 4096, 4097, 5000, 16};
+  constexpr size_t n = std::size(sizes);
+  void* blocks[n] = {};
+  ASSERT_TRUE(a.AllocEach(sizes, n, blocks));
+  EXPECT_EQ(a.GetBlockCount(), n);
+  for (size_t i = 0; i < n; ++i) {
+    ASSERT_NE(blocks[i], nullptr);
+    EXPECT_TRUE(Aligned(blocks[i]));
+    EXPECT_TRUE(a.Owns(blocks[i]));
+    std::memset(blocks[i], static_cast<int>(i + 1), sizes[i] ? sizes[i] : 1);
+  }
+  for (size_t i = 0; i < n; ++i)
+    EXPECT_TRUE(AllBytes(blocks[i], sizes[i] ? sizes[i] : 1, static_cast<unsigned char>(i + 1))) << i;
+  for (size_t i = 0; i < n; ++i) EXPECT_TRUE(a.Free(blocks[i]));
+  EXPECT_EQ(a.GetBlockCount(), 0u);
+  EXPECT_TRUE(a.AllocEach(sizes, 0, blocks));
+}
+
 TEST(PlatformArenaBlocks, ClearDropsEveryBlockAndTheArenaStaysUsable) {
   Arena a;
   std::vector<void*> old;

@@ -418,6 +418,10 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
     CQVHeap* heap = GetHeap();
     return heap ? heap->Alloc(bytes, true) : nullptr;
   }
+  bool DynAllocEach(const size_t* sizes, size_t n, void** blocks) {
+    CQVHeap* heap = GetHeap();
+    return heap && heap->AllocEach(sizes, n, blocks);
+  }
   void DynFree(void* p) {
     if (CQVHeap* heap = GetHeapPtr()) heap->Free(p);
   }

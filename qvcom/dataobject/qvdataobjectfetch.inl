@@ -497,28 +497,48 @@ int16_t CQVDataObject<T>::LandStagedCols(CQVSQLStmt& stmt, CQVDataObject& owner,
       status[i] = SQL_ROW_ERROR;
     }
   }
+  // Each column's values of the block come from the heap together: one
+  // taking of its lock for the block, not one per value.
+  std::vector<size_t> sizes;
+  std::vector<void*> blocks;
+  std::vector<uint64_t> at;
+  try {
+    sizes.reserve(rows), blocks.reserve(rows), at.reserve(rows);
+  } catch (const std::bad_alloc&) {
+    CQVMsg::Get().SetLastMessage(0, "Failed to allocate the list of staged values", 0, "LandStagedCols", 0);
+    return -1;
+  }
   for (unsigned k = 0; k < cols; ++k) {
     const tagBoundColAttr& col = stmt.GetStagedResultSetBCA(k);
     const uint64_t term = qvdo::TerminatorSize(col.m_nCType);
+    const uint64_t pad = term ? term : 1;
+    sizes.clear(), at.clear();
     for (uint64_t i = 0; i < rows; ++i) {
       // A row the driver did not fill is dropped by the fetch: nothing of it is kept.
       if (!filled(i)) continue;
-      SQLLEN* ind = indOf(col, i);
       dropOld(col, i);
-      const SQLLEN got = *ind;
-      *ind = SQL_NULL_DATA;
+      const SQLLEN got = *indOf(col, i);
       if (got == SQL_NULL_DATA) continue;
-      const uint64_t len = std::min(static_cast<uint64_t>(got), roomOf(col));
-      char* buf = static_cast<char*>(owner.DynAlloc(len + (term ? term : 1)));
-      if (!buf) {
-        std::string text = QVFormatMessage("Failed to allocate %1!d! bytes for '%2!s!' data buffer",
-                                           {static_cast<int64_t>(len + term), col.m_szName ? col.m_szName : ""});
-        CQVMsg::Get().SetLastMessage(0, text.c_str(), 0, "LandStagedCols", 0);
-        return -1;
-      }
+      sizes.push_back(std::min(static_cast<uint64_t>(got), roomOf(col)) + pad);
+      at.push_back(i);
+    }
+    blocks.resize(sizes.size());
+    if (!sizes.empty() && !owner.DynAllocEach(sizes.data(), sizes.size(), blocks.data())) {
+      // No value of the column is kept: each row's slot is empty (above)
+      // and says so.
+      for (uint64_t i : at) *indOf(col, i) = SQL_NULL_DATA;
+      std::string text = QVFormatMessage("Failed to allocate %1!d! bytes for '%2!s!' data buffer",
+                                         {static_cast<int64_t>(sizes.front()), col.m_szName ? col.m_szName : ""});
+      CQVMsg::Get().SetLastMessage(0, text.c_str(), 0, "LandStagedCols", 0);
+      return -1;
+    }
+    for (size_t j = 0; j < at.size(); ++j) {
+      const uint64_t i = at[j], len = sizes[j] - pad;
+      char* buf = static_cast<char*>(blocks[j]);
       std::memcpy(buf, stmt.GetStagedValue(k, i), len);
+      std::memset(buf + len, 0, pad);
       *slotOf(col, i) = buf;
-      *ind = static_cast<SQLLEN>(len);
+      *indOf(col, i) = static_cast<SQLLEN>(len);
     }
   }
   return 0;

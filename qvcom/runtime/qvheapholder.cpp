@@ -78,6 +78,24 @@ void* CQVHeap::Alloc(size_t size, bool zero) {
   return p;
 }
 
+bool CQVHeap::AllocEach(const size_t* sizes, size_t n, void** blocks) {
+  // A test's hook decides each block as Alloc would ask it.
+  if (g_hasFailHook.load(std::memory_order_acquire) || !m_pArena) {
+    for (size_t i = 0; i < n; ++i) {
+      blocks[i] = Alloc(sizes[i], false);
+      if (!blocks[i]) {
+        while (i) Free(blocks[--i]);
+        errno = ENOMEM;
+        return false;
+      }
+    }
+    return true;
+  }
+  if (m_pArena->AllocEach(sizes, n, blocks)) return true;
+  errno = ENOMEM;
+  return false;
+}
+
 void CQVHeap::Free(void* block) {
   if (!block) return;
   if (m_pArena)

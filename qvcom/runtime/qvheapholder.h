@@ -29,6 +29,10 @@ class CQVHeap {
 
   // Zero-filled (when asked) memory; none when memory is short.
   void* Alloc(size_t size, bool zero = true);
+  // n blocks at once (not zero-filled), blocks[i] of sizes[i] bytes; a private
+  // heap takes its lock once for all of them. All or none: false, with
+  // nothing allocated, when memory is short.
+  bool AllocEach(const size_t* sizes, size_t n, void** blocks);
   void Free(void* block);
   bool IsProcessHeap() const { return !m_pArena; }
   // Every block of the private heap `other` becomes this private heap's,

@@ -375,6 +375,47 @@ TEST_P(DataObjectStmtTest, AStagedValueLongerThanItsRoomFailsItsRow) {
   EXPECT_TRUE(Logged(log, "1 row(s) were not fetched due to errors"));
 }
 
+// The heap refusing a staged value's block (its column's values of a block
+// come from the heap together): the fetch ends in failure, no row holds a
+// value that was not landed, and every block taken goes back to the heap.
+TEST_P(DataObjectStmtTest, AStagedValueTheHeapRefusesFailsTheFetchAndLeavesNoBlock) {
+  CDOSlots d(&m_tr, qvdo::PrivateHeap);
+  d.m_colPart.m_nStageLen = 16;
+  Answer(qvmb::IDYES);  // fetching goes on after the failed row
+  const bool block = GetParam() > 1;
+  // A fetch whose 'defg' (with its terminator) the heap refuses, then a
+  // whole one; what the heap holds after both are reset.
+  auto refusedThenWhole = [&]() -> size_t {
+    uint64_t rows = 0;
+    int refusals = 1;
+    CQVHeap::SetFailHook([&](size_t size) { return size == 5 && refusals-- > 0; });
+    EXPECT_EQ(d.Execute(CDOSlots::SelectID), 0);
+    const int16_t rc = d.FetchAll(rows, 0);
+    CQVHeap::SetFailHook(nullptr);
+    EXPECT_TRUE(rc != 0 && rc != SQL_SUCCESS_WITH_INFO && rc != SQL_NO_DATA) << rc;
+    EXPECT_LE(refusals, 0);
+    // Row by row only the refused row is lost; a refusal in a block loses
+    // the block (the driver has moved past its rows).
+    EXPECT_EQ(rows, block ? 0u : 4u);
+    if (!block && rows == 4) {
+      EXPECT_EQ(d.Part(0), "abc");
+      EXPECT_EQ(d.Part(1), "x");
+      EXPECT_EQ(d.Part(2), "y");
+      EXPECT_EQ(d.Part(3), "<null>");
+    }
+    d.ResetRows(true);
+    EXPECT_EQ(d.Execute(CDOSlots::SelectID), 0);
+    EXPECT_EQ(d.FetchAll(rows, 0), 0);
+    EXPECT_EQ(rows, 5u);
+    if (rows == 5) EXPECT_EQ(d.Part(1), "defg");
+    d.ResetRows(true);
+    return d.GetHeapPtr() ? d.GetHeapPtr()->GetBlockCount() : 0;
+  };
+  // A block lost with each refusal would show as one more each time.
+  const size_t once = refusedThenWhole();
+  EXPECT_EQ(refusedThenWhole(), once);
+}
+
 INSTANTIATE_TEST_SUITE_P(FetchPaths, DataObjectStmtTest, ::testing::Values(1000u, 1u),
                          [](const ::testing::TestParamInfo<uint32_t>& info) {
                            return std::string(info.param > 1 ? "Block" : "OneRow");
