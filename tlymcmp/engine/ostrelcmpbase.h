@@ -613,8 +613,8 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   int32_t UpdatePropertyOrderByClauseText(int side, const char* text);
   int32_t UpdatePropertyAllowUpdate(int side, bool allow, bool inherit);
   int32_t UpdatePropertiesUpdWclKeyCD(int side, const char* code);
-  // The side's stored where-clause key code of updates and deletes; empty
-  // when none is set.
+  // The side's stored where-clause key code of updates and deletes, without
+  // the padding of the column; empty when none is set.
   std::string GetPropertiesUpdWclKeyCD(int side) const;
   int32_t UpdatePropertyCommitInterval(int side, uint64_t interval, bool inherit);
   int32_t UpdatePropertyErrorLimit(int side, uint64_t limit, bool inherit);

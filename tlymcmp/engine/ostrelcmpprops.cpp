@@ -632,7 +632,9 @@ void COstrelCmpBase::GetEffectiveUpdateProperties(SYNCITEM_DATA& item) {
 std::string COstrelCmpBase::GetPropertiesUpdWclKeyCD(int side) const {
   std::lock_guard g(m_lockUpdProps);
   const auto* r = XRefRow(side);
-  return r && r->ind_upd_wcl_key_cd != SQL_NULL_DATA ? std::string(r->upd_wcl_key_cd) : std::string();
+  std::string code = r && r->ind_upd_wcl_key_cd != SQL_NULL_DATA ? std::string(r->upd_wcl_key_cd) : std::string();
+  // As the other update codes: a fixed-width column pads it on some products.
+  return TrimCode(code);
 }
 
 void COstrelCmpBase::GetEffectiveUpdateSettings(SYNCITEM_DATA& item) {

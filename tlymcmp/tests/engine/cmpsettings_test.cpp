@@ -3,8 +3,10 @@
 // comparison-type row and the reloads.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "qvcom/dataobject/qvutil.h"
 #include "qvcom/dialect/qvdbmstype.h"
@@ -287,6 +289,18 @@ TEST_P(CmpSettingsTest, WritersStoreTheirColumn) {
       {"pre script none", [&] { return c.UpdatePropertySyncItemScriptOid(SYNCITEM_SCRIPTTYPE::Pre, 0, -1); }, "select sync_item_pre_script_oid from ostrel_resultset_xref where rs_oid = 5 and rs_oid_other = 6", "<null>"},
       {"write threads", [&] { return c.UpdatePropertyMaxWriteThreadCount(1, 2, false); }, "select max_write_thread_count from ostrel_resultset_xref where rs_oid = 6 and rs_oid_other = 5", "2"},
       {"many dif", [&] { return c.UpdatePropertiesManyDifInd(false); }, "select many_dif_ind from ostrel_comparison_cmp_type where cmprsn_oid = 12", "0"},
+      {"many same", [&] { return c.UpdatePropertiesManySameInd(false); }, "select many_same_ind from ostrel_comparison_cmp_type where cmprsn_oid = 12", "0"},
+      {"keep new side 0", [&] { return c.UpdatePropertyKeepRowLimitNew(0, 44, false); }, "select keep_row_limit_new from ostrel_resultset_xref where rs_oid = 5 and rs_oid_other = 6", "44"},
+      {"decimals math", [&] { return c.UpdatePropertyTsPrecDecimalsMath("TRUNC"); }, "select ts_prec_decimals_math_cd from ostrel_comparison where cmprsn_oid = 12", "TRUNC"},
+      {"update rtrim side 0", [&] { return c.UpdatePropertyUpdSQLCharRTrim(0, "RTRIMALL"); }, "select upd_sql_char_rtrim_cd from ostrel_resultset_xref where rs_oid = 5 and rs_oid_other = 6", "RTRIMALL"},
+      {"where-clause key", [&] { return c.UpdatePropertiesUpdWclKeyCD(1, "PKIFA"); }, "select upd_wcl_key_cd from ostrel_resultset_xref where rs_oid = 6 and rs_oid_other = 5", "PKIFA"},
+      {"sync delete", [&] { return c.UpdatePropertySyncItem(SYNCITEM_UPDTYPE::Del, 1, true, false); }, "select sync_item_delete_ind from ostrel_resultset_xref where rs_oid = 6 and rs_oid_other = 5", "1"},
+      {"sync update off", [&] { return c.UpdatePropertySyncItem(SYNCITEM_UPDTYPE::Upd, 0, false, false); }, "select sync_item_update_ind from ostrel_resultset_xref where rs_oid = 5 and rs_oid_other = 6", "0"},
+      {"existing rows", [&] { return c.UpdatePropertySyncItemExistingRowsCD(0, "ERDEL", false); }, "select sync_item_existing_rows_cd from ostrel_resultset_xref where rs_oid = 5 and rs_oid_other = 6", "ERDEL"},
+      {"identity column", [&] { return c.UpdatePropertySyncItemIdentityColCD(1, "IDCOLRE", false); }, "select sync_item_identitycol_cd from ostrel_resultset_xref where rs_oid = 6 and rs_oid_other = 5", "IDCOLRE"},
+      {"inline mask", [&] { return c.UpdatePropertyInlineUpdMaskCD(0, "IUMID", false); }, "select inline_upd_mask_cd from ostrel_resultset_xref where rs_oid = 5 and rs_oid_other = 6", "IUMID"},
+      {"post script", [&] { return c.UpdatePropertySyncItemScriptOid(SYNCITEM_SCRIPTTYPE::Post, 1, 9); }, "select sync_item_post_script_oid from ostrel_resultset_xref where rs_oid = 6 and rs_oid_other = 5", "9"},
+      {"rows per insert", [&] { return c.UpdatePropertyGenMaxRowPerInsert(0, 200, false); }, "select gen_max_row_per_insert from ostrel_resultset_xref where rs_oid = 5 and rs_oid_other = 6", "200"},
   };
   for (auto& k : cases) {
     SCOPED_TRACE(k.what);
@@ -297,8 +311,65 @@ TEST_P(CmpSettingsTest, WritersStoreTheirColumn) {
   EXPECT_TRUE(c.GetPropertyInline().Is(INLINETYPE::Safe));
   bool unset, inherit;
   EXPECT_EQ(c.GetPropertyCommitInterval(1, unset, inherit), 250);
-  EXPECT_EQ(c.m_nApplyTsPrec.load(), 1);
+  std::string text;
+  EXPECT_EQ(c.GetPropertySyncItemExistingRowsCD(text, 0, unset, inherit), "ERDEL");
+  EXPECT_FALSE(inherit);
+  EXPECT_EQ(c.GetPropertySyncItemIdentityColCD(text, 1, unset, inherit), "IDCOLRE");
+  EXPECT_EQ(c.GetPropertiesUpdWclKeyCD(1), "PKIFA");
+  EXPECT_TRUE(c.GetPropertyTsPrecDecimalsMath().Is(DECIMALS_MATH::Truncate));
+  EXPECT_TRUE(c.GetPropertyUpdSQLCharRTrim(0).Is(RTRIM::All));
+  EXPECT_TRUE(c.GetPropertySyncItem(SYNCITEM_UPDTYPE::Del, 1, unset));
+  EXPECT_FALSE(c.GetPropertySyncItem(SYNCITEM_UPDTYPE::Upd, 0, unset));
+  EXPECT_FALSE(unset);
+  EXPECT_EQ(c.GetPropertySyncItemScriptOid(SYNCITEM_SCRIPTTYPE::Post, 1), 9);
+  EXPECT_EQ(c.GetEffectivePropertyGenMaxRowPerInsert(0), 200);
+  EXPECT_FALSE(c.GetPropertiesManyDifInd());
+  EXPECT_FALSE(c.GetPropertiesManySameInd());
+  // Each stored change of the decimals or their rounding is applied to the results.
+  EXPECT_EQ(c.m_nApplyTsPrec.load(), 2);
   EXPECT_EQ(c.m_nApplyRTrim.load(), 1);
+  // Sharing the settings or not binds the comparison again (on its set-node
+  // thread), from the rows just stored.
+  ASSERT_TRUE(c.GetPropertiesSharedSettings());
+  const int binds = c.m_nSet.load();
+  EXPECT_EQ(c.UpdatePropertiesSharedSettings(false), 0);
+  // Waited for, not stopped: a stopped bind leaves the rows unread.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while ((c.m_nSet.load() < binds + 2 || c.IsSetActive()) && std::chrono::steady_clock::now() < until)
+    std::this_thread::yield();
+  ASSERT_TRUE(c.IsCmprsnSet());
+  EXPECT_EQ(Value("select shared_settings_ind from ostrel_comparison_cmp_type where cmprsn_oid = 12"), "0");
+  EXPECT_EQ(c.m_nSet.load(), binds + 2);  // the reset and the bind
+  EXPECT_FALSE(c.GetPropertiesSharedSettings());
+  EXPECT_FALSE(c.GetPropertiesManySameInd());
+  EXPECT_EQ(c.GetEffectivePropertyGenMaxRowPerInsert(0), 200);
+  EXPECT_EQ(c.GetPropertiesUpdWclKeyCD(1), "PKIFA");
+}
+
+// The rows per generated insert: an item that inherits takes the nearest
+// ancestor's, its own once it states one, and none where nothing does.
+TEST_P(CmpSettingsTest, RowsPerInsertFollowTheNearestAncestorUntilTheItemStatesItsOwn) {
+  XRef(1, 2, "gen_max_row_per_insert = 100, gen_max_row_per_insert_inherit = 0");
+  XRef(3, 4, "gen_max_row_per_insert = 25, gen_max_row_per_insert_inherit = 0");
+  TestCmp& c = Bind();
+  bool unset = false, inherit = false;
+  EXPECT_EQ(c.GetPropertyGenMaxRowPerInsert(0, unset, inherit), -1);
+  EXPECT_TRUE(unset);
+  EXPECT_TRUE(inherit);
+  EXPECT_EQ(c.GetInheritedPropertyGenMaxRowPerInsert(0), 25);
+  EXPECT_EQ(c.GetEffectivePropertyGenMaxRowPerInsert(0), 25);
+  EXPECT_EQ(c.GetInheritedPropertyGenMaxRowPerInsert(1), -1);  // the mirrored rows state nothing
+  EXPECT_EQ(c.UpdatePropertyGenMaxRowPerInsert(0, 7, false), 0);
+  EXPECT_EQ(c.GetPropertyGenMaxRowPerInsert(0, unset, inherit), 7);
+  EXPECT_FALSE(unset);
+  EXPECT_FALSE(inherit);
+  EXPECT_EQ(c.GetEffectivePropertyGenMaxRowPerInsert(0), 7);
+  // Inheriting again clears the item's own number.
+  EXPECT_EQ(c.UpdatePropertyGenMaxRowPerInsert(0, 7, true), 0);
+  EXPECT_EQ(Value("select gen_max_row_per_insert from ostrel_resultset_xref where rs_oid = 5 and rs_oid_other = 6"),
+            "<null>");
+  EXPECT_EQ(c.GetEffectivePropertyGenMaxRowPerInsert(0), 25);
+  EXPECT_EQ(c.UpdatePropertyGenMaxRowPerInsert(0, uint64_t{1} << 32, false), -1);
 }
 
 TEST_P(CmpSettingsTest, FailedWriteKeepsTheOldValue) {
