@@ -106,13 +106,20 @@ bool ExecuteWholeReals(CQVSQLStmt& stmt, int16_t& rc) {
   // The select's column count and names, from SQLite's own preparation of it.
   // A text that does not prepare, or that the wrapper cannot hold (more than
   // one statement, a pragma), runs as it is.
+  // A select the connection has run before keeps its labels there, and
+  // prepares once.
   std::string sql = stmt.GetSQL();
-  if (QVSqlFailed(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(sql.data()), static_cast<SQLINTEGER>(sql.size()))))
-    return false;
-  SQLSMALLINT count = 0;
-  if (QVSqlFailed(SQLNumResultCols(h, &count)) || count <= 0) return false;
   std::vector<std::string> labels;
-  for (SQLSMALLINT i = 1; i <= count; ++i) labels.push_back(ColumnLabel(h, static_cast<SQLUSMALLINT>(i)));
+  if (const std::vector<std::string>* kept = tr->FindSelectLabels(sql)) {
+    labels = *kept;
+  } else {
+    if (QVSqlFailed(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(sql.data()), static_cast<SQLINTEGER>(sql.size()))))
+      return false;
+    SQLSMALLINT count = 0;
+    if (QVSqlFailed(SQLNumResultCols(h, &count)) || count <= 0) return false;
+    for (SQLSMALLINT i = 1; i <= count; ++i) labels.push_back(ColumnLabel(h, static_cast<SQLUSMALLINT>(i)));
+    tr->KeepSelectLabels(sql, labels);
+  }
   std::string wrapped = WholeRealsSelect(sql, labels, reals, texts);
   if (QVSqlFailed(
           SQLPrepare(h, reinterpret_cast<SQLCHAR*>(wrapped.data()), static_cast<SQLINTEGER>(wrapped.size()))))

@@ -285,6 +285,13 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   // reads its text columns as they are, and only its doubles whole.
   void SetTextsHoldNoReals(bool on) { m_bTextsHoldNoReals = on; }
   bool TextsHoldNoReals() const { return m_bTextsHoldNoReals; }
+  // The column labels of a select prepared on this connection before, by
+  // its text; null when none are kept. Kept only where the tables are the
+  // program's own (TextsHoldNoReals) and the select names its columns (no
+  // '*'), so that the labels cannot change under the text; until the
+  // connection ends.
+  const std::vector<std::string>* FindSelectLabels(const std::string& sql) const;
+  void KeepSelectLabels(const std::string& sql, std::vector<std::string> labels);
 
   static const char* const SAVEPOINT_NAME;
 
@@ -404,6 +411,7 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   bool m_bSuspect = false;
   bool m_bAutoCommitForced = false;
   bool m_bTextsHoldNoReals = false;
+  std::map<std::string, std::vector<std::string>> m_mapSelectLabels;
   Natives m_vConnectNatives;
 
   static std::set<tagDriverWarnKey> m_setDriverWarn;

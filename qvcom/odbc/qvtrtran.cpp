@@ -236,8 +236,23 @@ int16_t CQVTr::DisconnectEx(bool keepFacts) {
                           : QVFormatMessage("Unhandled exception disconnecting from %1!s!", {m_strName}).c_str());
     m_hdbc = m_henv = nullptr;
   }
+  m_mapSelectLabels.clear();
   if (!keepFacts) ClearConnectionAttr();
   return 0;
+}
+
+const std::vector<std::string>* CQVTr::FindSelectLabels(const std::string& sql) const {
+  const auto it = m_mapSelectLabels.find(sql);
+  return it == m_mapSelectLabels.end() ? nullptr : &it->second;
+}
+
+void CQVTr::KeepSelectLabels(const std::string& sql, std::vector<std::string> labels) {
+  if (!m_bTextsHoldNoReals || sql.find('*') != std::string::npos) return;
+  // The program's selects are few; texts made with values in them are not
+  // kept without bound.
+  constexpr size_t kMaxKept = 512;
+  if (m_mapSelectLabels.size() >= kMaxKept) m_mapSelectLabels.clear();
+  m_mapSelectLabels[sql] = std::move(labels);
 }
 
 bool CQVTr::IsConnectionDead() {

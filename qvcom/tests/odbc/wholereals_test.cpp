@@ -277,8 +277,51 @@ TEST_P(ExactLiteralTest, ReadsDoublesOfExtremeExponentsWhole) {
   EXPECT_EQ(wrong, 0u);
 }
 
+// On the program's own tables a select's labels are kept by its text, and
+// the select prepares once on its next runs: the rows stay whole and follow
+// the table's changes; a select of '*' (whose columns follow the table) is
+// never kept, nor are labels once the connection ends.
+class KeptLabelsTest : public WholeRealsTest {};
+
+TEST_P(KeptLabelsTest, RereadsWholeWithTheKeptLabels) {
+  m_tr.SetTextsHoldNoReals(true);
+  const std::string t = Filled();
+  const std::string named = "select id, r from " + t + " where id in (2, 3) order by id";
+  const std::string star = "select * from " + t + " where id in (2, 3) order by id";
+  for (const std::string& sql : {named, star}) {
+    SCOPED_TRACE(sql);
+    std::vector<RealsImg> rows;
+    for (int run = 0; run < 3; ++run) {
+      if (run == 2) ASSERT_EQ(Exec("update " + t + " set r = -r where id = 3"), 0);
+      ASSERT_TRUE(Read(sql, rows));
+      ASSERT_EQ(rows.size(), 2u);
+      EXPECT_EQ(rows[0].r, kReals[2].want);
+      EXPECT_EQ(rows[1].r, run == 2 ? -kReals[3].want : kReals[3].want);
+    }
+    ASSERT_EQ(Exec("update " + t + " set r = -r where id = 3"), 0);
+  }
+  const std::vector<std::string>* kept = m_tr.FindSelectLabels(named);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(*kept, (std::vector<std::string>{"id", "r"}));
+  EXPECT_EQ(m_tr.FindSelectLabels(star), nullptr);
+  m_tr.Disconnect();
+  EXPECT_EQ(m_tr.FindSelectLabels(named), nullptr);
+}
+
+// Elsewhere nothing is kept: the text columns of other tables may hold REALs.
+TEST_P(KeptLabelsTest, KeepsNoneOnOtherTables) {
+  const std::string t = Filled();
+  const std::string sql = "select id, r from " + t + " where id = 2";
+  std::vector<RealsImg> rows;
+  ASSERT_TRUE(Read(sql, rows));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].r, kReals[2].want);
+  EXPECT_EQ(m_tr.FindSelectLabels(sql), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, WholeRealsTest, ::testing::ValuesIn(tlytest::ServerKinds()),
                          tlytest::ServerParamName);
+INSTANTIATE_TEST_SUITE_P(Sqlite, KeptLabelsTest, ::testing::Values(ServerKind::SQLite), tlytest::ServerParamName);
 INSTANTIATE_TEST_SUITE_P(Sqlite, ExactLiteralTest, ::testing::Values(ServerKind::SQLite), tlytest::ServerParamName);
 
 }  // namespace
