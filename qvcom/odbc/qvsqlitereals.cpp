@@ -110,9 +110,7 @@ bool ExecuteWholeReals(CQVSQLStmt& stmt, int16_t& rc) {
   // prepares once.
   std::string sql = stmt.GetSQL();
   std::vector<std::string> labels;
-  if (const std::vector<std::string>* kept = tr->FindSelectLabels(sql)) {
-    labels = *kept;
-  } else {
+  if (!tr->FindSelectLabels(sql, labels)) {
     if (QVSqlFailed(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(sql.data()), static_cast<SQLINTEGER>(sql.size()))))
       return false;
     SQLSMALLINT count = 0;

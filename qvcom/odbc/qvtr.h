@@ -289,8 +289,8 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   // its text; null when none are kept. Kept only where the tables are the
   // program's own (TextsHoldNoReals) and the select names its columns (no
   // '*'), so that the labels cannot change under the text; until the
-  // connection ends.
-  const std::vector<std::string>* FindSelectLabels(const std::string& sql) const;
+  // connection ends. Threads that share the connection may ask at once.
+  bool FindSelectLabels(const std::string& sql, std::vector<std::string>& labels) const;
   void KeepSelectLabels(const std::string& sql, std::vector<std::string> labels);
 
   static const char* const SAVEPOINT_NAME;
@@ -412,6 +412,14 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   bool m_bAutoCommitForced = false;
   bool m_bTextsHoldNoReals = false;
   std::map<std::string, std::vector<std::string>> m_mapSelectLabels;
+  // A copy of the connection object takes the labels, not the lock.
+  struct tagLabelsLock {
+    std::mutex m;
+    tagLabelsLock() = default;
+    tagLabelsLock(const tagLabelsLock&) {}
+    tagLabelsLock& operator=(const tagLabelsLock&) { return *this; }
+  };
+  mutable tagLabelsLock m_lockSelectLabels;
   Natives m_vConnectNatives;
 
   static std::set<tagDriverWarnKey> m_setDriverWarn;

@@ -236,14 +236,20 @@ int16_t CQVTr::DisconnectEx(bool keepFacts) {
                           : QVFormatMessage("Unhandled exception disconnecting from %1!s!", {m_strName}).c_str());
     m_hdbc = m_henv = nullptr;
   }
-  m_mapSelectLabels.clear();
+  {
+    std::lock_guard g(m_lockSelectLabels.m);
+    m_mapSelectLabels.clear();
+  }
   if (!keepFacts) ClearConnectionAttr();
   return 0;
 }
 
-const std::vector<std::string>* CQVTr::FindSelectLabels(const std::string& sql) const {
+bool CQVTr::FindSelectLabels(const std::string& sql, std::vector<std::string>& labels) const {
+  std::lock_guard g(m_lockSelectLabels.m);
   const auto it = m_mapSelectLabels.find(sql);
-  return it == m_mapSelectLabels.end() ? nullptr : &it->second;
+  if (it == m_mapSelectLabels.end()) return false;
+  labels = it->second;
+  return true;
 }
 
 void CQVTr::KeepSelectLabels(const std::string& sql, std::vector<std::string> labels) {
@@ -251,6 +257,7 @@ void CQVTr::KeepSelectLabels(const std::string& sql, std::vector<std::string> la
   // The program's selects are few; texts made with values in them are not
   // kept without bound.
   constexpr size_t kMaxKept = 512;
+  std::lock_guard g(m_lockSelectLabels.m);
   if (m_mapSelectLabels.size() >= kMaxKept) m_mapSelectLabels.clear();
   m_mapSelectLabels[sql] = std::move(labels);
 }

@@ -300,12 +300,12 @@ TEST_P(KeptLabelsTest, RereadsWholeWithTheKeptLabels) {
     }
     ASSERT_EQ(Exec("update " + t + " set r = -r where id = 3"), 0);
   }
-  const std::vector<std::string>* kept = m_tr.FindSelectLabels(named);
-  ASSERT_NE(kept, nullptr);
-  EXPECT_EQ(*kept, (std::vector<std::string>{"id", "r"}));
-  EXPECT_EQ(m_tr.FindSelectLabels(star), nullptr);
+  std::vector<std::string> kept;
+  ASSERT_TRUE(m_tr.FindSelectLabels(named, kept));
+  EXPECT_EQ(kept, (std::vector<std::string>{"id", "r"}));
+  EXPECT_FALSE(m_tr.FindSelectLabels(star, kept));
   m_tr.Disconnect();
-  EXPECT_EQ(m_tr.FindSelectLabels(named), nullptr);
+  EXPECT_FALSE(m_tr.FindSelectLabels(named, kept));
 }
 
 // Elsewhere nothing is kept: the text columns of other tables may hold REALs.
@@ -316,7 +316,8 @@ TEST_P(KeptLabelsTest, KeepsNoneOnOtherTables) {
   ASSERT_TRUE(Read(sql, rows));
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].r, kReals[2].want);
-  EXPECT_EQ(m_tr.FindSelectLabels(sql), nullptr);
+  std::vector<std::string> kept;
+  EXPECT_FALSE(m_tr.FindSelectLabels(sql, kept));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, WholeRealsTest, ::testing::ValuesIn(tlytest::ServerKinds()),
