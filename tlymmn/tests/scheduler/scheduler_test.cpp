@@ -67,12 +67,15 @@ TEST_P(SchedulerRunTest, RunNowRecordsTheRunAndItsLogUnderTheRunId) {
   EXPECT_EQ(next, "Tomorrow at 2:00 AM");
 
   EndWorkers();
-  EXPECT_EQ(Scalar("select count(*) from ostrel_run_log where run_oid = " + std::to_string(runOid) +
-                   " and log_text like 'Starting schedule%'"),
-            "1");
-  EXPECT_EQ(Scalar("select count(*) from ostrel_run_log where run_oid = " + std::to_string(runOid) +
-                   " and log_text like 'End schedule%'"),
-            "1");
+  // The run's thread closes its log after the run is recorded: the log's
+  // last rows may land a moment after the status.
+  const auto logged = [&](const char* text) {
+    return Scalar("select count(*) from ostrel_run_log where run_oid = " + std::to_string(runOid) +
+                  " and log_text like '" + text + "%'");
+  };
+  EXPECT_TRUE(m_host.WaitFor([&] { return logged("End schedule") == "1"; })) << logged("End schedule");
+  EXPECT_EQ(logged("Starting schedule"), "1");
+  EXPECT_EQ(logged("End schedule"), "1");
 }
 
 TEST_P(SchedulerRunTest, HowATaskEndsIsHowTheRunEnds) {
