@@ -21,6 +21,8 @@ packages=(
   # the drive of the real program: a window manager, real input, the
   # clipboard it reads texts back through, pictures
   openbox xdotool xclip imagemagick
+  # the stacks of a driven program that stopped answering, kept beside its pictures
+  gdb
   # the icon theme the toolbars, trees, tabs and tray take their pictures from,
   # and the loader of its scalable pictures
   adwaita-icon-theme librsvg2-common

@@ -528,18 +528,43 @@ TEST_F(MainWindowTest, AUserRegistersTwoFilesComparesThemAndFindsTheComparisonAf
   EXPECT_EQ(roots[0]->GetDsEntry(0), entries[0]);
   EXPECT_EQ(roots[0]->GetDsEntry(1), entries[1]);
   EXPECT_EQ(OpenedChildren(roots[0]), (std::vector<std::string>{"Tables", "Views", "My Comparisons"}));
+  // A new comparison opens expanded; the user collapses it.
+  auto expanded = [](NODE* root) { return TreeCtrl()->IsExpanded(CTreeCtrlOstrel::ItemOf(root)); };
+  EXPECT_TRUE(expanded(roots[0]));
+  TreeCtrl()->Collapse(CTreeCtrlOstrel::ItemOf(roots[0]));
 
   CloseProgram();
   if (HasFatalFailure()) return;
 
-  // The next start of the same profile shows the comparison again.
-  StartProgram();
+  // The next start of the same profile shows the comparison again, as the
+  // user left it: collapsed, then (below) expanded.
+  const auto restarted = [&](bool wasExpanded) {
+    StartProgram();
+    if (HasFatalFailure()) return;
+    roots = Roots();
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_EQ(roots[0]->GetDsEntry(0), entries[0]);
+    EXPECT_EQ(roots[0]->GetDsEntry(1), entries[1]);
+    EXPECT_EQ(OpenedChildren(roots[0]), (std::vector<std::string>{"Tables", "Views", "My Comparisons"}));
+    EXPECT_EQ(expanded(roots[0]), wasExpanded);
+  };
+  restarted(false);
   if (HasFatalFailure()) return;
-  roots = Roots();
-  ASSERT_EQ(roots.size(), 1u);
-  EXPECT_EQ(roots[0]->GetDsEntry(0), entries[0]);
-  EXPECT_EQ(roots[0]->GetDsEntry(1), entries[1]);
+
+  // Closed, opened again and expanded at once, while its sides still
+  // connect: the expand is not lost when the tree is loaded.
+  ASSERT_EQ(COstrelAppFcd::Get()->CloseCmpRoot(roots[0], 0), 0);
+  ASSERT_TRUE(Pump([&] { return !roots[0]->GetFcd(); })) << m_hub->Dump();
+  ASSERT_EQ(COstrelAppFcd::Get()->OpenCmpRoot(roots[0], 0), 0) << m_hub->Dump();
+  ASSERT_TRUE(roots[0]->IsCmpRootOpening());
+  TreeCtrl()->Expand(CTreeCtrlOstrel::ItemOf(roots[0]));
   EXPECT_EQ(OpenedChildren(roots[0]), (std::vector<std::string>{"Tables", "Views", "My Comparisons"}));
+  EXPECT_TRUE(expanded(roots[0]));
+  CloseProgram();
+  if (HasFatalFailure()) return;
+
+  restarted(true);
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(m_boxes.empty()) << ::testing::PrintToString(m_boxes);
   CloseProgram();
 }

@@ -68,6 +68,11 @@ trap cleanup EXIT
 fail() {
   echo "$me: FAILED at step $step: $*" >&2
   shot "failed"
+  # Where a program that stopped answering waits: every thread's stack.
+  if [[ -n $app ]] && kill -0 "$app" 2>/dev/null && command -v gdb >/dev/null; then
+    timeout 120 gdb -p "$app" -batch -nx -ex "set pagination off" -ex "thread apply all bt" \
+      >"$out/$me-stacks.txt" 2>&1 && echo "$me: the program's threads: $out/$me-stacks.txt" >&2
+  fi
   echo "---- program output" >&2
   cat "$work/out.log" >&2
   echo "---- program errors" >&2

@@ -467,8 +467,9 @@ int32_t CTreeCtrlOstrel::OpenCmpRoot(NODE* root, bool restore) {
   m_pLoad = outer;
   root->ClearActiveType();
   ClearPlaceHolderItem(root);
-  if (m_nWorkSpace >= 0 && COstrelWorkSpace::Get().GetExpand(uint32_t(m_nWorkSpace), root->GetWorkSpaceEntry()))
-    Expand(rootItem);
+  // Expanded as the user left it, or as the user asked while it opened.
+  const int32_t ws = GetWorkSpaceIndex();
+  if (ws >= 0 && COstrelWorkSpace::Get().GetExpand(uint32_t(ws), root->GetWorkSpaceEntry())) Expand(rootItem);
   if (restore && selectedNo >= 0 && !m_bTransientSel) {
     wxTreeItemId sel = GetHandle(rootItem, selectedNo);
     if (sel.IsOk()) {
@@ -620,7 +621,16 @@ void CTreeCtrlOstrel::CloseCmpRoot(NODE* root) {
   std::vector<NODE*> removed, closed;
   for (const wxTreeItemId& c : children) DeleteItem(c, removed, closed, 0);
   AddInfoNode(item, NODETYPE::DUMMY);
+  m_bClosingRoot = true;
   Collapse(item);
+  m_bClosingRoot = false;
+}
+
+int32_t CTreeCtrlOstrel::GetWorkSpaceIndex() const {
+  if (m_nWorkSpace >= 0) return m_nWorkSpace;
+  if (!COstrelAppFcd::Exists()) return -1;
+  const uint32_t ws = COstrelAppFcd::Get()->GetWorkSpace();
+  return ws == static_cast<uint32_t>(-1) ? -1 : static_cast<int32_t>(ws);
 }
 
 void CTreeCtrlOstrel::ClearPlaceHolderItem(NODE* node) {
@@ -953,12 +963,12 @@ void CTreeCtrlOstrel::OnLoadCmpRoot(NODE* root) {
   bool restore = false;
   if (!root->IsCommandLineRun()) {
     restore = true;
-    if (m_nWorkSpace >= 0) {
+    if (const int32_t ws = GetWorkSpaceIndex(); ws >= 0) {
       tagWorkSpaceEntry entry;
       COstrelWorkSpace& list = COstrelWorkSpace::Get();
-      if (list.GetEntry(entry, uint32_t(m_nWorkSpace), root->GetWorkSpaceEntry())) restore = entry.m_bNormalClose;
+      if (list.GetEntry(entry, uint32_t(ws), root->GetWorkSpaceEntry())) restore = entry.m_bNormalClose;
       // Until it closes normally the root counts as not closed normally.
-      list.UpdateNormalClose(uint32_t(m_nWorkSpace), root->GetWorkSpaceEntry(), false);
+      list.UpdateNormalClose(uint32_t(ws), root->GetWorkSpaceEntry(), false);
     }
     if (COstrelAppFcd::Exists())
       COstrelAppFcd::Get()->AddToRecentDBMSComparisons(DsEntryPair(root->GetDsEntry(0), root->GetDsEntry(1)));
@@ -1052,6 +1062,9 @@ void CTreeCtrlOstrel::OnItemExpanding(wxTreeEvent& e) {
   NODE* first = GetNode(GetFirstChild(e.GetItem(), cookie));
   bool placeholder = first && first->GetNodeType().Is(NODETYPE::DUMMY);
   if (n && placeholder && AllowCmpRootOpen(n)) {
+    // The user asked to see its items: it shows expanded once loaded.
+    if (const int32_t ws = GetWorkSpaceIndex(); ws >= 0)
+      COstrelWorkSpace::Get().UpdateExpand(uint32_t(ws), n->GetWorkSpaceEntry(), true);
     if (m_fnOpenCmpRoot) m_fnOpenCmpRoot(n);
     else if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->OpenCmpRoot(n, 0);
     e.Veto();
@@ -1062,7 +1075,8 @@ void CTreeCtrlOstrel::OnItemExpanded(wxTreeEvent& e) {
   NODE* n = GetNode(e.GetItem());
   if (!n) return;
   if (n->IsCmpRoot()) {
-    if (m_nWorkSpace >= 0) COstrelWorkSpace::Get().UpdateExpand(uint32_t(m_nWorkSpace), n->GetWorkSpaceEntry(), true);
+    if (const int32_t ws = GetWorkSpaceIndex(); ws >= 0)
+      COstrelWorkSpace::Get().UpdateExpand(uint32_t(ws), n->GetWorkSpaceEntry(), true);
   } else if (n->IsNotPopulatedVirtualParent() && n->GetFcd() && COstrelAppFcd::Exists()) {
     COstrelAppFcd::Get()->PopulateVirtual(n, 1);
   }
@@ -1070,8 +1084,9 @@ void CTreeCtrlOstrel::OnItemExpanded(wxTreeEvent& e) {
 
 void CTreeCtrlOstrel::OnItemCollapsed(wxTreeEvent& e) {
   NODE* n = GetNode(e.GetItem());
-  if (n && n->IsCmpRoot() && m_nWorkSpace >= 0)
-    COstrelWorkSpace::Get().UpdateExpand(uint32_t(m_nWorkSpace), n->GetWorkSpaceEntry(), false);
+  const int32_t ws = GetWorkSpaceIndex();
+  if (n && n->IsCmpRoot() && ws >= 0 && !m_bClosingRoot)
+    COstrelWorkSpace::Get().UpdateExpand(uint32_t(ws), n->GetWorkSpaceEntry(), false);
 }
 
 void CTreeCtrlOstrel::OnSelChanging(wxTreeEvent& e) {

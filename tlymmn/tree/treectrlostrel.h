@@ -144,7 +144,9 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   // The repository side of loading and state saving; not owned.
   void SetStore(IOstrelTreeStore* store) { m_pStore = store; }
   // The workspace list entry's number space (-1: no workspace is current).
+  // A tree given none follows the application's current workspace.
   void SetWorkSpaceIndex(int32_t ws) { m_nWorkSpace = ws; }
+  int32_t GetWorkSpaceIndex() const;
   // What expanding a closed root does (the application facade opens it).
   void SetOpenCmpRootHandler(std::function<void(NODE*)> fn) { m_fnOpenCmpRoot = std::move(fn); }
   // Closes what is open of nodes whose items go (the views showing them).
@@ -557,6 +559,9 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   bool m_bCtrl = false;
   IOstrelTreeStore* m_pStore = nullptr;
   int32_t m_nWorkSpace = -1;
+  // Set while a root's loaded items go: the collapse that goes with it is
+  // not the user's, and the root's stored expand state stays.
+  bool m_bClosingRoot = false;
   std::function<void(NODE*)> m_fnOpenCmpRoot;
   std::function<void(const std::vector<NODE*>&)> m_fnCloseNodes;
   std::function<void(NODE*)> m_fnOpenNode;

@@ -696,7 +696,7 @@ bool CTreeCtrlOstrel::IsCommandEnabled(int id) const {
       NODE* target = id == ID_SORT_WS ? GetWorkSpace() : n;
       if (!target || !HasMoreThanOneChild(target)) return false;
       if (target->IsWorkSpace())
-        return !(m_nWorkSpace >= 0 && COstrelWorkSpace::Get().GetKeepSorted(uint32_t(m_nWorkSpace)));
+        return !(GetWorkSpaceIndex() >= 0 && COstrelWorkSpace::Get().GetKeepSorted(uint32_t(GetWorkSpaceIndex())));
       return target->IsUserFolder() || target->IsCmpRoot();
     }
     case ID_KEEP_SORTED:
@@ -798,9 +798,10 @@ bool CTreeCtrlOstrel::OnCommand(int id) {
       if (IsCommandEnabled(id)) SortItem(GetWorkSpace());
       return true;
     case ID_KEEP_SORTED: {
-      if (m_nWorkSpace < 0) return true;
-      const bool on = !COstrelWorkSpace::Get().GetKeepSorted(uint32_t(m_nWorkSpace));
-      if (COstrelWorkSpace::Get().UpdateKeepSorted(uint32_t(m_nWorkSpace), on) && on) SortItem(GetWorkSpace());
+      const int32_t ws = GetWorkSpaceIndex();
+      if (ws < 0) return true;
+      const bool on = !COstrelWorkSpace::Get().GetKeepSorted(uint32_t(ws));
+      if (COstrelWorkSpace::Get().UpdateKeepSorted(uint32_t(ws), on) && on) SortItem(GetWorkSpace());
       return true;
     }
     case ID_UP_ONE_LEVEL:

@@ -362,11 +362,12 @@ wxTreeItemId CTreeCtrlOstrel::DropNode(NODE* parent, NODE* node, bool copy, cons
   const wxTreeItemId afterItem = after ? ItemOf(after) : ITEM_FIRST;
   if (node->IsCmpRoot() && pos.anchor && pos.anchor->IsCmpRoot()) {
     // Roots are reordered in the workspace list, which then keeps no sort.
-    if (m_nWorkSpace < 0) return {};
+    const int32_t ws = GetWorkSpaceIndex();
+    if (ws < 0) return {};
     COstrelWorkSpace& list = COstrelWorkSpace::Get();
-    if (!list.MoveItem(uint32_t(m_nWorkSpace), node->GetWorkSpaceEntry(), after ? after->GetWorkSpaceEntry() : -1))
+    if (!list.MoveItem(uint32_t(ws), node->GetWorkSpaceEntry(), after ? after->GetWorkSpaceEntry() : -1))
       return {};
-    if (list.GetKeepSorted(uint32_t(m_nWorkSpace))) list.UpdateKeepSorted(uint32_t(m_nWorkSpace), false);
+    if (list.GetKeepSorted(uint32_t(ws))) list.UpdateKeepSorted(uint32_t(ws), false);
     return MoveItem(parentItem, ItemOf(node), afterItem);
   }
   if (!pos.anchor || node->GetFcd() != pos.anchor->GetFcd()) return {};

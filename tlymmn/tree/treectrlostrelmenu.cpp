@@ -20,7 +20,8 @@ void DeleteMenuItem(wxMenu* menu, int id) {
 }  // namespace
 
 bool CTreeCtrlOstrel::IsKeepSorted() const {
-  return m_nWorkSpace >= 0 && COstrelWorkSpace::Get().GetKeepSorted(uint32_t(m_nWorkSpace));
+  const int32_t ws = GetWorkSpaceIndex();
+  return ws >= 0 && COstrelWorkSpace::Get().GetKeepSorted(uint32_t(ws));
 }
 
 void CTreeCtrlOstrel::OnPrePopupMenu(wxMenu* menu, NODE* node, bool blank) {
