@@ -1,9 +1,14 @@
 // Recording the outcome of a written row on its comparison result.
 #include <algorithm>
 
+#include "qvcom/runtime/qvthread.h"
 #include "tlymcmp/engine/ostrelcmpbase.h"
 
-void COstrelCmpBase::SetItemIDSyncResult(uint64_t itemID, int side, CQVThread*, bool success, bool clear,
+// The listener (a comparison tree) hears when a written row takes away the
+// last row only on a side or the last different row, as it heard of the
+// first: an item's own save runs outside the tree's tasks, and its marks
+// would stay as they were until the item is compared again.
+void COstrelCmpBase::SetItemIDSyncResult(uint64_t itemID, int side, CQVThread* thread, bool success, bool clear,
                                          int16_t columns) {
   tagCmpResult* r = GetCmpResultW(itemID);
   side &= 1;
@@ -14,15 +19,16 @@ void COstrelCmpBase::SetItemIDSyncResult(uint64_t itemID, int side, CQVThread*, 
   }
   if (r->m_cSync[side] == tagCmpResult::SyncApplied) return;  // counted already
   r->m_cSync[side] = tagCmpResult::SyncApplied;
+  CQVThread* self = thread ? thread : CQVThread::GetWorkerThread();
   const int other = side ^ 1;
   if (r->IsMissing(other)) {  // deleted here
-    --m_nRowNew[side];
+    if (--m_nRowNew[side] == 0) OnRemoveLastNew(this, self, side);
     if (IsInline()) --m_nRowCopyNew[side];
     return;
   }
   if (r->IsMissing(side)) {  // inserted here
     if (clear && r->IsPrimary()) ++m_nSelectText[side];
-    --m_nRowNew[other];
+    if (--m_nRowNew[other] == 0) OnRemoveLastNew(this, self, other);
     if (IsInline()) {
       --m_nRowCopyNew[other];
       ++m_nRowCopySameDif[1];
@@ -34,11 +40,13 @@ void COstrelCmpBase::SetItemIDSyncResult(uint64_t itemID, int side, CQVThread*, 
   if (!clear) r->m_nPendingUpdCount = static_cast<int16_t>(std::max(0, r->m_nPendingUpdCount - columns));
   if (r->m_nDifCount == 0) {
     if (!clear) --m_nRowEffSame;
-    --m_nRowSameDif[0];
+    const bool last = --m_nRowSameDif[0] == 0;
     if (IsInline()) {
       --m_nRowCopySameDif[0];
       ++m_nRowCopySameDif[1];
     }
     ++m_nRowSameDif[1];
+    // Told once the row counts as same, so that the item can be same.
+    if (last) OnRemoveLastDifference(this, self);
   }
 }

@@ -14,6 +14,7 @@
 #include "tlymcom/options/ostreloption.h"
 #include "tlymcom/vocab/countertype.h"
 #include "tlymcom/vocab/itemstype.h"
+#include "tlymcom/vocab/rstype.h"
 #include "tlymcom/vocab/syncvocab.h"
 #include "tlymcom/vocab/tasktype.h"
 #include "tlymcom/vocab/workstatus.h"
@@ -364,6 +365,27 @@ TEST_P(CmpTreeItemTextTest, RestartDefaultsOfTheSynchronizeWizard) {
   m_tree->GetRestartDefault(ITEMSTYPE::All, rows, same, synced);
   EXPECT_FALSE(same);
   EXPECT_FALSE(synced);
+}
+
+// What the synchronize wizard offers to write: the items that pair two
+// different tables or views, of the tree or of the chosen rows; a query on
+// one side, or one result set on both, cannot be written.
+TEST_P(CmpTreeItemTextTest, OnlyPairsOfTwoTablesCountAsUpdatable) {
+  m_items[2]->SetRsType(1, RSTYPE::QUERY);
+  m_items[5]->SetRsOid(1, m_items[5]->GetRsOid(0));
+  EXPECT_EQ(m_tree->GetUpdatableCount(), int32_t(m_items.size()) - 2);
+  auto at = [&](int item) { return m_tree->GetItem(RowOf(item)); };
+  ASSERT_GE(at(3), 0);
+  EXPECT_EQ(m_tree->GetUpdatableCount({at(2), at(3), at(5), at(7)}), 2);
+  // Positions outside the visible list count nothing.
+  EXPECT_EQ(m_tree->GetUpdatableCount({-1, int32_t(m_items.size()), at(3)}), 1);
+  EXPECT_EQ(m_tree->GetUpdatableCount({}), 0);
+  // Items that leave the view leave the chosen rows, not the tree.
+  m_tree->SetRowFilter(cmptreefilter::ROW_DIF, 2);
+  PumpUntil([&] { return !m_tree->IsRowFilterRunning(); });
+  EXPECT_EQ(m_tree->GetItem(RowOf(3)), -1);
+  EXPECT_EQ(m_tree->GetUpdatableCount({0}), 0);
+  EXPECT_EQ(m_tree->GetUpdatableCount(), int32_t(m_items.size()) - 2);
 }
 
 TEST_P(CmpTreeItemTextTest, TheTreesSchedulesFollowItsNode) {
