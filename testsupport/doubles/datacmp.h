@@ -452,6 +452,23 @@ class DataCmpTest : public dstest::DsTest {
     if (edit) edit();
     ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
   }
+  // The comparison's own rows in the repository, comparison 12 over result
+  // sets 5 and 6 (set, when given, assigned in the comparison row), bound to
+  // the comparison; rep is left connected to the repository for the test.
+  ::testing::AssertionResult BindCmprsnRows(tlytest::OdbcConn& rep, const std::string& set = {}) {
+    if (!rep.Connect(m_rep->ConnString())) return ::testing::AssertionFailure() << rep.LastError();
+    std::vector<std::string> sql = {"insert into ostrel_comparison (cmprsn_oid) values (12)"};
+    for (auto [a, b] : {std::pair(5, 6), std::pair(6, 5)})
+      sql.push_back("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
+                    std::to_string(a) + ", " + std::to_string(b) + ", 12)");
+    if (!set.empty()) sql.push_back("update ostrel_comparison set " + set + " where cmprsn_oid = 12");
+    for (const std::string& q : sql)
+      if (!rep.Exec(q)) return ::testing::AssertionFailure() << q << ": " << rep.LastError();
+    m_cmp->SetRsOid(5, 6);
+    if (m_cmp->OnCmprsnChanging() != 0 || m_cmp->GetCmprsnOid() != 12)
+      return ::testing::AssertionFailure() << "comparison row not read";
+    return ::testing::AssertionSuccess();
+  }
   // A settings row of the side for a column its select does not return.
   SettingsRow& AddUnselectedRow(int s, const char* name) {
     auto r = std::make_unique<SettingsRow>();

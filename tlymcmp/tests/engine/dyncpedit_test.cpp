@@ -215,6 +215,48 @@ TEST_F(DynCpEditTest, CountingUniqueDifferencesOnAndOff) {
   EXPECT_EQ(m_cmp->m_nThreads, threads + 1);
 }
 
+// Counting switched on while the pair's recompare still waits: that
+// recompare is stopped and started again with the flags it had, so the
+// newly compared column is not counted off the same columns twice.
+TEST_F(DynCpEditTest, CountingSwitchedOnDuringARecompareRestartsItWithItsFlags) {
+  ASSERT_NO_FATAL_FAILURE(Compared());
+  const uint16_t withDif = m_cmp->GetColSameDifCount(0), same = m_cmp->GetColSameDifCount(1);
+  SetCompare("a", false);
+  ASSERT_EQ(m_cmp->ApplyCpEdit(kItemA, 0), 0);
+  ASSERT_TRUE(WaitFor(COstrelCmpDyn::WM_RECOMPARE_COL_END, 1));
+  // Another thread holds the update lock the recompare waits for, and lets
+  // go once the recompare has been taken from the registry to be stopped.
+  std::promise<void> held, edited;
+  std::thread holder([&] {
+    const bool locked = Side(0).LockForUpEdit();
+    EXPECT_TRUE(locked);
+    held.set_value();
+    edited.get_future().wait();
+    while (m_cmp->IsRecompareColRunning()) std::this_thread::yield();
+    if (locked) Side(0).ReleaseUpEditLock();
+  });
+  held.get_future().wait();
+  SetCompare("a", true);
+  ASSERT_EQ(m_cmp->ApplyCpEdit(kItemA, 0), 0);
+  edited.set_value();
+  for (int s : {0, 1}) Row(s, "a").count_unique_dif_ind = 1, Row(s, "a").count_unique_dif_ind_ind = 2;
+  const int threads = m_cmp->m_nThreads;
+  EXPECT_EQ(m_cmp->ApplyCountUniqueDifEdit(kItemA), 0);
+  holder.join();
+  ASSERT_TRUE(WaitFor(COstrelCmpDyn::WM_RECOMPARE_COL_END, 3));
+  EXPECT_EQ(m_cmp->m_nThreads, threads + 1) << "the recompare again, no count thread";
+  EXPECT_EQ(WParams(COstrelCmpDyn::WM_RECOMPARE_COL_END),
+            (std::vector<uintptr_t>{COstrelCmpDyn::RECOMPARE_NOT_COMPARED, COstrelCmpDyn::RECOMPARE_NEWLY_COMPARED,
+                                    COstrelCmpDyn::RECOMPARE_NEWLY_COMPARED}));
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 2);
+  EXPECT_EQ(m_cmp->GetColSameDifCount(0), withDif);
+  EXPECT_EQ(m_cmp->GetColSameDifCount(1), same);
+  EXPECT_EQ(Side(0).GetColDifCount(Col(0, "a")), 2u);
+  // The restarted recompare counted the differing values.
+  EXPECT_TRUE(Side(0).IsCountUniqueDif(Col(0, "a")));
+  EXPECT_EQ(Side(0).GetColEffectiveUniqueDifCount(Col(0, "a")), 2u);
+}
+
 TEST_F(DynCpEditTest, DescribingBothSidesFailsWhenNeitherOrWithBothAskedEitherCannot) {
   CQVSQLColumns cols[2];
   IOstrelCmpSettingsSubject& subject = m_cmp->GetSettingsSubject();

@@ -339,14 +339,7 @@ class ClickedSortTest : public DynFilterSortTest {
   void SetUp() override {
     DynFilterSortTest::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(m_repDb.Connect(m_rep->ConnString()));
-    ASSERT_TRUE(m_repDb.Exec("insert into ostrel_comparison (cmprsn_oid) values (12)"));
-    for (auto [a, b] : {std::pair(5, 6), std::pair(6, 5)})
-      ASSERT_TRUE(m_repDb.Exec("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" +
-                               std::to_string(a) + ", " + std::to_string(b) + ", 12)"));
-    m_cmp->SetRsOid(5, 6);
-    ASSERT_EQ(m_cmp->OnCmprsnChanging(), 0);
-    ASSERT_EQ(m_cmp->GetCmprsnOid(), 12);
+    ASSERT_TRUE(BindCmprsnRows(m_repDb));
   }
   void TearDown() override {
     m_repDb.Disconnect();

@@ -128,6 +128,30 @@ TEST_P(DynSettingsTest, AKeyOnACharacterPairIsLeftToTheCallerAndStored) {
   EXPECT_EQ(m_window.Count(COstrelCmpDyn::WM_RECOMPARE_COL_END), recompares) << "a key change starts no recompare";
 }
 
+// Leaving a column out of one side's updates reaches that side's store
+// only, is stored with the side's row, and compares nothing again.
+TEST_P(DynSettingsTest, ExcludingAColumnFromOneSidesUpdatesReachesThatSidesStore) {
+  uint32_t flags = 0;
+  const size_t recompares = m_window.Count(COstrelCmpDyn::WM_RECOMPARE_COL_END);
+  const int64_t n[2] = {m_cmp->GetResultSetCol(0, "n"), m_cmp->GetResultSetCol(1, "n")};
+  ASSERT_TRUE(m_cmp->GetResultSetUp(1, n[1]).m_bUpdate);
+  ASSERT_GE(m_settings->OnUpExcludeUpdate(1, {Item("n")}, true, flags), 0);
+  EXPECT_EQ(flags & CS::CMD_WRITE_FAILED, 0u);
+  EXPECT_FALSE(m_cmp->GetResultSetUp(1, n[1]).m_bUpdate);
+  EXPECT_TRUE(m_cmp->GetResultSetUp(0, n[0]).m_bUpdate);
+  EXPECT_EQ(m_cmp->GetColExcludeUpdCount(1), 1);
+  EXPECT_EQ(m_cmp->GetColExcludeUpdCount(0), 0);
+  const std::string stored = Stored("n", "upd_ind");
+  EXPECT_EQ(stored.substr(stored.find('/')), "/0") << stored;
+  ASSERT_GE(m_settings->OnUpExcludeUpdate(1, {Item("n")}, false, flags), 0);
+  EXPECT_TRUE(m_cmp->GetResultSetUp(1, n[1]).m_bUpdate);
+  EXPECT_EQ(m_cmp->GetColExcludeUpdCount(1), 0);
+  EXPECT_EQ(Stored("n", "upd_ind"), stored.substr(0, stored.find('/')) + "/1");
+  plt::ProcessMessageQueue();
+  EXPECT_EQ(m_window.Count(COstrelCmpDyn::WM_RECOMPARE_COL_END), recompares);
+  EXPECT_FALSE(m_cmp->IsRecompareColRunning());
+}
+
 // A side is left with nothing to read once every one of its settings rows
 // leaves its column out of the select; the other side is not.
 TEST_P(DynSettingsTest, ASideWhoseColumnsAreAllLeftOutOfTheSelectIsExcludedWhole) {
