@@ -397,6 +397,16 @@ class DataCmpTest : public dstest::DsTest {
     return r ? OpenSide(1, right) : r;
   }
 
+  // SetUp with both sides on one server of the kind; the test fails or is
+  // skipped as TLY_REQUIRE_SERVER says when there is none.
+  void SetUpOnOneServer(tlytest::ServerKind kind) {
+    DataCmpTest::SetUp();
+    if (::testing::Test::HasFatalFailure()) return;
+    m_oneServer = std::make_unique<tlytest::TestServer>(kind);
+    TLY_REQUIRE_SERVER(*m_oneServer);
+    ASSERT_TRUE(Open(*m_oneServer, *m_oneServer));
+  }
+
   // Both sides on one fresh SQLite file.
   ::testing::AssertionResult OpenSqlite() {
     m_sqlite = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::SQLite);
@@ -549,6 +559,7 @@ class DataCmpTest : public dstest::DsTest {
   std::vector<std::unique_ptr<SettingsRow>> m_rows[2];
   std::unique_ptr<DataCmp> m_cmp;
   std::unique_ptr<tlytest::TestServer> m_sqlite;
+  std::unique_ptr<tlytest::TestServer> m_oneServer;
 };
 
 }  // namespace datacmp

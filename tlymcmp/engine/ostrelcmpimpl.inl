@@ -541,6 +541,9 @@ template <class T>
 uint64_t COstrelCmp<T>::BreakUpResult(uint64_t itemID) {
   tagCmpResult* r = GetCmpResultW(itemID);
   if (!r || !r->IsMatch()) return NONE64;
+  // The pair's differences go with it: its columns no longer count them.
+  RowT* rows[2] = {GetRow(0, r->m_nRowID[0]), GetRow(1, r->m_nRowID[1])};
+  if (rows[0] && rows[1]) ResetColDif(rows, m_vCmpPairs);
   tagCmpResult left(r->m_nRowID[0], -1);
   r->m_nRowID[0] = -1;
   r->m_nDifCount = r->m_nPendingUpdCount = 0;

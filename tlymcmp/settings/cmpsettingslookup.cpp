@@ -168,8 +168,16 @@ int32_t COstrelCmpSettings::SetTolerance(int side, RowT* row, bool, double value
     row->tolerance = 0;
     row->tolerance_ind = SQL_NULL_DATA;
   }
-  // Marked, so the next write keeps the edit.
-  MarkModified(side & 1, row);
+  // Marked, so the next write keeps the edit; a pair is written with both
+  // its rows, or the stored row's partner would be unknown when read again.
+  side &= 1;
+  MarkModified(side, row);
+  for (uint64_t i = 0; i < GetItemCountBase(); ++i) {
+    if (GetRowFromItemID(side, i) != row) continue;
+    RowT* other = GetRowFromItemID(side ^ 1, i);
+    if (other && !other->IsStored()) MarkModified(side ^ 1, other);
+    break;
+  }
   return 0;
 }
 

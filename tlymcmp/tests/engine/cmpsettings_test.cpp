@@ -280,7 +280,7 @@ TEST_P(CmpSettingsTest, WritersStoreTheirColumn) {
       {"keep new side 1", [&] { return c.UpdatePropertyKeepRowLimitNew(1, 33, false); }, "select keep_row_limit_new from ostrel_resultset_xref where rs_oid = 6 and rs_oid_other = 5", "33"},
       {"decimals", [&] { return c.UpdatePropertyTsPrecDecimals(3, false); }, "select ts_prec_decimals from ostrel_comparison where cmprsn_oid = 12", "3"},
       {"rtrim side 1", [&] { return c.UpdatePropertySQLCharRTrim(1, "RTRIMALL"); }, "select sql_char_rtrim_cd from ostrel_resultset_xref where rs_oid = 6 and rs_oid_other = 5", "RTRIMALL"},
-      {"order by side 0", [&] { return c.UpdatePropertyOrderByClause(0, "NO"); }, "select order_by_clause_cd from ostrel_resultset_xref where rs_oid = 5 and rs_oid_other = 6", "NO"},
+      {"order by side 0", [&] { return c.UpdatePropertyOrderByClause(0, "OBCNO"); }, "select order_by_clause_cd from ostrel_resultset_xref where rs_oid = 5 and rs_oid_other = 6", "OBCNO"},
       {"order by text", [&] { return c.UpdatePropertyOrderByClauseText(0, "a, b"); }, "select order_by_clause_text from ostrel_resultset_xref where rs_oid = 5 and rs_oid_other = 6", "a, b"},
       {"commit interval", [&] { return c.UpdatePropertyCommitInterval(1, 250, false); }, "select commit_interval from ostrel_resultset_xref where rs_oid = 6 and rs_oid_other = 5", "250"},
       {"error limit all ones", [&] { return c.UpdatePropertyErrorLimit(0, COstrelCmpBase::NONE64, false); }, "select error_limit from ostrel_resultset_xref where rs_oid = 5 and rs_oid_other = 6", "<null>"},
@@ -323,6 +323,11 @@ TEST_P(CmpSettingsTest, WritersStoreTheirColumn) {
   EXPECT_FALSE(unset);
   EXPECT_EQ(c.GetPropertySyncItemScriptOid(SYNCITEM_SCRIPTTYPE::Post, 1), 9);
   EXPECT_EQ(c.GetEffectivePropertyGenMaxRowPerInsert(0), 200);
+  // The order-by rule and its own text are the side's; the other side states none.
+  EXPECT_TRUE(c.GetPropertyOrderByClause(0).Is(ORDER_BY_CLAUSE::No));
+  EXPECT_TRUE(c.GetPropertyOrderByClause(1).Is(ORDER_BY_CLAUSE::None));
+  EXPECT_EQ(c.GetPropertyOrderByClauseText(0), "a, b");
+  EXPECT_EQ(c.GetPropertyOrderByClauseText(1), "");
   EXPECT_FALSE(c.GetPropertiesManyDifInd());
   EXPECT_FALSE(c.GetPropertiesManySameInd());
   // Each stored change of the decimals or their rounding is applied to the results.
@@ -408,6 +413,45 @@ TEST_P(CmpSettingsTest, InheritingPostsOncePerPathNode) {
   EXPECT_TRUE(unset);
   // Nothing above states side 1's: the root's default.
   EXPECT_TRUE(c.GetEffectivePropertySQLCharRTrim(1, unset).Is(RTRIM::PerColumn));
+}
+
+// A folder's setting changed after the item was bound reaches the item
+// when the folder tells it: each group is read again from the ancestors'
+// rows, applied, and the window told where the group has a notice.
+TEST_P(CmpSettingsTest, AParentsChangedSettingIsReadAgainWhenTheParentTellsTheItem) {
+  TestCmp& c = Bind();
+  ASSERT_TRUE(m_db.Exec("update ostrel_comparison set ts_prec_decimals = 5, ts_prec_decimals_inherit = 0 "
+                        "where cmprsn_oid = 11"));
+  XRef(3, 4, "sql_char_rtrim_cd = 'RTRIMALL', upd_sql_char_rtrim_cd = 'RTRIMALL', commit_interval = 70, "
+             "commit_interval_inherit = 0");
+  bool unset = false;
+  EXPECT_TRUE(c.GetEffectivePropertySQLCharRTrim(0, unset).Is(RTRIM::PerColumn)) << "read when bound";
+  EXPECT_TRUE(c.GetInheritedUpdate(0).m_commitInterval.IsNull());
+  const size_t inlines = m_wnd.Count(COstrelCmpBase::WM_INLINE_REFRESHED);
+  const size_t updates = m_wnd.Count(COstrelCmpBase::WM_UPDATE_REFRESHED);
+  const int tsApplied = c.m_nApplyTsPrec.load(), trimApplied = c.m_nApplyRTrim.load();
+
+  c.OnTSPrecParentPropertyChange();
+  EXPECT_EQ(c.GetEffectivePropertyTsPrecDecimals(), 5);
+  EXPECT_EQ(c.m_nApplyTsPrec.load(), tsApplied + 1);
+  c.OnSQLCharRTrimParentPropertyChange(0);
+  EXPECT_TRUE(c.GetEffectivePropertySQLCharRTrim(0, unset).Is(RTRIM::All));
+  c.OnUpdSQLCharRTrimParentPropertyChange(0);
+  tagSQLChar rec;
+  EXPECT_TRUE(c.GetEffectivePropertyUpdSQLCharRTrim(rec, 0).Is(RTRIM::All));
+  EXPECT_TRUE(rec.m_bInherited);
+  EXPECT_EQ(c.m_nApplyRTrim.load(), trimApplied + 1) << "the update trim rule is applied too";
+  c.OnUpdateParentPropertyChange(0);
+  EXPECT_EQ(c.GetInheritedUpdate(0).m_commitInterval.m_val, 70);
+  EXPECT_EQ(c.GetEffectivePropertyCommitInterval(0), 70);
+  EXPECT_EQ(m_wnd.Count(COstrelCmpBase::WM_UPDATE_REFRESHED), updates + 1);
+  c.OnUpdateParentPropertyChange(0x1);
+  EXPECT_EQ(m_wnd.Count(COstrelCmpBase::WM_UPDATE_REFRESHED), updates + 1) << "told only when asked";
+  // Side 1 reads the mirrored rows, which state nothing.
+  EXPECT_TRUE(c.GetInheritedUpdate(1).m_commitInterval.IsNull());
+  // The inline group is read again, and told, only for a kind that runs inline.
+  c.OnInlineParentPropertyChange();
+  EXPECT_EQ(m_wnd.Count(COstrelCmpBase::WM_INLINE_REFRESHED), inlines + (c.IsInlinePropertyApplicable() ? 1 : 0));
 }
 
 TEST_P(CmpSettingsTest, TheItemsOwnTrimModesAreReadPerSideAndKind) {

@@ -16,11 +16,8 @@ namespace {
 class DynSideStateTest : public DataCmpTest, public ::testing::WithParamInterface<tlytest::ServerKind> {
  protected:
   void SetUp() override {
-    DataCmpTest::SetUp();
-    if (HasFatalFailure()) return;
-    m_server = std::make_unique<tlytest::TestServer>(GetParam());
-    TLY_REQUIRE_SERVER(*m_server);
-    ASSERT_TRUE(Open(*m_server, *m_server));
+    SetUpOnOneServer(GetParam());
+    if (HasFatalFailure() || IsSkipped()) return;
     // Tables of this process only: the servers are shared by parallel runs.
     const std::string id = std::to_string(getpid());
     m_table[0] = "side_l" + id;
@@ -35,12 +32,11 @@ class DynSideStateTest : public DataCmpTest, public ::testing::WithParamInterfac
     }
   }
   void TearDown() override {
-    if (m_server && m_db[0].Connected())
+    if (m_oneServer && m_db[0].Connected())
       for (const std::string& t : m_table)
         if (!t.empty()) m_db[0].Exec("drop table " + t);
     DataCmpTest::TearDown();
   }
-  std::unique_ptr<tlytest::TestServer> m_server;
   std::string m_table[2];
 };
 
