@@ -3,26 +3,34 @@
 
 #include "tlymcmp/engine/ostrelcmpbase.h"
 
-void COstrelCmpBase::SetItemIDSyncResult(uint64_t itemID, int side, CQVThread*, bool success, bool clear,
+void COstrelCmpBase::SetItemIDSyncResult(uint64_t itemID, int side, CQVThread* thread, bool success, bool clear,
                                          int16_t columns) {
   tagCmpResult* r = GetCmpResultW(itemID);
   side &= 1;
   if (!r) return;
   if (!success) {
     r->m_cSync[side] = tagCmpResult::SyncFailed;
+    // A failed update leaves nothing queued on a pair: it is no longer
+    // counted as made the same.
+    if (r->IsMatch() && r->m_nPendingUpdCount > 0) {
+      if (!clear && r->m_nPendingUpdCount == r->m_nDifCount) --m_nRowEffSame;
+      r->m_nPendingUpdCount = 0;
+    }
     return;
   }
   if (r->m_cSync[side] == tagCmpResult::SyncApplied) return;  // counted already
   r->m_cSync[side] = tagCmpResult::SyncApplied;
   const int other = side ^ 1;
+  if (!thread) thread = CQVThread::GetWorkerThread();
+  // The owner hears a counter's last row go, as it heard the first come.
   if (r->IsMissing(other)) {  // deleted here
-    --m_nRowNew[side];
+    if (m_nRowNew[side].fetch_sub(1) == 1) OnRemoveLastNew(this, thread, side);
     if (IsInline()) --m_nRowCopyNew[side];
     return;
   }
   if (r->IsMissing(side)) {  // inserted here
     if (clear && r->IsPrimary()) ++m_nSelectText[side];
-    --m_nRowNew[other];
+    if (m_nRowNew[other].fetch_sub(1) == 1) OnRemoveLastNew(this, thread, other);
     if (IsInline()) {
       --m_nRowCopyNew[other];
       ++m_nRowCopySameDif[1];
@@ -34,7 +42,7 @@ void COstrelCmpBase::SetItemIDSyncResult(uint64_t itemID, int side, CQVThread*, 
   if (!clear) r->m_nPendingUpdCount = static_cast<int16_t>(std::max(0, r->m_nPendingUpdCount - columns));
   if (r->m_nDifCount == 0) {
     if (!clear) --m_nRowEffSame;
-    --m_nRowSameDif[0];
+    if (m_nRowSameDif[0].fetch_sub(1) == 1) OnRemoveLastDifference(this, thread);
     if (IsInline()) {
       --m_nRowCopySameDif[0];
       ++m_nRowCopySameDif[1];
