@@ -15,6 +15,12 @@ void COstrelCmpBase::SetItemIDSyncResult(uint64_t itemID, int side, CQVThread* t
   if (!r) return;
   if (!success) {
     r->m_cSync[side] = tagCmpResult::SyncFailed;
+    // A failed update leaves nothing queued on a pair: it is no longer
+    // counted as made the same.
+    if (r->IsMatch() && r->m_nPendingUpdCount > 0) {
+      if (!clear && r->m_nPendingUpdCount == r->m_nDifCount) --m_nRowEffSame;
+      r->m_nPendingUpdCount = 0;
+    }
     return;
   }
   if (r->m_cSync[side] == tagCmpResult::SyncApplied) return;  // counted already
@@ -22,13 +28,13 @@ void COstrelCmpBase::SetItemIDSyncResult(uint64_t itemID, int side, CQVThread* t
   CQVThread* self = thread ? thread : CQVThread::GetWorkerThread();
   const int other = side ^ 1;
   if (r->IsMissing(other)) {  // deleted here
-    if (--m_nRowNew[side] == 0) OnRemoveLastNew(this, self, side);
+    if (m_nRowNew[side].fetch_sub(1) == 1) OnRemoveLastNew(this, self, side);
     if (IsInline()) --m_nRowCopyNew[side];
     return;
   }
   if (r->IsMissing(side)) {  // inserted here
     if (clear && r->IsPrimary()) ++m_nSelectText[side];
-    if (--m_nRowNew[other] == 0) OnRemoveLastNew(this, self, other);
+    if (m_nRowNew[other].fetch_sub(1) == 1) OnRemoveLastNew(this, self, other);
     if (IsInline()) {
       --m_nRowCopyNew[other];
       ++m_nRowCopySameDif[1];
@@ -40,7 +46,7 @@ void COstrelCmpBase::SetItemIDSyncResult(uint64_t itemID, int side, CQVThread* t
   if (!clear) r->m_nPendingUpdCount = static_cast<int16_t>(std::max(0, r->m_nPendingUpdCount - columns));
   if (r->m_nDifCount == 0) {
     if (!clear) --m_nRowEffSame;
-    const bool last = --m_nRowSameDif[0] == 0;
+    const bool last = m_nRowSameDif[0].fetch_sub(1) == 1;
     if (IsInline()) {
       --m_nRowCopySameDif[0];
       ++m_nRowCopySameDif[1];

@@ -70,6 +70,9 @@ TEST_P(SyncAcrossTest, SynchronisedTargetComparesEqual) {
   TLY_REQUIRE_SERVER(left);
   TLY_REQUIRE_SERVER(right);
   ASSERT_TRUE(Open(left, right));
+  // The owner (a tree) hears the last new rows and the last difference go.
+  cmptest::NoticeOwner owner;
+  UseCmp(std::make_unique<DataCmp>(&owner));
   const bool oneDb = left.Kind() == right.Kind();
   // Named per run: the cases run at once in other processes on the same servers.
   const std::string lt = tlytest::UniqueName(oneDb ? "sx_l" : "sx_t");
@@ -109,6 +112,10 @@ TEST_P(SyncAcrossTest, SynchronisedTargetComparesEqual) {
   }
   std::string marks = Marks(1);
   EXPECT_EQ(std::count(marks.begin(), marks.end(), 'R'), 5) << marks;
+  std::vector<std::string> removed;
+  for (const std::string& n : owner.Notes())
+    if (n.rfind("Remove", 0) == 0) removed.push_back(n);
+  EXPECT_EQ(removed, (std::vector<std::string>{"RemoveLastNew1", "RemoveLastNew0", "RemoveLastDifference"}));
   EXPECT_EQ(m_cmp->GetRowNewCount(0), 0);
   EXPECT_EQ(m_cmp->GetRowNewCount(1), 0);
   EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 0);
@@ -371,6 +378,48 @@ class UpdateNoticeOwner : public cmptest::NoticeOwner {
     return out;
   }
 };
+
+// The last written row of a type taken back by a rollback is told to the
+// owner too: a failure inside the first commit interval leaves nothing
+// written until the rows after it are.
+TEST_F(SyncSqliteTest, TheOwnerHearsTheLastWrittenRowOfATypeTakenBack) {
+  UpdateNoticeOwner owner;
+  UseCmp(std::make_unique<DataCmp>(&owner));
+  MakeCompared("k integer, v integer", "k integer, v integer check (v < 1000)", "(1, 10), (2, 5000), (3, 30)", "",
+               {{"k", 1}});
+  QueueAll(1);
+  {
+    COstrelSyncExec exec(*m_cmp, 1, nullptr, Pending(3));
+    ASSERT_EQ(exec.Run(), 0);
+    EXPECT_EQ(exec.GetAppliedCount(COstrelSyncExec::Ins), 2u);
+  }
+  const std::string ins = SYNCITEM_UPDTYPE::Ins.GetLabel();
+  EXPECT_EQ(owner.UpdateNotes(), (std::vector<std::string>{"FirstUpdate1" + ins, "RemoveLastUpdate1" + ins,
+                                                           "FirstUpdateError1" + ins, "FirstUpdate1" + ins}));
+  EXPECT_EQ(Side(1).GetInsertedRowCount(), 2u);
+  EXPECT_EQ(Marks(1), "RER");
+}
+
+// A failed update leaves nothing queued on its result: the row still
+// differs and no longer counts as made the same.
+TEST_F(SyncSqliteTest, AFailedUpdateNoLongerCountsItsRowAsMadeTheSame) {
+  MakeCompared("k integer, v integer", "k integer, v integer check (v < 1000)", "(1, 5000), (2, 20)", "(1, 1), (2, 2)",
+               {{"k", 1}});
+  QueueAll(1);
+  ASSERT_EQ(m_cmp->GetRowEffectivelySameCount(), 2);
+  {
+    COstrelSyncExec exec(*m_cmp, 1, nullptr, Pending());
+    ASSERT_EQ(exec.Run(), 0);
+    EXPECT_EQ(exec.GetErrorCount(COstrelSyncExec::Upd), 1u);
+  }
+  ASSERT_EQ(Marks(1), "ER");
+  const tagCmpResult* failed = m_cmp->GetCmpResult(0);
+  EXPECT_EQ(failed->m_nPendingUpdCount, 0);
+  EXPECT_EQ(failed->m_nDifCount, 1);
+  EXPECT_EQ(m_cmp->GetRowEffectivelySameCount(), 0);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 1);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(1), 1);
+}
 
 // The target side's store counts what a save wrote and what failed, keeps
 // the failed results, and the next save starts by clearing them: their
