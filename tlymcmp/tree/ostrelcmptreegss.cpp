@@ -77,25 +77,34 @@ struct tagGssItemResult {
 };
 
 // The first error an item's threads report, for its placeholder in the
-// script. Attached to the helper thread, whose children's lines pass up.
+// script. Attached to the helper thread, whose children's lines stop there:
+// each line goes on to the next log (the task thread's, whose logs are the
+// tree's), so the item's own messages still reach the task's log.
 class CGssItemErrorLog : public CQVLog {
  public:
+  explicit CGssItemErrorLog(CQVLog* next) : m_pNext(next) {}
   int32_t Log(const LOGTYPE& level, const char* text) override {
     if (&level == &LOGTYPE::ERR) Note(text);
-    return 0;
+    return m_pNext ? m_pNext->Log(level, text) : 0;
   }
-  int32_t LogBlank(const LOGTYPE&) override { return 0; }
-  int32_t LogHeader(const char*) override { return 0; }
-  int32_t LogFooter(const LOGTYPE&, const char*) override { return 0; }
-  int32_t LogMsg(const char*, int32_t, const char*, int16_t, const DBMSTYPE*, const char*, const char*) override {
-    return 0;
+  int32_t LogBlank(const LOGTYPE& level) override { return m_pNext ? m_pNext->LogBlank(level) : 0; }
+  int32_t LogHeader(const char* text) override { return m_pNext ? m_pNext->LogHeader(text) : 0; }
+  int32_t LogFooter(const LOGTYPE& level, const char* text) override {
+    return m_pNext ? m_pNext->LogFooter(level, text) : 0;
   }
-  int32_t LogMsg(const MSGTYPE& type, const char* text, const char*, uint32_t, const char*, int32_t) override {
+  // A driver's diagnostic: an error one when the call failed.
+  int32_t LogMsg(const char* sqlState, int32_t native, const char* text, int16_t rc, const DBMSTYPE* dbms,
+                 const char* routine, const char* context) override {
+    if (&LOGTYPE::GetFromSQLReturn(rc) == &LOGTYPE::ERR) Note(text);
+    return m_pNext ? m_pNext->LogMsg(sqlState, native, text, rc, dbms, routine, context) : 0;
+  }
+  int32_t LogMsg(const MSGTYPE& type, const char* text, const char* caption, uint32_t flags, const char* routine,
+                 int32_t rc) override {
     if (&type == &MSGTYPE::ERR) Note(text);
-    return 0;
+    return m_pNext ? m_pNext->LogMsg(type, text, caption, flags, routine, rc) : 0;
   }
-  int32_t ClearLogEntry() override { return 0; }
-  int32_t ClearLogDisplay() override { return 0; }
+  int32_t ClearLogEntry() override { return m_pNext ? m_pNext->ClearLogEntry() : 0; }
+  int32_t ClearLogDisplay() override { return m_pNext ? m_pNext->ClearLogDisplay() : 0; }
   std::string First() {
     std::lock_guard g(m_lock);
     return m_strFirst;
@@ -106,6 +115,7 @@ class CGssItemErrorLog : public CQVLog {
     std::lock_guard g(m_lock);
     if (m_strFirst.empty() && text) m_strFirst = text;
   }
+  CQVLog* m_pNext;
   std::mutex m_lock;
   std::string m_strFirst;
 };
@@ -625,7 +635,7 @@ void COstrelCmpTree::GenerateSyncScriptItem(tagGssRun& run, int64_t rowID, NODE*
   // Started through the item itself, which lays out and starts its main comparison.
   std::unique_ptr<CGssItemErrorLog> errors;
   if (me) {
-    errors = std::make_unique<CGssItemErrorLog>();
+    errors = std::make_unique<CGssItemErrorLog>(me->GetParentThread());
     me->AddLog(errors.get());
   }
   const int32_t rc = cmp->RetrieveSync(node, &interlock, &thread, param, flags);

@@ -2,6 +2,12 @@
 // tables chained by foreign keys (g <- p <- c) give one script with the
 // parents' sections first, which the target's own client runs with
 // stop-on-error, after which the tables compare equal.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -14,12 +20,23 @@
 #include "tlymcmp/tests/tree/gssrun.h"
 #include "tlymcmp/tests/tree/treefixture.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
+#include "tlymcom/vocab/itemstype.h"
+#include "tlymcom/vocab/syncitemdata.h"
 #include "tlymcom/vocab/syncvocab.h"
 
 using namespace datacmp;
 using tlytest::ServerKind;
 
 namespace {
+
+// The targets whose scripts differ: the left side is SQLite throughout.
+struct TargetCase {
+  ServerKind target;
+  const DBMSTYPE* dialect;
+  const char* schema;  // of the tables on the target
+};
+const TargetCase kTargets[] = {{ServerKind::PostgreSQL, &DBMSTYPE::Postgres, "public"},
+                               {ServerKind::SQLite, &DBMSTYPE::SQLite, ""}};
 
 // One item's comparison with what it reads, kept for the test's length.
 struct GssRunItem {
@@ -131,6 +148,56 @@ class TreeGssRunTest : public DataCmpTest {
     }
   }
   int32_t Run(const tagGenFolderSyncScriptData& d) { return gsstest::Run(*m_tree, d); }
+  // The task's data for a script of side 1 into the folder.
+  static tagGenFolderSyncScriptData Data(const tlytest::TempDir& dir, const DBMSTYPE& target) {
+    const DBMSTYPE* dialects[2] = {&DBMSTYPE::SQLite, &target};
+    const uint32_t flags[2] = {0, 0};
+    tagGenFolderSyncScriptData d(dialects, flags, -1);
+    d.m_nIndex = 1;
+    GENSYNCSCRIPT& o = d.GetOptions();
+    o.SetOutputFolder(dir.Path());
+    o.m_strOutputPath = "folder.sql";
+    o.m_pEndl = &ENDL::LF;
+    return d;
+  }
+  // Tables made alike on both sides by the statements, run on each side.
+  void Tables(const std::vector<std::string>& drop, const std::vector<std::string>& create) {
+    for (int s : {0, 1}) {
+      for (const std::string& t : drop) m_db[s].Exec("drop table if exists " + t);
+      for (const std::string& c : create) ASSERT_TRUE(m_db[s].Exec(c)) << c;
+    }
+  }
+  std::string LogText() {
+    std::string log;
+    for (const std::string& t : m_log.Texts()) log += t + "\n";
+    return log;
+  }
+  // Pumps the owner window's messages until the test's condition holds or the thread ends.
+  template <class F>
+  static bool PumpUntil(CQVThread* thread, F done) {
+    for (int i = 0; i < 60000 && thread->IsRunning(); ++i) {
+      if (done()) return true;
+      plt::ProcessMessageQueue();
+      plt::MsgWaitAny({}, 5, 0, 0);
+    }
+    return done();
+  }
+  // Ends one server's case: the tree, the comparisons, the tables and the connections.
+  void EndCase(const std::vector<std::string>& drop) {
+    if (m_tree) {
+      m_tree->RemoveLog(&m_log);
+      m_tree->StopThreadsWait();
+      m_tree.reset();
+    }
+    DropItems();
+    m_log.Clear();
+    for (int s : {0, 1}) {
+      for (const std::string& t : drop) m_db[s].Exec("drop table if exists " + t);
+      if (m_fcd.m_pPool[s]) COstrelComFcd::Get()->ReleaseDsPoolList(m_fcd.m_pPool[s]);
+      m_fcd.m_pPool[s] = nullptr;
+      m_db[s].Disconnect();
+    }
+  }
 
   treetest::TestOwner m_owner;
   gsstest::AckWindow m_wnd;
@@ -141,12 +208,7 @@ class TreeGssRunTest : public DataCmpTest {
 };
 
 TEST_F(TreeGssRunTest, ChainedTablesGiveOneScriptThatTheTargetsClientRuns) {
-  struct Case {
-    ServerKind target;
-    const DBMSTYPE* dialect;
-    const char* schema;
-  } cases[] = {{ServerKind::PostgreSQL, &DBMSTYPE::Postgres, "public"}, {ServerKind::SQLite, &DBMSTYPE::SQLite, ""}};
-  for (const Case& c : cases) {
+  for (const TargetCase& c : kTargets) {
     SCOPED_TRACE(tlytest::ServerName(c.target));
     tlytest::TestServer left(ServerKind::SQLite), right(c.target);
     TLY_REQUIRE_SERVER(right);
@@ -172,18 +234,7 @@ TEST_F(TreeGssRunTest, ChainedTablesGiveOneScriptThatTheTargetsClientRuns) {
     m_tree->AddLog(&m_log);
 
     tlytest::TempDir dir;
-    const DBMSTYPE* dialects[2] = {&DBMSTYPE::SQLite, c.dialect};
-    const uint32_t flags[2] = {0, 0};
-    tagGenFolderSyncScriptData d(dialects, flags, -1);
-    d.m_nIndex = 1;
-    GENSYNCSCRIPT& o = d.GetOptions();
-    o.SetOutputFolder(dir.Path());
-    o.m_strOutputPath = "folder.sql";
-    o.m_pEndl = &ENDL::LF;
-    const int32_t rc = Run(d);
-    std::string log;
-    for (const std::string& t : m_log.Texts()) log += t + "\n";
-    ASSERT_EQ(rc, 0) << log;
+    ASSERT_EQ(Run(Data(dir, *c.dialect)), 0) << LogText();
     const std::string file = dir.File("folder.sql");
     const std::string text = gsstest::ReadFile(file);
     EXPECT_NE(text.find("Generated Sync Script"), std::string::npos) << text;
@@ -196,15 +247,189 @@ TEST_F(TreeGssRunTest, ChainedTablesGiveOneScriptThatTheTargetsClientRuns) {
     ASSERT_EQ(r.m_nExit, 0) << r.m_strOutput << "\n----\n" << text;
     for (const std::string& t : {g, p, ch}) ExpectClean(t);
     EXPECT_EQ(tlytest::Scalar(m_db[1], "select count(*) from " + ch), "3");
-    m_tree->RemoveLog(&m_log);
-    m_tree->StopThreadsWait();
-    m_tree.reset();
-    DropItems();
+    EndCase({ch, p, g});
+  }
+}
+
+// Tables whose keys reference each other cannot be ordered: without a key
+// handling that breaks the cycle the task refuses, naming the tables of the
+// cycle as the target's catalogue has them, and writes no script.
+TEST_F(TreeGssRunTest, KeyCycleIsRefusedWithItsTablesListed) {
+  for (const TargetCase& c : kTargets) {
+    SCOPED_TRACE(tlytest::ServerName(c.target));
+    tlytest::TestServer left(ServerKind::SQLite), right(c.target);
+    TLY_REQUIRE_SERVER(right);
+    ASSERT_TRUE(Open(left, right));
+    const std::string a = tlytest::UniqueName("ya"), b = tlytest::UniqueName("yb"), free = tlytest::UniqueName("yf");
+    Tables({a, b, free}, {"create table " + a + " (id integer primary key, b_id integer)",
+                          "create table " + b + " (id integer primary key, a_id integer references " + a + "(id))",
+                          "create table " + free + " (id integer primary key)"});
+    ASSERT_FALSE(HasFatalFailure());
+    // SQLite adds no key to a table: there the table is made again with it.
     for (int s : {0, 1}) {
-      for (const std::string& t : {ch, p, g}) m_db[s].Exec("drop table if exists " + t);
-      if (m_fcd.m_pPool[s]) COstrelComFcd::Get()->ReleaseDsPoolList(m_fcd.m_pPool[s]);
-      m_fcd.m_pPool[s] = nullptr;
-      m_db[s].Disconnect();
+      if (s == 1 && c.target == ServerKind::PostgreSQL) {
+        ASSERT_TRUE(m_db[s].Exec("alter table " + a + " add constraint " + a + "_fk foreign key (b_id) references " +
+                                 b + "(id)"));
+      } else {
+        ASSERT_TRUE(m_db[s].Exec("drop table " + a));
+        ASSERT_TRUE(m_db[s].Exec("create table " + a + " (id integer primary key, b_id integer references " + b +
+                                 "(id))"));
+      }
+    }
+    ASSERT_TRUE(m_db[0].Exec("insert into " + free + " values (1)"));
+    const std::string catalog =
+        c.target == ServerKind::PostgreSQL ? tlytest::Scalar(m_db[1], "select current_database()") : "";
+    MakeTree({b, free, a}, catalog, c.schema);
+    ASSERT_FALSE(HasFatalFailure());
+    m_tree->AddLog(&m_log);
+    tlytest::TempDir dir;
+    EXPECT_EQ(Run(Data(dir, *c.dialect)), -1) << LogText();
+    const std::string prefix = *c.schema ? std::string(c.schema) + "." : std::string();
+    std::string message;
+    for (const std::string& t : m_log.Texts())
+      if (t.find("can not proceed due to dependency cycle") != std::string::npos) message = t;
+    ASSERT_FALSE(message.empty()) << LogText();
+    const std::string list = "List of 2 items in dependency cycle:\n";
+    ASSERT_NE(message.find(list), std::string::npos) << message;
+    const std::string names = message.substr(message.find(list) + list.size());
+    EXPECT_TRUE(names == prefix + a + "\n" + prefix + b || names == prefix + b + "\n" + prefix + a) << names;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("folder.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("folder.sql")));
+    // Nothing was changed on the target.
+    EXPECT_EQ(tlytest::Scalar(m_db[1], "select count(*) from " + free), "0");
+    if (c.target == ServerKind::PostgreSQL) m_db[1].Exec("alter table " + a + " drop constraint " + a + "_fk");
+    EndCase({b, a, free});
+  }
+}
+
+// The work folder is held by one run at a time: another process's run
+// holding it makes the task wait, saying so, until the folder is free, after
+// which the script is written; a stop while it waits ends it canceled.
+TEST_F(TreeGssRunTest, HeldWorkFolderMakesTheTaskWaitThenGoOnOrStop) {
+  tlytest::TestServer left(ServerKind::SQLite), right(ServerKind::SQLite);
+  ASSERT_TRUE(Open(left, right));
+  const std::string t = tlytest::UniqueName("gw");
+  Tables({t}, {"create table " + t + " (id integer primary key, name varchar(20))"});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(m_db[0].Exec("insert into " + t + " values (1, 'one'), (2, 'two')"));
+  ASSERT_TRUE(m_db[1].Exec("insert into " + t + " values (2, 'old'), (3, 'gone')"));
+  MakeTree({t}, "", "");
+  ASSERT_FALSE(HasFatalFailure());
+  m_tree->AddLog(&m_log);
+  tlytest::TempDir dir;
+  const std::string waiting = "Waiting for another run that writes into the work folder '" + dir.Path() + "'";
+  struct Case {
+    bool stop;
+    int32_t rc;
+  } cases[] = {{true, COstrelCmpTree::RC_STOPPED}, {false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stop ? "stopped while waiting" : "folder released");
+    m_log.Clear();
+    // Another run's hold: a lock of its own on the folder.
+    const int held = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    CQVThread* thread = nullptr;
+    ASSERT_EQ(m_tree->GenerateSyncScript(Data(dir, DBMSTYPE::SQLite), &thread, 0), 0) << LogText();
+    ASSERT_NE(thread, nullptr);
+    EXPECT_TRUE(PumpUntil(thread, [&] { return LogText().find(waiting) != std::string::npos; })) << LogText();
+    EXPECT_TRUE(thread->IsRunning()) << "the task waits while the folder is held";
+    EXPECT_FALSE(std::filesystem::exists(dir.File("folder.sql")));
+    if (c.stop)
+      thread->SignalStop();
+    else
+      ::flock(held, LOCK_UN);
+    PumpUntil(thread, [] { return false; });
+    m_tree->WaitTaskThread();
+    plt::ProcessMessageQueue();
+    ::close(held);
+    EXPECT_EQ(int32_t(thread->GetExitCode()), c.rc) << LogText();
+    EXPECT_EQ(std::filesystem::exists(dir.File("folder.sql")), !c.stop) << LogText();
+    if (c.stop) {
+      EXPECT_NE(LogText().find("Generate sync script task was canceled"), std::string::npos) << LogText();
+      EXPECT_EQ(tlytest::Scalar(m_db[1], "select count(*) from " + t), "2");
     }
   }
+  const sqlclient::Result r = sqlclient::RunScript(right, dir.File("folder.sql"));
+  ASSERT_EQ(r.m_nExit, 0) << r.m_strOutput << "\n----\n" << gsstest::ReadFile(dir.File("folder.sql"));
+  ExpectClean(t);
+  EndCase({t});
+}
+
+// An item whose comparison fails keeps its place in the script as a
+// placeholder naming the comparison's own first error, here the driver's;
+// the other items' statements are written and the task fails. The item's
+// messages reach the task's log as well.
+TEST_F(TreeGssRunTest, FailedItemsPlaceholderNamesItsComparisonsError) {
+  tlytest::TestServer left(ServerKind::SQLite), right(ServerKind::SQLite);
+  ASSERT_TRUE(Open(left, right));
+  const std::string good = tlytest::UniqueName("ge"), gone = tlytest::UniqueName("gx");
+  Tables({good, gone}, {"create table " + good + " (id integer primary key, name varchar(20))",
+                        "create table " + gone + " (id integer primary key, name varchar(20))"});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(m_db[0].Exec("insert into " + good + " values (1, 'one')"));
+  ASSERT_TRUE(m_db[0].Exec("insert into " + gone + " values (1, 'one')"));
+  MakeTree({good, gone}, "", "");
+  ASSERT_FALSE(HasFatalFailure());
+  m_tree->AddLog(&m_log);
+  // The target's table goes away after its comparison was laid out.
+  ASSERT_TRUE(m_db[1].Exec("drop table " + gone));
+  tlytest::TempDir dir;
+  EXPECT_EQ(Run(Data(dir, DBMSTYPE::SQLite)), -1) << LogText();
+  const std::string text = gsstest::ReadFile(dir.File("folder.sql"));
+  const size_t holder = text.find("Place Holder for:   " + gone);
+  ASSERT_NE(holder, std::string::npos) << text;
+  const size_t error = text.find("Error:              ", holder);
+  ASSERT_NE(error, std::string::npos) << text;
+  const std::string line = text.substr(error, text.find('\n', error) - error);
+  EXPECT_NE(line.find("no such table"), std::string::npos) << "the driver's own message: " << line;
+  EXPECT_NE(text.find("insert into " + good), std::string::npos) << text;
+  EXPECT_NE(text.find("Total 2 (1 failed)"), std::string::npos) << text;
+  EXPECT_NE(LogText().find("the output file leaves out the failed items"), std::string::npos) << LogText();
+  EXPECT_NE(LogText().find("no such table: " + gone), std::string::npos) << LogText();
+  EndCase({good, gone});
+}
+
+// Items chosen by their rows in the view: only they are scripted, the task
+// started without handing out its thread.
+TEST_F(TreeGssRunTest, ChosenRowsAloneAreScripted) {
+  tlytest::TestServer left(ServerKind::SQLite), right(ServerKind::SQLite);
+  ASSERT_TRUE(Open(left, right));
+  const std::string x = tlytest::UniqueName("gs"), y = tlytest::UniqueName("gt");
+  Tables({x, y}, {"create table " + x + " (id integer primary key)", "create table " + y + " (id integer primary key)"});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(m_db[0].Exec("insert into " + x + " values (1)"));
+  ASSERT_TRUE(m_db[0].Exec("insert into " + y + " values (1), (2)"));
+  MakeTree({x, y}, "", "");
+  ASSERT_FALSE(HasFatalFailure());
+  m_tree->AddLog(&m_log);
+  NODE* chosen = nullptr;
+  for (NODE* n : m_nodes)
+    if (n->GetNodeName() == y) chosen = n;
+  ASSERT_NE(chosen, nullptr);
+  const std::vector<int64_t> visible = m_tree->GetVisibleList();
+  const auto at = std::find(visible.begin(), visible.end(), m_tree->GetItemRowID(chosen));
+  ASSERT_NE(at, visible.end());
+  tlytest::TempDir dir;
+  tagGenFolderSyncScriptData d = Data(dir, DBMSTYPE::SQLite);
+  d.Option().m_pItems = &ITEMSTYPE::Selection;
+  std::vector<int32_t> positions[3];
+  // A position past the rows is passed over.
+  positions[ITEMSTYPE::Selection.GetID() % 3] = {int32_t(at - visible.begin()), int32_t(visible.size())};
+  ASSERT_EQ(m_tree->GenerateSyncScript(d, positions), 0) << LogText();
+  for (int i = 0; i < 60000 && m_tree->IsRunning(); ++i) {
+    plt::ProcessMessageQueue();
+    plt::MsgWaitAny({}, 5, 0, 0);
+  }
+  m_tree->WaitTaskThread();
+  plt::ProcessMessageQueue();
+  const std::string text = gsstest::ReadFile(dir.File("folder.sql"));
+  EXPECT_NE(text.find("insert into " + y), std::string::npos) << LogText() << text;
+  EXPECT_EQ(text.find(x), std::string::npos) << text;
+  EXPECT_NE(text.find("Total 1"), std::string::npos) << text;
+  const sqlclient::Result r = sqlclient::RunScript(right, dir.File("folder.sql"));
+  ASSERT_EQ(r.m_nExit, 0) << r.m_strOutput;
+  ExpectClean(y);
+  EXPECT_EQ(tlytest::Scalar(m_db[1], "select count(*) from " + x), "0");
+  EndCase({x, y});
 }
