@@ -145,6 +145,48 @@ TEST_F(SideStateTest, UniqueDifferenceMapsCountPairs) {
   EXPECT_EQ(Side(0).AddDifVal(rows, cols), 1);
 }
 
+// A value pair leaves both sides' unique differences while its row's update
+// is queued and comes back when the update is withdrawn, one row at a time:
+// a pair two rows share keeps counting the row still unqueued.
+TEST_F(SideStateTest, QueuedUpdatesTakeTheirPairsOutOfTheUniqueDifferences) {
+  for (int s : {0, 1}) Side(s).m_settings = {{"k", Key(1)}, {"v", Updatable()}};
+  Make("k integer, v varchar(10)", "(1, 'a'), (2, 'a'), (3, 'c'), (4, 'e')", "(1, 'b'), (2, 'b'), (3, 'd'), (4, 'e')");
+  m_cmp->m_fnBeforeCompare = [&] {
+    for (int s : {0, 1}) Side(s).CreateUniqueDifMap(uint32_t(Side(s).Col("v")));
+  };
+  ASSERT_EQ(m_cmp->Run(), 0);
+  const uint32_t v[2] = {uint32_t(Side(0).Col("v")), uint32_t(Side(1).Col("v"))};
+  // Each side's tip groups by its own value and lists the other side's under it.
+  auto tips = [&] {
+    std::string out;
+    for (int s : {0, 1}) {
+      std::ostringstream os;
+      EXPECT_EQ(m_cmp->GetColUniqueToolTipText(s, v[s], os, 10), 1);
+      out += (s ? " | " : "") + os.str() + " #" + std::to_string(m_cmp->GetColEffectiveUniqueDifCount(s, v[s]));
+    }
+    return out;
+  };
+  const std::string all = "a\nb  (2)\n\nc\nd  (1) #2 | b\na  (2)\n\nd\nc  (1) #2";
+  EXPECT_EQ(tips(), all);
+  ASSERT_EQ(m_cmp->SyncItem(2, 1), 0);
+  EXPECT_EQ(tips(), "a\nb  (2) #1 | b\na  (2) #1");
+  ASSERT_EQ(m_cmp->SyncItem(0, 1), 0);
+  EXPECT_EQ(tips(), "a\nb  (1) #1 | b\na  (1) #1");
+  // The comparison tells the column's queued updates and its list of them.
+  std::vector<uint32_t> cols;
+  EXPECT_EQ(m_cmp->GetColUpdCount(1, 1, v[1]), 2u);
+  EXPECT_EQ(m_cmp->GetPendingUpdColumns(1, cols), 1u);
+  EXPECT_EQ(cols, std::vector<uint32_t>{v[1]});
+  EXPECT_EQ(m_cmp->GetPendingUpdColumns(0, cols), 0u);
+  EXPECT_EQ(m_cmp->UnsyncItemID(2, 1), 1);
+  EXPECT_EQ(tips(), "a\nb  (1)\n\nc\nd  (1) #2 | b\na  (1)\n\nd\nc  (1) #2");
+  // Leaving the column out of updates puts back the pairs of the rows still queued.
+  Side(1).SetColUpdatable("v", false);
+  EXPECT_EQ(tips(), all);
+  EXPECT_EQ(m_cmp->GetColUpdCount(1, 1, v[1]), 0u);
+  EXPECT_EQ(Side(1).GetPendingUpdateCount(), 0u);
+}
+
 TEST_F(SideStateTest, QueuesTakeUpdatableDifferencesOnly) {
   for (int s : {0, 1}) Side(s).m_settings = {{"k", Key(1)}, {"c", Updatable()}, {"w", ColSet()}};
   Make("k integer, c varchar(10), w varchar(10)", "(1, 'a', 'x'), (2, 'a', 'y'), (3, 'b', 'z')",

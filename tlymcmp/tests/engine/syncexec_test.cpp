@@ -112,6 +112,18 @@ TEST_P(SyncAcrossTest, SynchronisedTargetComparesEqual) {
   }
   std::string marks = Marks(1);
   EXPECT_EQ(std::count(marks.begin(), marks.end(), 'R'), 5) << marks;
+  // The rows shown read as written to the target only, and the one column
+  // written counts its two updates with none left queued.
+  int verified[2] = {0, 0};
+  for (uint64_t i = 0; i < m_cmp->GetItemCount(); ++i)
+    for (int s : {0, 1}) verified[s] += m_cmp->IsPendingVerify(s, i);
+  EXPECT_EQ(verified[0], 0);
+  EXPECT_EQ(verified[1], 5);
+  std::vector<uint32_t> written;
+  ASSERT_EQ(m_cmp->GetUpdatedColumns(1, written), 1u);
+  EXPECT_EQ(written[0], uint32_t(m_cmp->GetResultSetCol(1, "code")));
+  EXPECT_EQ(m_cmp->GetColUpdCount(0, 1, written[0]), 2u);
+  EXPECT_EQ(m_cmp->GetPendingUpdColumns(1, written), 0u);
   std::vector<std::string> removed;
   for (const std::string& n : owner.Notes())
     if (n.rfind("Remove", 0) == 0) removed.push_back(n);
