@@ -253,6 +253,34 @@ TEST_F(CmpRoadTest, TheKeysOfATableThatReferencesItselfAreScriptedAroundTheRun) 
   EXPECT_TRUE(writer.m_bSawEngine);
 }
 
+// A comparison whose sides reference no table of their own has no keys to
+// script: the same handling runs no script around the synchronize, the rows
+// are still written, and a sync script's writer is given no engine.
+TEST_F(CmpRoadTest, WithoutASelfReferenceTheKeyHandlingScriptsNothing) {
+  datacmp::ScriptAsLog log;
+  Cmp().m_pScriptAs = &log;
+  log.m_texts[FKCONSTRAINT::DropIfNecessary.GetScriptAsType(0).GetID()] = "select 1";
+  log.m_texts[FKCONSTRAINT::DropIfNecessary.GetScriptAsType(1).GetID()] = "select 2";
+  MakeSides();
+  SYNCITEM_DATA item = SyncAll();
+  item.m_pFKConstraint = &FKCONSTRAINT::DropIfNecessary;
+  ASSERT_EQ(Run(0, tagRetParam{nullptr, &item, -1}), 0);
+  EXPECT_EQ(log.Calls(), std::vector<std::string>{});
+  EXPECT_EQ(RightRows(), "1a 2b 3c");
+  Writer writer;
+  SAVEUPDATES_AS_RUN options;
+  options.m_pWriter = &writer;
+  options.m_pFKConstraint = &FKCONSTRAINT::DropIfNecessary;
+  m_db[0].Exec("update " + m_r + " set code = 'z' where id = 1");
+  UseRoadCmp();
+  Cmp().m_pScriptAs = &log;
+  MakeSides();
+  ASSERT_EQ(Run(0, tagRetParam{&options, nullptr, -1}), 0);
+  EXPECT_EQ(writer.m_nCalls, 1);
+  EXPECT_FALSE(writer.m_bSawEngine);
+  EXPECT_EQ(log.Calls(), std::vector<std::string>{});
+}
+
 TEST_F(CmpRoadTest, AContinuedComparisonWritesItsSyncScriptButDoesNotSynchronise) {
   MakeSides();
   m_cmp->m_nStopAfter = 1;

@@ -302,9 +302,16 @@ TEST_P(DynSettingsRulesTest, UnmatchAllIsOfferedWhilePairedNamesDiffer) {
     return std::make_pair(m_settings->GetColDifCount(side, m_settings->GetColNumColumnName(side)),
                           m_settings->GetColDifCount(side, m_settings->GetColNumColumnNameOther(side)));
   };
+  // The data comparison pairs the two columns while they are matched, each way.
+  const int64_t lo = m_cmp->GetResultSetCol(0, "lo"), ro = m_cmp->GetResultSetCol(1, "ro");
+  ASSERT_GE(lo, 0);
+  ASSERT_GE(ro, 0);
+  auto paired = [&] { return std::make_pair(m_cmp->GetColX(0, lo), m_cmp->GetColX(1, ro)); };
+  EXPECT_EQ(paired(), std::make_pair(int64_t{-1}, int64_t{-1}));
   EXPECT_FALSE(offered(0));
   EXPECT_EQ(namesDiffer(0), std::make_pair(uint64_t{0}, uint64_t{0}));
   ASSERT_GE(m_settings->OnCpMatchTo(0, Item("lo"), Item("ro")), 0);
+  EXPECT_EQ(paired(), std::make_pair(ro, lo));
   EXPECT_EQ(Stored(1, "lo", "column_name_other"), "ro");
   EXPECT_EQ(Stored(2, "ro", "column_name_other"), "lo");
   for (int s : {0, 1}) {
@@ -321,6 +328,7 @@ TEST_P(DynSettingsRulesTest, UnmatchAllIsOfferedWhilePairedNamesDiffer) {
   EXPECT_FALSE(offered(0)) << "the split pair's names no longer count as differing";
   EXPECT_EQ(namesDiffer(0), std::make_pair(uint64_t{0}, uint64_t{0}));
   EXPECT_EQ(Stored(1, "lo", "column_name_other"), "<null>");
+  EXPECT_EQ(paired(), std::make_pair(int64_t{-1}, int64_t{-1}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, DynSettingsRulesTest, ::testing::ValuesIn(tlytest::ServerKinds()),
