@@ -131,6 +131,15 @@ class CmpRoadTest : public datacmp::DataCmpTest {
     ASSERT_TRUE(Describe(0, "select id, code from " + m_l, m_l, {{"id", 1}}));
     ASSERT_TRUE(Describe(1, "select id, code from " + m_r, m_r, {{"id", 1}}));
   }
+  // The sides made under a comparison that finds (or does not find) a table
+  // referencing itself, the key handling's scripts answered from the log.
+  void MakeKeyScriptedSides(datacmp::ScriptAsLog& log, bool selfReference) {
+    Cmp().m_pScriptAs = &log;
+    Cmp().m_bSelfReference = selfReference;
+    log.m_texts[FKCONSTRAINT::DropIfNecessary.GetScriptAsType(0).GetID()] = "select 1";
+    log.m_texts[FKCONSTRAINT::DropIfNecessary.GetScriptAsType(1).GetID()] = "select 2";
+    MakeSides();
+  }
   int32_t Run(uint32_t flags, const tagRetParam& param = {}) {
     return datacmp::RunOnThread(*m_cmp, m_node, m_window, flags, param);
   }
@@ -224,11 +233,7 @@ TEST_F(CmpRoadTest, ASideThatMayNotBeWrittenRefusesTheSynchronise) {
 
 TEST_F(CmpRoadTest, TheKeysOfATableThatReferencesItselfAreScriptedAroundTheRun) {
   datacmp::ScriptAsLog log;
-  Cmp().m_pScriptAs = &log;
-  Cmp().m_bSelfReference = true;
-  log.m_texts[FKCONSTRAINT::DropIfNecessary.GetScriptAsType(0).GetID()] = "select 1";
-  log.m_texts[FKCONSTRAINT::DropIfNecessary.GetScriptAsType(1).GetID()] = "select 2";
-  MakeSides();
+  MakeKeyScriptedSides(log, true);
   SYNCITEM_DATA item = SyncAll();
   item.m_pFKConstraint = &FKCONSTRAINT::DropIfNecessary;
   ASSERT_EQ(Run(0, tagRetParam{nullptr, &item, -1}), 0);
@@ -244,9 +249,7 @@ TEST_F(CmpRoadTest, TheKeysOfATableThatReferencesItselfAreScriptedAroundTheRun) 
   options.m_pWriter = &writer;
   m_db[0].Exec("update " + m_r + " set code = 'z' where id = 1");
   UseRoadCmp();
-  Cmp().m_pScriptAs = &log;
-  Cmp().m_bSelfReference = true;
-  MakeSides();
+  MakeKeyScriptedSides(log, true);
   options.m_pFKConstraint = &FKCONSTRAINT::DropIfNecessary;
   ASSERT_EQ(Run(0, tagRetParam{&options, nullptr, -1}), 0);
   EXPECT_EQ(writer.m_nCalls, 1);
@@ -258,10 +261,7 @@ TEST_F(CmpRoadTest, TheKeysOfATableThatReferencesItselfAreScriptedAroundTheRun) 
 // are still written, and a sync script's writer is given no engine.
 TEST_F(CmpRoadTest, WithoutASelfReferenceTheKeyHandlingScriptsNothing) {
   datacmp::ScriptAsLog log;
-  Cmp().m_pScriptAs = &log;
-  log.m_texts[FKCONSTRAINT::DropIfNecessary.GetScriptAsType(0).GetID()] = "select 1";
-  log.m_texts[FKCONSTRAINT::DropIfNecessary.GetScriptAsType(1).GetID()] = "select 2";
-  MakeSides();
+  MakeKeyScriptedSides(log, false);
   SYNCITEM_DATA item = SyncAll();
   item.m_pFKConstraint = &FKCONSTRAINT::DropIfNecessary;
   ASSERT_EQ(Run(0, tagRetParam{nullptr, &item, -1}), 0);
@@ -273,8 +273,7 @@ TEST_F(CmpRoadTest, WithoutASelfReferenceTheKeyHandlingScriptsNothing) {
   options.m_pFKConstraint = &FKCONSTRAINT::DropIfNecessary;
   m_db[0].Exec("update " + m_r + " set code = 'z' where id = 1");
   UseRoadCmp();
-  Cmp().m_pScriptAs = &log;
-  MakeSides();
+  MakeKeyScriptedSides(log, false);
   ASSERT_EQ(Run(0, tagRetParam{&options, nullptr, -1}), 0);
   EXPECT_EQ(writer.m_nCalls, 1);
   EXPECT_FALSE(writer.m_bSawEngine);
