@@ -1,8 +1,11 @@
 // The stores of a data comparison's sides on each product: a batch store of
 // an inline comparison is laid out as its side store, lives in that store's
 // heap and answers the side's table, identity and updatability from it; a
-// store laid out from another one holds the other's rows whole.
+// store laid out from another one holds the other's rows whole; fetched
+// values show as text, through their value maps, and name their rows.
 #include <cstring>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "tlymcmp/engine/dostrelcmpinline.h"
@@ -117,6 +120,95 @@ TEST_P(SideStoresTest, AStoreLaidOutFromTheSideStoreHoldsItsRowsWhole) {
   // A store whose columns do not come out alike is refused.
   CDOstrelCmpDyn other(m_cmp.get(), 1);
   EXPECT_EQ(other.SetDataObjectFrom(side, 16, 2), -1);
+}
+
+// What the list and the messages show of fetched values: their text however
+// the product binds them (narrow or wide), through a value map, through a map
+// copied onto the other side's column, and a row named by its key.
+TEST_P(SideStoresTest, FetchedValuesShowAsTextThroughValueMapsAndNameTheirRows) {
+  tlytest::TestServer server(GetParam());
+  TLY_REQUIRE_SERVER(server);
+  ASSERT_TRUE(Open(server, server));
+  Build();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  CDOstrelCmpDyn& left = Side(0);
+  CDOstrelCmpDyn& right = Side(1);
+  ASSERT_EQ(left.GetBaseCount(), 2u);
+  ASSERT_EQ(right.GetBaseCount(), 2u);
+  const int64_t k = left.GetDataObjectCol("k", false), v = left.GetDataObjectCol("v", false);
+  const int64_t rv = right.GetDataObjectCol("v", false);
+  ASSERT_GE(k, 0);
+  ASSERT_GE(v, 0);
+  ASSERT_GE(rv, 0);
+  auto id = [](CDOstrelCmpDyn& d, uint64_t i) { return static_cast<int64_t>(d.GetRowID(i)); };
+  // The text of the value as fetched: with the value-map switch the map's
+  // text where it has one.
+  auto shown = [](CDOstrelCmpDyn& d, int64_t row, int64_t col, uint32_t flags) {
+    SQLLEN ind = 0;
+    const void* value = d.GetRawValueFromRowID(row, col, ind);
+    GETTEXT gt(64, flags);
+    const char* t = d.GetItemText(col, value, ind, gt);
+    if (gt.IsNULL() && !(flags & GETTEXT::SHOW_NULL_FLAG)) return std::string("<null>");
+    return std::string(t ? t : "");
+  };
+
+  // Rows in key order: (1, 'one''s'), (2, NULL).
+  const std::string nullMark = GETTEXT::SHOW_NULL_A;
+  struct Row {
+    int16_t key;
+    const char* text;  // null: NULL
+  } rows[] = {{1, "one's"}, {2, nullptr}};
+  for (uint64_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    SQLLEN ind = 0;
+    EXPECT_EQ(left.GetItemShortFromID(id(left, i), k, ind), rows[i].key);
+    EXPECT_NE(ind, SQL_NULL_DATA);
+    std::string text = "stale";
+    EXPECT_EQ(std::string(left.GetItemStringT(text, id(left, i), v, &ind)), rows[i].text ? rows[i].text : "");
+    EXPECT_EQ(ind == SQL_NULL_DATA, rows[i].text == nullptr);
+    EXPECT_EQ(shown(left, id(left, i), v, GETTEXT::SHOW_NULL_FLAG), rows[i].text ? rows[i].text : nullMark);
+    EXPECT_EQ(shown(left, id(left, i), k, 0), std::to_string(rows[i].key));
+  }
+  // A row that is none of the store's reads as NULL.
+  SQLLEN ind = 0;
+  EXPECT_EQ(left.GetItemShortFromID(12345, k, ind), 0);
+  EXPECT_EQ(ind, SQL_NULL_DATA);
+
+  // A message about a row names it by its key.
+  for (uint64_t i = 0; i < 2; ++i) {
+    std::ostringstream os;
+    left.IdentifyRow(os, left.GetRow(i), 0);
+    EXPECT_EQ(os.str(), std::to_string(rows[i].key));
+  }
+
+  // A text map with a NULL text; an image map on the key.
+  left.SetValueMap(v, "(no v)", std::map<std::string, std::string>{{"one's", "first"}});
+  left.SetValueMap(k, std::map<std::string, uint32_t>{{"2", 77}});
+  EXPECT_EQ(shown(left, id(left, 0), v, GETTEXT::USE_VALUE_MAP), "first");
+  EXPECT_EQ(shown(left, id(left, 1), v, GETTEXT::USE_VALUE_MAP), "(no v)");
+  EXPECT_EQ(shown(left, id(left, 0), v, 0), "one's") << "without the switch the value shows";
+  {
+    SQLLEN kind = 0;
+    const void* key = left.GetRawValueFromRowID(id(left, 1), k, kind);
+    GETTEXT gt(64, GETTEXT::USE_VALUE_MAP | GETTEXT::USE_VALUE_MAP_IMAGE);
+    left.GetItemText(k, key, kind, gt);
+    EXPECT_EQ(gt.GetImageID(), 77u);
+    // A key the map lacks shows its number.
+    EXPECT_EQ(shown(left, id(left, 0), k, GETTEXT::USE_VALUE_MAP | GETTEXT::USE_VALUE_MAP_IMAGE), "1");
+    // Images only where the converter asks for them.
+    EXPECT_EQ(shown(left, id(left, 1), k, GETTEXT::USE_VALUE_MAP), "2");
+  }
+
+  // A map copied onto the other side's column is its own: the right side
+  // keeps the texts it was given when the left side's map changes.
+  right.SetValueMap(rv, *left.GetValueMap(v));
+  left.SetValueMap(v, std::map<std::string, std::string>{{"one's", "changed"}});
+  EXPECT_EQ(shown(right, id(right, 0), rv, GETTEXT::USE_VALUE_MAP), "first");
+  EXPECT_EQ(shown(right, id(right, 1), rv, GETTEXT::USE_VALUE_MAP), "(no v)");
+  EXPECT_EQ(shown(left, id(left, 0), v, GETTEXT::USE_VALUE_MAP), "changed");
+  // The new left map has no NULL text: NULL is NULL again.
+  EXPECT_EQ(shown(left, id(left, 1), v, GETTEXT::USE_VALUE_MAP), "<null>");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SideStoresTest, ::testing::ValuesIn(tlytest::ServerKinds()),
