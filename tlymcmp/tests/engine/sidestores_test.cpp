@@ -5,6 +5,7 @@
 // values show as text, through their value maps, and name their rows.
 #include <cstring>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -21,6 +22,9 @@ class SideStoresTest : public DataCmpTest, public ::testing::WithParamInterface<
   // Tables l and r on the product, both with two rows: r with a column of
   // its own, and one the server numbers itself where the product has one.
   void Build() {
+    m_server = std::make_unique<tlytest::TestServer>(GetParam());
+    TLY_REQUIRE_SERVER(*m_server);
+    ASSERT_TRUE(Open(*m_server, *m_server));
     m_l = tlytest::UniqueName("ss_l");
     m_r = tlytest::UniqueName("ss_r");
     const tlytest::ServerKind kind = GetParam();
@@ -49,15 +53,22 @@ class SideStoresTest : public DataCmpTest, public ::testing::WithParamInterface<
                                            nullptr);
     return t ? t : "";
   }
+  // Build, then both sides retrieved: false when the test is to end.
+  bool BuildAndRetrieve() {
+    Build();
+    if (HasFatalFailure() || IsSkipped()) return false;
+    EXPECT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+    EXPECT_EQ(Side(0).GetBaseCount(), 2u);
+    EXPECT_EQ(Side(1).GetBaseCount(), 2u);
+    return !HasFailure();
+  }
+  std::unique_ptr<tlytest::TestServer> m_server;
   std::string m_l, m_r;
 };
 
 TEST_P(SideStoresTest, AnInlineBatchStoreIsItsSideStoresShapeAndAnswersFromIt) {
-  tlytest::TestServer server(GetParam());
-  TLY_REQUIRE_SERVER(server);
-  ASSERT_TRUE(Open(server, server));
   Build();
-  if (HasFatalFailure()) return;
+  if (HasFatalFailure() || IsSkipped()) return;
   COstrelCmpInline batch(m_cmp.get());
   for (int s : {0, 1}) {
     SCOPED_TRACE(s);
@@ -100,14 +111,8 @@ TEST_P(SideStoresTest, AnInlineBatchStoreIsItsSideStoresShapeAndAnswersFromIt) {
 }
 
 TEST_P(SideStoresTest, AStoreLaidOutFromTheSideStoreHoldsItsRowsWhole) {
-  tlytest::TestServer server(GetParam());
-  TLY_REQUIRE_SERVER(server);
-  ASSERT_TRUE(Open(server, server));
-  Build();
-  if (HasFatalFailure()) return;
-  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  if (!BuildAndRetrieve()) return;
   CDOstrelCmpDyn& side = Side(0);
-  ASSERT_EQ(side.GetBaseCount(), 2u);
   CDOstrelCmpDyn copy(m_cmp.get(), 0);
   ASSERT_EQ(copy.SetDataObjectFrom(side, 16, 2), 0);
   for (uint64_t i = 0; i < side.GetBaseCount(); ++i) {
@@ -126,16 +131,9 @@ TEST_P(SideStoresTest, AStoreLaidOutFromTheSideStoreHoldsItsRowsWhole) {
 // the product binds them (narrow or wide), through a value map, through a map
 // copied onto the other side's column, and a row named by its key.
 TEST_P(SideStoresTest, FetchedValuesShowAsTextThroughValueMapsAndNameTheirRows) {
-  tlytest::TestServer server(GetParam());
-  TLY_REQUIRE_SERVER(server);
-  ASSERT_TRUE(Open(server, server));
-  Build();
-  if (HasFatalFailure()) return;
-  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  if (!BuildAndRetrieve()) return;
   CDOstrelCmpDyn& left = Side(0);
   CDOstrelCmpDyn& right = Side(1);
-  ASSERT_EQ(left.GetBaseCount(), 2u);
-  ASSERT_EQ(right.GetBaseCount(), 2u);
   const int64_t k = left.GetDataObjectCol("k", false), v = left.GetDataObjectCol("v", false);
   const int64_t rv = right.GetDataObjectCol("v", false);
   ASSERT_GE(k, 0);
