@@ -209,6 +209,53 @@ TEST_P(SideStoresTest, FetchedValuesShowAsTextThroughValueMapsAndNameTheirRows) 
   EXPECT_EQ(shown(left, id(left, 1), v, GETTEXT::USE_VALUE_MAP), "<null>");
 }
 
+// A side's description with a column the product leaves without a label is
+// used, with a warning that numbers the column; a description built from
+// rows (as the object comparisons build theirs) is refused for an unlabelled
+// row unless warnings pass, and for a label it holds twice.
+TEST_P(SideStoresTest, UnlabelledColumnsAreWarnedOfAndDuplicateLabelsRefused) {
+  Build();
+  if (HasFatalFailure() || IsSkipped()) return;
+  // A label of one blank is empty once trimmed.
+  const std::string blank = GetParam() == tlytest::ServerKind::MariaDB ? "' '" : "\" \"";
+  m_rs[0]->m_strSelect = "select k, 1 as " + blank + ", v from " + m_l;
+  CDOstrelCmpDyn& side = Side(0);
+  // The message of the given type holding `text`.
+  auto told = [](tlytest::HubCapture& cap, const LOGTYPE& type, const std::string& text) {
+    for (const tlytest::LogRecord& r : cap->Items())
+      if (r.kind == "msg" && r.level->Is(type) && r.text.find(text) != std::string::npos) return true;
+    return false;
+  };
+  CQVSQLColumns cols;
+  {
+    tlytest::HubCapture cap;
+    ASSERT_EQ(side.GetResultSetInfo(cols), 0) << cap->Dump();
+    EXPECT_TRUE(told(cap, LOGTYPE::WARNING, "The following resultset column number(s) have no label: 2")) << cap->Dump();
+  }
+  ASSERT_EQ(cols.GetRowCount(), 3u);
+
+  // Rows added to the description: one without a label, then a copy of k.
+  ASSERT_NE(side.AddResultSetInfoRow(cols, "", SQL_INTEGER, "integer"), nullptr);
+  EXPECT_EQ(cols.GetRow(3)->ordinal_position, 4);
+  struct Case {
+    uint32_t flags;
+    int32_t rc;
+    const LOGTYPE* type;
+  } cases[] = {{0x0, -1, &LOGTYPE::ERR}, {0x2, 0, &LOGTYPE::WARNING}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    tlytest::HubCapture cap;
+    EXPECT_EQ(side.ValidateResultSetInfo(cols, c.flags), c.rc);
+    EXPECT_TRUE(told(cap, *c.type, "have no label: 4")) << cap->Dump();
+  }
+  ASSERT_NE(side.AddResultSetInfoRow(cols, *cols.GetRow(0), 0), nullptr);
+  ASSERT_NE(side.AddResultSetInfoRow(cols, *cols.GetRow(0), 0), nullptr);
+  tlytest::HubCapture cap;
+  EXPECT_EQ(side.ValidateResultSetInfo(cols, 0x2), -1);
+  // A label held three times is listed twice.
+  EXPECT_TRUE(told(cap, LOGTYPE::ERR, "Duplicate resultset column labels: \nk, k")) << cap->Dump();
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, SideStoresTest, ::testing::ValuesIn(tlytest::ServerKinds()),
                          tlytest::ServerParamName);
 
