@@ -3,6 +3,7 @@
 // heap and answers the side's table, identity and updatability from it; a
 // store laid out from another one holds the other's rows whole; fetched
 // values show as text, through their value maps, and name their rows.
+#include <climits>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -254,6 +255,50 @@ TEST_P(SideStoresTest, UnlabelledColumnsAreWarnedOfAndDuplicateLabelsRefused) {
   EXPECT_EQ(side.ValidateResultSetInfo(cols, 0x2), -1);
   // A label held three times is listed twice.
   EXPECT_TRUE(told(cap, LOGTYPE::ERR, "Duplicate resultset column labels: \nk, k")) << cap->Dump();
+}
+
+// Numbers written into a side's row land as its column's C type holds them
+// (the key as an integer, a decimal as its text, a wide text not at all),
+// and an empty text written as "nothing is NULL" is NULL.
+TEST_P(SideStoresTest, NumbersAndTextsWrittenIntoASideRowFollowTheColumnsType) {
+  if (!BuildAndRetrieve()) return;
+  CDOstrelCmpDyn& side = Side(0);
+  const int64_t k = side.GetDataObjectCol("k", false), v = side.GetDataObjectCol("v", false),
+                d = side.GetDataObjectCol("d", false);
+  uint64_t id = 0;
+  auto* row = side.AddRow(id, 0);
+  ASSERT_NE(row, nullptr);
+  auto text = [&](int64_t col) {
+    GETTEXT gt(64, 0);
+    const char* t = side.GetItemTextFromRowID(static_cast<int64_t>(id), col, gt, nullptr);
+    return gt.IsNULL() ? std::string("<null>") : std::string(t ? t : "");
+  };
+  EXPECT_EQ(side.SetItem(row, k, int32_t{-42}, 4), 0);
+  EXPECT_EQ(side.GetItemLong(row, k), -42);
+  EXPECT_EQ(text(k), "-42");
+  EXPECT_EQ(side.SetItem(row, d, int32_t{7}, 4), 0);
+  ASSERT_EQ(side.GetResultSetBCA(d)->m_nCType, SQL_C_CHAR);
+  EXPECT_EQ(std::string(side.GetItemString(row, d)), "7");
+  // v holds its text; a number goes in as text only where v is narrow.
+  ASSERT_EQ(side.SetItem(row, v, std::string("kept")), 0);
+  EXPECT_EQ(side.SetItemInteger(row, v, 12, 4), 0);
+  EXPECT_EQ(text(v), side.GetResultSetBCA(v)->m_nCType == SQL_C_CHAR ? "12" : "kept");
+  // The longest number's text, sign and all, fits d's room of 15 bytes whole.
+  EXPECT_EQ(side.SetItemInteger(row, d, INT32_MIN, 4), 0);
+  EXPECT_EQ(std::string(side.GetItemString(row, d)), std::to_string(INT32_MIN));
+  struct Nil {
+    const char* value;
+    const char* shown;
+  } nils[] = {{"", "<null>"}, {nullptr, "<null>"}, {"x", "x"}};
+  for (const Nil& n : nils) {
+    EXPECT_EQ(side.SetItemNillIsNull(row, v, n.value), 0);
+    EXPECT_EQ(text(v), n.shown) << (n.value ? n.value : "null");
+  }
+  EXPECT_EQ(side.SetItemInteger(row, k, 5, SQL_NULL_DATA), 0);
+  EXPECT_TRUE(side.IsNull(row, k));
+  // No row, or no column: nothing is written.
+  EXPECT_EQ(side.SetItemInteger(nullptr, k, 1, 4), -1);
+  EXPECT_EQ(side.SetItemNillIsNull(row, 99, "x"), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SideStoresTest, ::testing::ValuesIn(tlytest::ServerKinds()),
