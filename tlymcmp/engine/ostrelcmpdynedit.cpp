@@ -97,6 +97,13 @@ class COstrelCmpDyn::CSettingsSubject : public IOstrelCmpSettingsSubject {
   bool AllowCpSetHide() const override { return m_cmp.AllowCpSetHide(); }
   bool AllowUpEdit(int side) const override { return m_cmp.AllowUpEdit(side); }
   bool IsUpdatable() const override { return m_cmp.IsUpdatable(); }
+  bool IsPartOfComparisonKey(int side, const char* column) const override {
+    return column && m_cmp.IsPartOfComparisonKey(side, m_cmp.GetResultSetCol(side, column));
+  }
+  size_t GetComparisonKeyPairCount() const override { return m_cmp.GetComparisonKey().size(); }
+  bool IsGeneratedAlwaysIdentity(int side, const char* column) const override {
+    return column && m_cmp.IsGeneratedAlwaysIdentity(side, column);
+  }
   int32_t ApplyCountUniqueDifEdit(uint64_t itemID) override { return m_cmp.ApplyCountUniqueDifEdit(itemID); }
   int32_t ApplyUpEdit(int side, uint64_t itemID) override { return m_cmp.ApplyUpEdit(side, itemID); }
   void NotifyCmpWindow(uint32_t message, uintptr_t wParam, intptr_t lParam) override {

@@ -689,9 +689,17 @@ void COstrelCmpSettings::OnUpdateSetExtEx(int, const RowT* own, const RowT*, boo
 void COstrelCmpSettings::OnUpdateUpExcludeUpdateEx(int side, const RowT* own, const RowT* other, bool& en,
                                                    bool& check, bool&) const {
   if (!m_pSubject || !own) return;
-  check = EdIsZero(own->upd_ind_ind, own->upd_ind);
-  en = EdSelected(own) && !IsPartiallySet() && AllowUpEdit(side) && m_pSubject->IsUpdatable() &&
-       (!other || IsComparable(own->data_type, other->data_type));
+  // A key column is written only where it alone is the key and a number
+  // that is exact; an identity the database always generates never is. A
+  // key column left out shows so, or its toggle would seem to do nothing.
+  const bool key = m_pSubject->IsPartOfComparisonKey(side, own->column_name);
+  const bool identity = m_pSubject->IsGeneratedAlwaysIdentity(side, own->column_name);
+  check = EdIsZero(own->upd_ind_ind, own->upd_ind) || identity;
+  en = EdSelected(own) && !IsPartiallySet() && AllowUpEdit(side);
+  if (key) en = en && m_pSubject->GetComparisonKeyPairCount() == 1 && !EdIsNull(own->data_type_ind) &&
+                ::IsExactNumber(own->data_type);
+  en = en && m_pSubject->IsUpdatable() && IsUpdatableType(side, own) &&
+       (!other || IsComparable(own->data_type, other->data_type)) && !identity;
 }
 
 // What the three update flags share: a selected own row written by updates

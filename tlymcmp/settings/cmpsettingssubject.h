@@ -3,6 +3,7 @@
 // sets, the description of both result sets and the per-column defaults.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/msgqueue.h"
@@ -58,6 +59,12 @@ class IOstrelCmpSettingsSubject {
   virtual const RTRIM& GetEffectivePropertyUpdSQLCharRTrim(int /*side*/) const { return RTRIM::PerColumn; }
   // The data comparison can write rows.
   virtual bool IsUpdatable() const { return true; }
+  // The data comparison's key as it compares: whether the side's column is
+  // in it, and how many column pairs it has.
+  virtual bool IsPartOfComparisonKey(int /*side*/, const char* /*column*/) const { return false; }
+  virtual size_t GetComparisonKeyPairCount() const { return 0; }
+  // The side's column is an identity the database always generates.
+  virtual bool IsGeneratedAlwaysIdentity(int /*side*/, const char* /*column*/) const { return false; }
   // Counting unique differences of a pair changed: 0 a count was started or
   // counting was switched off, 1 nothing to do, -1 failed.
   virtual int32_t ApplyCountUniqueDifEdit(uint64_t /*itemID*/) { return 1; }

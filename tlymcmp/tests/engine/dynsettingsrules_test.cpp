@@ -193,6 +193,35 @@ TEST_P(DynSettingsRulesTest, EachCommandIsOfferedForTheColumnTypesItActsOn) {
 // An update stamp is offered for a column the updates write with an
 // initial value, when the pair is not compared or the column has no
 // partner; it is stored, and a settings comparison made again reads it.
+// Leaving a column out of the updates: a key column only while it alone is
+// the key and an exact number; any other column the side's product can write.
+TEST_P(DynSettingsRulesTest, ExcludeFromUpdateFollowsTheKeyAndTheTypesTheSideWrites) {
+  auto offered = [&](int side, const char* name, bool& check) {
+    bool en = false, third = false;
+    check = true;
+    m_settings->OnUpdateUpExcludeUpdateEx(side, Own(side, name), Other(side, name), en, check, third);
+    return en;
+  };
+  bool check = true;
+  // The integer key alone: offered, and shown as written.
+  EXPECT_TRUE(offered(0, "k", check));
+  EXPECT_FALSE(check);
+  EXPECT_TRUE(offered(0, "i", check));
+  EXPECT_FALSE(check);
+  EXPECT_TRUE(offered(1, "v", check));
+  uint32_t flags = 0;
+  ASSERT_GE(m_settings->OnUpExcludeUpdate(1, {Item("v")}, true, flags), 0);
+  EXPECT_TRUE(offered(1, "v", check));
+  EXPECT_TRUE(check) << "left out of the updates";
+  ASSERT_GE(m_settings->OnUpExcludeUpdate(1, {Item("v")}, false, flags), 0);
+  // The key alone, an integer, may be left out too, and shows so.
+  ASSERT_GE(m_settings->OnUpExcludeUpdate(0, {Item("k")}, true, flags), 0);
+  EXPECT_TRUE(offered(0, "k", check));
+  EXPECT_TRUE(check);
+  ASSERT_GE(m_settings->OnUpExcludeUpdate(0, {Item("k")}, false, flags), 0);
+  EXPECT_TRUE(offered(0, "i", check)) << "a column outside the key still is";
+}
+
 TEST_P(DynSettingsRulesTest, UpdateStampFollowsTheInitialValueAndIsReadBackAfterReopening) {
   auto stamp = [&](CS& settings, int side, const char* name, bool& check) {
     bool en = false, third = false;
