@@ -451,4 +451,51 @@ TEST_F(StatusTest, TheScriptStripCountsStatementsAndErrors) {
   EXPECT_EQ(s->GetExecCounter().GetText(), "");
 }
 
+// Counts the paints of counters.
+class CounterPaints : public wxEventFilter {
+ public:
+  CounterPaints() { wxEvtHandler::AddFilter(this); }
+  ~CounterPaints() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override {
+    if (event.GetEventType() == wxEVT_PAINT && dynamic_cast<CWndCounter*>(event.GetEventObject())) ++m_nPaints;
+    return Event_Skip;
+  }
+  int m_nPaints = 0;
+};
+
+// A run whose executed count grows by digits at every paint of the strip,
+// so that the counter also asks for more room each time.
+class TickingRun : public ScriptRun {
+ public:
+  int64_t GetExecutedCount() const override { return m_nTicks = m_nTicks * 100 + 7; }
+  int64_t GetErrorCount() const override { return m_nTicks % 3; }
+  mutable int64_t m_nTicks = 0;
+};
+
+// The strip's paint gives its counters their values. A counter that painted
+// itself at once there would draw inside its parent's paint, which crashes
+// the graphics library: it is only marked, and draws after the strip.
+TEST_F(StatusTest, CountersGivenValuesWhileTheStripPaintsDrawAfterTheStrip) {
+  TickingRun run;
+  auto* s = new CWndOstrelStatusItemScript(&run, &m_active, m_frame);
+  ASSERT_TRUE(s->Create(m_frame));
+  s->SetSize(0, 40, 600, s->GetHeight());
+  CWndCounter& exec = s->GetExecCounter();
+  const int before = exec.GetImmediateRedraws();
+  CounterPaints paints;
+  for (int i = 0; i < 3; ++i) {
+    const int64_t ticks = run.m_nTicks;
+    s->Refresh();
+    ASSERT_TRUE(PumpUntil([&] { return run.m_nTicks > ticks; }, kWait));
+  }
+  EXPECT_EQ(exec.GetImmediateRedraws(), before) << "a counter painted inside the strip's paint";
+  EXPECT_EQ(s->GetErrorCounter().GetImmediateRedraws(), 0);
+  EXPECT_TRUE(PumpUntil([&] { return paints.m_nPaints > 0; }, kWait))
+      << "the new values reach the screen";
+  EXPECT_EQ(exec.GetValue(), run.m_nTicks);
+  // Outside a parent's paint a new value still shows at once.
+  exec.SetValue(5, -1, true);
+  EXPECT_EQ(exec.GetImmediateRedraws(), before + 1);
+}
+
 }  // namespace countertest

@@ -94,10 +94,7 @@ void CWndCounter::SetValue(int64_t value, int64_t second, bool redraw) {
     }
   }
   m_strText = text;
-  if (redraw && GetHandle()) {
-    Refresh();
-    Update();
-  }
+  if (redraw && GetHandle()) Redraw();
 }
 
 void CWndCounter::SetUniqueValue(int64_t value, bool redraw) {
@@ -105,17 +102,18 @@ void CWndCounter::SetUniqueValue(int64_t value, bool redraw) {
   m_nUnique = value;
   m_rcUnique = wxRect();
   m_nUniqueCx = 0;
-  if (redraw && GetHandle()) {
-    Refresh();
-    Update();
-  }
+  if (redraw && GetHandle()) Redraw();
 }
 
 void CWndCounter::UpdateFilterState() {
-  if (GetHandle() && IsShown()) {
-    Refresh();
-    Update();
-  }
+  if (GetHandle() && IsShown()) Redraw();
+}
+
+void CWndCounter::Redraw() {
+  Refresh();
+  if (CParentPainting::IsHeld()) return;
+  ++m_nImmediateRedraws;
+  Update();
 }
 
 bool CWndCounter::IsToolTipTextApplicable() const { return m_kind.IsList(); }

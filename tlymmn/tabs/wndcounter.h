@@ -71,6 +71,26 @@ class CWndCounter : public CQVWnd {
   bool IsHover() const { return m_bHover; }
   // How many width requests the counter has sent (for its parent's layout).
   int GetWidthRequests() const { return m_nWidthRequests; }
+  // How many times the counter painted itself at once on a new value.
+  int GetImmediateRedraws() const { return m_nImmediateRedraws; }
+
+  // Held by a parent while it paints: a counter given a value meanwhile
+  // (the parent's paint reads its numbers) only marks itself for redraw. A
+  // child drawn from inside its parent's paint draws on a surface the
+  // toolkit is still drawing the parent on, and the graphics library falls
+  // over it.
+  class CParentPainting {
+   public:
+    CParentPainting() { ++s_nDepth; }
+    ~CParentPainting() { --s_nDepth; }
+    CParentPainting(const CParentPainting&) = delete;
+    CParentPainting& operator=(const CParentPainting&) = delete;
+    static bool IsHeld() { return s_nDepth > 0; }
+
+   private:
+    // Windows paint on the UI thread only.
+    inline static int s_nDepth = 0;
+  };
 
   // ---- what a kind of counter answers
   virtual bool AllowFilter() const = 0;
@@ -111,6 +131,9 @@ class CWndCounter : public CQVWnd {
   bool IsUniqueCut() const { return m_nUniqueCx > m_rcUnique.width; }
 
  private:
+  // Marks the counter for redraw, and paints it at once unless a parent is
+  // painting.
+  void Redraw();
   const COUNTER_TYPE& m_kind;
   int m_nBkColor;
   wxRect m_rcValue;
@@ -132,6 +155,7 @@ class CWndCounter : public CQVWnd {
   std::string m_strText;
   std::string m_strTip;
   int m_nWidthRequests = 0;
+  int m_nImmediateRedraws = 0;
 };
 
 // The primary row counter of a pane: it does not filter.

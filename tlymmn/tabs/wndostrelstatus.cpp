@@ -284,6 +284,8 @@ void CWndOstrelStatus::OnTimer() {
 void CWndOstrelStatus::OnPaintStrip(wxPaintEvent&) {
   wxAutoBufferedPaintDC dc(this);
   ++m_nPaints;
+  // The subclasses' counters take their values here: they draw after.
+  const CWndCounter::CParentPainting painting;
   dc.SetBackground(wxBrush(GetBkgndColor()));
   dc.Clear();
   UpdateInfo();
