@@ -626,6 +626,11 @@ void CTreeCtrlOstrel::CloseCmpRoot(NODE* root) {
   m_bClosingRoot = false;
 }
 
+void CTreeCtrlOstrel::RememberRootExpand(const NODE* root, bool expanded) {
+  if (const int32_t ws = GetWorkSpaceIndex(); ws >= 0)
+    COstrelWorkSpace::Get().UpdateExpand(uint32_t(ws), root->GetWorkSpaceEntry(), expanded);
+}
+
 int32_t CTreeCtrlOstrel::GetWorkSpaceIndex() const {
   if (m_nWorkSpace >= 0) return m_nWorkSpace;
   if (!COstrelAppFcd::Exists()) return -1;
@@ -1063,8 +1068,7 @@ void CTreeCtrlOstrel::OnItemExpanding(wxTreeEvent& e) {
   bool placeholder = first && first->GetNodeType().Is(NODETYPE::DUMMY);
   if (n && placeholder && AllowCmpRootOpen(n)) {
     // The user asked to see its items: it shows expanded once loaded.
-    if (const int32_t ws = GetWorkSpaceIndex(); ws >= 0)
-      COstrelWorkSpace::Get().UpdateExpand(uint32_t(ws), n->GetWorkSpaceEntry(), true);
+    RememberRootExpand(n, true);
     if (m_fnOpenCmpRoot) m_fnOpenCmpRoot(n);
     else if (COstrelAppFcd::Exists()) COstrelAppFcd::Get()->OpenCmpRoot(n, 0);
     e.Veto();
@@ -1075,8 +1079,7 @@ void CTreeCtrlOstrel::OnItemExpanded(wxTreeEvent& e) {
   NODE* n = GetNode(e.GetItem());
   if (!n) return;
   if (n->IsCmpRoot()) {
-    if (const int32_t ws = GetWorkSpaceIndex(); ws >= 0)
-      COstrelWorkSpace::Get().UpdateExpand(uint32_t(ws), n->GetWorkSpaceEntry(), true);
+    RememberRootExpand(n, true);
   } else if (n->IsNotPopulatedVirtualParent() && n->GetFcd() && COstrelAppFcd::Exists()) {
     COstrelAppFcd::Get()->PopulateVirtual(n, 1);
   }
@@ -1084,9 +1087,7 @@ void CTreeCtrlOstrel::OnItemExpanded(wxTreeEvent& e) {
 
 void CTreeCtrlOstrel::OnItemCollapsed(wxTreeEvent& e) {
   NODE* n = GetNode(e.GetItem());
-  const int32_t ws = GetWorkSpaceIndex();
-  if (n && n->IsCmpRoot() && ws >= 0 && !m_bClosingRoot)
-    COstrelWorkSpace::Get().UpdateExpand(uint32_t(ws), n->GetWorkSpaceEntry(), false);
+  if (n && n->IsCmpRoot() && !m_bClosingRoot) RememberRootExpand(n, false);
 }
 
 void CTreeCtrlOstrel::OnSelChanging(wxTreeEvent& e) {

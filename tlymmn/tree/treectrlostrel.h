@@ -498,6 +498,8 @@ class CTreeCtrlOstrel : public CTreeCtrlOstrelAnc,
   // The state of a command that is not the tree's, from where it is routed.
   void RouteUpdate(wxUpdateUIEvent& update);
   bool IsKeepSorted() const;
+  // Stores a root's expanded state in its entry of the current workspace.
+  void RememberRootExpand(const NODE* root, bool expanded);
   void OnEndLabelEdit(wxTreeEvent& e);
   // Commands and their states routed to the tree (the main view offers it
   // the tree's commands).

@@ -696,7 +696,7 @@ bool CTreeCtrlOstrel::IsCommandEnabled(int id) const {
       NODE* target = id == ID_SORT_WS ? GetWorkSpace() : n;
       if (!target || !HasMoreThanOneChild(target)) return false;
       if (target->IsWorkSpace())
-        return !(GetWorkSpaceIndex() >= 0 && COstrelWorkSpace::Get().GetKeepSorted(uint32_t(GetWorkSpaceIndex())));
+        return !IsKeepSorted();
       return target->IsUserFolder() || target->IsCmpRoot();
     }
     case ID_KEEP_SORTED:
