@@ -212,11 +212,15 @@ wxWindow* ServerCmpSeqDetail(wxWindow* host) {
   auto* tree = dynamic_cast<CTreeCtrlOstrel*>(screens_tlymmn::SampleWorkspaceTree(host));
   if (!tree) return screens_tlymmn::SampleNeedsNewRun() ? nullptr : FailQuerySeq(screen, "the sample's main window shows no tree");
   screens_tlymmn::SampleChanged();
-  // The sequence on both sides, its increment and cache differing.
-  if (!RunOn(conns[0], std::string("create sequence if not exists public.") + kSeqName +
-                           " start with 100 increment by 1 minvalue 1 maxvalue 100000 cache 1") ||
-      !RunOn(conns[1], std::string("create sequence if not exists ") + kSeqName +
-                           " start with 100 increment by 5 minvalue 1 maxvalue 100000 cache 20"))
+  // The sequence on both sides, its increment and cache differing. The
+  // pictures of the other scale may make it at the same moment, and
+  // PostgreSQL then refuses one "if not exists" of the two: tried again, it
+  // finds the other's.
+  auto make = [](const std::string& conn, const std::string& sql) { return RunOn(conn, sql) || RunOn(conn, sql); };
+  if (!make(conns[0], std::string("create sequence if not exists public.") + kSeqName +
+                          " start with 100 increment by 1 minvalue 1 maxvalue 100000 cache 1") ||
+      !make(conns[1], std::string("create sequence if not exists ") + kSeqName +
+                          " start with 100 increment by 5 minvalue 1 maxvalue 100000 cache 20"))
     return FailQuerySeq(screen, "the sequences could not be made");
   // The two servers registered and compared as a user adds a DBMS comparison
   // (a run taken again finds them).

@@ -109,7 +109,7 @@ void PrepareDeleteOfNode(DeleteNodePlan& plan, const CDOstrelNode::tagBUF* r) {
 
 int32_t COstrelCmpRootFcd::DeleteNode(NODE* node) {
   if (!node || node->GetNodeNo() < 0) return -1;
-  COstrelOwnRepository own;
+  COstrelOwnRepository own(COstrelOwnRepository::Write);
   CQVTr* tr = own.Get();
   if (!tr) return -1;
   const int32_t top = node->GetNodeNo();

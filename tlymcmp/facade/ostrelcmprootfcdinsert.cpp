@@ -206,7 +206,7 @@ int32_t COstrelCmpRootFcd::GetRootRsOid(int side, bool sameDs) {
   if (ds->GetRootRsOid() >= 0) return ds->GetRootRsOid();
   // Stored on a connection of its own: the data source keeps it whatever
   // becomes of the caller's transaction.
-  COstrelOwnRepository own;
+  COstrelOwnRepository own(COstrelOwnRepository::Write);
   if (!own.Get()) return -1;
   COstrelDsPoolList* pool = m_pPool[side & 1];
   const bool scriptUpd = side == 1 && !sameDs && pool && !pool->IsReadOnly();

@@ -34,7 +34,7 @@ using OwnRepository = COstrelOwnRepository;
 
 int32_t COstrelCmpRootFcd::MoveNode(int32_t nodeNo, int32_t parent, int32_t after) {
   if (nodeNo == after) return -1;
-  OwnRepository own;
+  OwnRepository own(OwnRepository::Write);
   if (!own.Get()) return -1;
   CDOstrelNode t;
   t.SetTransObject(own.Get());
@@ -63,7 +63,7 @@ int32_t COstrelCmpRootFcd::SortFolder(NODE*, const std::vector<NODE*>& newOrder,
     prev = n;
   }
   if (t.RowCount() == 0) return 1;
-  OwnRepository own;
+  OwnRepository own(OwnRepository::Write);
   if (!own.Get()) return -1;
   t.SetTransObject(own.Get());
   int64_t affected = 0;
@@ -74,7 +74,7 @@ int32_t COstrelCmpRootFcd::SortFolder(NODE*, const std::vector<NODE*>& newOrder,
 }
 
 int32_t COstrelCmpRootFcd::UpdateNodeName(int32_t nodeNo, const std::string& name) {
-  OwnRepository own;
+  OwnRepository own(OwnRepository::Write);
   if (!own.Get()) return 0xFFFF;
   CDOstrelNode t;
   t.SetTransObject(own.Get());
@@ -84,7 +84,7 @@ int32_t COstrelCmpRootFcd::UpdateNodeName(int32_t nodeNo, const std::string& nam
 }
 
 int32_t COstrelCmpRootFcd::ClearSettings(const CMPTYPE& type, int32_t rsOid0, int32_t rsOid1) {
-  OwnRepository own;
+  OwnRepository own(OwnRepository::Write);
   if (!own.Get()) return -1;
   CDOstrelColumnCmp t(own.Get());
   int16_t rc = t.DeletePairKindBothWays(type.GetCD(), rsOid0, rsOid1);
@@ -102,7 +102,7 @@ int32_t COstrelCmpRootFcd::GetSharedCmprsnSortRsOid(const CMPTYPE& type) {
   std::lock_guard g(*rec.m_pLock);
   if (rec.m_bLoaded) return rec.m_nRsOid;
   if (m_nSharedCmprsnOid < 0) return -1;
-  OwnRepository own;
+  OwnRepository own(OwnRepository::Write);
   if (!own.Get()) return -1;
   CDOstrelComparisonCmpType t;
   t.SetTransObject(own.Get());
@@ -183,7 +183,7 @@ int32_t COstrelCmpRootFcd::WriteSharedSort(const CMPTYPE& type, int side,
                                            const std::function<int32_t(CDOstrelComparisonSort&, int32_t)>& write,
                                            const std::function<void(std::list<tagSortBy>&)>& cache) {
   if (type.GetID() >= CMPTYPE_COUNT) return -1;
-  OwnRepository own;
+  OwnRepository own(OwnRepository::Write);
   if (!own.Get()) return -1;
   CDOstrelComparisonSort sort;
   sort.SetTransObject(own.Get());
@@ -206,7 +206,7 @@ int32_t COstrelCmpRootFcd::UpdateSharedCmprsnSortSide(const CMPTYPE& type, int32
   if (!rec.m_bLoaded || m_nSharedCmprsnOid < 0) return -1;
   int32_t rc = -1;
   {
-    OwnRepository own;
+    OwnRepository own(OwnRepository::Write);
     if (!own.Get()) return -1;
     CDOstrelComparisonCmpType t;
     t.SetTransObject(own.Get());
@@ -274,7 +274,7 @@ bool COstrelCmpRootFcd::AddSaveItem(const tagOpenTab& t, int32_t bookmarkNo) {
 
 int32_t COstrelCmpRootFcd::SaveOpenTabs(const std::vector<tagOpenTab>& tabs, int32_t current) {
   if (m_nHomeBookmarkNo < 0) return 0;
-  OwnRepository own;
+  OwnRepository own(OwnRepository::Write);
   if (!own.Get() || !own.Get()->IsConnected()) return 0;
   CQVTr* tr = own.Get();
   m_pOpen->SetTransObject(tr);

@@ -46,7 +46,7 @@ int16_t COstrelCmpRootFcd::DeleteQuery(int side, uint64_t id) {
   COstrelDsPoolList* pool = m_pPool[side & 1];
   const int32_t q = pool ? pool->GetQueryRsOid(id) : -1;
   if (q < 0) return SQL_NO_DATA;
-  COstrelOwnRepository own;
+  COstrelOwnRepository own(COstrelOwnRepository::Write);
   CQVTr* tr = own.Get();
   if (!tr) return -1;
   auto okOrNone = [](int16_t rc) { return rc == 0 || rc == 1 || rc == SQL_NO_DATA; };
@@ -120,7 +120,7 @@ int16_t COstrelCmpRootFcd::DeleteQuery(int side, uint64_t id) {
 int32_t COstrelCmpRootFcd::SetNodeQuery(NODE* node, int32_t q, const std::string& name, int side, bool notify) {
   if (!node) return -1;
   side &= 1;
-  COstrelOwnRepository own;
+  COstrelOwnRepository own(COstrelOwnRepository::Write);
   CQVTr* tr = own.Get();
   if (!tr) return -1;
   CDOstrelNodeResultSet rows(tr);

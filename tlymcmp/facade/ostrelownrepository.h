@@ -1,4 +1,6 @@
 // A repository connection of the caller's own, given back on every exit.
+// One taken for writing holds the repository's write lock from the start
+// (see COstrelDsRepository::TakeWriteLock), so its reads are current.
 #pragma once
 
 #include "tlymcom/facade/ostrelcomfcd.h"
@@ -6,7 +8,10 @@
 
 class COstrelOwnRepository {
  public:
-  COstrelOwnRepository() : m_tr(COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole)) {}
+  enum Use { Read, Write };
+  explicit COstrelOwnRepository(Use use = Read) : m_tr(COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole)) {
+    if (m_tr && use == Write) m_tr->TakeWriteLock(false);
+  }
   ~COstrelOwnRepository() {
     if (m_tr) COstrelComFcd::Get()->ReleaseRepository(m_tr, DSPOOL::Whole);
   }

@@ -166,18 +166,6 @@ void COstrelSvcComparison::ClearTransObject() {
 
 // ---- COstrelSvcObject --------------------------------------------------------------------------
 
-void TakeRepositoryWriteLock(COstrelDsRepository* tr, bool fresh) {
-  if (!tr->IsDBMSType(DBMSTYPE::SQLite) || tr->IsAutoCommit()) return;
-  // A fresh transaction: what came before (reads only) is ended first.
-  if (fresh && !tr->CommitOrRollback(true)) return;
-  CQVSQLStmt stmt(0);
-  stmt.SetTransObject(tr);
-  stmt.SetSQL("delete from ostrel_resultset where 1 = 0", STMTTYPE::NONE);
-  if (QVSqlFailed(stmt.InitSQLStmt())) return;
-  bool canceled = false;
-  stmt.Execute(canceled);
-}
-
 COstrelSvcObject::COstrelSvcObject(uint32_t flags) : m_bAuto((flags & AUTO_CONNECTION) != 0) {}
 
 COstrelSvcObject::COstrelSvcObject(COstrelDsRepository* repository) { SetTransObject(repository); }
@@ -247,7 +235,7 @@ long COstrelSvcObject::InitVirtualNode(NODE* node) {
       perCall = true;
   }
   const bool held = !perCall;
-  if (!m_nPending) TakeRepositoryWriteLock(tr, perCall || m_bAuto);
+  if (!m_nPending) tr->TakeWriteLock(perCall || m_bAuto);
 
   COstrelDsList* sides[2] = {fcd->GetDs(0), fcd->GetDs(1)};
   tagSchemObject objects[2] = {node->GetSchemObject(0), node->GetSchemObject(1)};

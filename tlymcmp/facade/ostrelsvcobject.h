@@ -21,16 +21,6 @@
 
 class NODE;
 
-// On SQLite a transaction reads from the snapshot its first read took. Once
-// another connection (the run-log writer, another item) has committed since,
-// the transaction's first write can never go through: the driver waits its
-// whole lock time and fails. Work whose reads decide its writes takes the
-// write lock before it reads: its reads are then current, and a writer busy
-// elsewhere is simply waited for. `fresh`: the connection holds no work of
-// anyone's, so what it read before is let go first. Nothing on the other
-// products, or in auto-commit.
-void TakeRepositoryWriteLock(COstrelDsRepository* tr, bool fresh);
-
 // Finds or creates the comparison of an ordered pair of result sets.
 class COstrelSvcComparison {
  public:

@@ -75,7 +75,7 @@ int32_t COstrelSvcGenerateSyncScript::SetInfo() {
   // The lookup decides the insert: the write lock first (SQLite), and the
   // transaction ended on every way out, so that the pooled connection keeps
   // neither the lock nor an old snapshot.
-  TakeRepositoryWriteLock(rep.get(), true);
+  rep.get()->TakeWriteLock(true);
   const CQVScopeGuard endTransaction([tr = rep.get()] { tr->Rollback(); });
   m_pDo->SetTransObject(rep.get());
   uint64_t count = 0;

@@ -5,6 +5,10 @@
 
 #include <cstring>
 
+#include "qvcom/dialect/qvdbmstype.h"
+#include "qvcom/odbc/qvsqlreturn.h"
+#include "qvcom/odbc/qvsqlstmt.h"
+#include "qvcom/odbc/qvstmttype.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcom/datasource/ostreldsregistrar.h"
 
@@ -45,4 +49,15 @@ int32_t COstrelDsRepository::OnRepositoryConnect(COstrelDsRepository* repository
     m_nUsrOid = usrOid;
   }
   return COstrelDs::OnRepositoryConnect(repository);
+}
+
+void COstrelDsRepository::TakeWriteLock(bool fresh) {
+  if (!IsDBMSType(DBMSTYPE::SQLite) || IsAutoCommit()) return;
+  if (fresh && !CommitOrRollback(true)) return;
+  CQVSQLStmt stmt(0);
+  stmt.SetTransObject(this);
+  stmt.SetSQL("delete from ostrel_resultset where 1 = 0", STMTTYPE::NONE);
+  if (QVSqlFailed(stmt.InitSQLStmt())) return;
+  bool canceled = false;
+  stmt.Execute(canceled);
 }

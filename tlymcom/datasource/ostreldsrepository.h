@@ -22,6 +22,17 @@ class COstrelDsRepository : public COstrelDs {
   // The same with this connection as its own repository connection.
   int32_t OnRepositoryConnect() { return OnRepositoryConnect(this); }
 
+  // On SQLite a transaction reads from the snapshot its first read took. Once
+  // another connection (the run-log writer, another item) has committed since,
+  // the transaction's first write can never go through: the driver waits its
+  // whole lock time and fails. Work whose reads decide its writes takes the
+  // write lock before it reads: its reads are then current, and a writer busy
+  // elsewhere is simply waited for. `fresh`: the connection holds no work of
+  // anyone's, so what it read before is let go first. Nothing on the other
+  // products, or in auto-commit; a lock not taken is left to the first write
+  // to report.
+  void TakeWriteLock(bool fresh);
+
  protected:
   int32_t OnConnect() override;
 

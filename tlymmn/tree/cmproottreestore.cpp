@@ -47,7 +47,7 @@ int32_t COstrelCmpRootTreeStore::AddFolder(NODE* root, const std::string& name, 
     return fcd->InsertFolderNode(tr, name.c_str(), parentNo, prevNo, NODETYPE::COMPARISON_FOLDER, cmprsn, rsOid);
   };
   if (m_bBatch) return fcd ? insert(m_pInsert->Get()) : -1;
-  COstrelOwnRepository own;
+  COstrelOwnRepository own(COstrelOwnRepository::Write);
   if (!fcd || !own.Get()) return -1;
   const int32_t no = insert(own.Get());
   if (Settle(own.Get(), no >= 0) == 0) return no;
@@ -86,7 +86,7 @@ namespace {
 template <class F>
 int32_t Write(COstrelDsRepository* state, F write) {
   if (state) return write(state) ? 0 : -1;
-  COstrelOwnRepository own;
+  COstrelOwnRepository own(COstrelOwnRepository::Write);
   if (!own.Get()) return -1;
   return Settle(own.Get(), write(own.Get()));
 }
@@ -117,7 +117,7 @@ int32_t COstrelCmpRootTreeStore::UpdateSelectedNode(NODE* root, const std::vecto
 bool COstrelCmpRootTreeStore::BeginStateSave(NODE*, COstrelDsRepository* repository) {
   EndStateSave(false);
   if (!repository) {
-    m_pStateOwn = std::make_unique<COstrelOwnRepository>();
+    m_pStateOwn = std::make_unique<COstrelOwnRepository>(COstrelOwnRepository::Write);
     repository = m_pStateOwn->Get();
     if (!repository) {
       m_pStateOwn.reset();
@@ -148,7 +148,7 @@ COstrelCmpRootFcd* COstrelCmpRootTreeStore::BeginInsert(NODE* root) {
   if (m_bBatch) return fcd;
   EndInsert(false);
   if (!fcd) return nullptr;
-  m_pInsert = std::make_unique<COstrelOwnRepository>();
+  m_pInsert = std::make_unique<COstrelOwnRepository>(COstrelOwnRepository::Write);
   return m_pInsert->Get() ? fcd : nullptr;
 }
 
@@ -222,7 +222,7 @@ bool COstrelCmpRootTreeStore::BeginBatch(NODE* root) {
   EndInsert(false);
   COstrelCmpRootFcd* fcd = FcdOf(root);
   if (!fcd) return false;
-  m_pInsert = std::make_unique<COstrelOwnRepository>();
+  m_pInsert = std::make_unique<COstrelOwnRepository>(COstrelOwnRepository::Write);
   m_bBatch = m_pInsert->Get() != nullptr;
   if (!m_bBatch) {
     m_pInsert.reset();

@@ -8,12 +8,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <set>
 #include <thread>
 
 #include "qvcom/odbc/qvsqlreturn.h"
+#include "testsupport/backgroundwriter.h"
 #include "testsupport/msgwait.h"
 #include "testsupport/facadefixture.h"
 #include "tlymmn/kind/syncid.h"
@@ -773,6 +775,65 @@ TEST_P(OpenCmpRootTest, TheTreeHandsOutItsComparisonItemsWithAUseTaken) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, OpenCmpRootTest, ::testing::ValuesIn(tlytest::ServerKinds()),
+                         tlytest::ServerParamName);
+
+// The repository file journals ahead, as the program's own does; a writer
+// waits two seconds for another's lock.
+class TreeStoreLockTest : public OpenCmpRootTest {
+ protected:
+  std::string SqliteRepositorySwitches() const override { return ";JournalMode=WAL;Timeout=2000"; }
+};
+
+// Another connection commits to the repository file over and over (as the
+// run-log writer and other items' registrations do) while the tree stores
+// nodes: pairs of objects new and known, queries, folders and moves all go
+// through. SQLite refuses the write of a transaction whose snapshot another
+// commit has passed, so a store that read first failed after its lock wait.
+TEST_P(TreeStoreLockTest, TheTreeStoresNodesWhileAnotherConnectionCommits) {
+  if (RepositoryKind() != ServerKind::SQLite) TLY_SKIP_NOT_FOR_PRODUCT() << "servers lock rows, not the database";
+  CountingFcd* fcd = nullptr;
+  NODE* root = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenHeld(fcd, root));
+  Exec("create table other_writes (n integer)");
+  COstrelCmpRootTreeStore store;
+  const int32_t mine = std::stoi(Scalar("select node_no from ostrel_node where node_name = 'My Comparisons'"));
+  const int32_t rootNo = fcd->GetRootNodeNo();
+  int failed = 0;
+  int32_t prev = -1;
+  {
+    tlytest::BackgroundWriter writer(m_rep->ConnString(), "other_writes");
+    for (int i = 0; i < 12; ++i) {
+      // A pair of its own, then the first pair again: its result sets are
+      // found, not written, so that insert reads before it writes.
+      NODE pair(NODETYPE::RESULTSET);
+      for (int s : {0, 1}) {
+        pair.SetRsType(s, RSTYPE::TBLVIEW);
+        pair.SetSchemObject(s, tagSchemObject("", "", i % 2 ? "customer" : "t" + std::to_string(i)));
+      }
+      if (store.InsertObject(root, pair, mine, prev) != 0) ++failed;
+      store.EndInsert(true);
+      if (pair.GetNodeNo() > 0) prev = pair.GetNodeNo();
+      NODE query(NODETYPE::RESULTSET);
+      query.SetNodeName("q" + std::to_string(i));
+      for (int s : {0, 1}) query.SetRsType(s, RSTYPE::QUERY);
+      if (store.InsertQuery(root, query, mine, prev) != 0) ++failed;
+      store.EndInsert(true);
+      int32_t rs[2] = {-1, -1};
+      const int32_t folder = store.AddFolder(root, "f" + std::to_string(i), rootNo, mine, rs);
+      if (folder <= 0 || store.MoveNode(root, query.GetNodeNo(), folder, -1) != 0) ++failed;
+    }
+    EXPECT_GT(writer.Stop(), 0) << "the other connection never wrote";
+  }
+  EXPECT_EQ(failed, 0) << m_hub.Dump();
+  EXPECT_EQ(CountCommitted("ostrel_node where parent_node_no = " + std::to_string(mine)), 12);
+  EXPECT_EQ(CountCommitted("ostrel_node n join ostrel_node f on f.node_no = n.parent_node_no where f.parent_node_no = " +
+                           std::to_string(rootNo) + " and f.node_name like 'f%'"),
+            12);
+  root->ReleaseFcd();
+  Close(fcd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, TreeStoreLockTest, ::testing::ValuesIn(tlytest::ServerKinds()),
                          tlytest::ServerParamName);
 
 }  // namespace
