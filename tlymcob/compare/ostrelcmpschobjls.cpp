@@ -261,6 +261,7 @@ struct tagPopulateParam {
   NODE* m_pNode;
   COstrelCmpSchObjLs* m_pCmp;
   uint32_t m_nFlags;
+  bool m_bCounted;  // counted as the application facade's item worker
 };
 
 void CloseThroughApp(COstrelBase* cmp) {
@@ -274,10 +275,15 @@ int32_t COstrelCmpSchObjLs::PopulateVirtualStart(NODE* node, uint32_t flags) {
     if (flags & POPULATE_CLOSE) CloseThroughApp(this);
     return 1;
   }
-  auto param = std::make_unique<tagPopulateParam>(tagPopulateParam{node, this, flags});
+  // The population reads this list and the application's facade to its
+  // end: the program's end waits for it.
+  const bool counted = COstrelAppFcd::Exists();
+  if (counted) COstrelAppFcd::Get()->AddItemWorker();
+  auto param = std::make_unique<tagPopulateParam>(tagPopulateParam{node, this, flags, counted});
   auto* thread = new CQVThread(PopulateVirtualProc, param.get(), nullptr, 0);
   if (!CreateThreadSuspend(thread, true)) {
     delete thread;
+    if (counted) COstrelAppFcd::Get()->RemoveItemWorker();
     CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create populate virtual node thread", "Populate Virtual",
                                  0, "PopulateVirtual", -1);
     if (flags & POPULATE_CLOSE) CloseThroughApp(this);
@@ -292,6 +298,7 @@ uint32_t COstrelCmpSchObjLs::PopulateVirtualProc(void* param) {
   std::unique_ptr<tagPopulateParam> p(static_cast<tagPopulateParam*>(param));
   const int32_t rc = p->m_pCmp->PopulateVirtualEx(p->m_pNode, p->m_nFlags);
   if (p->m_nFlags & POPULATE_CLOSE) CloseThroughApp(p->m_pCmp);
+  if (p->m_bCounted) COstrelAppFcd::Get()->RemoveItemWorker();
   return static_cast<uint32_t>(rc);
 }
 

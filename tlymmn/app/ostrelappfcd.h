@@ -446,6 +446,12 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal>, public
   // are stopped and waited for first, since each gives back a use of its
   // facade when it ends. Nothing is queued any more when it returns.
   void FinishCloses();
+  // A worker of an item that gives back the item's use through Close as its
+  // last step (a list filling a folder of the tree) counts itself here from
+  // before it starts until that step is done: FinishCloses, and so the
+  // program's end, waits for it.
+  void AddItemWorker();
+  void RemoveItemWorker();
 
  protected:
   // Every tab of the main tab control goes (nothing without one).
@@ -536,6 +542,7 @@ class COstrelAppFcd : public COstrel, public CQVICloseProc<tagDeleteVal>, public
   std::mutex m_lockPanes;
   std::function<void(size_t)> m_fnIgnoreHook;
   std::mutex m_lockWorkers;
+  std::atomic<int32_t> m_nItemWorkers{0};
   // Node workers with their end marks; ended ones are joined as new ones start.
   struct tagNodeWorker {
     std::thread m_thread;

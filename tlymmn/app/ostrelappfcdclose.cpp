@@ -97,6 +97,10 @@ bool COstrelAppFcd::OnIdle(long) {
 
 void COstrelAppFcd::FinishCloses() { FinishCloses(true); }
 
+void COstrelAppFcd::AddItemWorker() { ++m_nItemWorkers; }
+
+void COstrelAppFcd::RemoveItemWorker() { --m_nItemWorkers; }
+
 void COstrelAppFcd::FinishCloses(bool openings) {
   // An opening that does not end when told to stop (a side that never
   // answers) is waited for this long at most: the program's end is not held
@@ -114,6 +118,15 @@ void COstrelAppFcd::FinishCloses(bool openings) {
     if (!opening.empty()) {
       // The opening's own use keeps each facade alive until it ends.
       for (COstrelFcd* fcd : opening) fcd->StopOpen();
+      plt::Event never(true, false);
+      plt::MsgWaitForObject(never, 10);
+      continue;
+    }
+    // A worker that still holds an item's use reads the item and this
+    // facade until it has given the use back; what it queues on the way is
+    // taken by the next pass.
+    if (m_nItemWorkers.load() > 0 && std::chrono::steady_clock::now() < giveUp) {
+      CloseProcProcessAllMsgWait();
       plt::Event never(true, false);
       plt::MsgWaitForObject(never, 10);
       continue;

@@ -770,6 +770,53 @@ TEST_P(TableLsTest, WhileTheListRunsAPopulationStartsNothingAndOnlyAPlainStopSto
   }
 }
 
+// The uses of a list's facade that the application's open items hold.
+int32_t ListUses(NODE* list) {
+  const tagOpenKey key(SYNCID::CMPTABLELS_FCD, list, 0);
+  int32_t item = 0, wnd = 0;
+  COstrelAppFcd::Get()->GetOpenCounts(key, item, wnd);
+  return item;
+}
+
+// The program's end waits for a population still filling its folder: the
+// population reads the list and the application's facade to its last step
+// (it gives back its use through the facade's close), so both must be there
+// until it has ended.
+TEST_P(TableLsTest, TheProgramsEndWaitsForAPopulationStillRunning) {
+  const DataFcdKinds kinds;
+  COstrelCmpTableLsFcd* fcd = Open({}, true);
+  ASSERT_NE(fcd, nullptr);
+  COstrelCmpTableLs* ls = fcd->GetCmpTableLs();
+  SelectTypes(fcd, true, true);
+  auto uses = [this] { return ListUses(m_list); };
+  // One side's catalogue call is held until released, as a slow server's.
+  std::atomic<bool> entered{false}, release{false};
+  ls->GetDoCmpTableLs(1)->SetExecute(TDOstrelCmpDyn::SelectID, [&](CQVSQLStmt&, bool& stopped) -> int16_t {
+    entered = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    stopped = false;
+    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "The catalogue call failed", "SQL Error", 0, "Execute", -1);
+    return -1;
+  });
+  const int32_t before = uses();
+  ASSERT_EQ(COstrelAppFcd::Get()->AcquirePopulateVirtualCmp(m_list), ls);
+  ASSERT_EQ(ls->PopulateVirtualStart(m_list, COstrelCmpSchObjLs::POPULATE_CLOSE), 0) << HubText();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!entered && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  ASSERT_TRUE(entered);
+  std::thread releaser([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    release = true;
+  });
+  COstrelAppFcd::Get()->FinishCloses();
+  // Nothing of the population is left once the end's closes are done.
+  EXPECT_TRUE(release);
+  EXPECT_EQ(uses(), before) << HubText();
+  releaser.join();
+  fcd->Set(nullptr, 0);
+  CloseShared(fcd);
+}
+
 // A population asked to close the list when done gives back the use of the
 // list's facade that its caller took, once the list is compared.
 TEST_P(TableLsTest, APopulationThatClosesTheListGivesBackItsCallersUse) {
@@ -778,12 +825,7 @@ TEST_P(TableLsTest, APopulationThatClosesTheListGivesBackItsCallersUse) {
   ASSERT_NE(fcd, nullptr);
   COstrelCmpTableLs* ls = fcd->GetCmpTableLs();
   SelectTypes(fcd, true, true);
-  const tagOpenKey key(SYNCID::CMPTABLELS_FCD, m_list, 0);
-  auto uses = [&] {
-    int32_t item = 0, wnd = 0;
-    COstrelAppFcd::Get()->GetOpenCounts(key, item, wnd);
-    return item;
-  };
+  auto uses = [this] { return ListUses(m_list); };
   const int32_t before = uses();
   ASSERT_EQ(COstrelAppFcd::Get()->AcquirePopulateVirtualCmp(m_list), ls);
   ASSERT_EQ(uses(), before + 1);
