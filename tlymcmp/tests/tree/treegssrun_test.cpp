@@ -433,3 +433,37 @@ TEST_F(TreeGssRunTest, ChosenRowsAloneAreScripted) {
   EXPECT_EQ(tlytest::Scalar(m_db[1], "select count(*) from " + x), "0");
   EndCase({x, y});
 }
+
+// The tree's synchronize task over the same comparisons: the target's keys
+// are read through the workspace's own connection to the side, the parent's
+// rows go in before the child's, and afterwards the tables compare equal.
+TEST_F(TreeGssRunTest, SynchronizeReadsTheTargetsKeysAndLeavesItInLine) {
+  tlytest::TestServer left(ServerKind::SQLite), right(ServerKind::SQLite);
+  ASSERT_TRUE(Open(left, right));
+  const std::string p = tlytest::UniqueName("sp"), ch = tlytest::UniqueName("sc");
+  Tables({ch, p}, {"create table " + p + " (id integer primary key, name varchar(20))",
+                   "create table " + ch + " (id integer primary key, p_id integer references " + p + "(id))"});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(m_db[0].Exec("insert into " + p + " values (1, 'one'), (2, 'two')"));
+  ASSERT_TRUE(m_db[0].Exec("insert into " + ch + " values (10, 1), (20, 2)"));
+  ASSERT_TRUE(m_db[1].Exec("insert into " + p + " values (2, 'old'), (3, 'gone')"));
+  MakeTree({ch, p}, "", "");
+  ASSERT_FALSE(HasFatalFailure());
+  m_tree->AddLog(&m_log);
+  tagSyncFolderData d;
+  d.m_nTargetSide = 1;
+  d.m_strDsName[1] = "Right";
+  d.m_sid1.m_pFKConstraint = &FKCONSTRAINT::None;
+  CQVThread* thread = nullptr;
+  ASSERT_EQ(m_tree->Synchronize(d, &thread, 0), 0) << LogText();
+  ASSERT_NE(thread, nullptr);
+  PumpUntil(thread, [] { return false; });
+  m_tree->WaitTaskThread();
+  plt::ProcessMessageQueue();
+  EXPECT_EQ(int32_t(thread->GetExitCode()), 0) << LogText();
+  EXPECT_NE(LogText().find("Right"), std::string::npos) << "the keys are read from the side named: " << LogText();
+  for (const std::string& t : {p, ch}) ExpectClean(t);
+  EXPECT_EQ(tlytest::Scalar(m_db[1], "select group_concat(name, ',') from (select name from " + p + " order by id)"),
+            "one,two");
+  EndCase({ch, p});
+}
