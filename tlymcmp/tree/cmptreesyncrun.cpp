@@ -1,8 +1,9 @@
 #include "tlymcmp/tree/cmptreesyncrun.h"
 
+#include <memory>
 #include <set>
-#include <system_error>
-#include <thread>
+
+#include "qvcom/runtime/qvthread.h"
 
 void COstrelSyncOpRun::Stop() {
   {
@@ -113,20 +114,26 @@ int32_t COstrelSyncOpRun::Run(int32_t helpers, const RunOp& run) {
     if (m_deps.empty() && m_avail.empty()) return 0;
   }
   if (helpers < 1) helpers = 1;
+  // The helpers are workers of the calling task: what an item tells on its
+  // helper (or on the comparison's thread the helper starts) travels up to
+  // the task's log, and the task's stop reaches the items.
+  CQVThread* task = CQVThread::GetWorkerThread();
   std::vector<tagHelperParam> params(static_cast<size_t>(helpers));
-  std::vector<std::thread> threads;
+  std::vector<std::unique_ptr<CQVThread>> threads;
   bool made = true;
   for (int32_t i = 0; i < helpers && made; ++i) {
     params[size_t(i)] = {this, i + 1, &run, 0};
-    try {
-      threads.emplace_back(SynchronizeHelperProc, &params[size_t(i)]);
-    } catch (const std::system_error&) {
+    auto t = std::make_unique<CQVThread>(&COstrelSyncOpRun::SynchronizeHelperProc, &params[size_t(i)], task, 0);
+    if (!CreateThreadSuspend(t.get(), false)) {
       // The helpers made so far are told to stop, never left waiting.
       made = false;
       Stop();
+      break;
     }
+    threads.push_back(std::move(t));
   }
-  for (std::thread& t : threads) t.join();
+  for (auto& t : threads) t->Resume();
+  for (auto& t : threads) t->Join();
   ClearDependInfo();
   if (!made) return -1;
   for (size_t i = 0; i < threads.size(); ++i)

@@ -8,6 +8,7 @@
 #include "platform/waitable.h"
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
+#include "qvcom/runtime/qvthread.h"
 #include "tlymcmp/engine/cmpretrieve.h"
 #include "tlymcmp/engine/cmpscriptas.h"
 #include "tlymcmp/engine/cmpresult.h"
@@ -65,6 +66,10 @@ std::string SyncNodeLink(NODE* node) {
 
 void SyncTaskLog(COstrelCmpTree& tree, const LOGTYPE& level, const std::string& text) {
   tree.Log(level, text.c_str());
+  // On the task's threads the message would reach the tree's log a second
+  // time through the threads' chain.
+  for (CQVThread* t = CQVThread::GetWorkerThread(); t; t = t->GetParentThread())
+    if (t->HasLog(&tree)) return;
   const MSGTYPE& type = level.Is(LOGTYPE::ERR) ? MSGTYPE::ERR : level.Is(LOGTYPE::WARNING) ? MSGTYPE::WARNING
                                                                                              : MSGTYPE::INFORMATION;
   CQVMsg::Get().SetLastMessage(type, text.c_str(), "Synchronize Items", 0, "SynchronizeThread",

@@ -1,6 +1,7 @@
 #pragma once
 // What the tests of the tree's generate-sync-script task share: reading a
-// written file, an owner window that acknowledges the task's start, and a
+// written file, an owner window that acknowledges the start of the script
+// and the synchronize tasks, and a
 // run of the task from the user-interface thread to its end.
 #include <fstream>
 #include <sstream>
@@ -22,7 +23,7 @@ class AckWindow : public treetest::OwnerWindow {
  public:
   intptr_t OnMessage(const plt::Message& msg) override {
     OwnerWindow::OnMessage(msg);
-    if (msg.message == COstrelCmpTree::WM_GENSYNC_BEGIN) Answer(msg);
+    if (msg.message == COstrelCmpTree::WM_GENSYNC_BEGIN || msg.message == COstrelCmpTree::WM_SYNC_BEGIN) Answer(msg);
     return 0;
   }
 };

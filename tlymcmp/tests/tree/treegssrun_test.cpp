@@ -38,6 +38,19 @@ struct TargetCase {
 const TargetCase kTargets[] = {{ServerKind::PostgreSQL, &DBMSTYPE::Postgres, "public"},
                                {ServerKind::SQLite, &DBMSTYPE::SQLite, ""}};
 
+// A table comparison as the program's own binds to its item: the item's
+// result sets are its data objects', and its stored settings are read.
+class StoredDataCmp : public DataCmp {
+ public:
+  int32_t Set(NODE* node, uint32_t flags) override {
+    const int32_t rc = DataCmp::Set(node, flags);
+    for (int s : {0, 1}) SetDoRsOid(s, node ? node->GetRsOid(s) : -1);
+    SetRsOid(node ? node->GetRsOid(0) : -1, node ? node->GetRsOid(1) : -1);
+    if (rc >= 0 && node && OnCmprsnChanging() != 0) return -1;
+    return rc;
+  }
+};
+
 // One item's comparison with what it reads, kept for the test's length.
 struct GssRunItem {
   std::unique_ptr<DataCmp> cmp;
@@ -79,7 +92,7 @@ class TreeGssRunTest : public DataCmpTest {
   // A comparison of the table on both sides, keyed by id.
   void Compare(const std::string& table, GssRunItem& item) {
     for (int s : {0, 1}) m_rs[s] = std::make_unique<FixedResultSet>(s);
-    UseCmp(std::make_unique<DataCmp>());
+    UseCmp(m_bStored ? std::make_unique<StoredDataCmp>() : std::make_unique<DataCmp>());
     const std::string select = "select * from " + table;
     ASSERT_TRUE(Describe(0, select, table, {{"id", 1}}));
     ASSERT_TRUE(Describe(1, select, table, {{"id", 1}}));
@@ -147,7 +160,46 @@ class TreeGssRunTest : public DataCmpTest {
       m_tree->UnlockRowID(rowID);
     }
   }
+  // Each item's comparison stored in the repository as the program stores
+  // one, on the item's result sets, and the target side let to be written
+  // (inserts, updates and deletes) through the comparison's own properties.
+  void AllowUpdates(int side) {
+    tlytest::OdbcConn rep;
+    ASSERT_TRUE(rep.Connect(m_rep->ConnString())) << rep.LastError();
+    for (NODE* n : m_nodes) {
+      if (n->GetRsOid(0) < 100) continue;  // the folder
+      auto& keep = m_keep[n->GetNodeName()];
+      ASSERT_TRUE(keep.cmp);
+      const std::string a = std::to_string(n->GetRsOid(0)), b = std::to_string(n->GetRsOid(1));
+      for (const std::string& q :
+           {"insert into ostrel_comparison (cmprsn_oid) values (" + a + ")",
+            "insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" + a + ", " + b + ", " + a +
+                ")",
+            "insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (" + b + ", " + a + ", " + a +
+                ")"})
+        ASSERT_TRUE(rep.Exec(q)) << q << ": " << rep.LastError();
+      keep.cmp->SetRsOid(n->GetRsOid(0), n->GetRsOid(1));
+      ASSERT_EQ(keep.cmp->OnCmprsnChanging(), 0);
+      ASSERT_EQ(keep.cmp->UpdatePropertyAllowUpdate(side, true, false), 0);
+      for (const SYNCITEM_UPDTYPE* t : {&SYNCITEM_UPDTYPE::Del, &SYNCITEM_UPDTYPE::Ins, &SYNCITEM_UPDTYPE::Upd})
+        ASSERT_EQ(keep.cmp->UpdatePropertySyncItem(*t, side, true, false), 0);
+    }
+  }
   int32_t Run(const tagGenFolderSyncScriptData& d) { return gsstest::Run(*m_tree, d); }
+  // The tree's synchronize task of side 1 ("Right") with the keys' order
+  // kept, run to its end: its result, -9999 when it did not start.
+  int32_t Synchronize() {
+    tagSyncFolderData d;
+    d.m_nTargetSide = 1;
+    d.m_strDsName[1] = "Right";
+    d.m_sid1.m_pFKConstraint = &FKCONSTRAINT::None;
+    CQVThread* thread = nullptr;
+    if (m_tree->Synchronize(d, &thread, 0) != 0 || !thread) return -9999;
+    PumpUntil(thread, [] { return false; });
+    m_tree->WaitTaskThread();
+    plt::ProcessMessageQueue();
+    return int32_t(thread->GetExitCode());
+  }
   // The task's data for a script of side 1 into the folder.
   static tagGenFolderSyncScriptData Data(const tlytest::TempDir& dir, const DBMSTYPE& target) {
     const DBMSTYPE* dialects[2] = {&DBMSTYPE::SQLite, &target};
@@ -199,6 +251,8 @@ class TreeGssRunTest : public DataCmpTest {
     }
   }
 
+  // The items' comparisons are stored ones (AllowUpdates stores them).
+  bool m_bStored = false;
   treetest::TestOwner m_owner;
   gsstest::AckWindow m_wnd;
   std::vector<NODE*> m_nodes;
@@ -432,4 +486,63 @@ TEST_F(TreeGssRunTest, ChosenRowsAloneAreScripted) {
   ExpectClean(y);
   EXPECT_EQ(tlytest::Scalar(m_db[1], "select count(*) from " + x), "0");
   EndCase({x, y});
+}
+
+// The tree's synchronize task over the same comparisons: the target's keys
+// are read through the workspace's own connection to the side, the parent's
+// rows go in before the child's, and afterwards the tables compare equal.
+TEST_F(TreeGssRunTest, SynchronizeReadsTheTargetsKeysAndLeavesItInLine) {
+  tlytest::TestServer left(ServerKind::SQLite), right(ServerKind::SQLite);
+  ASSERT_TRUE(Open(left, right));
+  const std::string p = tlytest::UniqueName("sp"), ch = tlytest::UniqueName("sc");
+  Tables({ch, p}, {"create table " + p + " (id integer primary key, name varchar(20))",
+                   "create table " + ch + " (id integer primary key, p_id integer references " + p + "(id))"});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(m_db[0].Exec("insert into " + p + " values (1, 'one'), (2, 'two')"));
+  ASSERT_TRUE(m_db[0].Exec("insert into " + ch + " values (10, 1), (20, 2)"));
+  ASSERT_TRUE(m_db[1].Exec("insert into " + p + " values (2, 'old'), (3, 'gone')"));
+  m_bStored = true;
+  MakeTree({ch, p}, "", "");
+  ASSERT_FALSE(HasFatalFailure());
+  AllowUpdates(1);
+  ASSERT_FALSE(HasFatalFailure());
+  m_tree->AddLog(&m_log);
+  EXPECT_EQ(Synchronize(), 0) << LogText();
+  EXPECT_NE(LogText().find("Right"), std::string::npos) << "the keys are read from the side named: " << LogText();
+  for (const std::string& t : {p, ch}) ExpectClean(t);
+  EXPECT_EQ(tlytest::Scalar(m_db[1], "select group_concat(name, ',') from (select name from " + p + " order by id)"),
+            "one,two");
+  EndCase({ch, p});
+}
+
+// An item whose comparison may not write the target fails, and the reason
+// its comparison gives reaches the task's log with the item's failure; what
+// waits for it is skipped, each told once, and nothing is written.
+TEST_F(TreeGssRunTest, SynchronizeRefusedByTheItemTellsItsReasonInTheTasksLog) {
+  tlytest::TestServer left(ServerKind::SQLite), right(ServerKind::SQLite);
+  ASSERT_TRUE(Open(left, right));
+  const std::string p = tlytest::UniqueName("rp"), ch = tlytest::UniqueName("rc");
+  Tables({ch, p}, {"create table " + p + " (id integer primary key, name varchar(20))",
+                   "create table " + ch + " (id integer primary key, p_id integer references " + p + "(id))"});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(m_db[0].Exec("insert into " + p + " values (1, 'one')"));
+  ASSERT_TRUE(m_db[0].Exec("insert into " + ch + " values (10, 1)"));
+  // Comparisons of no stored comparison: no update is allowed.
+  MakeTree({ch, p}, "", "");
+  ASSERT_FALSE(HasFatalFailure());
+  m_tree->AddLog(&m_log);
+  EXPECT_EQ(Synchronize(), -1) << LogText();
+  const std::string log = LogText();
+  const size_t reason = log.find(p + " by insert/update is not allowed because allow updates property for item is false");
+  const size_t failed = log.find("Failed to synchronize item <link type=nodeno ref=101 ");
+  ASSERT_NE(reason, std::string::npos) << log;
+  ASSERT_NE(failed, std::string::npos) << log;
+  EXPECT_NE(log.substr(failed, log.find('\n', failed) - failed).find(">" + p + "</link>"), std::string::npos) << log;
+  EXPECT_LT(reason, failed) << log;
+  const std::string skipped = ch + "</link> (SDOPDIU) was skipped because an item it depends on failed";
+  const size_t first = log.find(skipped);
+  EXPECT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find(skipped, first + 1), std::string::npos) << "told twice: " << log;
+  for (const std::string& t : {p, ch}) EXPECT_EQ(tlytest::Scalar(m_db[1], "select count(*) from " + t), "0");
+  EndCase({ch, p});
 }

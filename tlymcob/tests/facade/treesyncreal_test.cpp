@@ -417,7 +417,8 @@ TEST_P(TreeSyncRealTest, AnItemPastItsErrorLimitFailsTheTaskInsteadOfCancelingIt
 
   EXPECT_EQ(Sync(Data(FKCONSTRAINT::None)), -1) << Told();
   EXPECT_EQ(StatusOf(z), &TASK_STATUS::ERR) << StatusText(z) << Told();
-  EXPECT_TRUE(m_hub->HasMsg("more rows failed than its error limit allows")) << Told();
+  // Told in the task's own log, where the item's failures go.
+  EXPECT_NE(m_log.Dump().find("more rows failed than its error limit allows"), std::string::npos) << Told();
   EXPECT_EQ(StatusOf(m_items[0]), &TASK_STATUS::Complete) << StatusText(m_items[0]);
   ExpectInLine("y");
   EXPECT_EQ(RowsOf(m_side[0], Target(m_stem + "z")), "");
