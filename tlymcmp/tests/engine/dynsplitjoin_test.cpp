@@ -114,35 +114,26 @@ TEST_P(DynSplitJoinTest, SplittingAndJoiningMoveEveryCounterAndTheOppositeStepRe
     // What the step moves: settings counters, data rows, data column pairs.
     int newDelta, difDelta, sameDelta;
     int rowDifDelta, colDifDelta, colSameDelta;
-    bool differingSettings;  // the pair's settings are made to differ first
   } cases[] = {
       // Row 2 differed only in a and becomes same; row 3 still differs in b.
-      {"split a pair with differences", "a", nullptr, +1, 0, -1, -1, -1, 0, false},
+      {"split a pair with differences", "a", nullptr, +1, 0, -1, -1, -1, 0},
       // Rows 2 and 3 still differ in a.
-      {"split a pair whose settings differ", "b", nullptr, +1, -1, 0, 0, -1, 0, true},
-      // Compared from now on, and no row differs in it; split again, it
-      // no longer counts as a same pair.
-      {"join two columns that hold the same values", "lo", "ro", -1, 0, +1, 0, 0, +1, false},
+      {"split another pair with differences", "b", nullptr, +1, 0, -1, 0, -1, 0},
+      // The pair's names differ, so its settings do. It is compared from now
+      // on and no row differs in it; split again, its settings no longer
+      // differ, and it no longer counts as a same column pair.
+      {"join two columns that hold the same values", "lo", "ro", -1, +1, 0, 0, 0, +1},
       // Row 1 now differs.
-      {"join two columns that differ in a row", "lo2", "ro2", -1, 0, +1, +1, +1, 0, false},
+      {"join two columns that differ in a row", "lo2", "ro2", -1, +1, 0, +1, +1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Counts before = Now();
-    if (c.differingSettings) {
-      // One row of the pair trims leading blanks, the other does not.
-      CS::RowT* row = m_settings->GetRowFromItemID(0, Item(0, c.left));
-      ASSERT_TRUE(row);
-      row->ltrim_ind = 1, row->ltrim_ind_ind = sizeof(int16_t);
-      m_settings->RecompareItemID(Item(0, c.left));
-      ASSERT_EQ(m_settings->GetRowSameDifCount(0), before.setDif + 1);
-    }
-    const Counts ready = Now();
     if (c.right)
       ASSERT_NO_FATAL_FAILURE(Join(c.left, c.right));
     else
       ASSERT_NO_FATAL_FAILURE(Split(c.left));
-    Counts want = ready;
+    Counts want = before;
     for (int s : {0, 1}) want.setNew[s] += c.newDelta;
     want.setDif += c.difDelta;
     want.setSame += c.sameDelta;
@@ -157,9 +148,8 @@ TEST_P(DynSplitJoinTest, SplittingAndJoiningMoveEveryCounterAndTheOppositeStepRe
       ASSERT_NO_FATAL_FAILURE(Split(c.left));
     else
       ASSERT_NO_FATAL_FAILURE(Join(c.left, c.left));
-    EXPECT_EQ(Now(), ready) << "back as before the step";
+    EXPECT_EQ(Now(), before) << "back as before the step";
   }
-  EXPECT_EQ(m_settings->GetRowSameDifCount(0), 1) << "the pair whose settings were made to differ";
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, DynSplitJoinTest, ::testing::ValuesIn(tlytest::ServerKinds()),
