@@ -407,6 +407,34 @@ class DataCmpTest : public dstest::DsTest {
     ASSERT_TRUE(Open(*m_oneServer, *m_oneServer));
   }
 
+  // SetUpOnOneServer, and names of the run for a left and a right table:
+  // false when the test cannot go on.
+  bool SetUpNamingTables(tlytest::ServerKind kind, std::string tables[2]) {
+    SetUpOnOneServer(kind);
+    if (::testing::Test::HasFatalFailure() || ::testing::Test::IsSkipped()) return false;
+    const std::string suffix = tlytest::UniqueName("");
+    tables[0] = "l" + suffix;
+    tables[1] = "r" + suffix;
+    return true;
+  }
+  // Both sides described from their tables (keyed by k), a column settings
+  // comparison attached, the window told, and the rows compared.
+  void DescribeAttachAndCompare(const std::string tables[2], SettingsOver& settings, plt::Window& window) {
+    for (int s : {0, 1}) ASSERT_TRUE(Describe(s, "select * from " + tables[s] + " order by k", tables[s], {{"k", 1}}));
+    ASSERT_EQ(m_cmp->SetUpSides(), 0);
+    ASSERT_TRUE(settings.Attach(*m_cmp));
+    m_cmp->SetNotifyWindow(&window);
+    ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  }
+  // The window and the settings let go, the tables dropped, then the fixture's own teardown.
+  void DetachAndDrop(const std::string tables[2], SettingsOver& settings) {
+    if (m_cmp) m_cmp->ClearNotifyWindow();
+    settings.Detach(m_cmp.get());
+    for (int s : {0, 1})
+      if (!tables[s].empty() && m_db[0].Connected()) m_db[0].Exec("drop table " + tables[s]);
+    DataCmpTest::TearDown();
+  }
+
   // Both sides on one fresh SQLite file.
   ::testing::AssertionResult OpenSqlite() {
     m_sqlite = std::make_unique<tlytest::TestServer>(tlytest::ServerKind::SQLite);

@@ -548,6 +548,9 @@ class COstrelCmp : public COstrelCmpBase {
     }
   }
   const std::vector<tagColPair>& GetCmpPairs() const { return m_vCmpPairs; }
+  bool IsCmpPair(const tagColPair& pair) const {
+    return std::find(m_vCmpPairs.begin(), m_vCmpPairs.end(), pair) != m_vCmpPairs.end();
+  }
   size_t GetEffectiveKey(std::vector<tagColPair>& key) const override {
     key.clear();
     if (!GetDo(0) || !GetDo(1)) return 0;

@@ -933,6 +933,11 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
     m_nRowSameDif[kind & 1] += delta;
     if (IsInline()) m_nRowCopySameDif[kind & 1] += delta;
   }
+  // Moves the count of the side's new rows; an inline comparison's kept counter moves with it.
+  void AddRowNewCount(int side, int64_t delta) {
+    m_nRowNew[side & 1] += delta;
+    if (IsInline()) m_nRowCopyNew[side & 1] += delta;
+  }
   void AddSelectTextCount(int side, int64_t delta) { m_nSelectText[side & 1] += delta; }
   // Sets the counters for a comparison run that compares colPairs pairs.
   void StartCounters(bool isInline, int16_t colPairs);

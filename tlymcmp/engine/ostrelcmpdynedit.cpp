@@ -217,7 +217,10 @@ int32_t COstrelCmpDyn::ApplyCpEdit(uint64_t itemID, int flags) {
     SetCmpColumns();
     return 1;
   }
-  if (!e.before[0].IsRecompareColChange(e.after[0]) && !e.before[1].IsRecompareColChange(e.after[1])) {
+  // Columns just joined are a pair the rows were never compared by, even
+  // when both were compared on their own.
+  const bool joined = (flags & CP_EDIT_MATCHED) != 0;
+  if (!joined && !e.before[0].IsRecompareColChange(e.after[0]) && !e.before[1].IsRecompareColChange(e.after[1])) {
     UpdateCp(e);
     return 1;
   }
@@ -229,14 +232,24 @@ int32_t COstrelCmpDyn::ApplyCpEdit(uint64_t itemID, int flags) {
     return 1;
   }
   const tagColPair pair = e.Pair();
+  const bool wasCompared = IsCmpPair(pair);
+  if (joined && !wasCompared && !(e.after[0].m_bCompare && e.after[1].m_bCompare)) {
+    // Joined but not compared: nothing to recompare.
+    UpdateCp(e);
+    SetCmpColumns();
+    return 1;
+  }
   CQVThread* superseded = SupersedeRecompareCol(pair);
   UpdateCp(e);
   const bool compareChanged =
       e.before[0].m_bCompare != e.after[0].m_bCompare || e.before[1].m_bCompare != e.after[1].m_bCompare;
-  if (compareChanged || IsNotSelected(e.row[0]) || IsNotSelected(e.row[1])) SetCmpColumns();
+  if (joined || compareChanged || IsNotSelected(e.row[0]) || IsNotSelected(e.row[1])) SetCmpColumns();
+  // A pair no longer compared that had no difference leaves the same
+  // column pairs now: its pass finds no difference to take away.
+  if (wasCompared && !IsCmpPair(pair) && GetColDifCount(0, pair.m_aCol[0]) == 0) DecrementColSameDifCount(1);
   uint32_t rflags = 0;
   if ((e.before[0].m_bCompare && !e.after[0].m_bCompare) || IsNotSelected(e.row[0])) rflags |= RECOMPARE_NOT_COMPARED;
-  if (!e.before[0].m_bCompare && e.after[0].m_bCompare) rflags |= RECOMPARE_NEWLY_COMPARED;
+  if ((!e.before[0].m_bCompare && e.after[0].m_bCompare) || (joined && !wasCompared)) rflags |= RECOMPARE_NEWLY_COMPARED;
   return StartRecompareCol(pair, rflags, superseded, "ApplyCpEdit");
 }
 
@@ -378,6 +391,9 @@ int32_t COstrelCmpDyn::RecompareCol(const tagColPair& pair, uint32_t flags) {
     d[1]->SetColDif(rows[1], c1, now ? CDOstrelCmpDyn::DifDiffers : CDOstrelCmpDyn::DifEqual);
     UnlockItemID(i);
   }
+  // A pair compared from now on without a difference counts as a same one.
+  if (!stopped && (flags & RECOMPARE_NEWLY_COMPARED) && IsCmpPair(pair) && d[0]->GetColDifCount(c0) == 0)
+    IncrementColSameDifCount(1);
   ReleaseUpReadLocks(both);
   RefilterAfterRecompare(pair, !stopped && flagChanged, rowChanged);
   const int32_t rc = stopped ? CMP_STOPPED : 0;

@@ -544,6 +544,9 @@ uint64_t COstrelCmp<T>::BreakUpResult(uint64_t itemID) {
   // The pair's differences go with it: its columns no longer count them.
   RowT* rows[2] = {GetRow(0, r->m_nRowID[0]), GetRow(1, r->m_nRowID[1])};
   if (rows[0] && rows[1]) ResetColDif(rows, m_vCmpPairs);
+  // The pair leaves its kind, and each half counts as new on its side.
+  AddRowSameDifCount(r->m_nDifCount == 0 ? 1 : 0, -1);
+  for (int s : {0, 1}) AddRowNewCount(s, 1);
   tagCmpResult left(r->m_nRowID[0], -1);
   r->m_nRowID[0] = -1;
   r->m_nDifCount = r->m_nPendingUpdCount = 0;
@@ -560,6 +563,12 @@ uint64_t COstrelCmp<T>::MergeResult(uint64_t itemA, uint64_t itemB) {
   if (o->IsMissing(side ^ 1)) return NONE64;
   k->m_nRowID[side ^ 1] = o->m_nRowID[side ^ 1];
   EraseResult(drop);
+  // Neither half is new any more; the pair, not compared yet, counts as
+  // same until a recompare finds it differs.
+  for (int s : {0, 1}) AddRowNewCount(s, -1);
+  k = GetCmpResultW(keep);
+  k->m_nDifCount = k->m_nPendingUpdCount = 0;
+  AddRowSameDifCount(1, 1);
   return keep;
 }
 

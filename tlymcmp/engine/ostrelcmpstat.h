@@ -92,15 +92,20 @@ class COstrelCmpStat : public COstrelCmp<T> {
     for (const tagCmpResult& r : all) this->AppendResult(r, true);
   }
 
-  // Compares a matched result's rows again after a change of their values.
+  // Compares a matched result's rows again after a change of their values;
+  // a result that moves between same and different moves its count too.
   void RecompareMatch(uint64_t itemID) {
     tagCmpResult* r = this->GetCmpResultW(itemID);
     if (!r || !r->IsMatch()) return;
     RowT* rows[2] = {this->GetRow(0, r->m_nRowID[0]), this->GetRow(1, r->m_nRowID[1])};
     if (!rows[0] || !rows[1]) return;
+    const bool differed = r->m_nDifCount != 0;
     // The old differences leave the counts before the new ones enter them.
     for (const tagColPair& p : this->GetCmpPairs())
       for (int s : {0, 1}) this->GetDo(s)->ResetColDif(rows[s], p.m_aCol[s]);
     r->m_nDifCount = static_cast<int16_t>(this->CompareRow(rows, this->GetCmpPairs()));
+    if (differed == (r->m_nDifCount != 0)) return;
+    this->AddRowSameDifCount(differed ? 0 : 1, -1);
+    this->AddRowSameDifCount(differed ? 1 : 0, 1);
   }
 };

@@ -21,11 +21,7 @@ namespace {
 class DynSettingsRulesTest : public DataCmpTest, public ::testing::WithParamInterface<tlytest::ServerKind> {
  protected:
   void SetUp() override {
-    SetUpOnOneServer(GetParam());
-    if (HasFatalFailure() || IsSkipped()) return;
-    const std::string suffix = tlytest::UniqueName("");
-    m_table[0] = "l" + suffix;
-    m_table[1] = "r" + suffix;
+    if (!SetUpNamingTables(GetParam(), m_table)) return;
     const std::string shared = "k integer, i integer, d decimal(8,2), f " + Double() + ", dt date, ts " +
                                Timestamp() + ", v varchar(20), c char(4), b " + Binary();
     ASSERT_TRUE(m_db[0].Exec("create table " + m_table[0] + " (" + shared + ", lo integer)")) << m_db[0].LastError();
@@ -33,19 +29,9 @@ class DynSettingsRulesTest : public DataCmpTest, public ::testing::WithParamInte
     for (int s : {0, 1})
       ASSERT_TRUE(m_db[0].Exec("insert into " + m_table[s] +
                                " (k, i, v) values (1, 1, 'a'), (2, 2, " + (s ? "'B'" : "'b'") + ")"));
-    for (int s : {0, 1}) ASSERT_TRUE(Describe(s, "select * from " + m_table[s] + " order by k", m_table[s], {{"k", 1}}));
-    ASSERT_EQ(m_cmp->SetUpSides(), 0);
-    ASSERT_TRUE(m_settings.Attach(*m_cmp));
-    m_cmp->SetNotifyWindow(&m_window);
-    ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+    DescribeAttachAndCompare(m_table, m_settings, m_window);
   }
-  void TearDown() override {
-    if (m_cmp) m_cmp->ClearNotifyWindow();
-    m_settings.Detach(m_cmp.get());
-    for (int s : {0, 1})
-      if (!m_table[s].empty() && m_db[0].Connected()) m_db[0].Exec("drop table " + m_table[s]);
-    DataCmpTest::TearDown();
-  }
+  void TearDown() override { DetachAndDrop(m_table, m_settings); }
   std::string Double() const { return GetParam() == tlytest::ServerKind::PostgreSQL ? "double precision" : "double"; }
   // MariaDB gives a first timestamp column a default and an update rule unless it may be NULL.
   std::string Timestamp() const { return GetParam() == tlytest::ServerKind::MariaDB ? "timestamp null" : "timestamp"; }
