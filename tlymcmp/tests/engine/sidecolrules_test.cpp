@@ -3,6 +3,9 @@
 // real comparison of two tables on each product.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "qvcom/values/qvodbcdatatype.h"
 #include "tlymcmp/tests/engine/datacmp.h"
 
@@ -17,6 +20,16 @@ class RightGeneratesG : public CDOstrelCmpDyn {
   int16_t GetIdentityType(const SettingsRow& row) override {
     if (std::string(row.column_name) == "g") return static_cast<int16_t>(IDENTITY_TYPE::GeneratedAlways.GetID());
     return CDOstrelCmpDyn::GetIdentityType(row);
+  }
+};
+
+// Adds its columns through the short form: compare settings only, so that
+// nothing of the side is written.
+class ShortFormSide : public CDOstrelCmpDyn {
+ public:
+  using CDOstrelCmpDyn::CDOstrelCmpDyn;
+  int64_t AddResultSetColEx(tagBoundColAttr* bca, NAMEDPARMATTR*, uint16_t, SettingsRow* row, uint64_t) override {
+    return AddResultSetCol(bca, row ? tagCmpProperty(*row) : tagCmpProperty(true));
   }
 };
 
@@ -35,16 +48,21 @@ class SideColRulesTest : public DataCmpTest, public ::testing::WithParamInterfac
     const std::string cols[2] = {"k integer, v varchar(10), n integer, g integer, u integer",
                                  "k integer, v varchar(10) check (v <> 'bcd'), n integer, g integer, u " + unsignedInt};
     const char* rows[2] = {"(1, 'a', 1, 1, 1), (2, 'bcd', 2, 2, 2), (3, null, 3, 3, 3)",
-                           "(1, 'a', 1, 1, 1), (2, 'B', 2, 2, 2), (3, null, 3, 3, 3)"};
+                           "(1, 'a', 1, 1, 1), (2, 'xyz', 2, 2, 2), (3, null, 3, 3, 3)"};
     m_cmp->SetDo(1, new RightGeneratesG(m_cmp.get(), 1));
     for (int s : {0, 1}) {
       m_db[0].Exec("drop table if exists " + m_table[s]);
       ASSERT_TRUE(m_db[0].Exec("create table " + m_table[s] + " (" + cols[s] + ")"));
       ASSERT_TRUE(m_db[0].Exec("insert into " + m_table[s] + " values " + rows[s]));
-      ASSERT_TRUE(Describe(s, "select k, v, n, g, u from " + m_table[s], m_table[s], {{"k", 1}}));
     }
+    Redescribe();
+  }
+  void Redescribe() {
+    for (int s : {0, 1})
+      ASSERT_TRUE(Describe(s, "select k, v, n, g, u from " + m_table[s], m_table[s], {{"k", 1}}));
     SetFlag(Row(1, "g").identity_ind, Row(1, "g").identity_ind_ind, 1);
   }
+  int64_t RowID(int s, uint64_t result) { return m_cmp->GetCmpResult(result)->m_nRowID[s]; }
   void TearDown() override {
     if (m_oneServer && m_db[0].Connected())
       for (const std::string& t : m_table)
@@ -177,6 +195,95 @@ TEST_P(SideColRulesTest, FailedWritesAreClearedByHandAndByARecompare) {
   EXPECT_EQ(Side(1).GetUpdatesErrorCount(), 0u) << "a recompare starts without the old errors";
   EXPECT_EQ(SyncMarks(*m_cmp, 1), "...");
   EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 1) << "row 2 still differs";
+}
+
+// A side whose settings describe v as wide text holds it as UTF-16; the
+// other side's narrow text is read whole, into a string or cut to a buffer.
+TEST_P(SideColRulesTest, ValuesReadAsNarrowAndWideText) {
+  SetFlag(Row(0, "v").data_type, Row(0, "v").data_type_ind, SQL_WVARCHAR);
+  Row(0, "v").buffer_length = 20, Row(0, "v").buffer_length_ind = sizeof(int32_t);
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  const int64_t v[2] = {Col(0, "v"), Col(1, "v")};
+  ASSERT_EQ(Side(0).GetResultSetBCA(v[0])->m_nCType, SQL_C_WCHAR);
+  ASSERT_EQ(Side(1).GetResultSetBCA(v[1])->m_nCType, SQL_C_CHAR);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 1) << "wide 'a' and narrow 'a' are the same value";
+
+  SQLLEN ind = 0;
+  EXPECT_EQ(std::u16string(Side(0).GetItemStringW(RowID(0, 1), v[0], &ind)), u"bcd");
+  EXPECT_EQ(ind, 6);
+  const auto* row = m_cmp->GetRow(0, *m_cmp->GetCmpResult(1));
+  EXPECT_EQ(std::u16string(Side(0).GetItemStringW(row, v[0])), u"bcd");
+  EXPECT_EQ(std::u16string(Side(0).GetItemStringW(RowID(0, 2), v[0], &ind)), u"");
+  EXPECT_EQ(ind, SQL_NULL_DATA);
+  EXPECT_EQ(std::u16string(Side(0).GetItemStringW(m_cmp->GetRow(0, *m_cmp->GetCmpResult(2)), v[0], &ind)), u"");
+  EXPECT_EQ(ind, SQL_NULL_DATA);
+
+  std::string text = "stale";
+  EXPECT_STREQ(Side(1).GetItemStringFromID(RowID(1, 1), v[1], text, ind), "xyz");
+  EXPECT_EQ(text, "xyz");
+  EXPECT_EQ(ind, 3);
+  EXPECT_STREQ(Side(1).GetItemStringFromID(RowID(1, 2), v[1], text, ind), "");
+  EXPECT_EQ(ind, SQL_NULL_DATA);
+  struct Cut {
+    uint64_t result;
+    size_t size;
+    const char* want;
+  } cuts[] = {{1, 4, "xyz"}, {1, 3, "xy"}, {1, 1, ""}, {2, 4, ""}, {0, 2, "a"}};
+  for (const Cut& c : cuts) {
+    char buf[8];
+    std::memset(buf, '#', sizeof buf);
+    EXPECT_EQ(Side(1).GetItemStringFromID(RowID(1, c.result), v[1], buf, c.size, ind), buf);
+    EXPECT_STREQ(buf, c.want) << c.result << " " << c.size;
+    EXPECT_EQ(buf[c.size], '#') << "written past the buffer";
+  }
+
+  // The key and every selected column are read from the server; a column
+  // past the layout is not.
+  const int64_t k = Col(0, "k"), u = Col(0, "u");
+  EXPECT_TRUE(Side(0).IsResultSetCol(std::vector<int64_t>{}));
+  EXPECT_TRUE(Side(0).IsResultSetCol(std::vector<int64_t>{k, v[0], u}));
+  EXPECT_FALSE(Side(0).IsResultSetCol(std::vector<int64_t>{k, 99}));
+  EXPECT_FALSE(Side(0).IsResultSetCol(std::vector<int64_t>{-1}));
+}
+
+// Columns added with compare settings alone are numbered in select order,
+// take their key and compared columns from the settings, and are not written.
+TEST_P(SideColRulesTest, ColumnsAddedWithCompareSettingsAloneCompareButAreNotWritten) {
+  UseCmp(std::make_unique<DataCmp>());
+  m_cmp->SetDo(1, new ShortFormSide(m_cmp.get(), 1));
+  Redescribe();
+  if (HasFatalFailure()) return;
+  SetFlag(Row(1, "n").cmp_ind, Row(1, "n").cmp_ind_ind, 0);
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  const char* names[] = {"k", "v", "n", "g", "u"};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(Side(1).GetResultSetColNo(Col(1, names[i])), i + 1) << names[i];
+    EXPECT_FALSE(Side(1).IsUpdatableCol(Col(1, names[i]))) << names[i];
+  }
+  EXPECT_EQ(m_cmp->GetKey(1), Cols(1, {"k"}));
+  EXPECT_EQ(m_cmp->GetCmpColumns(1), Cols(1, {"v", "g", "u"}));
+  EXPECT_FALSE(m_cmp->HasUpdatableCol(1));
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 1) << "row 2 differs in v";
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(1), 2);
+}
+
+// The other side changed: the side takes its key and compared columns from
+// its settings rows again.
+TEST_P(SideColRulesTest, ASideLaysOutItsKeyAgainWhenTheOtherSideChanged) {
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  ASSERT_EQ(m_cmp->GetKey(0), Cols(0, {"k"}));
+  SettingsRow& k = Row(0, "k");
+  SettingsRow& n = Row(0, "n");
+  k.key_seq = 0, n.key_seq = 1, n.key_seq_ind = 2;
+  SetFlag(Row(0, "v").cmp_ind, Row(0, "v").cmp_ind_ind, 0);
+  EXPECT_EQ(m_cmp->GetKey(0), Cols(0, {"k"})) << "the store keeps its layout until told";
+  Side(0).OnOtherDoChanged();
+  EXPECT_EQ(m_cmp->GetKey(0), Cols(0, {"n"}));
+  const std::vector<uint32_t>& cmp = m_cmp->GetCmpColumns(0);
+  EXPECT_EQ(std::count(cmp.begin(), cmp.end(), uint32_t(Col(0, "v"))), 0);
+  EXPECT_EQ(std::count(cmp.begin(), cmp.end(), uint32_t(Col(0, "k"))), 1);
+  EXPECT_TRUE(Side(0).IsUpdatableCol(Col(0, "k"))) << "out of the key, k may be written";
+  EXPECT_FALSE(Side(0).IsUpdatableCol(Col(0, "n")));
 }
 
 }  // namespace
