@@ -399,6 +399,25 @@ TEST_P(CmpSettingsTest, EachInheritedGroupIsReadAgainOnItsOwn) {
   EXPECT_EQ(c.GetEffectivePropertyGenMaxRowPerInsert(0), 40) << "the script-generation group is left as it was";
 }
 
+// The select item of a side is the where clause or query its node names;
+// a comparison root's side names are data sources, not select items.
+TEST_P(CmpSettingsTest, SelectItemNamesComeFromTheItemsNode) {
+  m_item->SetSideName(0, "recent");
+  m_item->SetSideName(1, "recent_copy");
+  std::string text = "stale";
+  TestCmp& c = Bind();
+  EXPECT_STREQ(c.GetSQLSelectItemName(0, text), "recent");
+  EXPECT_STREQ(c.GetSQLSelectItemName(1, text), "recent_copy");
+  c.Set(nullptr, 0);
+  EXPECT_STREQ(c.GetSQLSelectItemName(0, text), "") << "no node, no item";
+  NODE* root = new NODE(NODETYPE::COMPARISON_ROOT);
+  root->Acquire();
+  m_nodes.push_back(root);
+  root->SetSideName(0, "Left source");
+  TestCmp& atRoot = Bind(root);
+  EXPECT_STREQ(atRoot.GetSQLSelectItemName(0, text), "");
+}
+
 TEST_P(CmpSettingsTest, FailedWriteKeepsTheOldValue) {
   XRef(5, 6, "commit_interval = 40, commit_interval_inherit = 0");
   TestCmp& c = Bind();
