@@ -522,9 +522,10 @@ class CDOstrelCmp : public CDOstrelDo<T> {
   uint16_t ResetUpdates(const RowT* row, uint32_t col, bool dryRun);
   uint16_t ResetUpdates(uint64_t itemID, bool dryRun);
   void SetColUpdatable(const char* columnName, bool on);
-  // Before a recompare: queued work and difference counts go, applied
-  // counts stay.
+  // Before a recompare: queued work, failed writes and difference counts
+  // go, applied counts stay.
   void ReTallymatchPrep() {
+    ClearUpdatesErrors(CQVThread::GetWorkerThread());
     ResetColPendingUpdCounters();
     {
       std::lock_guard g(m_lockUpdList[1]);

@@ -377,6 +377,47 @@ TEST_P(CmpSettingsTest, RowsPerInsertFollowTheNearestAncestorUntilTheItemStatesI
   EXPECT_EQ(c.UpdatePropertyGenMaxRowPerInsert(0, uint64_t{1} << 32, false), -1);
 }
 
+// A parent's script-generation and update settings changed after binding are
+// read again group by group: each reload takes its own group only.
+TEST_P(CmpSettingsTest, EachInheritedGroupIsReadAgainOnItsOwn) {
+  XRef(3, 4, "gen_max_row_per_insert = 25, gen_max_row_per_insert_inherit = 0, commit_interval = 70, "
+             "commit_interval_inherit = 0");
+  TestCmp& c = Bind();
+  ASSERT_EQ(c.GetEffectivePropertyGenMaxRowPerInsert(0), 25);
+  ASSERT_EQ(c.GetInheritedUpdate(0).m_commitInterval.m_val, 70);
+  XRef(3, 4, "gen_max_row_per_insert = 40, commit_interval = 90");
+  EXPECT_EQ(c.GetEffectivePropertyGenMaxRowPerInsert(0), 25) << "kept until read again";
+
+  EXPECT_EQ(c.SetInheritedGenScriptProperties(), 0);
+  EXPECT_EQ(c.GetInheritedPropertyGenMaxRowPerInsert(0), 40);
+  EXPECT_EQ(c.GetEffectivePropertyGenMaxRowPerInsert(0), 40);
+  EXPECT_EQ(c.GetInheritedUpdate(0).m_commitInterval.m_val, 70) << "the update group is left as it was";
+
+  XRef(3, 4, "gen_max_row_per_insert = 60");
+  EXPECT_EQ(c.SetInheritedUpdateProperties(), 0);
+  EXPECT_EQ(c.GetInheritedUpdate(0).m_commitInterval.m_val, 90);
+  EXPECT_EQ(c.GetEffectivePropertyGenMaxRowPerInsert(0), 40) << "the script-generation group is left as it was";
+}
+
+// The select item of a side is the where clause or query its node names;
+// a comparison root's side names are data sources, not select items.
+TEST_P(CmpSettingsTest, SelectItemNamesComeFromTheItemsNode) {
+  m_item->SetSideName(0, "recent");
+  m_item->SetSideName(1, "recent_copy");
+  std::string text = "stale";
+  TestCmp& c = Bind();
+  EXPECT_STREQ(c.GetSQLSelectItemName(0, text), "recent");
+  EXPECT_STREQ(c.GetSQLSelectItemName(1, text), "recent_copy");
+  c.Set(nullptr, 0);
+  EXPECT_STREQ(c.GetSQLSelectItemName(0, text), "") << "no node, no item";
+  NODE* root = new NODE(NODETYPE::COMPARISON_ROOT);
+  root->Acquire();
+  m_nodes.push_back(root);
+  root->SetSideName(0, "Left source");
+  TestCmp& atRoot = Bind(root);
+  EXPECT_STREQ(atRoot.GetSQLSelectItemName(0, text), "");
+}
+
 TEST_P(CmpSettingsTest, FailedWriteKeepsTheOldValue) {
   XRef(5, 6, "commit_interval = 40, commit_interval_inherit = 0");
   TestCmp& c = Bind();

@@ -3,6 +3,7 @@
 // column carries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,42 @@ TEST_P(ColSettingsListTest, EachViewChoiceAddsItsGroupInPlace) {
     }
     EXPECT_EQ(i.m_side[0].m_nAlign, i.m_side[1].m_nAlign);
   }
+}
+
+// Ordered by the left result set's column positions, a tie on that by the
+// position of the matched right column; a column the left side lacks, or
+// whose position is not known, comes last.
+TEST_P(ColSettingsListTest, OrdinalOrderFollowsTheLeftColumnsThenTheirMatches) {
+  Data("create table l (id integer, name varchar(20), extra integer)");
+  Data("create table r (name varchar(20), id integer, more integer)");
+  COstrelCmpSettings& c = Bind("select id, name, extra from l", "select name, id, more from r");
+  ASSERT_EQ(c.GetItemCountBase(), 4u);
+  auto ordered = [&c] {
+    std::vector<tagCmpResult> results;
+    for (uint64_t i = 0; i < c.GetItemCountBase(); ++i) results.push_back(*c.GetCmpResult(i));
+    std::stable_sort(results.begin(), results.end(),
+                     [&c](const tagCmpResult& a, const tagCmpResult& b) { return c.OrdinalPositionSort(a, b); });
+    std::string out;
+    for (const tagCmpResult& r : results)
+      for (int s : {0, 1}) {
+        const Row* row = c.GetRow(s, r);
+        out += std::string(s ? "/" : out.empty() ? "" : " ") + (row ? row->column_name : "-");
+      }
+    return out;
+  };
+  EXPECT_EQ(ordered(), "id/id name/name extra/- -/more");
+  // name moved to id's place on the left: the right's positions decide (name 1, id 2).
+  Row* name = Find(c, 0, "name");
+  ASSERT_NE(name, nullptr);
+  name->ordinal_position = 1;
+  EXPECT_EQ(ordered(), "name/name id/id extra/- -/more");
+  // A left column with no known position goes to the end, where it ties
+  // with the right-only one and keeps its place before it.
+  Row* id = Find(c, 0, "id");
+  ASSERT_NE(id, nullptr);
+  id->ordinal_position_ind = SQL_NULL_DATA;
+  id->ordinal_position_other_ind = SQL_NULL_DATA;
+  EXPECT_EQ(ordered(), "name/name extra/- id/id -/more");
 }
 
 // The list does not depend on the repository: SQLite stands for all.
