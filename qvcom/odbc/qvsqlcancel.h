@@ -160,6 +160,7 @@ class IQVSQLCancel {
     auto ct = std::make_unique<CancelThread>();
     ct->m_pOwner = this;
     ct->m_handle = m_cancelHandle;
+    ct->m_nGen = m_nHandleGen;
     std::future<void> decided = ct->m_decided.get_future();
     try {
       ct->m_pThread = std::make_unique<CQVThread>(&CancelExecuteProc, ct.get(), nullptr, 0);
@@ -199,6 +200,7 @@ class IQVSQLCancel {
     std::lock_guard g(m_lockHandle);
     std::lock_guard c(m_lockCancelCall);
     m_cancelHandle = h;
+    ++m_nHandleGen;
   }
   // Writes the statement's current result set to the log as a text table.
   // Flag bit 0: NULL values print as blanks. errors is a running count.
@@ -224,6 +226,7 @@ class IQVSQLCancel {
   struct CancelThread {
     IQVSQLCancel* m_pOwner = nullptr;
     tagCancelHandle m_handle;
+    uint64_t m_nGen = 0;  // the registration the cancel was asked for
     std::unique_ptr<CQVThread> m_pThread;
     std::promise<void> m_decided;
     std::atomic<bool> m_bDone{false};
@@ -254,19 +257,33 @@ class IQVSQLCancel {
 
   void CancelExecuteThread(CancelThread& self, tagCancelHandle h) {
     try {
-      // Holding the call lock keeps the owner from clearing (and freeing) the
-      // handle until the driver has returned from the cancel.
-      std::lock_guard c(m_lockCancelCall);
-      bool attempt = (h.m_nType == SQL_HANDLE_DBC || h.m_nType == SQL_HANDLE_STMT) && h.m_hHandle &&
-                     h.m_nType == m_cancelHandle.m_nType && h.m_hHandle == m_cancelHandle.m_hHandle;
-      self.m_decided.set_value();
-      if (attempt) {
-        int16_t rc = CallCancel(h);
-        // A thread told to stop at shutdown leaves the statuses alone.
-        self.m_pThread->AcquireSignalStop();
-        if (!self.m_pThread->GetSignalStop() && m_cancelHandle.m_hHandle) ConcludeCancel(h, rc);
-        self.m_pThread->ReleaseSignalStop();
+      bool attempt = false;
+      {
+        // Holding the call lock keeps the owner from clearing (and freeing)
+        // the handle until the driver has returned from the cancel.
+        std::lock_guard c(m_lockCancelCall);
+        attempt = (h.m_nType == SQL_HANDLE_DBC || h.m_nType == SQL_HANDLE_STMT) && h.m_hHandle &&
+                  h.m_nType == m_cancelHandle.m_nType && h.m_hHandle == m_cancelHandle.m_hHandle;
+        self.m_decided.set_value();
+        if (attempt) {
+          int16_t rc = CallCancel(h);
+          // A thread told to stop at shutdown leaves the statuses alone.
+          self.m_pThread->AcquireSignalStop();
+          if (!self.m_pThread->GetSignalStop() && m_cancelHandle.m_hHandle) ConcludeCancel(h, rc);
+          self.m_pThread->ReleaseSignalStop();
+        }
       }
+      // A cancel that came after the statement was registered but before
+      // the server had it finds nothing running there and is lost. While
+      // the same registration stands, it is asked again now and then.
+      if (attempt && h.m_nType == SQL_HANDLE_STMT)
+        for (int i = 0; i < kCancelRepeats; ++i) {
+          plt::Event* stop = self.m_pThread->GetSignalStopHandle();
+          if (!stop || stop->Wait(kCancelRepeatMs) == 0) break;
+          std::lock_guard c(m_lockCancelCall);
+          if (m_nHandleGen != self.m_nGen) break;
+          CallCancel(h);
+        }
     } catch (...) {
       CQVMsg::Get().LogError("Unhandled exception canceling handle");
       try {
@@ -312,10 +329,16 @@ class IQVSQLCancel {
     m_cancelHandle = o.m_cancelHandle;
   }
 
+  // A statement still registered after a cancel is cancelled again this
+  // often, this far apart.
+  static constexpr int kCancelRepeats = 10;
+  static constexpr uint32_t kCancelRepeatMs = 1000;
+
   // Lock order: handle, cancel call, status.
   std::list<std::unique_ptr<CancelThread>> m_lstThreads;
   std::mutex m_lockThreads;
   tagCancelHandle m_cancelHandle;
+  uint64_t m_nHandleGen = 0;  // counts the registrations of m_cancelHandle
   std::vector<const T*> m_vStack;
   std::vector<int32_t> m_vCount;
   mutable std::recursive_mutex m_lockStatus;

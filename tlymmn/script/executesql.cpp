@@ -303,12 +303,19 @@ int32_t ExecuteSQLStream(CQVSQLStreamT<char>& stream, CQVTr& tr, ExecCancel* can
               RegisterCancelHandle(*cancel, exec.GetHandle());
               cancel->PushStatus(EXECSQL_STATUS::EXECUTING);
             }
-            const bool indeterminate = showProgress && firstExecution;
-            if (indeterminate) progress.PushProgressInfo(IQVProgress::Unset, IQVProgress::Unset);
-            rc = exec.Execute(canceled);
-            if (indeterminate) progress.PopProgressInfo();
-            firstExecution = false;
-            ++execCount;
+            // A stop that came before the statement was registered found
+            // nothing to cancel: it is seen here, and the statement not run.
+            if (worker && worker->GetSignalStop()) {
+              canceled = true;
+              rc = SQL_ERROR;
+            } else {
+              const bool indeterminate = showProgress && firstExecution;
+              if (indeterminate) progress.PushProgressInfo(IQVProgress::Unset, IQVProgress::Unset);
+              rc = exec.Execute(canceled);
+              if (indeterminate) progress.PopProgressInfo();
+              firstExecution = false;
+              ++execCount;
+            }
             if (cancel) {
               cancel->ClearCancelHandle();
               cancel->PopStatus(EXECSQL_STATUS::EXECUTING);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -68,6 +70,8 @@ class TrCancelTest : public TrTest {
   ::testing::AssertionResult WaitUntilRunning() {
     return tlytest::WaitUntilRunning(GetParam(), m_conn, m_marker);
   }
+  // Connects tr and prepares the sleeping statement on it.
+  void ConnectSleeping(CQVTr& tr, CQVSQLStmt& stmt);
   std::string m_marker;
 };
 
@@ -86,6 +90,12 @@ void PrepareStmt(CQVSQLStmt& stmt, CQVTr& tr, const std::string& sql) {
   stmt.SetTransObject(&tr);
   stmt.SetSQL(sql.c_str());
   ASSERT_EQ(stmt.InitSQLStmt(), 0);
+}
+
+void TrCancelTest::ConnectSleeping(CQVTr& tr, CQVSQLStmt& stmt) {
+  const std::string sql = SleepSQL();
+  ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
+  PrepareStmt(stmt, tr, sql);
 }
 
 // Replaces (or adds) one attribute of a connection string.
@@ -382,11 +392,9 @@ TEST_P(TrTest, StatementRoundTrip) {
 TEST_P(TrCancelTest, CancelStopsALongStatement) {
   for (const bool fromUI : {false, true}) {
     SCOPED_TRACE(fromUI ? "from the user-interface thread" : "from another thread");
-    const std::string sleepSQL = SleepSQL();
     TrWithCancelHandle tr;
-    ASSERT_EQ(tr.Connect(m_conn.c_str()), 0);
     CQVSQLStmt stmt;
-    PrepareStmt(stmt, tr, sleepSQL);
+    ASSERT_NO_FATAL_FAILURE(ConnectSleeping(tr, stmt));
     tlytest::HubCapture log;
     int16_t rc = 0;
     auto t0 = std::chrono::steady_clock::now();
@@ -423,6 +431,41 @@ TEST_P(TrCancelTest, CancelStopsALongStatement) {
     for (const auto& r : log.Take()) EXPECT_NE(r.code, "HY008") << "a cancel is not reported";
     stmt.ClearTransObject();
   }
+}
+
+// A stop that comes after the statement was registered for cancelling but
+// before it reached the server finds nothing running there: the driver's
+// cancel is lost, and the statement would run its whole time. The cancel is
+// asked again while that statement stays registered.
+TEST_P(TrCancelTest, ACancelBeforeTheStatementRunsIsAskedAgainUntilItStops) {
+  TrWithCancelHandle tr;
+  CQVSQLStmt stmt;
+  ASSERT_NO_FATAL_FAILURE(ConnectSleeping(tr, stmt));
+  tlytest::HubCapture log;
+  std::promise<void> registered, canceled;
+  int16_t rc = 0;
+  const auto t0 = std::chrono::steady_clock::now();
+  std::thread runner([&] {
+    tr.SetCancelHandle(stmt.GetHandle());
+    tr.PushStatus(TR_STATUS::EXECUTING);
+    registered.set_value();
+    // The cancel has been made (and lost) before the statement runs.
+    canceled.get_future().wait();
+    bool stopped;
+    rc = stmt.Execute(stopped);
+    tr.ClearCancelHandle();
+  });
+  registered.get_future().wait();
+  plt::SetUIThread();
+  EXPECT_EQ(tr.CancelExecute(), 0);
+  for (int i = 0; i < 200 && &tr.GetStatus() == &TR_STATUS::CANCELING_EXECUTION; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  canceled.set_value();
+  runner.join();
+  tr.TerminateCancelThreads();
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(30)) << "the statement ran its whole time";
+  if (GetParam() == ServerKind::PostgreSQL) EXPECT_EQ(rc, SQL_ERROR);
+  stmt.ClearTransObject();
 }
 
 TEST_P(TrPostgresTest, DeadAfterTheServerEndsTheSession) {
