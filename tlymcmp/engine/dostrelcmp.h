@@ -238,11 +238,14 @@ class CDOstrelCmp : public CDOstrelDo<T> {
   uint64_t GetColEffectiveDifCount(int64_t col) const;
 
   // ---- column predicates ------------------------------------------------------------------
-  // Whether the side's product can write a column of this type.
+  // Whether the side's product can write a column of this type; the type
+  // name tells apart types one SQL type stands for (a row-version binary is
+  // written by the server alone).
   virtual bool IsUpdatesSupportedCol(int64_t col) const {
     const tagBoundColAttr* a = this->GetResultSetBCA(col);
     CQVTr* tr = this->GetTransObject();
-    return a && tr && tr->GetDBMSTypePtr() && tr->GetDBMSType().IsUpdatable(a->m_nSQLType, "");
+    const char* typeName = a ? this->GetColTypeName(col) : nullptr;
+    return a && tr && tr->GetDBMSTypePtr() && tr->GetDBMSType().IsUpdatable(a->m_nSQLType, typeName ? typeName : "");
   }
   bool IsIdentityWritable(int64_t col) const {
     const tagBoundColAttr* a = this->GetResultSetBCA(col);

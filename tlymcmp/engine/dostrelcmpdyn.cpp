@@ -80,7 +80,8 @@ bool CDOstrelCmpDyn::IsUpdatesSupportedCol(int64_t col) const {
   // connection went back.
   const tagBoundColAttr* a = GetResultSetBCA(col);
   CQVTr* tr = const_cast<CDOstrelCmpDyn*>(this)->GetTrans();
-  return a && tr && tr->GetDBMSTypePtr() && tr->GetDBMSType().IsUpdatable(a->m_nSQLType, "");
+  const char* typeName = a ? GetColTypeName(col) : nullptr;
+  return a && tr && tr->GetDBMSTypePtr() && tr->GetDBMSType().IsUpdatable(a->m_nSQLType, typeName ? typeName : "");
 }
 
 void CDOstrelCmpDyn::SetSQLSelect(CQVSQLStmt& stmt) {

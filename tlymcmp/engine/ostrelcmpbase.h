@@ -391,6 +391,9 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
     text.clear();
     return text.c_str();
   }
+  // The select is shown with its own line breaks and spacing (a query's
+  // text as written) rather than as flowing text.
+  virtual bool IsPreformattedVirtualSQLSelect() const { return false; }
   // The schedule of the node's compare task, read again whenever a node is
   // set; enabled only for a comparison of two result sets.
   COstrelNodeSchedule& GetCmpSchedule();

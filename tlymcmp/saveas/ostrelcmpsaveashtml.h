@@ -27,8 +27,6 @@ class COstrelCmpSaveAsHTML : public IOstrelSaveAsHTML {
   // The name shown as the report's item (the comparison's node name where it
   // has one); data, so escaped wherever written.
   void SetSaveAsHTMLName(std::string name) { m_strHtmlName = std::move(name); }
-  // The select statement of a side as the report shows it.
-  void SetSaveAsHTMLSQL(int side, std::string sql) { m_strHtmlSQL[side & 1] = std::move(sql); }
   // The configured data-source entry of a side (name, login id, DSN), as the
   // workspace holds it; without one there is no data-source block.
   void SetSaveAsHTMLDataSource(int side, std::string name, std::string login, std::string dsn) {
@@ -105,13 +103,30 @@ class COstrelCmpSaveAsHTML : public IOstrelSaveAsHTML {
     SaveAsHTMLWriteSearch(os, p, m_htmlFilter.m_search);
     return 0;
   }
+  // Each side's select as the user sees it, under the name of what it
+  // selects from (a where clause, a query) when a side names one. The
+  // statements and names come from the databases and the workspace, so they
+  // are written as text, a preformatted query text included.
   int32_t SaveAsHTMLSQL(std::ostream& os, tagSaveAsHTML&) override {
     std::string sql[2];
-    for (int s : {0, 1}) sql[s] = m_strHtmlSQL[s];
+    for (int s : {0, 1}) m_cmpHtml.GetVirtualSQLSelect(s, sql[s], 4);
     if (sql[0].empty() && sql[1].empty()) return 1;
-    os << "\t\t<h2>SQL</h2>\n\t\t<table " << HTML_CLS_MAIN_FILL << ">\n\t\t\t<tr>\n\t\t\t\t<th colspan=\"2\">Resultset</th>\n"
-          "\t\t\t</tr>\n\t\t\t<tr>\n";
-    for (int s : {0, 1}) os << "\t\t\t\t<td class=\"top half\">\n" << HTMLText(sql[s]) << "\n\t\t\t\t</td>\n";
+    os << "\t\t<h2>SQL</h2>\n\t\t<table " << HTML_CLS_MAIN_FILL << ">\n";
+    std::string item[2];
+    for (int s : {0, 1}) m_cmpHtml.GetSQLSelectItemName(s, item[s]);
+    if (!item[0].empty() || !item[1].empty()) {
+      std::string label;
+      m_cmpHtml.GetSQLSelectItemLabel(label);
+      os << "\t\t\t<tr>\n\t\t\t\t<th colspan=\"2\">" << HTMLText(label) << "</th>\n\t\t\t</tr>\n\t\t\t<tr>\n";
+      for (int s : {0, 1}) os << "\t\t\t\t<td class=\"half\">" << HTMLText(item[s]) << "</td>\n";
+      os << "\t\t\t</tr>\n";
+    }
+    os << "\t\t\t<tr>\n\t\t\t\t<th colspan=\"2\">Resultset</th>\n\t\t\t</tr>\n\t\t\t<tr>\n";
+    const bool pre = m_cmpHtml.IsPreformattedVirtualSQLSelect();
+    for (int s : {0, 1}) {
+      os << "\t\t\t\t<td class=\"top half\">" << (pre ? "<pre>" : "") << "\n" << HTMLText(sql[s]);
+      os << (pre ? "</pre>" : "") << "\n\t\t\t\t</td>\n";
+    }
     os << "\t\t\t</tr>\n\t\t</table>\n";
     return 0;
   }
@@ -391,7 +406,6 @@ class COstrelCmpSaveAsHTML : public IOstrelSaveAsHTML {
 
   COstrelCmp<T>& m_cmpHtml;
   std::string m_strHtmlName;
-  std::string m_strHtmlSQL[2];
   tagSaveAsHTMLDs m_aHtmlDs[2];
   bool m_bHtmlDs = false;
   tagCmpRowFilterOption m_htmlFilter;

@@ -60,7 +60,7 @@ class COstrelCmpQueryData : public COstrelCmpNodeData {
 
   bool IsClearComparisonApplicable() const override { return true; }
   // The select is the query text as stored.
-  bool IsPreformattedVirtualSQLSelect() const { return true; }
+  bool IsPreformattedVirtualSQLSelect() const override { return true; }
   bool IsRefreshResultsetApplicable() const { return true; }
   const char* GetSQLSelectItemLabel(std::string& text) const override { return (text = "Query").c_str(); }
   // The table saved SQL statements name: the query of the options' side,

@@ -407,8 +407,12 @@ TEST(DbmsTable, DataTypeRules) {
   EXPECT_FALSE(DBMSTYPE::Postgres.IsDynBuf(12, "varchar", 10, 10));
   EXPECT_TRUE(DBMSTYPE::Postgres.IsDynBuf(-1, "text", 10, 10));
 
+  // A row-version binary is told from other binaries by its type name alone.
   EXPECT_FALSE(DBMSTYPE::SQLServer08.IsUpdatable(-2, "TIMESTAMP"));
+  EXPECT_FALSE(DBMSTYPE::SQLServer2k.IsUpdatable(-2, "timestamp"));
+  EXPECT_FALSE(DBMSTYPE::SQLServer12.IsUpdatable(-2, "timestamp"));
   EXPECT_TRUE(DBMSTYPE::SQLServer08.IsUpdatable(-2, "binary"));
+  EXPECT_TRUE(DBMSTYPE::SQLServer08.IsUpdatable(-2, ""));
   EXPECT_TRUE(DBMSTYPE::Postgres.IsUpdatable(-2, "timestamp"));
 
   EXPECT_EQ(&DBMSTYPE::GENERIC.GetLogType(nullptr, 0), &LOGTYPE::INFORMATION);

@@ -43,6 +43,7 @@ class SideStore : public MXQVDoDyn<DoT, tagQVSQLColumnsRow> {
   void SetColFlagsOffset(uint64_t offset) override { DoT::SetColFlagsOffset(offset); }
   void SetSQLSelect(CQVSQLStmt& stmt) override { stmt.SetSQL(m_strSelect.c_str(), STMTTYPE::SELECT); }
   void SetSQLForGetResultSetInfo(CQVSQLStmt& stmt) override { SetSQLSelect(stmt); }
+  const char* GetVirtualSQLSelect(std::string& text, uint32_t) override { return (text = m_strSelect).c_str(); }
   int32_t GetDoColAttr(std::vector<tagDESC>& descs, int16_t&, int16_t&) override {
     descs.clear();
     if (GetResultSetInfo(m_columns) != 0) return 0;

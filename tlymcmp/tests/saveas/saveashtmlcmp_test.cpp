@@ -127,7 +127,6 @@ TEST_F(SaveAsHtmlCmpTest, MarkupInNamesAndValuesIsShownAsText) {
                    "k integer, `" + col + "` varchar(80)", values));
   const std::string name = "<script>alert(3)</script>&\"'";
   m_owner->SetSaveAsHTMLName(name);
-  m_owner->SetSaveAsHTMLSQL(0, "select * from \"" + name + "\"");
   const std::string index = m_dir.File("report.html");
   tagSaveAsHTML p(index);
   ASSERT_EQ(m_owner->SaveAsHTML(index, p), 0);
@@ -149,7 +148,8 @@ TEST_F(SaveAsHtmlCmpTest, MarkupInNamesAndValuesIsShownAsText) {
     for (const HtmlElement& e : page.elements) texts += e.text + "\n";
     if (std::string(f) == "report.html") {
       EXPECT_EQ(page.Named("title")[0]->text, name + " - Data Comparison");
-      EXPECT_NE(texts.find("select * from \"" + name + "\""), std::string::npos);
+      // The select each side ran.
+      EXPECT_NE(texts.find("select * from " + m_table + "\n"), std::string::npos);
       EXPECT_EQ(page.Named("td")[1]->text, name);  // the item name cell
     } else {
       EXPECT_NE(texts.find(val), std::string::npos);

@@ -12,10 +12,12 @@
 #include "tlymcob/retrieve/dostrelcmpquery.h"
 #include "tlymcob/retrieve/dostrelcmpqueryfcd.h"
 #include "tlymcom/vocab/rstype.h"
+#include "tlymcmp/saveas/ostrelcmpsaveas.h"
 #include "tlymcob/tests/compare/procseqfixture.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymmn/dataobject/ostrelscriptas.h"
 #include "testsupport/skip.h"
+#include "testsupport/tempfiles.h"
 
 namespace cobtest {
 namespace {
@@ -348,6 +350,51 @@ TEST_P(QueryTest, EachSideOfTheFacadeHoldsItsQuerysScripts) {
   EXPECT_TRUE(cmp->IsEffectivelySet(node));
   EXPECT_TRUE(cmp->IsRetrieved());
   EXPECT_EQ(cmp->GetItemCountBase(), items);
+}
+
+// A query pair's HTML report shows each side's query text as written, lines
+// kept, and the names of the queries; markup in either stays text.
+TEST_P(QueryTest, TheHtmlReportShowsTheQueryTextsAsWrittenAndAsText) {
+  const std::string where = "k < 2 and v <> '&'";
+  const std::string text[2] = {Select(0, "k, v", where), Select(1, "k,\n  v", "k >= 1")};
+  uint64_t row = 0;
+  NODE* node = QueryNode(Query(0, text[0], row), Query(1, text[1], row));
+  node->SetSideName(0, "<i>first</i>");
+  node->SetSideName(1, "\"second\" & 'more'");
+  auto* fcd = Keep(new COstrelCmpQueryFcd(SYNCID::CMPQUERY_FCD, COstrelAppFcd::Get()));
+  ASSERT_EQ(fcd->Set(node, 0), 0) << HubText();
+  COstrelCmpQueryData* cmp = fcd->GetCmpQueryData();
+  ASSERT_EQ(cmp->Retrieve(node, 0), 0) << HubText();
+  std::string sql[2];
+  for (int s : {0, 1}) ASSERT_EQ(cmp->GetVirtualSQLSelect(s, sql[s], 4), text[s]) << s;
+
+  tlytest::TempDir dir;
+  const std::string index = dir.File("report.html");
+  {
+    COstrelCmpSaveAs<TDOstrelCmpDyn> writer(*cmp);
+    tagSaveAsHTML p(index);
+    ASSERT_EQ(writer.SaveAsHTML(index, p), 0) << HubText();
+  }
+  const std::string table = QQ(0, m_table), table1 = QQ(1, m_table);
+  auto quoted = [](std::string t) {  // the identifier quotes of a side's table name
+    std::string out;
+    for (char c : t) out += c == '"' ? "&quot;" : std::string(1, c);
+    return out;
+  };
+  const std::string section =
+      "\t\t<h2>SQL</h2>\n\t\t<table class=\"main fill\">\n"
+      "\t\t\t<tr>\n\t\t\t\t<th colspan=\"2\">Query</th>\n\t\t\t</tr>\n"
+      "\t\t\t<tr>\n\t\t\t\t<td class=\"half\">&lt;i&gt;first&lt;/i&gt;</td>\n"
+      "\t\t\t\t<td class=\"half\">&quot;second&quot; &amp; &#39;more&#39;</td>\n\t\t\t</tr>\n"
+      "\t\t\t<tr>\n\t\t\t\t<th colspan=\"2\">Resultset</th>\n\t\t\t</tr>\n\t\t\t<tr>\n"
+      "\t\t\t\t<td class=\"top half\"><pre>\nselect k, v from " + quoted(table) +
+      " where k &lt; 2 and v &lt;&gt; &#39;&amp;&#39;</pre>\n\t\t\t\t</td>\n"
+      "\t\t\t\t<td class=\"top half\"><pre>\nselect k,\n  v from " + quoted(table1) +
+      " where k &gt;= 1</pre>\n\t\t\t\t</td>\n"
+      "\t\t\t</tr>\n\t\t</table>\n";
+  const std::string page = dir.Read("report.html");
+  EXPECT_NE(page.find(section), std::string::npos) << page;
+  EXPECT_EQ(page.find("<i>"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, QueryTest,

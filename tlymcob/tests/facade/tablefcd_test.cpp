@@ -28,8 +28,10 @@
 #include "tlymcob/tests/compare/tablexmlhelp.h"
 #include "testsupport/datafcdfixture.h"
 #include "testsupport/msgwait.h"
+#include "testsupport/tempfiles.h"
 #include "platform/msgqueue.h"
 #include "qvcom/values/qvgettext.h"
+#include "tlymcmp/saveas/ostrelcmpsaveas.h"
 #include "tlymcmp/saveas/sqlsaveasopt.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/scriptas.h"
@@ -1015,6 +1017,67 @@ TEST_P(TableFcdTest, AColumnIgnoredInTheSettingsStaysIgnoredInACopyComparedOnIts
     EXPECT_EQ(data->GetRowSameDifCount(1), 2);
     fcd->Set(nullptr, 0);
   }
+}
+
+// Markup a page shows as text: the five characters a parser would read.
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// The HTML report of a table data comparison shows the select each side
+// runs and the where clause its node names, both as text: a clause or a
+// name holding markup cannot open an element of the page.
+TEST_P(TableFcdTest, TheHtmlReportShowsEachSidesSelectAndWhereClauseAsText) {
+  NODE* node = nullptr;
+  COstrelCmpTableFcd* fcd = Pair(node, true);
+  ASSERT_NE(fcd, nullptr);
+  COstrelCmpTableData* data = fcd->GetTableData();
+  ASSERT_EQ(data->Retrieve(node, 0), 0) << HubText();
+  CDOstrelCmpTableData* left = data->GetDoTableData(0);
+  ASSERT_NE(left, nullptr);
+  const std::string name = "<b>ids</b> & \"'small'\"";
+  uint64_t row = 0;
+  const int32_t wcl = left->InsertWhereClause(name, "\"id\" < 3 and \"Code\" <> '<&>'", row);
+  ASSERT_GT(wcl, 0) << HubText();
+  ASSERT_EQ(data->SetWhereClause(wcl, name, 0), 0) << HubText();
+  ASSERT_EQ(data->Retrieve(node, 0), 0) << HubText();
+
+  std::string sql[2];
+  for (int s : {0, 1}) data->GetVirtualSQLSelect(s, sql[s], 4);
+  ASSERT_NE(sql[0].find("\"id\" < 3"), std::string::npos) << sql[0];
+  ASSERT_NE(sql[1], "");
+  EXPECT_EQ(sql[1].find(" where "), std::string::npos) << sql[1];
+
+  tlytest::TempDir dir;
+  const std::string index = dir.File("report.html");
+  {
+    COstrelCmpSaveAs<TDOstrelCmpDyn> writer(*data);
+    tagSaveAsHTML p(index);
+    ASSERT_EQ(writer.SaveAsHTML(index, p), 0) << HubText();
+  }
+  const std::string page = dir.Read("report.html");
+  const std::string section =
+      "\t\t<h2>SQL</h2>\n\t\t<table class=\"main fill\">\n"
+      "\t\t\t<tr>\n\t\t\t\t<th colspan=\"2\">Where Clause</th>\n\t\t\t</tr>\n"
+      "\t\t\t<tr>\n\t\t\t\t<td class=\"half\">" + Escaped(name) + "</td>\n\t\t\t\t<td class=\"half\"></td>\n\t\t\t</tr>\n"
+      "\t\t\t<tr>\n\t\t\t\t<th colspan=\"2\">Resultset</th>\n\t\t\t</tr>\n\t\t\t<tr>\n"
+      "\t\t\t\t<td class=\"top half\">\n" + Escaped(sql[0]) + "\n\t\t\t\t</td>\n"
+      "\t\t\t\t<td class=\"top half\">\n" + Escaped(sql[1]) + "\n\t\t\t\t</td>\n"
+      "\t\t\t</tr>\n\t\t</table>\n";
+  EXPECT_NE(page.find(section), std::string::npos) << page;
+  for (const char* raw : {"<b>", "< 3", "'<&>'"}) EXPECT_EQ(page.find(raw), std::string::npos) << raw;
+  fcd->Set(nullptr, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Repositories, TableFcdTest,
