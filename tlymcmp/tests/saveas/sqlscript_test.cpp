@@ -684,3 +684,40 @@ TEST_F(SelfRefScriptTest, AnInlineScriptEndsWithEachTypesFooterAndRestoresTheSel
     EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 0);
   }
 }
+
+// A preview is made again exactly when a changed setting changes the script
+// it shows: each change below is checked against the scripts of one real
+// comparison written with and without it.
+TEST_F(SqlScriptTest, APreviewCountsAsChangedWhenTheChangeShowsInTheScript) {
+  MakeTables("id integer, v varchar(10)", "(1, 'a'), (2, 'x'), (4, 'd'), (5, 'e')", "(1, 'a'), (2, 'b'), (3, 'c')");
+  const SAVEUPDATES_SQL base = Options();
+  struct Case {
+    const char* what;
+    void (*change)(SAVEUPDATES_SQL&);
+    bool modified;
+  } cases[] = {
+      {"comment style", [](SAVEUPDATES_SQL& o) { o.m_pComment = &COMMENTSTYLE::MultiLine; }, true},
+      {"transactions", [](SAVEUPDATES_SQL& o) { o.m_bTran = true; }, true},
+      {"rows per insert", [](SAVEUPDATES_SQL& o) { o.m_nRowsPerInsert = 2; }, true},
+      {"one line per statement", [](SAVEUPDATES_SQL& o) { o.m_bOneLine = true; }, true},
+      {"deletes off", [](SAVEUPDATES_SQL& o) { o.m_bUpd[SAVEUPDATES_SQL::Del] = false; }, true},
+      {"file names", [](SAVEUPDATES_SQL& o) { o.m_strFile[SAVEUPDATES_SQL::All] = "elsewhere.sql"; }, false},
+      {"sorted row ids", [](SAVEUPDATES_SQL& o) { o.m_bSort = true; }, false},
+  };
+  const std::string before = Script(base);
+  for (const Case& c : cases) {
+    SAVEUPDATES_SQL changed = base;
+    c.change(changed);
+    EXPECT_EQ(changed.IsModifiedForPreview(base), c.modified) << c.what;
+    EXPECT_EQ(base.IsModifiedForPreview(changed), c.modified) << c.what;
+    changed.m_strFile[SAVEUPDATES_SQL::All].clear();
+    EXPECT_EQ(Script(changed) != before, c.modified) << c.what;
+  }
+  // Options that write nothing but inserts ignore a changed where-clause key.
+  SAVEUPDATES_SQL inserts = base;
+  inserts.m_bUpd[SAVEUPDATES_SQL::Del] = inserts.m_bUpd[SAVEUPDATES_SQL::Upd] = false;
+  SAVEUPDATES_SQL otherKey = inserts;
+  otherKey.m_pWclKey = &UPD_WCL_KEY::PK;
+  EXPECT_FALSE(otherKey.IsModifiedForPreview(inserts));
+  EXPECT_EQ(Script(otherKey), Script(inserts));
+}
