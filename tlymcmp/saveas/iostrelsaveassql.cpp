@@ -433,6 +433,8 @@ void IOstrelSaveAsSQL::WriteOpening(std::ostream& os, const SAVEAS_SQL& o) {
   if (!o.IsCombinedMultiUpdType()) {
     if (!o.IsFolderLevel()) SaveAsSQLWritePreScript(os, o);
     SaveAsSQLWriteSelfRefScript(os, o, false);
+    // An inline run restores it only when its output ends.
+    info.m_bSelfRefBroken = o.IsSelfRefScriptApplicable();
   }
   if (o.GetFormat().Is(SAVEAS_FORMAT::SQLInsert)) {
     info.m_strIdentityCol.clear();
@@ -467,6 +469,7 @@ int32_t IOstrelSaveAsSQL::ConcludeRun(std::ostream& os, const SAVEAS_SQL& o, boo
     // What the opening broke is restored, unless the combined output does it
     // once for every type.
     if (!o.IsCombinedMultiUpdType() && SaveAsSQLWriteSelfRefScript(os, o, true) != 0) failed = true;
+    info.m_bSelfRefBroken = false;
   }
   o.ReleaseSemaphore();
   if (failed) return -1;

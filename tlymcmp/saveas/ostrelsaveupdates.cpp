@@ -258,9 +258,24 @@ int32_t IOstrelSaveUpdatesAsSQL::SaveUpdatesAsEx(std::ostream& os, SAVEUPDATES_S
     if (!o.IsFolderLevel()) SaveAsSQLWritePreScript(os, o);
     // Once for every type: the per-type writers see combined options.
     scripts = SaveAsSQLWriteSelfRefScript(os, o, false);
+    // An inline run restores it when it concludes, after the last type's
+    // transaction has ended.
+    if (o.IsInline() && o.IsSelfRefScriptApplicable())
+      for (uint32_t t : {SAVEUPDATES_SQL::Upd, SAVEUPDATES_SQL::Ins, SAVEUPDATES_SQL::Del})
+        if (o.IsUpdType(t)) {
+          o.m_info[t].m_bSelfRefBroken = true;
+          break;
+        }
   }
   int32_t r = 0;
   auto section = [&](uint32_t t) {
+    // An inline insert statement stays open for the rows of a later batch,
+    // but not once another section follows it in the same output.
+    for (tagSaveAsSQLInfo& other : o.m_info)
+      if (other.m_nRowsInStmt) {
+        other.m_nRowsInStmt = 0;
+        os << *o.m_pStmtSep << tagSetNeedEndl{2};
+      }
     if (os.iword(osflag::needendl)) os << myendl << myendl;
     r = CombineResults(r, WriteUpdType(os, t, o));
   };
@@ -403,6 +418,10 @@ int32_t IOstrelSaveUpdatesAsSQL::ConcludeSaveUpdatesAs(SAVEUPDATES_SQL& o, int32
         std::string sql;
         o.GetDBMS().GetIdentityInsertSQL(sql, o.m_strTable.c_str(), info.m_strIdentityCol.c_str(), false);
         *os << tagWriteEndl{2, *o.m_pEndl} << sql << *o.m_pStmtSep << tagSetNeedEndl{2};
+      }
+      if (info.m_bSelfRefBroken) {
+        info.m_bSelfRefBroken = false;
+        SaveAsSQLWriteSelfRefScript(*os, o, true);
       }
       if (canceled) {
         if (os->iword(osflag::needendl)) *os << myendl << myendl;

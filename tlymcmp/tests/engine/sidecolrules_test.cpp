@@ -286,6 +286,61 @@ TEST_P(SideColRulesTest, ASideLaysOutItsKeyAgainWhenTheOtherSideChanged) {
   EXPECT_FALSE(Side(0).IsUpdatableCol(Col(0, "n")));
 }
 
+// A column read as wide text sorts the results as the same column read
+// narrow: accented and other non-ASCII letters, texts longer than a sort key
+// holds that share its head, equal values (kept in result order) and NULLs
+// (first ascending, last descending).
+TEST_P(SideColRulesTest, ResultsSortedByAWideTextColumnOrderAsByItsNarrowTwin) {
+  const char* values =
+      "(1, 'b'), (2, NULL), (3, '\xc3\xa9t\xc3\xa9'), (4, 'abcdefgh2'), (5, 'abcdefgh1'), (6, 'a'), "
+      "(7, '\xe4\xb8\xad\xe6\x96\x87'), (8, 'b'), (9, NULL), (10, 'abc'), (11, '\xc3\x9f'), "
+      "(12, 'ab'), (13, 'abcdefgh1'), (14, 'Z'), (15, 'e'), (16, '\xc3\xa9')";
+  for (int s : {0, 1}) {
+    ASSERT_TRUE(m_db[0].Exec("drop table " + m_table[s]));
+    ASSERT_TRUE(m_db[0].Exec("create table " + m_table[s] + " (k integer, v varchar(20))"));
+    ASSERT_TRUE(m_db[0].Exec("insert into " + m_table[s] + " values " + values)) << m_db[0].LastError();
+    ASSERT_TRUE(Describe(s, "select k, v from " + m_table[s], m_table[s], {{"k", 1}}));
+  }
+  SetFlag(Row(0, "v").data_type, Row(0, "v").data_type_ind, SQL_WVARCHAR);
+  Row(0, "v").buffer_length = 40, Row(0, "v").buffer_length_ind = sizeof(int32_t);
+  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  ASSERT_EQ(Side(0).GetResultSetBCA(Col(0, "v"))->m_nCType, SQL_C_WCHAR);
+  ASSERT_EQ(Side(1).GetResultSetBCA(Col(1, "v"))->m_nCType, SQL_C_CHAR);
+  const uint64_t n = m_cmp->GetItemCountBase();
+  ASSERT_EQ(n, 16u);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 0) << "wide and narrow hold the same values";
+  // The narrow values of the results, "~" for NULL.
+  auto text = [&](uint64_t id) {
+    std::string t;
+    SQLLEN ind = 0;
+    Side(1).GetItemStringFromID(RowID(1, id), Col(1, "v"), t, ind);
+    return ind == SQL_NULL_DATA ? std::string("~") : t;
+  };
+  for (bool ascending : {true, false}) {
+    SCOPED_TRACE(ascending ? "ascending" : "descending");
+    std::vector<uint64_t> ids(n), by[2];
+    for (uint64_t i = 0; i < n; ++i) ids[i] = (i * 5) % n;
+    for (int s : {0, 1}) {
+      by[s] = ids;
+      ASSERT_EQ(m_cmp->SortDataEx(by[s], s, {tagSortBy("v", ascending), tagSortBy("k", true)}, nullptr, 1), 0);
+    }
+    std::string wide, narrow;
+    for (uint64_t id : by[0]) wide += text(id) + " ";
+    for (uint64_t id : by[1]) narrow += text(id) + " ";
+    EXPECT_EQ(wide, narrow);
+    // The narrow order itself: NULLs at the start ascending, bytes compared
+    // unsigned, equal values by k.
+    const std::string first = ascending ? "~ ~ Z a ab abc abcdefgh1 abcdefgh1 abcdefgh2 b b e" : "\xe4\xb8\xad";
+    EXPECT_EQ(narrow.rfind(first, 0), 0u) << narrow;
+    // By one column alone, ties keep the order of the list handed in.
+    for (int s : {0, 1}) {
+      by[s] = ids;
+      ASSERT_EQ(m_cmp->SortDataEx(by[s], s, {tagSortBy("v", ascending)}, nullptr, 2), 0);
+    }
+    EXPECT_EQ(by[0], by[1]);
+  }
+}
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Servers, SideColRulesTest,

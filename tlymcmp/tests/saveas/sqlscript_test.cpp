@@ -599,3 +599,125 @@ TEST_F(SelfRefScriptTest, InsertsWrittenOnTheSaveAsThreadRunAndTheColumnsAreKnow
 }
 
 }  // namespace
+
+// An inline run writes its statements as the rows come and ends its outputs
+// only when the comparison is done: the conclusion closes each type's
+// transaction, restores what the opening broke and writes each footer. The
+// finished script brings the target level with the source.
+TEST_F(SelfRefScriptTest, AnInlineScriptEndsWithEachTypesFooterAndRestoresTheSelfReference) {
+  // Row 1 refers to row 3, inserted after it; row 2 differs; row 9 is the
+  // target's alone.
+  MakeTables("id integer primary key, p integer, v varchar(10)", "(1, 3, 'a'), (2, NULL, 'x'), (3, NULL, 'c')",
+             "(2, NULL, 'b'), (9, NULL, 'z')");
+  ASSERT_TRUE(m_db[0].Exec("alter table " + m_r + " add constraint r_p_fk foreign key (p) references " + m_r + " (id)"));
+  SelfRefEngine engine(m_r);
+  for (bool combined : {true, false}) {
+    SCOPED_TRACE(combined ? "combined" : "one output per type");
+    ASSERT_TRUE(m_db[0].Exec("delete from " + m_r));
+    ASSERT_TRUE(m_db[0].Exec("insert into " + m_r + " values (2, NULL, 'b'), (9, NULL, 'z')"));
+    ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+    SAVEUPDATES_SQL o = Options();
+    o.SetInline(true);
+    o.m_bCombined = combined;
+    o.m_bTran = true;
+    o.m_nCommitInterval = 0;
+    o.m_pFKConstraint = &FKCONSTRAINT::DropIfNecessary;
+    o.SetScriptAs(&engine);
+    std::ostringstream all, types[3];
+    std::ostream* streams[4] = {&types[0], &types[1], &types[2], &all};
+    o.SetStream(streams);
+    COstrelCmpSaveUpdatesAs writer(*m_cmp, o);
+    ASSERT_EQ(WriteTowardsRight(writer), 0);
+    // Nothing ends before the conclusion: no restore, no footer.
+    const std::string before = all.str() + types[0].str() + types[1].str() + types[2].str();
+    EXPECT_EQ(before.find("add constraint"), std::string::npos) << before;
+    EXPECT_EQ(before.find("-- End of"), std::string::npos) << before;
+    SAVEUPDATES_SQL last(*writer.LastRun());
+    ASSERT_EQ(writer.ConcludeSaveUpdatesAs(last, 0), 0);
+
+    const std::string sep80 = "-- " + std::string(77, '-');
+    auto footer = [&](const char* what, int n) {
+      const std::string end = "-- End of " + std::string(what) + " (" + std::to_string(n) + ")";
+      return "\n" + sep80 + "\n-- Table:              " + m_r + std::string(54 - m_r.size(), ' ') + "\n" + end +
+             std::string(77 - end.size(), ' ') + "\n" + sep80;
+    };
+    // Types in the order of the conclusion: deletes, inserts, updates.
+    const std::string parts[3] = {combined ? all.str() : types[0].str(), combined ? all.str() : types[1].str(),
+                                  combined ? all.str() : types[2].str()};
+    const char* what[3] = {"Delete statements", "Insert statements", "Update statements"};
+    const int counts[3] = {1, 2, 1};
+    for (int t = 0; t < 3; ++t) {
+      const size_t at = parts[t].find(footer(what[t], counts[t]));
+      ASSERT_NE(at, std::string::npos) << footer(what[t], counts[t]) << "\n---\n" << parts[t];
+      // Each type's transaction is committed before its footer.
+      EXPECT_LT(parts[t].rfind("Commit;", at), at) << parts[t];
+    }
+    // A combined output breaks and restores once, the restore after every
+    // data statement; with an output per type the inserts carry their own.
+    const std::string& ins = parts[1];
+    const size_t drop = ins.find("drop constraint r_p_fk"), add = ins.find("add constraint r_p_fk");
+    ASSERT_NE(add, std::string::npos) << ins;
+    EXPECT_EQ(ins.find("add constraint r_p_fk", add + 1), std::string::npos) << ins;
+    EXPECT_LT(drop, ins.find("insert into")) << ins;
+    EXPECT_GT(add, ins.rfind("insert into")) << ins;
+    if (combined) {
+      EXPECT_GT(add, ins.rfind("delete from")) << ins;
+      EXPECT_GT(add, ins.rfind("update ")) << ins;
+    }
+
+    // Run as the target's client runs it, in the order of the sections.
+    tlytest::TempDir dir;
+    std::vector<std::string> files;
+    if (combined) {
+      files.push_back(dir.Write("all.sql", all.str()));
+    } else {
+      for (int t : {1, 2, 0}) files.push_back(dir.Write("t" + std::to_string(t) + ".sql", types[t].str()));
+    }
+    for (const std::string& f : files) {
+      const sqlclient::Result r = sqlclient::RunScript(*m_server, f);
+      ASSERT_EQ(r.m_nExit, 0) << r.m_strOutput << "\n" << dir.Read(f.substr(f.rfind('/') + 1));
+    }
+    EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from pg_constraint where conname = 'r_p_fk' and conrelid = '" + m_r + "'::regclass"), "1");
+    ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+    EXPECT_EQ(m_cmp->GetRowNewCount(0), 0);
+    EXPECT_EQ(m_cmp->GetRowNewCount(1), 0);
+    EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 0);
+  }
+}
+
+// A preview is made again exactly when a changed setting changes the script
+// it shows: each change below is checked against the scripts of one real
+// comparison written with and without it.
+TEST_F(SqlScriptTest, APreviewCountsAsChangedWhenTheChangeShowsInTheScript) {
+  MakeTables("id integer, v varchar(10)", "(1, 'a'), (2, 'x'), (4, 'd'), (5, 'e')", "(1, 'a'), (2, 'b'), (3, 'c')");
+  const SAVEUPDATES_SQL base = Options();
+  struct Case {
+    const char* what;
+    void (*change)(SAVEUPDATES_SQL&);
+    bool modified;
+  } cases[] = {
+      {"comment style", [](SAVEUPDATES_SQL& o) { o.m_pComment = &COMMENTSTYLE::MultiLine; }, true},
+      {"transactions", [](SAVEUPDATES_SQL& o) { o.m_bTran = true; }, true},
+      {"rows per insert", [](SAVEUPDATES_SQL& o) { o.m_nRowsPerInsert = 2; }, true},
+      {"one line per statement", [](SAVEUPDATES_SQL& o) { o.m_bOneLine = true; }, true},
+      {"deletes off", [](SAVEUPDATES_SQL& o) { o.m_bUpd[SAVEUPDATES_SQL::Del] = false; }, true},
+      {"file names", [](SAVEUPDATES_SQL& o) { o.m_strFile[SAVEUPDATES_SQL::All] = "elsewhere.sql"; }, false},
+      {"sorted row ids", [](SAVEUPDATES_SQL& o) { o.m_bSort = true; }, false},
+  };
+  const std::string before = Script(base);
+  for (const Case& c : cases) {
+    SAVEUPDATES_SQL changed = base;
+    c.change(changed);
+    EXPECT_EQ(changed.IsModifiedForPreview(base), c.modified) << c.what;
+    EXPECT_EQ(base.IsModifiedForPreview(changed), c.modified) << c.what;
+    changed.m_strFile[SAVEUPDATES_SQL::All].clear();
+    EXPECT_EQ(Script(changed) != before, c.modified) << c.what;
+  }
+  // Options that write nothing but inserts ignore a changed where-clause key.
+  SAVEUPDATES_SQL inserts = base;
+  inserts.m_bUpd[SAVEUPDATES_SQL::Del] = inserts.m_bUpd[SAVEUPDATES_SQL::Upd] = false;
+  SAVEUPDATES_SQL otherKey = inserts;
+  otherKey.m_pWclKey = &UPD_WCL_KEY::PK;
+  EXPECT_FALSE(otherKey.IsModifiedForPreview(inserts));
+  EXPECT_EQ(Script(otherKey), Script(inserts));
+}
