@@ -65,7 +65,8 @@ const PFCOMPUTE_UNION CDOstrelCmpTree::m_pfCompRowCount[2] = {LongGetter(&D::Get
                                                               LongGetter(&D::GetCompRowCount1)};
 
 int32_t CDOstrelCmpTree::SetDataObject(const std::string& schemTerm0, const std::string& schemTerm1) {
-  ClearDataObject();
+  std::lock_guard g(m_lockColumns);
+  ClearColumns();
   const std::string terms[2] = {schemTerm0, schemTerm1};
   const bool same = !terms[0].empty() && terms[0].size() == terms[1].size() &&
                     std::equal(terms[0].begin(), terms[0].end(), terms[1].begin(),
@@ -111,21 +112,47 @@ int32_t CDOstrelCmpTree::SetDataObject(const std::string& schemTerm0, const std:
 }
 
 void CDOstrelCmpTree::ClearDataObject() {
+  std::lock_guard g(m_lockColumns);
+  ClearColumns();
+}
+
+void CDOstrelCmpTree::ClearColumns() {
   m_vColumns.clear();
   ClearStatCols();
   m_strSchemColumn[0].clear();
   m_strSchemColumn[1].clear();
 }
 
-int32_t CDOstrelCmpTree::GetColNum(const char* name) const {
+int32_t CDOstrelCmpTree::FindColumn(const std::string& name) const {
   for (size_t i = 0; i < m_vColumns.size(); ++i)
     if (m_vColumns[i] == name) return static_cast<int32_t>(i);
   return -1;
 }
 
+int32_t CDOstrelCmpTree::GetColNum(const char* name) const {
+  std::lock_guard g(m_lockColumns);
+  return FindColumn(name ? name : "");
+}
+
 int32_t CDOstrelCmpTree::GetColNumObjectSchem(int side) const {
+  std::lock_guard g(m_lockColumns);
   const std::string& n = m_strSchemColumn[side & 1];
-  return n.empty() ? -1 : GetColNum(n.c_str());
+  return n.empty() ? -1 : FindColumn(n);
+}
+
+std::vector<std::string> CDOstrelCmpTree::GetColumnNames() const {
+  std::lock_guard g(m_lockColumns);
+  return m_vColumns;
+}
+
+std::string CDOstrelCmpTree::GetColumnName(int32_t col) const {
+  std::lock_guard g(m_lockColumns);
+  return col >= 0 && size_t(col) < m_vColumns.size() ? m_vColumns[size_t(col)] : std::string();
+}
+
+std::string CDOstrelCmpTree::GetSchemColumnName(int side) const {
+  std::lock_guard g(m_lockColumns);
+  return m_strSchemColumn[side & 1];
 }
 
 int64_t CDOstrelCmpTree::AddRow() {

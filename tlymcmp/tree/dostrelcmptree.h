@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -102,7 +103,12 @@ class CDOstrelCmpTree : public TDOstrelCmpTree, public CDOstrelDoStat<TDOstrelCm
     return 0;
   }
   void ClearDataObject();
-  const std::vector<std::string>& GetColumnNames() const { return m_vColumns; }
+  // The columns are laid out again on the worker that sets the tree to a
+  // node while the window's list looks them up: these read them under the
+  // layout's lock, and give copies.
+  std::vector<std::string> GetColumnNames() const;
+  // The name of the column at the index; empty outside the columns.
+  std::string GetColumnName(int32_t col) const;
   // The index of the named column, -1 when it is not defined.
   int32_t GetColNum(const char* name) const;
   int32_t GetColNumName() const { return GetColNum(szCN_name); }
@@ -120,7 +126,7 @@ class CDOstrelCmpTree : public TDOstrelCmpTree, public CDOstrelDoStat<TDOstrelCm
   int32_t GetColNumRowCountNew(int side) const { return GetColNum(szCN_row_count_new[side & 1]); }
   int32_t GetColNumRowCountSameDif(int index) const { return GetColNum(szCN_row_count_same_dif[index & 1]); }
   int32_t GetColNumRowCount(int side) const { return GetColNum(szCN_row_count[side & 1]); }
-  const std::string& GetSchemColumnName(int side) const { return m_strSchemColumn[side & 1]; }
+  std::string GetSchemColumnName(int side) const;
 
   // ---- rows: a row id is the row's slot; deleted rows keep theirs, empty
   int64_t AddRow();
@@ -222,6 +228,10 @@ class CDOstrelCmpTree : public TDOstrelCmpTree, public CDOstrelDoStat<TDOstrelCm
   COstrelCmpTree* m_pTree;
   std::vector<std::unique_ptr<tagBUF>> m_vRows;
   uint64_t m_nRows = 0;
+  void ClearColumns();
+  int32_t FindColumn(const std::string& name) const;
+
+  mutable std::mutex m_lockColumns;  // guards the two below
   std::vector<std::string> m_vColumns;
   std::string m_strSchemColumn[2];
 };

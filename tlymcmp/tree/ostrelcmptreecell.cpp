@@ -38,16 +38,15 @@ CmpTreeCounterRead CmpTreeCounterOf(const std::string& name) {
 }  // namespace
 
 bool COstrelCmpTree::IsSaveAsCounterColumn(int32_t column) const {
-  const std::vector<std::string>& names = m_do.GetColumnNames();
-  return column >= 0 && size_t(column) < names.size() && CmpTreeCounterOf(names[size_t(column)]) != nullptr;
+  const std::string name = m_do.GetColumnName(column);
+  return !name.empty() && CmpTreeCounterOf(name) != nullptr;
 }
 
 bool COstrelCmpTree::GetSaveAsCell(int64_t rowID, int32_t column, tagSaveAsCell& out) {
   using D = CDOstrelCmpTree;
   out = tagSaveAsCell();
-  const std::vector<std::string>& names = m_do.GetColumnNames();
-  if (column < 0 || size_t(column) >= names.size()) return false;
-  const std::string& name = names[size_t(column)];
+  const std::string name = m_do.GetColumnName(column);
+  if (name.empty()) return false;
   std::lock_guard g(m_csItemMap);
   const tagBUF* row = m_do.GetRow(rowID);
   if (!row) return false;

@@ -3,6 +3,9 @@
 // list with its header counters, images, the active items and the filter
 // bits that no item can meet.
 #include <set>
+#include <vector>
+#include <thread>
+#include <atomic>
 #include <string>
 
 #include "qvcom/base/qvcounterfmt.h"
@@ -91,6 +94,33 @@ TEST_P(CmpTreeItemTextTest, StoreColumnsRecordTheirGettersInOrder) {
   d.ClearDataObject();
   EXPECT_EQ(d.GetStatColCount(), 0);
   EXPECT_EQ(d.GetColNumName(), -1);
+}
+
+// The tree lays out its store's columns again when it is set to a node, on
+// the setting worker, while the list of its window looks them up on the
+// user-interface thread: a lookup sees the old columns or the new ones.
+TEST(CmpTreeStoreColumns, ALookupWhileTheColumnsAreLaidOutAgainSeesOneLayout) {
+  CDOstrelCmpTree d(nullptr);
+  ASSERT_EQ(d.SetDataObject("Schema", "Schema"), 0);
+  std::atomic<bool> done{false};
+  std::thread setter([&] {
+    for (int i = 0; i < 400; ++i) {
+      d.ClearDataObject();
+      d.SetDataObject(i % 2 ? "Schema" : "Owner", "Schema");
+    }
+    done = true;
+  });
+  int wrong = 0;
+  while (!done) {
+    const int32_t status = d.GetColNumTaskStatus();
+    const std::string schem = d.GetSchemColumnName(0);
+    const std::vector<std::string> names = d.GetColumnNames();
+    if (status >= 0 && (size_t(status) >= names.size() || names[size_t(status)].empty())) ++wrong;
+    if (!schem.empty() && schem != "Schema 1" && schem != "Owner") ++wrong;
+  }
+  setter.join();
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(d.GetColumnNames()[size_t(d.GetColNumTaskStatus())], "Status");
 }
 
 TEST_P(CmpTreeItemTextTest, EachColumnsFormatterMakesItsTextAndPen) {
