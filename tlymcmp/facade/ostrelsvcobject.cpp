@@ -5,7 +5,6 @@
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/odbc/qvsqlreturn.h"
-#include "qvcom/odbc/qvsqlstmt.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoolrepository.h"

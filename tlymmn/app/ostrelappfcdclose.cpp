@@ -106,6 +106,11 @@ void COstrelAppFcd::FinishCloses(bool openings) {
   // answers) is waited for this long at most: the program's end is not held
   // by it, its facade is then left to the process's end.
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  // Lets the waited-for work go on a moment, its messages taken meanwhile.
+  auto pause = [] {
+    plt::Event never(true, false);
+    plt::MsgWaitForObject(never, 10);
+  };
   for (;;) {
     // An opening gives back its facade's use as the last thing it does, so
     // it is over before the queues are looked at.
@@ -118,8 +123,7 @@ void COstrelAppFcd::FinishCloses(bool openings) {
     if (!opening.empty()) {
       // The opening's own use keeps each facade alive until it ends.
       for (COstrelFcd* fcd : opening) fcd->StopOpen();
-      plt::Event never(true, false);
-      plt::MsgWaitForObject(never, 10);
+      pause();
       continue;
     }
     // A worker that still holds an item's use reads the item and this
@@ -127,8 +131,7 @@ void COstrelAppFcd::FinishCloses(bool openings) {
     // taken by the next pass.
     if (m_nItemWorkers.load() > 0 && std::chrono::steady_clock::now() < giveUp) {
       CloseProcProcessAllMsgWait();
-      plt::Event never(true, false);
-      plt::MsgWaitForObject(never, 10);
+      pause();
       continue;
     }
     CloseProcProcessAllMsgWait();
