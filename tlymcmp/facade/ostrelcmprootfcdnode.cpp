@@ -102,7 +102,10 @@ int32_t COstrelCmpRootFcd::GetSharedCmprsnSortRsOid(const CMPTYPE& type) {
   std::lock_guard g(*rec.m_pLock);
   if (rec.m_bLoaded) return rec.m_nRsOid;
   if (m_nSharedCmprsnOid < 0) return -1;
-  OwnRepository own(OwnRepository::Write);
+  // A read, almost always: comparisons ask for it on their workers while
+  // holding the type's lock, so it does not wait for the repository's
+  // write lock (a writer waiting for that type's lock would stall both).
+  OwnRepository own;
   if (!own.Get()) return -1;
   CDOstrelComparisonCmpType t;
   t.SetTransObject(own.Get());
