@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <tuple>
 #include <thread>
@@ -34,6 +35,10 @@ struct CompareRun {
   std::vector<uint32_t> flags;
   std::unique_ptr<mmntest::Gate> gate;  // comparisons wait here when set
   bool failOpen = false;
+  // Items whose binding fails on their comparison thread, with the result
+  // the comparison's failure exit hands its owner.
+  std::set<NODE*> failBind;
+  int32_t failBindRc = -1;
 };
 CompareRun* s_pRun = nullptr;
 
@@ -75,6 +80,12 @@ class TaskItemCmp : public mmntest::TestItem {
     self->m_pGo->Wait();
     CQVThread* me = CQVThread::GetWorkerThread();
     COstrelCmpTree* tree = s_pRun->tree;
+    // A comparison whose node could not be bound tells its owner so and
+    // nothing else, as the comparison's failure exit does.
+    if (s_pRun->failBind.count(self->m_pNode)) {
+      tree->OnSetFailed(self, self->m_pNode, me, s_pRun->failBindRc);
+      return 0;
+    }
     tree->OnCompareBegin(self, self->m_pNode, me, false);
     const int now = ++s_pRun->running;
     for (int seen = s_pRun->maxRunning.load(); now > seen && !s_pRun->maxRunning.compare_exchange_weak(seen, now);) {
@@ -334,6 +345,57 @@ TEST_P(CmpTreeCompareTest, AnItemWithoutComparisonEndsInErrorAndRemovedItemsAreD
   EXPECT_EQ(WaitTask(thread), 0u);
   EXPECT_EQ(m_run.retrieves.load(), 9);
   EXPECT_EQ(m_tree->GetCompleteCount(), 9);
+  ExpectCountsMatchMarks();
+}
+
+// An item whose comparison could not bind its node ends in error, is told in
+// the task's log and to the owner, and gives its comparison up; a binding
+// stopped by the task leaves the item pending, to be taken up again.
+TEST_P(CmpTreeCompareTest, AnItemWhoseBindingFailsEndsInErrorAndAStoppedOneStaysPending) {
+  BindAndAdmit();
+  ASSERT_EQ(m_tree->UpdatePropertiesMaxThreadCount(2), 0);
+  struct Case {
+    int32_t rc;
+    int32_t taskResult;
+    int errors, pending;
+    const char* logged;
+  } cases[] = {
+      {-1, -1, 2, 0, "</link> error"},
+      {int32_t(COstrelCmpTree::RC_STOPPED), 0, 0, 2, "</link> canceled"},
+  };
+  for (const Case& c : cases) {
+    m_log.Clear();
+    m_ack.Clear();
+    m_run.failBind = {m_items[3], m_items[6]};
+    m_run.failBindRc = c.rc;
+    EXPECT_EQ(RunTask({}, true), c.taskResult) << c.rc << "\n" << LogText();
+    EXPECT_EQ(m_tree->GetErrorCount(), c.errors) << c.rc;
+    EXPECT_EQ(m_tree->GetPendingCount(), c.pending) << c.rc;
+    EXPECT_EQ(m_tree->GetCompleteCount(), 8) << c.rc;
+    EXPECT_TRUE(Logged(c.logged)) << LogText();
+    ExpectCountsMatchMarks();
+    // The owner hears of each failed item by its row.
+    std::set<uintptr_t> told;
+    ASSERT_TRUE(PumpUntil([&] {
+      told.clear();
+      for (const auto& g : m_ack.All())
+        if (g.message == COstrelCmpTree::WM_ITEM_SET_FAILED) told.insert(g.wParam);
+      return told.size() == 2;
+    }));
+    EXPECT_EQ(told, (std::set<uintptr_t>{uintptr_t(m_tree->GetItemRowID(m_items[3])),
+                                         uintptr_t(m_tree->GetItemRowID(m_items[6]))}));
+    // A comparison started by the task is given up with its failure.
+    for (int i : {3, 6}) {
+      const auto* row = m_tree->GetDo().GetRow(m_tree->GetItemRowID(m_items[i]));
+      ASSERT_TRUE(PumpUntil([&] { return row->cmp == nullptr; })) << i;
+    }
+  }
+  // Bound again, the stopped items complete on the next resume.
+  m_run.failBind.clear();
+  m_run.retrieves = 0;
+  EXPECT_EQ(RunTask({}, false), 0) << LogText();
+  EXPECT_EQ(m_run.retrieves.load(), 2);
+  EXPECT_EQ(m_tree->GetCompleteCount(), 10);
   ExpectCountsMatchMarks();
 }
 
