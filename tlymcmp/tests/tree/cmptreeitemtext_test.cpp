@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 #include <thread>
+#include <algorithm>
 #include <atomic>
 #include <string>
 
@@ -110,13 +111,18 @@ TEST(CmpTreeStoreColumns, ALookupWhileTheColumnsAreLaidOutAgainSeesOneLayout) {
     }
     done = true;
   });
+  // Each lookup is read whole: the names are one layout (none while it is
+  // cleared), a column's name is its own or nothing. Two lookups may see two
+  // layouts; both layouts put the status column at the same place.
   int wrong = 0;
   while (!done) {
-    const int32_t status = d.GetColNumTaskStatus();
-    const std::string schem = d.GetSchemColumnName(0);
     const std::vector<std::string> names = d.GetColumnNames();
-    if (status >= 0 && (size_t(status) >= names.size() || names[size_t(status)].empty())) ++wrong;
+    if (!names.empty() && std::find(names.begin(), names.end(), "Status") == names.end()) ++wrong;
+    const std::string schem = d.GetSchemColumnName(0);
     if (!schem.empty() && schem != "Schema 1" && schem != "Owner") ++wrong;
+    const int32_t status = d.GetColNumTaskStatus();
+    const std::string name = status >= 0 ? d.GetColumnName(status) : std::string();
+    if (!name.empty() && name != "Status") ++wrong;
   }
   setter.join();
   EXPECT_EQ(wrong, 0);
