@@ -174,7 +174,11 @@ int32_t WriteScriptOf(std::ostream& os, const SAVEAS_SQL_BASE& o, const std::vec
   }
   for (Engine* e : engines) {
     if (!e) continue;
-    os << tagWriteEndl{-1, *o.m_pEndl} << e->GetScriptText(kind) << tagSetNeedEndl{1};
+    // The script's own last line end is left to the layout: one empty line
+    // after the section, none between the engines' statements.
+    std::string text = e->GetScriptText(kind);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    os << tagWriteEndl{-1, *o.m_pEndl} << text << tagSetNeedEndl{1};
   }
   os << tagSetNeedEndl{2};
   int32_t r = 0;

@@ -246,7 +246,7 @@ int32_t COstrelTreeSyncScript::CopyWorkFile(std::ofstream& out, const std::strin
 
 int32_t COstrelTreeSyncScript::Write(const std::vector<tagSyncScriptSection>& order,
                                      const std::vector<tagSyncScriptResult>& results, const std::string& createdOn,
-                                     const std::function<bool()>& stop) {
+                                     const std::function<bool()>& stop, const tagSyncScriptKeyBreak* keys) {
   const std::string output = GetOutputPath(), temp = GetTempPath();
   for (const tagSyncScriptResult& res : results) {
     for (const std::string& f : res.file) {
@@ -270,9 +270,13 @@ int32_t COstrelTreeSyncScript::Write(const std::vector<tagSyncScriptSection>& or
   bool anyWork = std::any_of(results.begin(), results.end(),
                              [](const tagSyncScriptResult& x) { return SyncResultFailed(x) || SyncResultStatements(x); });
   if (anyWork) IOstrelSaveAsSQL::SaveAsSQLWritePreScript(m_frame, m_o);
+  auto writeKeys = [&](const SCRIPTAS_TYPE* kind) {
+    if (!keys || keys->engines.empty() || !kind) return 0;
+    return IOstrelSaveAsSQLCom::WriteScript(m_frame, m_o, keys->engines, keys->ds, *kind, BREAKFKTYPE::Cycle);
+  };
 
   std::set<size_t> failedCopy;
-  int32_t r = 0;
+  int32_t r = writeKeys(keys ? keys->breakKind : nullptr);
   for (const tagSyncScriptSection& s : order) {
     if (r != 0) break;
     if (stop && stop()) {
@@ -310,6 +314,8 @@ int32_t COstrelTreeSyncScript::Write(const std::vector<tagSyncScriptSection>& or
         SyncScriptError(QVFormatMessage("Failed to delete work file %1!s!", {f}));
     }
   }
+  // Whatever became of the items, the broken keys are made again.
+  if (const int32_t restored = writeKeys(keys ? keys->restoreKind : nullptr); restored < 0 && r == 0) r = restored;
   if (r == CANCELED) WriteCanceled();
   else WriteSyncScriptSummary(results, failedCopy);
   bool written = Flush(out);

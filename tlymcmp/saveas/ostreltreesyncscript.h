@@ -1,6 +1,7 @@
 // The folder sync script: the items' work files joined, in foreign-key
 // dependency order, into one script framed by a title block, the DBMS
-// pre-script, placeholders for items that failed and a summary table. The
+// pre-script, the statements that break and restore keys of foreign-key
+// cycles, placeholders for items that failed and a summary table. The
 // script is written to a temporary file beside the output and moved over the
 // output only when everything was written: a failed run leaves the previous
 // output in place.
@@ -16,6 +17,9 @@
 
 #include "tlymcmp/saveas/gensyncscriptopt.h"
 
+class COstrelScriptAs;
+class CQVTr;
+class SCRIPTAS_TYPE;
 class SYNCDATAOP;
 
 // One item's generated statements as its comparison left them.
@@ -35,6 +39,16 @@ struct tagSyncScriptSection {
   const SYNCDATAOP* op;          // the part of the item this section writes
   int32_t result = -1;           // index into the results; -1 none
   bool nothingToGenerate = false;
+};
+
+// The keys dropped or disabled for the script so that tables whose keys
+// reference each other can be written: each key's engine holds both
+// scripts, which frame the items' statements.
+struct tagSyncScriptKeyBreak {
+  std::vector<const COstrelScriptAs*> engines;
+  const SCRIPTAS_TYPE* breakKind = nullptr;    // before the data
+  const SCRIPTAS_TYPE* restoreKind = nullptr;  // after it
+  const CQVTr* ds = nullptr;  // the target's connection: whether its key statements go in a transaction
 };
 
 class COstrelTreeSyncScript {
@@ -59,9 +73,12 @@ class COstrelTreeSyncScript {
   // The whole script: 0, CANCELED or -1. `stop` is asked between sections
   // and between chunks of a copy. An item that failed leaves a placeholder
   // naming its error: the other items' statements are still written, and the
-  // result is -1.
+  // result is -1. With `keys`, their break statements go before the items'
+  // and their restore statements after them, also when the items' copy
+  // failed or was canceled.
   int32_t Write(const std::vector<tagSyncScriptSection>& order, const std::vector<tagSyncScriptResult>& results,
-                const std::string& createdOn, const std::function<bool()>& stop = {});
+                const std::string& createdOn, const std::function<bool()>& stop = {},
+                const tagSyncScriptKeyBreak* keys = nullptr);
 
   bool HasErrors() const { return m_bErrors; }
 

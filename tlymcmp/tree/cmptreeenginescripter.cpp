@@ -15,9 +15,12 @@
 #include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/engine/cmpscriptas.h"
+#include "tlymcom/pool/ostreldspoolrepository.h"
+#include "tlymcom/pool/ostrelrepositorysite.h"
 #include "tlymcmp/engine/ostrelsyncexec.h"
 #include "tlymcom/vocab/objecttype.h"
 #include "tlymcom/vocab/scriptas.h"
+#include "tlymcom/vocab/sqltype.h"
 #include "tlymcom/vocab/syncvocab.h"
 #include "tlymmn/dataobject/ostrelscriptas.h"
 #include "tlymmn/workspace/ostrelfcd.h"
@@ -72,6 +75,7 @@ class CEngineBreakEdgeScript : public IOstrelBreakEdgeScript {
     return rc;
   }
   std::string GetName() const override { return m_strName; }
+  COstrelScriptAs* GetScriptAs() override { return m_pEngine.get(); }
 
  private:
   std::unique_ptr<COstrelScriptAs> m_pEngine;
@@ -174,4 +178,25 @@ int32_t COstrelEngineBreakEdgeScripter::ScriptBreakEdge(const tagDBObject& refer
   if (!engine->SetXML(xml)) return -1;
   out = std::make_unique<CEngineBreakEdgeScript>(std::move(engine), names);
   return 0;
+}
+
+int32_t BreakCyclesOnSide(IOstrelBreakEdgeScripter* own, COstrelFcd* fcd, int side, FKRelationMap& relations,
+                          FKRelationMap& cycles, FKOrderQueue& queue, const FKCONSTRAINT& handling,
+                          COstrelCmpTreeScriptList& list, bool& tried) {
+  tried = false;
+  if (!handling.HasHandling()) return -1;
+  std::unique_ptr<COstrelEngineBreakEdgeScripter> engine;
+  if (!own && fcd && cmpscriptas::HasFactory()) engine = std::make_unique<COstrelEngineBreakEdgeScripter>(fcd, side);
+  IOstrelBreakEdgeScripter* scripter = own ? own : engine.get();
+  if (!scripter) return -1;
+  tried = true;
+  return BreakDependencyCycle(relations, cycles, queue, handling, *scripter, list);
+}
+
+bool HasFKBreakTemplates(const CQVTr* tr) {
+  IOstrelRepositorySite* site = IOstrelRepositorySite::Get();
+  COstrelDsPoolRepository* rep = site ? site->GetRepositoryPool() : nullptr;
+  return rep && tr &&
+         (rep->HasObjectScript(tr, OBJECTTYPE::FK, SQLTYPE::Disable) ||
+          rep->HasObjectScript(tr, OBJECTTYPE::FK, SQLTYPE::Drop));
 }

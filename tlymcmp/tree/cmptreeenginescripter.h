@@ -3,7 +3,7 @@
 // other table are read from the side's catalogue and handed to an engine
 // of the side as their XML; the engine scripts the handling's break and
 // restore kinds from the repository's templates and runs them on a
-// connection of the side.
+// connection of the side, or hands them out for a script.
 #pragma once
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "tlymcmp/tree/cmptreescriptlist.h"
 
 class COstrelFcd;
+class CQVTr;
 
 class COstrelEngineBreakEdgeScripter : public IOstrelBreakEdgeScripter {
  public:
@@ -29,3 +30,15 @@ class COstrelEngineBreakEdgeScripter : public IOstrelBreakEdgeScripter {
   COstrelFcd* m_pFcd;
   int m_nSide;
 };
+
+// Breaks the cycles left in `cycles` (BreakDependencyCycle) with the
+// scripter `own` when given, else through the program's script-as engine on
+// the facade's side when the program gives one: the break's result, with
+// `tried` true; -1 with `tried` false when the handling breaks no key or
+// nothing can script one.
+int32_t BreakCyclesOnSide(IOstrelBreakEdgeScripter* own, COstrelFcd* fcd, int side, FKRelationMap& relations,
+                          FKRelationMap& cycles, FKOrderQueue& queue, const FKCONSTRAINT& handling,
+                          COstrelCmpTreeScriptList& list, bool& tried);
+// Whether the repository scripts disabling or dropping a foreign key of the
+// connection's product: a handling would break its cycles.
+bool HasFKBreakTemplates(const CQVTr* tr);

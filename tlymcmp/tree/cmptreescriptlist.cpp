@@ -1,7 +1,9 @@
 #include "tlymcmp/tree/cmptreescriptlist.h"
 
+#include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcom/vocab/scriptas.h"
+#include "tlymmn/dataobject/ostrelscriptas.h"
 
 std::vector<int32_t>& COstrelCmpTreeScriptList::GetResults(const SCRIPTAS_TYPE& kind) {
   auto it = m_mapResults.find(kind.GetID());
@@ -26,6 +28,34 @@ int32_t COstrelCmpTreeScriptList::Execute(const SCRIPTAS_TYPE& kind, uint32_t fl
     // Any failed statement fails the script: a key only partly dropped must
     // be reported, not restored blindly.
     results[i] = (!IsGood(rc) || failed != 0) ? -1 : 0;
+  }
+  return 0;
+}
+
+int32_t COstrelCmpTreeScriptList::ScriptText(const SCRIPTAS_TYPE& breakKind, const SCRIPTAS_TYPE& restoreKind,
+                                             uint32_t flags, std::vector<const COstrelScriptAs*>& engines) {
+  engines.clear();
+  for (const auto& script : m_vScripts) {
+    COstrelScriptAs* engine = script->GetScriptAs();
+    if (!engine) {
+      CQVMsg::Get().SetLastMessage(
+          MSGTYPE::ERR, QVFormatMessage("No script of foreign key %1!s! can be written", {script->GetName()}),
+          "Attempting to break dependency cycle(s)", 0, "ScriptText", -1);
+      return -1;
+    }
+    for (const SCRIPTAS_TYPE* kind : {&breakKind, &restoreKind}) {
+      const int32_t rc = engine->ScriptAs(*kind, flags);
+      if (rc > 0 && (rc & RC_STOPPED)) return RC_STOPPED;
+      // A key left out of either script would stop the data or stay broken.
+      if (rc < 0 || engine->GetScriptText(*kind).empty()) {
+        CQVMsg::Get().SetLastMessage(
+            MSGTYPE::ERR,
+            QVFormatMessage("Failed to script %1!s! of foreign key %2!s!", {kind->GetLabel(), script->GetName()}),
+            "Attempting to break dependency cycle(s)", 0, "ScriptText", -1);
+        return -1;
+      }
+    }
+    engines.push_back(engine);
   }
   return 0;
 }

@@ -1,6 +1,7 @@
-// The scripts that break foreign-key cycles for a synchronize run: one object
-// per broken key, each able to run the script that drops or disables the key
-// and the one that restores it. The list runs one kind of script over all of
+// The scripts that break foreign-key cycles for a synchronize run or a
+// generated sync script: one object per broken key, each able to run the
+// script that drops or disables the key and the one that restores it, or to
+// hand both out as text. The list runs one kind of script over all of
 // them and keeps, per kind, each object's result.
 #pragma once
 
@@ -13,6 +14,7 @@
 
 #include "tlymcmp/tree/cmptreedeporder.h"
 
+class COstrelScriptAs;
 class SCRIPTAS_TYPE;
 
 // One broken key's scripts.
@@ -24,6 +26,9 @@ class IOstrelBreakEdgeScript {
   virtual int32_t ExecuteScript(const SCRIPTAS_TYPE& kind, uint32_t flags, int32_t& statements, int32_t& failed) = 0;
   // The key's name, for the conclusion of the task.
   virtual std::string GetName() const = 0;
+  // The engine that scripts the key's statements as text, for a script
+  // that writes them instead of running them; null when it only runs them.
+  virtual COstrelScriptAs* GetScriptAs() { return nullptr; }
 };
 
 class COstrelCmpTreeScriptList {
@@ -50,6 +55,12 @@ class COstrelCmpTreeScriptList {
                   const std::function<bool()>& stopped);
   // The results of `kind`, one per object; NOT_RUN for each when none ran.
   std::vector<int32_t>& GetResults(const SCRIPTAS_TYPE& kind);
+  // Scripts the break and the restore kind of every object as text with the
+  // SQL options `flags`, for a script that writes the statements; `engines`
+  // gets each object's engine, in order. 0; 4096 when stopped; -1 when an
+  // object has no engine or a script fails or is empty (reported).
+  int32_t ScriptText(const SCRIPTAS_TYPE& breakKind, const SCRIPTAS_TYPE& restoreKind, uint32_t flags,
+                     std::vector<const COstrelScriptAs*>& engines);
   // The names of the keys that were broken but whose restore failed.
   std::vector<std::string> GetNotRestored(const SCRIPTAS_TYPE& breakKind, const SCRIPTAS_TYPE& restoreKind);
 

@@ -54,8 +54,9 @@ class COstrelNodeRsSchedule;
 class COstrelCmpTree : public COstrelBaseDo<TDOstrelCmpTree>, public IOstrelNodeSort, public IOstrelNodeColumn {
  public:
   using tagBUF = CDOstrelCmpTree::tagBUF;
-  // The scripts a synchronize runs to break foreign-key cycles and to
-  // restore the keys afterwards (cmptreescriptlist.h).
+  // The scripts a synchronize runs, or a generated sync script writes, to
+  // break foreign-key cycles and to restore the keys afterwards
+  // (cmptreescriptlist.h).
   using ScriptAsVector = COstrelCmpTreeScriptList;
 
   // Owner-window messages.
@@ -568,7 +569,8 @@ class COstrelCmpTree : public COstrelBaseDo<TDOstrelCmpTree>, public IOstrelNode
   // folder's workspace facade.
   using SyncFKSourceMaker = std::function<std::unique_ptr<IOstrelFKSource>(int side)>;
   void SetSyncFKSource(SyncFKSourceMaker maker) { m_fnSyncFKSource = std::move(maker); }
-  // Scripts the keys that break dependency cycles; none: cycles end the task.
+  // Scripts the keys that break dependency cycles; none: the program's
+  // script-as engine does, and without one cycles end the task.
   void SetBreakEdgeScripter(IOstrelBreakEdgeScripter* scripter) { m_pBreakScripter = scripter; }
   // Runs a pre- or post-script of the target side: negative on failure.
   using SyncScriptRunner = std::function<int32_t(int32_t scriptID, int side)>;

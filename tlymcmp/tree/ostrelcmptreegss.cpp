@@ -25,7 +25,9 @@
 #include "tlymcmp/saveas/gensyncscriptopt.h"
 #include "tlymcmp/saveas/ostrelsaveupdates.h"
 #include "tlymcmp/saveas/ostreltreesyncscript.h"
+#include "tlymcmp/tree/cmptreeenginescripter.h"
 #include "tlymcmp/tree/cmptreefkinfo.h"
+#include "tlymcmp/tree/cmptreescriptlist.h"
 #include "tlymcmp/tree/cmptreeitemread.h"
 #include "tlymcmp/tree/ostrelcmptree.h"
 #include "tlymcmp/tree/ostrelsvcgensyncscript.h"
@@ -412,15 +414,53 @@ int32_t COstrelCmpTree::GenerateSyncScriptThread(const tagGenFolderSyncScriptDat
     for (const auto& entry : objects) list += (list.empty() ? "" : "\n") + GssObjectName(entry.first);
     return list;
   };
+  // Keys whose cycles the script breaks: dropped or disabled before the
+  // items' statements and made again after them.
+  const FKCONSTRAINT& handling = *o.m_pFK;
+  ScriptAsVector cycleScripts;
+  tagSyncScriptKeyBreak keyBreak;
   if (!cycles.empty()) {
-    // Breaking a cycle needs the key scripts of the target; without them it cannot be ordered.
-    LogError(QVFormatMessage("Generate sync script task can not proceed due to dependency cycle. List of %1!d! items "
-                             "in dependency cycle:\n%2!s!",
-                             {static_cast<uint64_t>(cycles.size()), names(cycles)})
-                 .c_str());
-    return end(-1);
+    r = -1;
+    // A break that got part way has already ordered the tables again.
+    const FKRelationMap inCycle = cycles;
+    if (handling.HasHandling()) {
+      bool tried = false;
+      r = BreakCyclesOnSide(m_pBreakScripter, fcd, side, relations, cycles, queue, handling, cycleScripts, tried);
+      // The script writes the keys' statements: each is scripted now, with
+      // the script's own SQL text options.
+      if (tried && !CQVThread::IsStopOrFail(r)) {
+        const SCRIPTAS_SQL_OPTION sql(static_cast<const SCRIPTAS_SQL_OPTION&>(o));
+        const int32_t scripted = cycleScripts.ScriptText(handling.GetScriptAsType(0), handling.GetScriptAsType(1),
+                                                         sql.GetFlags(), keyBreak.engines);
+        if (scripted != 0) r = scripted;
+      }
+      if (CQVThread::IsStopOrFail(r)) LogError("Unable to break foreign key contraint dependency cycle(s)");
+    }
+    if (!handling.HasHandling() || CQVThread::IsStopOrFail(r)) {
+      CQVTr* tr = fcd ? fcd->GetTr(side) : nullptr;
+      if (!tr) {
+        COstrelDsPoolList* sidePool = fcd ? fcd->GetDsPoolList(side) : nullptr;
+        LogError(QVFormatMessage("Failed to get connection to %1!s! for generating list of items in dependency cycle",
+                                 {sidePool ? sidePool->GetName() : std::string()})
+                     .c_str());
+        return end(r);
+      }
+      // The handling is worth naming only where the repository scripts the target's keys.
+      const char* form =
+          handling.Is(FKCONSTRAINT::None) && HasFKBreakTemplates(tr)
+              ? "Generate sync script task can not proceed due to dependency cycle. Please set task foreign key "
+                "constraint handling option to disable/drop foreign key constraints to break dependency cycle. List "
+                "of %1!d! items in dependency cycle:\n%2!s!"
+              : "Generate sync script task can not proceed due to dependency cycle. List of %1!d! items in "
+                "dependency cycle:\n%2!s!";
+      LogError(QVFormatMessage(form, {static_cast<uint64_t>(inCycle.size()), names(inCycle)}).c_str());
+    } else {
+      keyBreak.breakKind = &handling.GetScriptAsType(0);
+      keyBreak.restoreKind = &handling.GetScriptAsType(1);
+      keyBreak.ds = fcd ? fcd->GetTr(side) : nullptr;
+    }
   }
-  if (!selfRef.empty() && !o.m_pFK->HasHandling()) {
+  if (!selfRef.empty() && !handling.HasHandling()) {
     std::string list;
     for (const tagDBObject& t : selfRef) list += (list.empty() ? "" : "\n") + GssObjectName(t);
     LogError(QVFormatMessage("Generate sync script task can not proceed due to item(s) having self-reference foreign "
@@ -428,8 +468,13 @@ int32_t COstrelCmpTree::GenerateSyncScriptThread(const tagGenFolderSyncScriptDat
                              "%1!d! item(s) having self-reference foreign key constraints:\n%2!s!",
                              {static_cast<uint64_t>(selfRef.size()), list})
                  .c_str());
-    return end(-1);
+    r = -1;
   }
+  if (CQVThread::IsStopOrFail(r) || (self && self->IsStopSignaled())) {
+    if (self && self->IsStopSignaled()) Log(LOGTYPE::STATUS, "Generate sync script task was canceled");
+    return end(r < 0 ? r : RC_STOPPED);
+  }
+  r = 0;
   SyncDataDepMap deps;
   SyncDataAvailSet avail;
   BuildSyncItemDependencyMap(run.nodes, tableItems, relations, side, deps, avail);
@@ -524,7 +569,8 @@ int32_t COstrelCmpTree::GenerateSyncScriptThread(const tagGenFolderSyncScriptDat
       order.push_back(s);
     }
     COstrelTreeSyncScript script(o);
-    r = script.Write(order, results, GssLocalTime(), [self] { return self && self->IsStopSignaled(); });
+    r = script.Write(order, results, GssLocalTime(), [self] { return self && self->IsStopSignaled(); },
+                     keyBreak.engines.empty() ? nullptr : &keyBreak);
     if (r == 0) {
       Log(LOGTYPE::STATUS, QVFormatMessage("Output file successfully created %1!s!", {script.GetOutputPath()}).c_str());
     } else if (r == RC_STOPPED) {

@@ -10,7 +10,6 @@
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/runtime/qvthread.h"
 #include "tlymcmp/engine/cmpretrieve.h"
-#include "tlymcmp/engine/cmpscriptas.h"
 #include "tlymcmp/engine/cmpresult.h"
 #include "tlymcmp/engine/ostrelcmpbase.h"
 #include "tlymcmp/engine/ostrelsyncexec.h"
@@ -288,14 +287,10 @@ int32_t COstrelCmpTree::SynchronizeThread(const tagSyncFolderData& data, std::ve
     bool tried = false;
     // Without a scripter of its own the tree breaks keys through the
     // program's script-as engine, when the program gives one.
-    std::unique_ptr<COstrelEngineBreakEdgeScripter> engineScripter;
     COstrelFcd* rootFcd = GetNode() ? GetNode()->GetFcd() : nullptr;
-    if (!m_pBreakScripter && rootFcd && cmpscriptas::HasFactory())
-      engineScripter = std::make_unique<COstrelEngineBreakEdgeScripter>(rootFcd, side);
-    IOstrelBreakEdgeScripter* scripter = m_pBreakScripter ? m_pBreakScripter : engineScripter.get();
-    if (handling.HasHandling() && scripter) {
-      tried = true;
-      const int32_t rc = BreakDependencyCycle(relations, cycles, queue, handling, *scripter, cycleScripts);
+    const int32_t rc =
+        BreakCyclesOnSide(m_pBreakScripter, rootFcd, side, relations, cycles, queue, handling, cycleScripts, tried);
+    if (tried) {
       if (rc == 0 || (rc > 0 && !(rc & RC_STOPPED))) {
         result = rc;
         tried = false;
@@ -311,8 +306,9 @@ int32_t COstrelCmpTree::SynchronizeThread(const tagSyncFolderData& data, std::ve
       runPost();
       std::string list;
       for (const auto& [t, rel] : cycles) list += SyncTableName(t) + "\n";
+      // The handling is worth naming only where the repository scripts the target's keys.
       const char* form =
-          handling.Is(FKCONSTRAINT::None)
+          handling.Is(FKCONSTRAINT::None) && HasFKBreakTemplates(rootFcd ? rootFcd->GetTr(side) : nullptr)
               ? "Synchronize data task can not proceed due to dependency cycle(s). To break dependency cycles either "
                 "set up updates properties foreign key constraint handling option to disable/drop foreign key "
                 "constraints or set up updates pre/post scripts to drop/restore foreign key constraints. List of "

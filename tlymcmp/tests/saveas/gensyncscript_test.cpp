@@ -9,7 +9,9 @@
 #include "tlymcmp/saveas/gensyncscriptopt.h"
 #include "tlymcmp/saveas/ostreltreesyncscript.h"
 #include "tlymcom/vocab/colvalue.h"
+#include "tlymcom/vocab/scriptas.h"
 #include "tlymcom/vocab/syncvocab.h"
+#include "tlymmn/dataobject/ostrelscriptas.h"
 #include "testsupport/tempfiles.h"
 
 namespace {
@@ -311,6 +313,63 @@ TEST_F(TreeSyncScriptTest, RefusesAWorkFileThatIsTheOutputAndHonoursAStop) {
   EXPECT_NE(tmp.find("\n\n-- Generate sync script canceled by user"), std::string::npos) << tmp;
   EXPECT_EQ(tmp.find("Summary"), std::string::npos);
   EXPECT_EQ(tmp.find("B;"), std::string::npos);
+}
+
+// The scripts of one key broken for a cycle, as its engine hands them out.
+class KeyScripts : public COstrelScriptAs {
+ public:
+  explicit KeyScripts(const std::string& table) : m_strTable(table) {}
+  CQVTr* GetTrans() const override { return nullptr; }
+  int32_t ScriptAs(const SCRIPTAS_TYPE&, uint32_t) override { return 0; }
+  std::string GetScriptText(const SCRIPTAS_TYPE& kind) const override {
+    return "alter table " + m_strTable + (kind.IsRestore() ? " add" : " drop") + " constraint " + m_strTable +
+           "_fk;\n";
+  }
+
+ private:
+  std::string m_strTable;
+};
+
+// Keys broken for a cycle frame the items: their break statements after the
+// title, their restore statements after the last item, one empty line
+// around each section. A run canceled part way restores them all the same:
+// the script never leaves a key broken.
+TEST_F(TreeSyncScriptTest, BrokenKeysFrameTheItemsAndAreRestoredAfterACancel) {
+  KeyScripts b("b"), c("c");
+  tagSyncScriptKeyBreak keys;
+  keys.engines = {&b, &c};
+  keys.breakKind = &FKCONSTRAINT::DropIfNecessary.GetScriptAsType(0);
+  keys.restoreKind = &FKCONSTRAINT::DropIfNecessary.GetScriptAsType(1);
+  const std::string broken =
+      std::string(kSep) + "\n\n-- Break foreign key constraint cycles\nalter table b drop constraint b_fk;\n"
+      "alter table c drop constraint c_fk;\n\nA;\n\n";
+  const std::string restored =
+      "-- Restore foreign key constraint cycles\nalter table b add constraint b_fk;\n"
+      "alter table c add constraint c_fk;";
+  struct Case {
+    const char* what;
+    int stopAt;  // the stop answers yes from this question on; 0 never
+    int32_t rc;
+    std::string after;  // what follows the items
+    const char* file;
+  } cases[] = {
+      {"whole run", 0, 0, "B;\n\n" + restored + "\n\n" + kSep, "out.sql"},
+      // Asked before each section and each chunk of a copy: the third ask is b's section.
+      {"canceled", 3, COstrelTreeSyncScript::CANCELED, restored + "\n\n-- Generate sync script canceled by user",
+       "out.tmp"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<tagSyncScriptResult> results = {Result("a", 1, "A;"), Result("b", 1, "B;")};
+    int asked = 0;
+    COstrelTreeSyncScript w(m_o);
+    EXPECT_EQ(w.Write({Section("a", 0), Section("b", 1)}, results, "now",
+                      [&] { return k.stopAt && ++asked >= k.stopAt; }, &keys),
+              k.rc);
+    const std::string out = Read(k.file);
+    EXPECT_NE(out.find(broken + k.after), std::string::npos) << out;
+    EXPECT_EQ(out.find("-- Restore", out.find("-- Restore") + 1), std::string::npos) << "restored once: " << out;
+  }
 }
 
 TEST(TreeSyncScriptAmbiguity, SameNamedTablesInTwoSchemasAreListed) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "testsupport/tempfiles.h"
+#include "tlymcmp/engine/cmpscriptas.h"
 #include "tlymcmp/saveas/gensyncscriptopt.h"
 #include "tlymcmp/tests/engine/datacmp.h"
 #include "tlymcmp/tests/engine/sqlclient.h"
@@ -23,6 +24,7 @@
 #include "tlymcom/vocab/itemstype.h"
 #include "tlymcom/vocab/syncitemdata.h"
 #include "tlymcom/vocab/syncvocab.h"
+#include "tlymmn/scriptas/ostrelscriptasengine.h"
 
 using namespace datacmp;
 using tlytest::ServerKind;
@@ -305,53 +307,155 @@ TEST_F(TreeGssRunTest, ChainedTablesGiveOneScriptThatTheTargetsClientRuns) {
   }
 }
 
-// Tables whose keys reference each other cannot be ordered: without a key
-// handling that breaks the cycle the task refuses, naming the tables of the
-// cycle as the target's catalogue has them, and writes no script.
-TEST_F(TreeGssRunTest, KeyCycleIsRefusedWithItsTablesListed) {
-  for (const TargetCase& c : kTargets) {
-    SCOPED_TRACE(tlytest::ServerName(c.target));
+// Tables whose keys reference each other: a key handling with scripts on
+// both sides of the data breaks the cycle, and the script drops a key of
+// it before the data and makes it again after, so that the target's own
+// client runs it and the keys are back. Otherwise the task refuses, naming
+// the tables of the cycle as the target's catalogue has them, telling the
+// handling that would help when the repository scripts the target's keys,
+// and writes no script.
+TEST_F(TreeGssRunTest, KeyCycleIsBrokenByTheHandlingOrRefusedWithItsTablesListed) {
+  const std::string plain = "Generate sync script task can not proceed due to dependency cycle. List of 2 items in "
+                            "dependency cycle:\n";
+  const std::string advice =
+      "Generate sync script task can not proceed due to dependency cycle. Please set task foreign key constraint "
+      "handling option to disable/drop foreign key constraints to break dependency cycle. List of 2 items in "
+      "dependency cycle:\n";
+  const std::string unable = "Unable to break foreign key contraint dependency cycle(s)";
+  const std::string noConnection = "Failed to get connection to Right for generating list of items in dependency cycle";
+  struct Case {
+    const char* what;
+    ServerKind target;
+    const DBMSTYPE* dialect;
+    const char* schema;
+    const FKCONSTRAINT* handling;
+    bool connection;          // the workspace holds a connection to the target
+    const std::string* list;  // the refusal's message before its list; none: the script is written
+    const std::string* also;  // logged as well
+  } cases[] = {
+      {"dropped keys", ServerKind::PostgreSQL, &DBMSTYPE::Postgres, "public", &FKCONSTRAINT::DropIfNecessary, true,
+       nullptr, nullptr},
+      {"dropped keys", ServerKind::MariaDB, &DBMSTYPE::MariaDB, "", &FKCONSTRAINT::DropIfNecessary, true, nullptr,
+       nullptr},
+      // The repository has the target's drop scripts: the task says which handling breaks the cycle.
+      {"no handling", ServerKind::PostgreSQL, &DBMSTYPE::Postgres, "public", &FKCONSTRAINT::None, true, &advice,
+       nullptr},
+      // It has no script that disables a key of the target.
+      {"disabled keys", ServerKind::PostgreSQL, &DBMSTYPE::Postgres, "public", &FKCONSTRAINT::DisableIfNecessary,
+       true, &plain, &unable},
+      // Nor anything for SQLite, whose keys cannot be dropped.
+      {"no handling", ServerKind::SQLite, &DBMSTYPE::SQLite, "", &FKCONSTRAINT::None, true, &plain, nullptr},
+      {"no connection", ServerKind::PostgreSQL, &DBMSTYPE::Postgres, "public", &FKCONSTRAINT::None, false,
+       &noConnection, nullptr},
+  };
+  // Keys are broken through the program's script-as engine and the
+  // templates the repository ships for the target.
+  cmpscriptas::SetFactory(&COstrelScriptAsEngine::Make);
+  struct Uninstall {
+    ~Uninstall() { cmpscriptas::SetFactory(nullptr); }
+  } uninstall;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(tlytest::ServerName(c.target)) + ", " + c.what);
     tlytest::TestServer left(ServerKind::SQLite), right(c.target);
     TLY_REQUIRE_SERVER(right);
     ASSERT_TRUE(Open(left, right));
     const std::string a = tlytest::UniqueName("ya"), b = tlytest::UniqueName("yb"), free = tlytest::UniqueName("yf");
-    Tables({a, b, free}, {"create table " + a + " (id integer primary key, b_id integer)",
-                          "create table " + b + " (id integer primary key, a_id integer references " + a + "(id))",
-                          "create table " + free + " (id integer primary key)"});
-    ASSERT_FALSE(HasFatalFailure());
-    // SQLite adds no key to a table: there the table is made again with it.
+    const bool sqliteTarget = c.target == ServerKind::SQLite;
+    // SQLite adds no key to a table: it is made with its keys.
     for (int s : {0, 1}) {
-      if (s == 1 && c.target == ServerKind::PostgreSQL) {
-        ASSERT_TRUE(m_db[s].Exec("alter table " + a + " add constraint " + a + "_fk foreign key (b_id) references " +
-                                 b + "(id)"));
-      } else {
-        ASSERT_TRUE(m_db[s].Exec("drop table " + a));
+      if (s == 0 || sqliteTarget) {
+        ASSERT_TRUE(m_db[s].Exec("create table " + b + " (id integer primary key, a_id integer references " + a +
+                                 "(id))"));
         ASSERT_TRUE(m_db[s].Exec("create table " + a + " (id integer primary key, b_id integer references " + b +
                                  "(id))"));
+      } else {
+        ASSERT_TRUE(m_db[s].Exec("create table " + a + " (id integer primary key, b_id integer)"));
+        ASSERT_TRUE(m_db[s].Exec("create table " + b + " (id integer primary key, a_id integer)"));
       }
+      ASSERT_TRUE(m_db[s].Exec("create table " + free + " (id integer primary key)"));
     }
+    // Rows to insert, to update and to delete on both tables of the cycle.
+    ASSERT_TRUE(m_db[0].Exec("insert into " + a + " values (1, 10), (2, 20)"));
+    ASSERT_TRUE(m_db[0].Exec("insert into " + b + " values (10, 1), (20, 2)"));
     ASSERT_TRUE(m_db[0].Exec("insert into " + free + " values (1)"));
+    ASSERT_TRUE(m_db[1].Exec("insert into " + a + " values (2, null), (3, null)"));
+    ASSERT_TRUE(m_db[1].Exec("insert into " + b + " values (30, 3)"));
+    ASSERT_TRUE(m_db[1].Exec("update " + a + " set b_id = 30 where id = 3"));
+    auto dropKeys = [&] {
+      if (sqliteTarget) return;
+      const char* drop =
+          c.target == ServerKind::MariaDB ? " drop foreign key if exists " : " drop constraint if exists ";
+      for (const std::string& t : {a, b}) m_db[1].Exec("alter table " + t + drop + t + "_fk");
+    };
+    if (!sqliteTarget) {
+      ASSERT_TRUE(m_db[1].Exec("alter table " + a + " add constraint " + a + "_fk foreign key (b_id) references " + b +
+                               " (id)"));
+      ASSERT_TRUE(m_db[1].Exec("alter table " + b + " add constraint " + b + "_fk foreign key (a_id) references " + a +
+                               " (id)"));
+    }
+    const std::string keysOfCycle = "select count(*) from information_schema.table_constraints where constraint_type "
+                                    "= 'FOREIGN KEY' and table_name in ('" + a + "', '" + b + "')";
     const std::string catalog =
-        c.target == ServerKind::PostgreSQL ? tlytest::Scalar(m_db[1], "select current_database()") : "";
+        c.target == ServerKind::PostgreSQL ? tlytest::Scalar(m_db[1], "select current_database()")
+        : c.target == ServerKind::MariaDB  ? tlytest::Scalar(m_db[1], "select database()")
+                                           : "";
     MakeTree({b, free, a}, catalog, c.schema);
     ASSERT_FALSE(HasFatalFailure());
     m_tree->AddLog(&m_log);
+    CQVTr* tr = c.connection ? m_fcd.AcquireConnection(1, 0) : nullptr;
+    ASSERT_EQ(tr != nullptr, c.connection);
+    m_fcd.m_pTr[1] = tr;
     tlytest::TempDir dir;
-    EXPECT_EQ(Run(Data(dir, *c.dialect)), -1) << LogText();
-    const std::string prefix = *c.schema ? std::string(c.schema) + "." : std::string();
-    std::string message;
-    for (const std::string& t : m_log.Texts())
-      if (t.find("can not proceed due to dependency cycle") != std::string::npos) message = t;
-    ASSERT_FALSE(message.empty()) << LogText();
-    const std::string list = "List of 2 items in dependency cycle:\n";
-    ASSERT_NE(message.find(list), std::string::npos) << message;
-    const std::string names = message.substr(message.find(list) + list.size());
-    EXPECT_TRUE(names == prefix + a + "\n" + prefix + b || names == prefix + b + "\n" + prefix + a) << names;
-    EXPECT_FALSE(std::filesystem::exists(dir.File("folder.tmp")));
-    EXPECT_FALSE(std::filesystem::exists(dir.File("folder.sql")));
-    // Nothing was changed on the target.
-    EXPECT_EQ(tlytest::Scalar(m_db[1], "select count(*) from " + free), "0");
-    if (c.target == ServerKind::PostgreSQL) m_db[1].Exec("alter table " + a + " drop constraint " + a + "_fk");
+    tagGenFolderSyncScriptData d = Data(dir, *c.dialect);
+    d.GetOptions().m_pFK = c.handling;
+    const int32_t rc = Run(d);
+    m_fcd.m_pTr[1] = nullptr;
+    if (tr) m_fcd.ReleaseConnection(1, tr, 0);
+    const std::string log = LogText();
+    if (!c.list) {
+      ASSERT_EQ(rc, 0) << log;
+      const std::string file = dir.File("folder.sql");
+      const std::string text = gsstest::ReadFile(file);
+      // One key dropped before the first data statement, made again after the last.
+      const size_t broken = text.find("Break foreign key constraint cycles"), data = text.find("insert into ");
+      const size_t restored = text.find("Restore foreign key constraint cycles");
+      const size_t summary = text.find("Generated Sync Script Summary");
+      size_t last = 0;
+      for (const char* verb : {"insert into ", "update ", "delete from "})
+        if (const size_t at = text.rfind(verb); at != std::string::npos) last = std::max(last, at);
+      ASSERT_NE(broken, std::string::npos) << text;
+      ASSERT_NE(restored, std::string::npos) << text;
+      EXPECT_LT(broken, data) << text;
+      EXPECT_NE(text.find(" drop constraint ", broken), std::string::npos) << text;
+      EXPECT_LT(text.find(" drop constraint ", broken), data) << text;
+      EXPECT_GT(restored, last) << text;
+      EXPECT_LT(restored, summary) << text;
+      EXPECT_NE(text.find(" add constraint ", restored), std::string::npos) << text;
+      EXPECT_EQ(tlytest::Scalar(m_db[1], keysOfCycle), "2") << "the task itself changes no key";
+      const sqlclient::Result r = sqlclient::RunScript(right, file);
+      ASSERT_EQ(r.m_nExit, 0) << r.m_strOutput << "\n----\n" << text;
+      EXPECT_EQ(tlytest::Scalar(m_db[1], keysOfCycle), "2") << text;
+      for (const std::string& t : {a, b, free}) ExpectClean(t);
+    } else {
+      EXPECT_EQ(rc, -1) << log;
+      const std::string prefix = *c.schema ? std::string(c.schema) + "." : std::string();
+      std::string message;
+      for (const std::string& t : m_log.Texts())
+        if (t.find(*c.list) != std::string::npos) message = t;
+      ASSERT_FALSE(message.empty()) << log;
+      if (c.list != &noConnection) {
+        EXPECT_EQ(message.find(*c.list), 0u) << message;
+        const std::string names = message.substr(c.list->size());
+        EXPECT_TRUE(names == prefix + a + "\n" + prefix + b || names == prefix + b + "\n" + prefix + a) << names;
+      }
+      if (c.also) EXPECT_NE(log.find(*c.also), std::string::npos) << log;
+      EXPECT_FALSE(std::filesystem::exists(dir.File("folder.tmp")));
+      EXPECT_FALSE(std::filesystem::exists(dir.File("folder.sql")));
+      // Nothing was changed on the target.
+      EXPECT_EQ(tlytest::Scalar(m_db[1], "select count(*) from " + free), "0");
+      if (!sqliteTarget) EXPECT_EQ(tlytest::Scalar(m_db[1], keysOfCycle), "2");
+    }
+    dropKeys();
     EndCase({b, a, free});
   }
 }
