@@ -308,6 +308,13 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   // ---- state queries and command rules -------------------------------------
   bool IsActive() const override;
   bool IsMainRunning() const;
+  // A retrieve holds the comparison for its whole run. One on the calling
+  // thread (a view's on idle) holds it first and is put off, rather than
+  // waited for, while a retrieve on a worker has it: the two would read and
+  // free the same rows.
+  std::unique_lock<CCmpLock> TryHoldForRetrieve() const {
+    return std::unique_lock<CCmpLock>(m_lockClear, std::try_to_lock);
+  }
   // Waits until the main comparison thread has ended (at once when none
   // runs or the caller is that thread); a worker that is told to stop stops
   // waiting.

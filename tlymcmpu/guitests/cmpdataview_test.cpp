@@ -11,7 +11,9 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <atomic>
 #include <list>
+#include <thread>
 #include <vector>
 
 #include "guiapp.h"
@@ -504,6 +506,23 @@ TEST_P(CmpDataViewTest, ADroppedNodeIsTakenAndTheViewRetrievesOnIdleOnce) {
   wxTheApp->ProcessIdle();
   EXPECT_EQ(m_view->GetIdleRetrieves(), 0);
   m_fcd.m_bClosing = false;
+  // A retrieve of the comparison running on a worker holds it: the idle
+  // retrieve is put off instead of reading the same rows beside it.
+  {
+    std::atomic<bool> tried{false}, held{false}, release{false};
+    std::thread worker([&] {
+      std::unique_lock g = Cmp().TryHoldForRetrieve();
+      held = g.owns_lock();
+      tried = true;
+      while (!release) std::this_thread::yield();
+    });
+    while (!tried) std::this_thread::yield();
+    EXPECT_TRUE(held);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(m_view->GetIdleRetrieves(), 0) << "retrieved beside the worker's retrieve";
+    release = true;
+    worker.join();
+  }
   wxTheApp->ProcessIdle();
   EXPECT_EQ(m_view->GetIdleRetrieves(), 1);
   EXPECT_EQ(Cmp().m_vRetrieves, (std::vector<uint32_t>{1}));

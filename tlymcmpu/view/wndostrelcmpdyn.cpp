@@ -931,5 +931,9 @@ void CWndOstrelCmpDBObj::OnIdleUpdateCmdUI() {
   NODE* node = c->GetNode();
   // A side has a result set to read (its columns are known only once read).
   if (!node || IsRetrieved() || (!c->GetResultSet(0) && !c->GetResultSet(1)) || c->IsMainRunning()) return;
+  // A retrieve started on a worker since the check above (a folder's list
+  // filled by the tree) has the comparison: a later idle reads it if still needed.
+  std::unique_lock held = c->TryHoldForRetrieve();
+  if (!held.owns_lock() || IsRetrieved()) return;
   if (c->Retrieve(node, 1) >= 0) ++m_nIdleRetrieves;
 }
