@@ -343,6 +343,11 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   // kind retrieves and nothing runs on it (no comparison, no node being set,
   // no save of updates, no save-as, no script-as-XML).
   bool AllowRefresh() const;
+  // A recompare may start: the rows a recompare would compare are all there
+  // (an inline comparison that let rows go past its keep limits has lost
+  // them), nothing binds the item, the key or the result-set key changed
+  // since the last comparison, and no side scripts its rows.
+  bool AllowRecompare() const;
   // The same, once its column settings hold columns.
   bool AllowRetrieve() const override;
   // The column settings comparison of this comparison; none for the settings
