@@ -302,6 +302,8 @@ TEST_F(InlineCmpTest, RowsPastTheKeepLimitsCountAsDiscardedAndForbidARecompare) 
     ASSERT_EQ(Run(), 0);
     ASSERT_TRUE(m_cmp->IsInline());
     for (int s : {0, 1}) {
+      // Whatever it kept, the run read every row of each side.
+      EXPECT_EQ(m_cmp->GetFetchedInlineCount(s), 55u) << s;
       EXPECT_EQ(m_cmp->GetRowDiscardCount(s), c.discarded[s]) << s;
       EXPECT_EQ(m_cmp->GetRowNewCountAvail(s), c.newHeld[s]) << s;
     }

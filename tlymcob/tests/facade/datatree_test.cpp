@@ -2,10 +2,14 @@
 // folder's comparison tree through the table facades: bounded helpers, each
 // item's counts against a comparison of its pair alone, the task's log and
 // messages, the items view after the run, and the run log.
+#include <algorithm>
+#include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "testsupport/datatreefixture.h"
 
@@ -99,7 +103,9 @@ TEST_P(DataTreeTest, ARunningItemShowsItsTaskAndProgress) {
   if (HasFatalFailure()) return;
   std::mutex lock;
   std::map<std::string, std::pair<std::string, int32_t>> seen;  // item: task, progress
+  std::atomic<int> busy{0}, idle{0};  // the tree as its items run
   m_tree->m_fnFirstDifference = [&](COstrelBase* item) {
+    ++(m_tree->IsBusy() ? busy : idle);
     const int64_t row = m_tree->GetItemRowID(item->GetNode());
     GETTEXT text;
     const char* task = m_tree->GetDo().GetCompTaskCaption(uint64_t(row), text);
@@ -110,6 +116,10 @@ TEST_P(DataTreeTest, ARunningItemShowsItsTaskAndProgress) {
   };
   EXPECT_EQ(RunTask(-1), 0u) << m_log.Dump() << m_hub->Dump();
   m_tree->m_fnFirstDifference = nullptr;
+  // Busy while its task runs, and no longer once it has ended.
+  EXPECT_GT(busy.load(), 0);
+  EXPECT_EQ(idle.load(), 0);
+  EXPECT_FALSE(m_tree->IsBusy());
   std::lock_guard g(lock);
   ASSERT_FALSE(seen.empty());
   for (const auto& [name, got] : seen) {
@@ -189,6 +199,50 @@ TEST_P(DataTreeTest, AnItemThatCannotBeComparedFailsTheTaskAndItsRunRowsSaySo) {
             1);
   EXPECT_EQ(Scalar("select item_complete from ostrel_node_run" + where), "10");
   EXPECT_EQ(Scalar("select item_error from ostrel_node_run" + where), "1");
+}
+
+// Each column the items view names as sortable orders the compared items by
+// its values, largest first when descending; ties keep the items' order.
+TEST_P(DataTreeTest, EachSortableColumnOrdersTheItemsByItsValues) {
+  OpenFolder();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(RunTask(-1), 0u) << m_log.Dump() << m_hub->Dump();
+  std::vector<std::string> names;
+  ASSERT_EQ(COstrelCmpTree::GetSortColumns(names), 15);
+  ASSERT_EQ(names.front(), "Name");
+  ASSERT_EQ(names.back(), "Status");
+  // What each count column holds for pair i, of those a pair's counts decide.
+  const std::map<std::string, std::function<int64_t(int)>> values = {
+      {"New 1", [](int i) { return PairOf(i).new0; }},       {"New 2", [](int i) { return PairOf(i).new1; }},
+      {"Different", [](int i) { return PairOf(i).dif; }},    {"Same", [](int i) { return PairOf(i).same; }},
+      {"Rows 1", [](int i) { return 5 + PairOf(i).new0; }}, {"Rows 2", [](int i) { return 5 + PairOf(i).new1; }},
+  };
+  std::map<const NODE*, int> index;
+  for (int i = 0; i < int(m_items.size()); ++i) index[m_items[size_t(i)]] = i;
+  auto order = [&](const std::string& name, bool ascending) {
+    m_tree->SetRowSort({tagSortBy(name.c_str(), ascending)});
+    EXPECT_TRUE(Pump([&] { return !m_tree->IsSortRunning(); }));
+    std::vector<int> got;
+    for (int64_t id : m_tree->GetVisibleList()) got.push_back(index.at(m_tree->GetDo().GetNode(id)));
+    return got;
+  };
+  for (const std::string& name : names) {
+    auto v = values.find(name);
+    if (v == values.end()) continue;
+    for (bool ascending : {false, true}) {
+      SCOPED_TRACE(name + (ascending ? " ascending" : " descending"));
+      std::vector<int> want(m_items.size());
+      for (size_t i = 0; i < want.size(); ++i) want[i] = int(i);
+      std::stable_sort(want.begin(), want.end(), [&](int a, int b) {
+        return ascending ? v->second(a) < v->second(b) : v->second(a) > v->second(b);
+      });
+      EXPECT_EQ(order(name, ascending), want);
+    }
+  }
+  // By name, descending: the last item first.
+  std::vector<int> reversed(m_items.size());
+  for (size_t i = 0; i < reversed.size(); ++i) reversed[i] = int(reversed.size() - 1 - i);
+  EXPECT_EQ(order("Name", false), reversed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Repositories, DataTreeTest, ::testing::ValuesIn(tlytest::ServerKinds()),
