@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "testsupport/datatreefixture.h"
+#include "tlymcmp/settings/ostrelcmpsettings.h"
+#include "tlymcob/compare/ostrelcmptabledata.h"
 
 namespace {
 
@@ -243,6 +245,52 @@ TEST_P(DataTreeTest, EachSortableColumnOrdersTheItemsByItsValues) {
   std::vector<int> reversed(m_items.size());
   for (size_t i = 0; i < reversed.size(); ++i) reversed[i] = int(reversed.size() - 1 - i);
   EXPECT_EQ(order("Name", false), reversed);
+}
+
+// An item the tree keeps takes part in the tree while the user edits its
+// column settings: leaving its differing column out of the comparison
+// recompares the column, the item is active meanwhile and complete again
+// after, its row counts the ignored column (and the tree an item with
+// one), and its live counts no longer find the rows different.
+TEST_P(DataTreeTest, AnIgnoredColumnOfAKeptItemIsRecomparedAndCountedInItsRow) {
+  OpenFolder();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(m_tree->UpdatePropertiesKeepCmpObjCd(KEEP_CMP_OBJ::YES.GetCD()), 0);
+  ASSERT_EQ(RunTask(-1), 0u) << m_log.Dump() << m_hub->Dump();
+  NODE* n = m_items[1];  // a row differs in v
+  ASSERT_EQ(TreeCounts(n).dif, PairOf(1).dif);
+  const int64_t id = m_tree->GetItemRowID(n);
+  const CDOstrelCmpTree& d = m_tree->GetDo();
+  ASSERT_NE(d.GetRow(id)->cmp, nullptr);
+  auto* fcd = dynamic_cast<COstrelCmpTableFcd*>(d.GetRow(id)->cmp);
+  ASSERT_NE(fcd, nullptr);
+  COstrelCmpTableData* data = fcd->GetTableData();
+  COstrelCmpSettings* settings = data->GetColSettings();
+  ASSERT_NE(settings, nullptr) << m_hub->Dump();
+  uint64_t v = 0;
+  while (v < settings->GetItemCountBase() && std::string(settings->GetRowFromItemID(0, v)->column_name) != "v") ++v;
+  ASSERT_LT(v, settings->GetItemCountBase());
+  SQLLEN ind = 0;
+  EXPECT_NE(d.GetCompColCountIgnore(uint64_t(id), ind), 1);
+  EXPECT_EQ(m_tree->GetHasColIgnoreCount(), 0);
+
+  std::atomic<bool> activeDuring{false};
+  m_tree->m_fnRecompareColBegin = [&](COstrelBase*) {
+    const auto* row = m_tree->GetDo().GetRow(id);
+    activeDuring = row && row->task_status == &TASK_STATUS::ACTIVE;
+  };
+  data->SetSettingsCmp(settings);
+  uint32_t flags = 0;
+  EXPECT_GE(settings->OnCpIgnore(0, {v}, true, flags), 0) << m_hub->Dump();
+  EXPECT_TRUE(Pump([&] { return !data->IsRecompareColRunning() && d.GetRow(id)->task_status != &TASK_STATUS::ACTIVE; }));
+  data->SetSettingsCmp(nullptr);
+  m_tree->m_fnRecompareColBegin = nullptr;
+  EXPECT_TRUE(activeDuring.load());
+  EXPECT_EQ(d.GetRow(id)->task_status, &TASK_STATUS::Complete);
+  EXPECT_EQ(d.GetCompColCountIgnore(uint64_t(id), ind), 1);
+  EXPECT_NE(ind, SQLLEN(tagTreeCounter::NULL_IND));
+  EXPECT_EQ(m_tree->GetHasColIgnoreCount(), 1);
+  EXPECT_EQ(TreeCounts(n).dif, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Repositories, DataTreeTest, ::testing::ValuesIn(tlytest::ServerKinds()),
