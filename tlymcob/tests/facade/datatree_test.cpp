@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +69,15 @@ TEST_P(DataTreeTest, TenPairsRunAtMostThreeAtOnceAndEndWithTheCountsOfEachPairAl
   for (int64_t id : m_tree->GetVisibleList()) shown.push_back(m_tree->GetDo().GetNode(id));
   EXPECT_EQ(shown, want);
   EXPECT_EQ(m_tree->GetFilteredRowCount(), 10u - want.size());
+  // The Different counter's tooltip, as the view asks it of the item: the
+  // names of those items, one a line, no more than asked for.
+  for (uint32_t most : {uint32_t(-1), uint32_t(2)}) {
+    std::ostringstream tip;
+    static_cast<COstrelBase*>(m_tree)->GetRowCounterToolTipText(cmptreefilter::ROW_DIF, tip, most);
+    std::string names;
+    for (size_t i = 0; i < want.size() && i < most; ++i) names += (i ? "\n" : "") + want[i]->GetNodeName();
+    EXPECT_EQ(tip.str(), names) << most;
+  }
 
   // The run log: a row per item, Pending at the start and completed by the
   // item's own comparison under the run's id, a side row per side, then the
