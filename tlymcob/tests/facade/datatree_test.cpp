@@ -109,15 +109,19 @@ TEST_P(DataTreeTest, TenPairsRunAtMostThreeAtOnceAndEndWithTheCountsOfEachPairAl
 }
 
 // While an item compares, its row shows what its data comparison is doing
-// and how far it has got.
+// and how far it has got, the tree is busy, and the item is not cleared.
 TEST_P(DataTreeTest, ARunningItemShowsItsTaskAndProgress) {
   OpenFolder();
   if (HasFatalFailure()) return;
   std::mutex lock;
   std::map<std::string, std::pair<std::string, int32_t>> seen;  // item: task, progress
   std::atomic<int> busy{0}, idle{0};  // the tree as its items run
+  std::atomic<NODE*> cleared{nullptr};
   m_tree->m_fnFirstDifference = [&](COstrelBase* item) {
     ++(m_tree->IsBusy() ? busy : idle);
+    // A running item is not cleared: the user is told so.
+    NODE* none = nullptr;
+    if (cleared.compare_exchange_strong(none, item->GetNode())) m_tree->ClearComparisons({item->GetNode()}, 1);
     const int64_t row = m_tree->GetItemRowID(item->GetNode());
     GETTEXT text;
     const char* task = m_tree->GetDo().GetCompTaskCaption(uint64_t(row), text);
@@ -132,6 +136,13 @@ TEST_P(DataTreeTest, ARunningItemShowsItsTaskAndProgress) {
   EXPECT_GT(busy.load(), 0);
   EXPECT_EQ(idle.load(), 0);
   EXPECT_FALSE(m_tree->IsBusy());
+  ASSERT_NE(cleared.load(), nullptr);
+  // Told on the item's thread: into the logs that thread writes to.
+  EXPECT_TRUE(m_log.Has("Can not clear") || m_hub->Has("Can not clear")) << m_log.Dump() << m_hub->Dump();
+  const auto* row = m_tree->GetDo().GetRow(m_tree->GetItemRowID(cleared.load()));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->task_status, &TASK_STATUS::Complete);
+  EXPECT_TRUE(row->compared);
   std::lock_guard g(lock);
   ASSERT_FALSE(seen.empty());
   for (const auto& [name, got] : seen) {
