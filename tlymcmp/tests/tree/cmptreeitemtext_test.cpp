@@ -115,7 +115,9 @@ TEST(CmpTreeStoreColumns, ALookupWhileTheColumnsAreLaidOutAgainSeesOneLayout) {
     const int32_t status = d.GetColNumTaskStatus();
     const std::string schem = d.GetSchemColumnName(0);
     const std::vector<std::string> names = d.GetColumnNames();
-    if (status >= 0 && (size_t(status) >= names.size() || names[size_t(status)].empty())) ++wrong;
+    // Each lookup is one layout; between two lookups the layout may have
+    // been cleared (no names yet) and laid out again.
+    if (status >= 0 && !names.empty() && (size_t(status) >= names.size() || names[size_t(status)].empty())) ++wrong;
     if (!schem.empty() && schem != "Schema 1" && schem != "Owner") ++wrong;
   }
   setter.join();
