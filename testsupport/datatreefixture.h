@@ -60,6 +60,13 @@ class CountingTree : public COstrelCmpTree {
     if (m_fnFirstDifference) m_fnFirstDifference(item);
   }
   std::function<void(COstrelBase* item)> m_fnFirstDifference;
+  // Told on the recompare's thread once the tree has taken in the begin of
+  // a column recompare of an item.
+  void OnRecompareColBegin(COstrelBase* item, NODE* node, CQVThread* thread) override {
+    COstrelCmpTree::OnRecompareColBegin(item, node, thread);
+    if (m_fnRecompareColBegin) m_fnRecompareColBegin(item);
+  }
+  std::function<void(COstrelBase* item)> m_fnRecompareColBegin;
   int Max() {
     std::lock_guard l(m_lock);
     return m_nMax;

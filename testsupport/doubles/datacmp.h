@@ -81,7 +81,7 @@ class RecordingScriptAs : public COstrelScriptAs {
   const OBJECTTYPE& m_kind;
 };
 
-// A result set with a fixed select and table.
+// A result set with a fixed select, table and where clause.
 class FixedResultSet : public IOstrelResultSet {
  public:
   explicit FixedResultSet(int side) : IOstrelResultSet(side) {}
@@ -92,8 +92,10 @@ class FixedResultSet : public IOstrelResultSet {
   bool IsScriptUpdatePropertyApplicable() const override { return false; }
   std::string GetSQLSelectText() const override { return m_strSelect; }
   std::string GetSQLTableName() const override { return m_strTable; }
+  std::string GetSQLWhereClause() const override { return m_strWhere; }
   std::string m_strSelect;
   std::string m_strTable;
+  std::string m_strWhere;  // the where clause chosen for the side
 };
 
 // The data comparison with its facade, order-by settings and stop given by the test.

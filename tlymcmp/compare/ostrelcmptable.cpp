@@ -151,11 +151,18 @@ void COstrelCmpTable::InitCmpInfoMap() {
         if (m == SWAPPED) SetCell(r, l, pf, true);
       }
   };
+  // Conversions are registered by SQL type and signed key, as a caller
+  // outside the table would name them.
   auto cvt = [](const Ids& lefts, const Ids& rights, PFCMP pf) {
     for (uint16_t l : lefts)
       for (uint16_t r : rights) {
-        if (pf) m_CmpInfo[l][r].m_pfCmpCvt = pf;
-        m_CmpInfo[l][r].m_bCvt = true;
+        int16_t lType, lKey, rType, rKey;
+        GetTypeOfID(l, lType, lKey);
+        GetTypeOfID(r, rType, rKey);
+        if (pf)
+          SetPfCmpCvt(lType, rType, lKey, rKey, pf);
+        else
+          SetPfCmpCvtInline(lType, rType, lKey, rKey);
       }
   };
 

@@ -22,9 +22,9 @@ class IOstrelCmpTreeOwner {
   virtual bool IsOwnerSetActive() const { return false; }
 };
 
-// Counts of an item's comparison that only some comparisons keep; a
-// comparison that keeps them offers this interface as well. A negative count
-// means no count.
+// Counts an item answers itself, in place of those the tree reads from the
+// item's data comparison (what it wrote and failed to write by side and kind
+// of update, its column counts). A negative count means no count.
 class IOstrelCmpTreeItemCounts {
  public:
   virtual ~IOstrelCmpTreeItemCounts() = default;

@@ -744,6 +744,11 @@ bool COstrelCmpBase::AllowContinue() const {
   return taken0 < GetRowCount(0) || taken1 < GetRowCount(1);
 }
 
+bool COstrelCmpBase::AllowRecompare() const {
+  if (IsInline() && GetRowDiscardCount() != 0) return false;
+  return !IsSetActive() && IsRecomparePending() && !IsScriptAsXMLRunning(0) && !IsScriptAsXMLRunning(1);
+}
+
 bool COstrelCmpBase::AllowSignalStop() const {
   if (IsMainRunning()) return true;
   if (m_pThreadSaveUpdates && m_pThreadSaveUpdates->IsRunning() && m_pThreadSaveUpdates->AllowSignalStop())

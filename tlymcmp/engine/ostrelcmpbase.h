@@ -220,6 +220,11 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   int64_t GetRowEffectivelySameCount() const { return m_nRowEffSame.load(); }
   int64_t GetSelectTextCount(int side) const { return m_nSelectText[side & 1].load(); }
   uint16_t GetColSameDifCount(int kind) const { return static_cast<uint16_t>(m_nColSameDif[kind & 1].load()); }
+  // Columns the column settings find on the side alone, and matched columns
+  // they leave out of the comparison; -1 before the settings are compared,
+  // 0 for a comparison without column settings.
+  virtual int16_t GetColNewCount(int side) const { return (void)side, 0; }
+  virtual int16_t GetColIgnoreCount() const { return 0; }
   uint64_t GetKeepRowLimitNew(int side) const { return m_nKeepLimitNew[side & 1].load(); }
   uint64_t GetKeepRowLimitSameDif(int kind) const { return m_nKeepLimitSameDif[kind & 1].load(); }
   void SetKeepRowLimits(uint64_t new0, uint64_t new1, uint64_t dif, uint64_t same);
@@ -345,6 +350,11 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   // kind retrieves and nothing runs on it (no comparison, no node being set,
   // no save of updates, no save-as, no script-as-XML).
   bool AllowRefresh() const;
+  // A recompare may start: the rows a recompare would compare are all there
+  // (an inline comparison that let rows go past its keep limits has lost
+  // them), nothing binds the item, the key or the result-set key changed
+  // since the last comparison, and no side scripts its rows.
+  bool AllowRecompare() const;
   // The same, once its column settings hold columns.
   bool AllowRetrieve() const override;
   // The column settings comparison of this comparison; none for the settings

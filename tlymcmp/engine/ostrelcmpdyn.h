@@ -364,6 +364,8 @@ class COstrelCmpDyn : public COstrelCmpDynBase {
   // each of them is left out. Such a side has nothing to read.
   bool IsExcludeFromSelectAll(int side) const;
   uint16_t GetResultSetColMatchedCount() const override;
+  int16_t GetColNewCount(int side) const override;
+  int16_t GetColIgnoreCount() const override;
   void ClearSettings() override;
   // The side's primary-key (else result-set key) columns its settings rows
   // name, in key order: true when each is a column of the side's result set

@@ -9,6 +9,13 @@ int32_t COstrelCmp<T>::Recompare() {
     std::lock_guard g(m_lockMain);
     // A retrieve or another recompare owns the rows now.
     if (m_pThreadMain && m_pThreadMain->IsRunning()) return 0;
+    // The rows an inline comparison let go past its keep limits are gone:
+    // compared again, the rest would be counted as all there is.
+    if (IsInline() && GetRowDiscardCount() != 0) {
+      CQVMsg::Get().Log(LOGTYPE::WARNING,
+                        "Recompare is not possible: the inline comparison did not keep every row. Retrieve again");
+      return 0;
+    }
     auto* t = new CQVThread(RecompareTaskProc, this, nullptr, 0);
     if (!CreateWorkerThread(t)) {
       CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to create recompare thread", "Create Thread", 0,

@@ -378,7 +378,10 @@ int32_t COstrelCmpDyn::SavePendingUpdates(uint32_t flag) {
   for (int s : {0, 1}) {
     // Saving pending updates, not a direct synchronisation.
     auto item = std::make_unique<SYNCITEM_DATA>(run->m_queues[s], SYNCITEM_DATA::SIDF_DO[s]);
-    item->m_nCommitInterval = GetEffectivePropertyCommitInterval(s);
+    // The side store's commit interval: the comparison's effective setting
+    // for the side, 0 for one commit at the end.
+    const CDOstrelCmpDyn* store = GetDoDyn(s);
+    item->m_nCommitInterval = store ? static_cast<int64_t>(store->GetCommitInterval()) : 0;
     item->m_nErrorLimit = GetEffectivePropertyErrorLimit(s);
     item->m_pWclKey = &UPD_WCL_KEY::GetFromCD(GetPropertiesUpdWclKeyCD(s).c_str());
     run->m_pItem[s] = std::move(item);

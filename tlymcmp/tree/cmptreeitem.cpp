@@ -1,5 +1,9 @@
 #include "tlymcmp/engine/cmptreeowner.h"
+
+#include <algorithm>
+
 #include "tlymcmp/engine/ostrelcmpbase.h"
+#include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcom/vocab/syncvocab.h"
 
 namespace cmptreeitem {
@@ -16,6 +20,13 @@ namespace {
 const IOstrelCmpTreeItemCounts* AsCounts(const COstrelBase* item) {
   return dynamic_cast<const IOstrelCmpTreeItemCounts*>(item);
 }
+// The data comparison that answers for the item, once it has read its rows
+// (before that it has written nothing).
+const COstrelCmpDyn* AsRetrievedData(const COstrelBase* item) {
+  const auto* d = dynamic_cast<const COstrelCmpDyn*>(AsCmp(item));
+  return d && d->IsRetrieved() ? d : nullptr;
+}
+int32_t Count32(uint64_t n) { return static_cast<int32_t>(std::min<uint64_t>(n, INT32_MAX)); }
 }  // namespace
 
 int64_t GetRowNewCount(const COstrelBase* item, int side) {
@@ -37,28 +48,34 @@ uint64_t GetRowAllCount(const COstrelBase* item) {
   return c ? c->GetRowAllCount() : 0;
 }
 int32_t GetUpdatedRowCount(const COstrelBase* item, int side, int type) {
-  const IOstrelCmpTreeItemCounts* c = AsCounts(item);
-  return c ? c->GetUpdatedRowCount(side, type) : -1;
+  if (const IOstrelCmpTreeItemCounts* c = AsCounts(item)) return c->GetUpdatedRowCount(side, type);
+  const COstrelCmpDyn* d = AsRetrievedData(item);
+  return d ? Count32(d->GetUpdatedRowCount(side & 1, type % 3)) : -1;
 }
 int32_t GetUpdatesErrorCount(const COstrelBase* item, int side, int type) {
-  const IOstrelCmpTreeItemCounts* c = AsCounts(item);
-  return c ? c->GetUpdatesErrorCount(side, type) : -1;
+  if (const IOstrelCmpTreeItemCounts* c = AsCounts(item)) return c->GetUpdatesErrorCount(side, type);
+  const COstrelCmpDyn* d = AsRetrievedData(item);
+  return d ? Count32(d->GetUpdatesErrorCount(side & 1, type % 3)) : -1;
 }
 int16_t GetColNewCount(const COstrelBase* item, int side) {
-  const IOstrelCmpTreeItemCounts* c = AsCounts(item);
-  return c ? c->GetColNewCount(side) : -1;
+  if (const IOstrelCmpTreeItemCounts* c = AsCounts(item)) return c->GetColNewCount(side);
+  const COstrelCmpBase* cmp = AsCmp(item);
+  return cmp ? cmp->GetColNewCount(side & 1) : int16_t{-1};
 }
 int16_t GetColIgnoreCount(const COstrelBase* item) {
-  const IOstrelCmpTreeItemCounts* c = AsCounts(item);
-  return c ? c->GetColIgnoreCount() : -1;
+  if (const IOstrelCmpTreeItemCounts* c = AsCounts(item)) return c->GetColIgnoreCount();
+  const COstrelCmpBase* cmp = AsCmp(item);
+  return cmp ? cmp->GetColIgnoreCount() : int16_t{-1};
 }
 int16_t GetColExcludeSelCount(const COstrelBase* item, int side) {
-  const IOstrelCmpTreeItemCounts* c = AsCounts(item);
-  return c ? c->GetColExcludeSelCount(side) : -1;
+  if (const IOstrelCmpTreeItemCounts* c = AsCounts(item)) return c->GetColExcludeSelCount(side);
+  const auto* d = dynamic_cast<const COstrelCmpDyn*>(AsCmp(item));
+  return d ? d->GetColExcludeSelCount(side & 1) : int16_t{-1};
 }
 bool IsSomeUpdated(const COstrelBase* item) {
-  const IOstrelCmpTreeItemCounts* c = AsCounts(item);
-  return c && c->IsSomeUpdated();
+  if (const IOstrelCmpTreeItemCounts* c = AsCounts(item)) return c->IsSomeUpdated();
+  const COstrelCmpBase* cmp = AsCmp(item);
+  return cmp && cmp->IsSomeUpdated();
 }
 bool IsCompared(const COstrelBase* item) {
   const COstrelCmpBase* c = AsCmp(item);

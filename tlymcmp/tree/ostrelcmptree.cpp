@@ -419,6 +419,24 @@ void COstrelCmpTree::SetHasRowUpd(int s, int t, tagBUF* row) {
   ++m_nHasRowUpd[s & 1][t % 3];
 }
 
+void COstrelCmpTree::AlignUpdateMarks(const COstrelBase* cmp, tagBUF* row) {
+  for (int s = 0; s < 2; ++s)
+    for (int t = 0; t < 3; ++t) {
+      const int32_t written = cmptreeitem::GetUpdatedRowCount(cmp, s, t);
+      if (written > 0) {
+        SetHasRowUpd(s, t, row);
+      } else if (written == 0 && row->has_row_upd[s][t]) {
+        row->has_row_upd[s][t] = 0;
+        --m_nHasRowUpd[s][t];
+      }
+      const int32_t failed = cmptreeitem::GetUpdatesErrorCount(cmp, s, t);
+      if (failed > 0)
+        SetHasRowUpdError(s, t, row);
+      else if (failed == 0)
+        ClearHasRowUpdError(s, t, row);
+    }
+}
+
 void COstrelCmpTree::ClearUpdateInfo(int s, int t, tagBUF* row) {
   if (row->has_row_upd[s & 1][t % 3]) {
     --m_nHasRowUpd[s & 1][t % 3];

@@ -369,6 +369,9 @@ class COstrelCmpTree : public COstrelBaseDo<TDOstrelCmpTree>, public IOstrelNode
   void ClearUpdateInfo(int side, tagBUF* row);
   // Records applied updates of (side, type) in the row and its counter.
   void SetHasRowUpd(int side, int type, tagBUF* row);
+  // The row's marks of rows written and failed, by side and kind, as the
+  // item's comparison counts them (unknown counts leave a mark alone).
+  void AlignUpdateMarks(const COstrelBase* cmp, tagBUF* row);
   // The has-count rule for a column count: true when the count changed.
   static bool UpdateHasColCount(std::atomic<int32_t>& count, int16_t newValue, const tagTreeCounter& old);
   int32_t UpdateHasColCounts(const COstrelBase* cmp, tagBUF* row);

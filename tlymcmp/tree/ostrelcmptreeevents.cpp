@@ -207,6 +207,9 @@ void COstrelCmpTree::OnSubTaskEnding(const SUBTASK_TYPE& kind, COstrelBase* cmp,
   if (!row) return;
   LockRowID(rowID);
   if (kind.Is(SUBTASK_TYPE::COMPARE) || kind.Is(SUBTASK_TYPE::SAVE) || kind.Is(SUBTASK_TYPE::RECOMPARE)) {
+    // The same holds for the marks of rows written and failed: whatever the
+    // item's end, they follow what its comparison counts.
+    AlignUpdateMarks(cmp, row);
     if (status->IsComplete()) {
       // The row-count notifications are ignored while a tree task runs, so
       // the marks of rows only on a side and of differing rows follow the

@@ -317,7 +317,10 @@ bool CWndOstrelCmpBase::AllowRetrieve() const {
 }
 
 bool CWndOstrelCmpBase::AllowRecompare() const {
-  return m_pCmp && m_pCmp->IsRetrieved() && !m_pCmp->IsActive() && !m_pCmp->IsSetActive();
+  // Not after an inline comparison let rows go past its keep limits: the
+  // engine holds only the rows it kept.
+  return m_pCmp && m_pCmp->IsRetrieved() && !m_pCmp->IsActive() && !m_pCmp->IsSetActive() &&
+         !(m_pCmp->IsInline() && m_pCmp->GetRowDiscardCount() != 0);
 }
 
 bool CWndOstrelCmpBase::AllowColFilter() const { return m_pCmp && !m_pCmp->IsSetNA() && !m_pCmp->IsSetActive(); }

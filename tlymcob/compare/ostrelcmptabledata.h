@@ -40,6 +40,10 @@ class COstrelCmpTableData : public COstrelCmpNodeData, public IOstrelCmpTableCol
   // comparison when it first asks after a bind; null without a node or when
   // they cannot be read (reported).
   COstrelCmpSettings* GetColSettings() override;
+  // The column counts of those pairs once they are read for the bound node;
+  // -1 (no count) before.
+  int16_t GetColNewCount(int side) const override;
+  int16_t GetColIgnoreCount() const override;
   // The identity columns of the side's table as describing the bound table
   // pair read them; null when the pair is not described (the column
   // comparison then reads them itself).

@@ -301,6 +301,10 @@ TEST_P(CmpSettingsTest, WritersStoreTheirColumn) {
       {"inline mask", [&] { return c.UpdatePropertyInlineUpdMaskCD(0, "IUMID", false); }, "select inline_upd_mask_cd from ostrel_resultset_xref where rs_oid = 5 and rs_oid_other = 6", "IUMID"},
       {"post script", [&] { return c.UpdatePropertySyncItemScriptOid(SYNCITEM_SCRIPTTYPE::Post, 1, 9); }, "select sync_item_post_script_oid from ostrel_resultset_xref where rs_oid = 6 and rs_oid_other = 5", "9"},
       {"rows per insert", [&] { return c.UpdatePropertyGenMaxRowPerInsert(0, 200, false); }, "select gen_max_row_per_insert from ostrel_resultset_xref where rs_oid = 5 and rs_oid_other = 6", "200"},
+      // The form that takes the kind: 1 the same rows' limit, else the different rows'.
+      {"keep same by kind", [&] { return c.UpdatePropertyKeepRowLimitSameDif(1, 70, false); }, "select keep_row_limit_same from ostrel_comparison where cmprsn_oid = 12", "70"},
+      {"keep dif by kind", [&] { return c.UpdatePropertyKeepRowLimitSameDif(0, 80, false); }, "select keep_row_limit_dif from ostrel_comparison where cmprsn_oid = 12", "80"},
+      {"same left by the dif", [] { return 0; }, "select keep_row_limit_same from ostrel_comparison where cmprsn_oid = 12", "70"},
   };
   for (auto& k : cases) {
     SCOPED_TRACE(k.what);

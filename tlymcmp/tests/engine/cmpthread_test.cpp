@@ -82,16 +82,8 @@ class ThreadCmp : public datacmp::DataCmp {
  public:
   explicit ThreadCmp(COstrel* owner) : DataCmp(owner) {}
   bool IsDoSameConnection() const override { return m_bSameConnection; }
-  int32_t GetScriptInfo(int, int32_t id, std::string& name, std::string& sep, std::string& text) const override {
-    if (id != 7) return -1;
-    name = "prep", sep.clear(), text = m_strScript;
-    return 0;
-  }
-  std::string GetWhereClauseText(int) const override { return m_strWhere; }
   int32_t GetRunCmprsnOid() const override { return 42; }
   bool m_bSameConnection = false;
-  std::string m_strScript;
-  std::string m_strWhere;
 };
 
 class CmpThreadTest : public datacmp::DataCmpTest {
@@ -476,7 +468,7 @@ TEST_F(CmpThreadTest, ExistingRowsAreRemovedFromTheQuotedTargetTable) {
     ASSERT_TRUE(m_db[0].Exec("create table " + quoted + " (id integer)"));
     ASSERT_TRUE(m_db[0].Exec("insert into " + quoted + " values (1), (2), (3)"));
     ASSERT_TRUE(Describe(1, "select id from " + quoted, c.table, {{"id", 1}}));
-    Cmp().m_strWhere = c.where;
+    m_rs[1]->m_strWhere = c.where;
     tlytest::HubCapture hub;
     EXPECT_EQ(m_cmp->ExecuteExistingRows(*c.kind, 1), 0);
     EXPECT_TRUE(hub.Has(c.logged)) << ::testing::PrintToString(hub.Texts());
@@ -534,36 +526,42 @@ TEST_F(CmpThreadTest, ScriptsAroundASynchronise) {
     const char* name;
     const char* script;
     const SYNCITEM_SCRIPTTYPE* kind;
-    int32_t id;
+    bool stored;  // the script asked for is the one the side's result set stored
     bool stopped;
     int32_t rc;
     const char* logged;
     const char* notLogged;
     const char* rows;
   } cases[] = {
-      {"comments only", "-- nothing\n/* nor here */\n", &SYNCITEM_SCRIPTTYPE::Pre, 7, false, 0,
+      {"comments only", "-- nothing\n/* nor here */\n", &SYNCITEM_SCRIPTTYPE::Pre, true, false, 0,
        "Script must have at least one statement", "command(s) executed", "0"},
-      {"two statements", inserts.c_str(), &SYNCITEM_SCRIPTTYPE::Pre, 7, false, 0,
+      {"two statements", inserts.c_str(), &SYNCITEM_SCRIPTTYPE::Pre, true, false, 0,
        "Pre Script 'prep' - 2 command(s) executed, 0 error(s)", "canceled", "2"},
       // Stopped before it has a connection: nothing runs.
-      {"pre script stopped", inserts.c_str(), &SYNCITEM_SCRIPTTYPE::Pre, 7, true, -1, "", "Executing", "0"},
+      {"pre script stopped", inserts.c_str(), &SYNCITEM_SCRIPTTYPE::Pre, true, true, -1, "", "Executing", "0"},
       // A post script runs to its end after a cancel.
-      {"post script after a cancel", inserts.c_str(), &SYNCITEM_SCRIPTTYPE::Post, 7, true, 0,
+      {"post script after a cancel", inserts.c_str(), &SYNCITEM_SCRIPTTYPE::Post, true, true, 0,
        "Post Script 'prep' - 2 command(s) executed, 0 error(s)", "canceled", "2"},
-      {"unknown script", inserts.c_str(), &SYNCITEM_SCRIPTTYPE::Pre, 9, false, -1,
-       "Failed to get script info for pre script, script_oid: 9", "Executing", "0"},
+      {"unknown script", inserts.c_str(), &SYNCITEM_SCRIPTTYPE::Pre, false, false, -1,
+       "Failed to get script info for pre script, script_oid: ", "Executing", "0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(m_db[0].Exec("delete from " + m_t));
-    Cmp().m_strScript = c.script;
+    // The side's result set stores the script in the repository, as the
+    // result set's scripts window does.
+    int64_t row = -1;
+    const int32_t stored = m_rs[1]->InsertScript("prep", nullptr, c.script, row);
+    ASSERT_GT(stored, 0) << "the script was not stored";
+    const int32_t id = c.stored ? stored : stored + 1000;
     tlytest::HubCapture hub;
     const int32_t rc = OnWorker(c.stopped, [&] {
-      return m_cmp->ExecuteScript(*c.kind, c.id, 1, 0, SYNCDATAOP::None, -1);
+      return m_cmp->ExecuteScript(*c.kind, id, 1, 0, SYNCDATAOP::None, -1);
     });
     EXPECT_EQ(rc, c.rc);
     if (*c.logged) {
-      EXPECT_TRUE(hub.Has(c.logged)) << ::testing::PrintToString(hub.Texts());
+      const std::string logged = c.stored ? c.logged : c.logged + std::to_string(id);
+      EXPECT_TRUE(hub.Has(logged)) << ::testing::PrintToString(hub.Texts());
     }
     EXPECT_FALSE(hub.Has(c.notLogged)) << ::testing::PrintToString(hub.Texts());
     EXPECT_EQ(tlytest::Scalar(m_db[0], "select count(*) from " + m_t), c.rows);

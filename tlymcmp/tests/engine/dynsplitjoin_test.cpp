@@ -74,6 +74,8 @@ class DynSplitJoinTest : public DataCmpTest, public ::testing::WithParamInterfac
     c.colDif = m_cmp->GetColSameDifCount(0);
     c.colSame = m_cmp->GetColSameDifCount(1);
     c.matched = m_cmp->GetResultSetColMatchedCount();
+    // The data comparison's columns on one side alone are its settings'.
+    for (int s : {0, 1}) EXPECT_EQ(m_cmp->GetColNewCount(s), c.setNew[s]) << s;
     return c;
   }
   // The user unmatches the pair holding the left column.
@@ -149,6 +151,22 @@ TEST_P(DynSplitJoinTest, SplittingAndJoiningMoveEveryCounterAndTheOppositeStepRe
     else
       ASSERT_NO_FATAL_FAILURE(Join(c.left, c.left));
     EXPECT_EQ(Now(), before) << "back as before the step";
+  }
+}
+
+// A matched pair left out of the comparison counts as ignored for the data
+// comparison as its settings count it, and no longer once taken back in.
+TEST_P(DynSplitJoinTest, AnIgnoredPairCountsAsIgnoredUntilItIsComparedAgain) {
+  EXPECT_EQ(m_cmp->GetColIgnoreCount(), 0);
+  for (bool ignore : {true, false}) {
+    SCOPED_TRACE(ignore);
+    const size_t ends = m_window.Count(COstrelCmpDyn::WM_RECOMPARE_COL_END);
+    const int threads = m_cmp->m_nThreads;
+    uint32_t flags = 0;
+    ASSERT_GE(m_settings->OnCpIgnore(0, {Item(0, "b")}, ignore, flags), 0);
+    ASSERT_TRUE(Settled(ends, threads));
+    EXPECT_EQ(m_settings->GetRowIgnoreCount(), ignore ? 1u : 0u);
+    EXPECT_EQ(m_cmp->GetColIgnoreCount(), ignore ? 1 : 0);
   }
 }
 

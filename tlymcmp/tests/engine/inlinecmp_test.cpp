@@ -267,6 +267,65 @@ TEST_F(InlineCmpTest, KeepLimitsDecideWhichRowsStay) {
   }
 }
 
+// Rows let go past the keep limits are no longer in the stores: the
+// comparison counts them as discarded (per side: its new rows and both
+// sides' different and same rows), tells how many new rows of a limited side
+// it still holds, and refuses a recompare once any row went, since that
+// would count only the rows it kept. A key changed since the run is what a
+// recompare is for; without one there is nothing to recompare.
+TEST_F(InlineCmpTest, RowsPastTheKeepLimitsCountAsDiscardedAndForbidARecompare) {
+  Fill(60, "select i, case when i % 3 = 0 then 'x' else 'a' end, i from n where i > 5",
+       "select i, 'a', i from n where i <= 55");
+  // 5 and 5 rows on one side only, 17 different, 33 the same.
+  const uint64_t none = COstrelCmpBase::NONE64;
+  struct Case {
+    int64_t limit[4];
+    uint64_t discarded[2], all;
+    uint64_t newHeld[2];
+  } cases[] = {
+      {{-1, -1, -1, -1}, {0, 0}, 0, {none, none}},
+      {{2, -1, 3, 0}, {3 + 14 + 33, 14 + 33}, 3 + 14 + 33, {2, none}},
+      {{0, 0, 0, 0}, {5 + 17 + 33, 5 + 17 + 33}, 60, {0, 0}},
+  };
+  auto keyOnW = [&](bool on) {
+    for (int s : {0, 1}) {
+      SettingsRow& w = Row(s, "w");
+      w.key_seq = 2;
+      w.key_seq_ind = on ? 2 : SQL_NULL_DATA;
+      Side(s).UpdateCp(Col(s, "w"), w);
+    }
+    m_cmp->SetCmpColumns();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit[0]);
+    std::copy(std::begin(c.limit), std::end(c.limit), m_inline->m_nLimit);
+    ASSERT_EQ(Run(), 0);
+    ASSERT_TRUE(m_cmp->IsInline());
+    for (int s : {0, 1}) {
+      // Whatever it kept, the run read every row of each side.
+      EXPECT_EQ(m_cmp->GetFetchedInlineCount(s), 55u) << s;
+      EXPECT_EQ(m_cmp->GetRowDiscardCount(s), c.discarded[s]) << s;
+      EXPECT_EQ(m_cmp->GetRowNewCountAvail(s), c.newHeld[s]) << s;
+    }
+    EXPECT_EQ(m_cmp->GetRowDiscardCount(), c.all);
+    EXPECT_FALSE(m_cmp->IsRecomparePending());
+    EXPECT_FALSE(m_cmp->AllowRecompare());
+    keyOnW(true);
+    // Without a result left there is nothing to recompare either.
+    EXPECT_EQ(m_cmp->IsRecomparePending(), m_cmp->GetItemCountBase() > 0);
+    EXPECT_EQ(m_cmp->AllowRecompare(), c.all == 0);
+    keyOnW(false);
+    if (c.all == 0) continue;
+    // Asked all the same, the comparison starts nothing and says why.
+    tlytest::HubCapture hub;
+    const std::string before = RowCounts(*m_cmp);
+    EXPECT_EQ(m_cmp->Recompare(), 0);
+    EXPECT_FALSE(m_cmp->IsMainRunning());
+    EXPECT_EQ(RowCounts(*m_cmp), before);
+    EXPECT_TRUE(hub.Has("did not keep every row")) << ::testing::PrintToString(hub.Texts());
+  }
+}
+
 // With the different limit 0 and a counted column, each row that brings a
 // value pair not yet counted is kept anyway, once per pair.
 TEST_F(InlineCmpTest, ACountedColumnKeepsEveryRowWithANewPairAndWarnsOnce) {

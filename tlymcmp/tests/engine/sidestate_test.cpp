@@ -222,6 +222,39 @@ TEST_F(SideStateTest, QueuesTakeUpdatableDifferencesOnly) {
   EXPECT_EQ(m_cmp->GetDifPairs().size(), 2u);
 }
 
+// A column left out of updates and put back while rows stay queued: its
+// queued differences count for their rows again, so a row whose every
+// difference is queued is effectively the same once more, and the column
+// is back in the side's list of queued columns.
+TEST_F(SideStateTest, AColumnPutBackIntoUpdatesCoversItsQueuedRowsAgain) {
+  for (int s : {0, 1}) Side(s).m_settings = {{"k", Key(1)}, {"c", Updatable()}, {"w", Updatable()}};
+  // Row 1 differs in c and w, row 2 in c.
+  Make("k integer, c varchar(10), w varchar(10)", "(1, 'a', 'x'), (2, 'a', 'y')", "(1, 'b', 'X'), (2, 'b', 'y')");
+  ASSERT_EQ(m_cmp->Run(), 0);
+  SideStore& target = Side(1);
+  const uint32_t w = target.Col("w");
+  ASSERT_EQ(m_cmp->SyncItem(0, 1), 0);
+  ASSERT_EQ(m_cmp->SyncItem(1, 1), 0);
+  std::vector<uint32_t> list;
+  struct Step {
+    bool wUpdatable;
+    int64_t effectivelySame;
+    uint64_t wQueued;
+    size_t queuedCols;
+  } steps[] = {{true, 2, 1, 2}, {false, 1, 0, 1}, {true, 2, 1, 2}};
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.wUpdatable);
+    target.SetColUpdatable("w", st.wUpdatable);
+    EXPECT_EQ(m_cmp->GetRowEffectivelySameCount(), st.effectivelySame);
+    EXPECT_EQ(target.GetColUpdCount(1, w), st.wQueued);
+    EXPECT_EQ(target.GetPendingUpdColumns(list), st.queuedCols);
+    // Both rows stay queued for c.
+    EXPECT_TRUE(m_cmp->IsPendingUpdateItemID(1, 0));
+    EXPECT_TRUE(m_cmp->IsPendingUpdateItemID(1, 1));
+    EXPECT_EQ(target.GetPendingUpdateCount(), 2u);
+  }
+}
+
 TEST_F(SideStateTest, DeletesInsertsLocksAndBookkeeping) {
   for (int s : {0, 1}) Side(s).m_settings = {{"k", Key(1)}};
   Make("k integer, v varchar(10)", "(1, 'a'), (2, 'b')", "(2, 'b'), (3, 'c')");

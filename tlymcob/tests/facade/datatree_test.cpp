@@ -2,12 +2,19 @@
 // folder's comparison tree through the table facades: bounded helpers, each
 // item's counts against a comparison of its pair alone, the task's log and
 // messages, the items view after the run, and the run log.
+#include <algorithm>
+#include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "testsupport/datatreefixture.h"
+#include "tlymcmp/settings/ostrelcmpsettings.h"
+#include "tlymcob/compare/ostrelcmptabledata.h"
 
 namespace {
 
@@ -62,6 +69,15 @@ TEST_P(DataTreeTest, TenPairsRunAtMostThreeAtOnceAndEndWithTheCountsOfEachPairAl
   for (int64_t id : m_tree->GetVisibleList()) shown.push_back(m_tree->GetDo().GetNode(id));
   EXPECT_EQ(shown, want);
   EXPECT_EQ(m_tree->GetFilteredRowCount(), 10u - want.size());
+  // The Different counter's tooltip, as the view asks it of the item: the
+  // names of those items, one a line, no more than asked for.
+  for (uint32_t most : {uint32_t(-1), uint32_t(2)}) {
+    std::ostringstream tip;
+    static_cast<COstrelBase*>(m_tree)->GetRowCounterToolTipText(cmptreefilter::ROW_DIF, tip, most);
+    std::string names;
+    for (size_t i = 0; i < want.size() && i < most; ++i) names += (i ? "\n" : "") + want[i]->GetNodeName();
+    EXPECT_EQ(tip.str(), names) << most;
+  }
 
   // The run log: a row per item, Pending at the start and completed by the
   // item's own comparison under the run's id, a side row per side, then the
@@ -93,13 +109,19 @@ TEST_P(DataTreeTest, TenPairsRunAtMostThreeAtOnceAndEndWithTheCountsOfEachPairAl
 }
 
 // While an item compares, its row shows what its data comparison is doing
-// and how far it has got.
+// and how far it has got, the tree is busy, and the item is not cleared.
 TEST_P(DataTreeTest, ARunningItemShowsItsTaskAndProgress) {
   OpenFolder();
   if (HasFatalFailure()) return;
   std::mutex lock;
   std::map<std::string, std::pair<std::string, int32_t>> seen;  // item: task, progress
+  std::atomic<int> busy{0}, idle{0};  // the tree as its items run
+  std::atomic<NODE*> cleared{nullptr};
   m_tree->m_fnFirstDifference = [&](COstrelBase* item) {
+    ++(m_tree->IsBusy() ? busy : idle);
+    // A running item is not cleared: the user is told so.
+    NODE* none = nullptr;
+    if (cleared.compare_exchange_strong(none, item->GetNode())) m_tree->ClearComparisons({item->GetNode()}, 1);
     const int64_t row = m_tree->GetItemRowID(item->GetNode());
     GETTEXT text;
     const char* task = m_tree->GetDo().GetCompTaskCaption(uint64_t(row), text);
@@ -110,6 +132,17 @@ TEST_P(DataTreeTest, ARunningItemShowsItsTaskAndProgress) {
   };
   EXPECT_EQ(RunTask(-1), 0u) << m_log.Dump() << m_hub->Dump();
   m_tree->m_fnFirstDifference = nullptr;
+  // Busy while its task runs, and no longer once it has ended.
+  EXPECT_GT(busy.load(), 0);
+  EXPECT_EQ(idle.load(), 0);
+  EXPECT_FALSE(m_tree->IsBusy());
+  ASSERT_NE(cleared.load(), nullptr);
+  // Told on the item's thread: into the logs that thread writes to.
+  EXPECT_TRUE(m_log.Has("Can not clear") || m_hub->Has("Can not clear")) << m_log.Dump() << m_hub->Dump();
+  const auto* row = m_tree->GetDo().GetRow(m_tree->GetItemRowID(cleared.load()));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->task_status, &TASK_STATUS::Complete);
+  EXPECT_TRUE(row->compared);
   std::lock_guard g(lock);
   ASSERT_FALSE(seen.empty());
   for (const auto& [name, got] : seen) {
@@ -189,6 +222,96 @@ TEST_P(DataTreeTest, AnItemThatCannotBeComparedFailsTheTaskAndItsRunRowsSaySo) {
             1);
   EXPECT_EQ(Scalar("select item_complete from ostrel_node_run" + where), "10");
   EXPECT_EQ(Scalar("select item_error from ostrel_node_run" + where), "1");
+}
+
+// Each column the items view names as sortable orders the compared items by
+// its values, largest first when descending; ties keep the items' order.
+TEST_P(DataTreeTest, EachSortableColumnOrdersTheItemsByItsValues) {
+  OpenFolder();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(RunTask(-1), 0u) << m_log.Dump() << m_hub->Dump();
+  std::vector<std::string> names;
+  ASSERT_EQ(COstrelCmpTree::GetSortColumns(names), 15);
+  ASSERT_EQ(names.front(), "Name");
+  ASSERT_EQ(names.back(), "Status");
+  // What each count column holds for pair i, of those a pair's counts decide.
+  const std::map<std::string, std::function<int64_t(int)>> values = {
+      {"New 1", [](int i) { return PairOf(i).new0; }},       {"New 2", [](int i) { return PairOf(i).new1; }},
+      {"Different", [](int i) { return PairOf(i).dif; }},    {"Same", [](int i) { return PairOf(i).same; }},
+      {"Rows 1", [](int i) { return 5 + PairOf(i).new0; }}, {"Rows 2", [](int i) { return 5 + PairOf(i).new1; }},
+  };
+  std::map<const NODE*, int> index;
+  for (int i = 0; i < int(m_items.size()); ++i) index[m_items[size_t(i)]] = i;
+  auto order = [&](const std::string& name, bool ascending) {
+    m_tree->SetRowSort({tagSortBy(name.c_str(), ascending)});
+    EXPECT_TRUE(Pump([&] { return !m_tree->IsSortRunning(); }));
+    std::vector<int> got;
+    for (int64_t id : m_tree->GetVisibleList()) got.push_back(index.at(m_tree->GetDo().GetNode(id)));
+    return got;
+  };
+  for (const std::string& name : names) {
+    auto v = values.find(name);
+    if (v == values.end()) continue;
+    for (bool ascending : {false, true}) {
+      SCOPED_TRACE(name + (ascending ? " ascending" : " descending"));
+      std::vector<int> want(m_items.size());
+      for (size_t i = 0; i < want.size(); ++i) want[i] = int(i);
+      std::stable_sort(want.begin(), want.end(), [&](int a, int b) {
+        return ascending ? v->second(a) < v->second(b) : v->second(a) > v->second(b);
+      });
+      EXPECT_EQ(order(name, ascending), want);
+    }
+  }
+  // By name, descending: the last item first.
+  std::vector<int> reversed(m_items.size());
+  for (size_t i = 0; i < reversed.size(); ++i) reversed[i] = int(reversed.size() - 1 - i);
+  EXPECT_EQ(order("Name", false), reversed);
+}
+
+// An item the tree keeps takes part in the tree while the user edits its
+// column settings: leaving its differing column out of the comparison
+// recompares the column, the item is active meanwhile and complete again
+// after, its row counts the ignored column (and the tree an item with
+// one), and its live counts no longer find the rows different.
+TEST_P(DataTreeTest, AnIgnoredColumnOfAKeptItemIsRecomparedAndCountedInItsRow) {
+  OpenFolder();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(m_tree->UpdatePropertiesKeepCmpObjCd(KEEP_CMP_OBJ::YES.GetCD()), 0);
+  ASSERT_EQ(RunTask(-1), 0u) << m_log.Dump() << m_hub->Dump();
+  NODE* n = m_items[1];  // a row differs in v
+  ASSERT_EQ(TreeCounts(n).dif, PairOf(1).dif);
+  const int64_t id = m_tree->GetItemRowID(n);
+  const CDOstrelCmpTree& d = m_tree->GetDo();
+  ASSERT_NE(d.GetRow(id)->cmp, nullptr);
+  auto* fcd = dynamic_cast<COstrelCmpTableFcd*>(d.GetRow(id)->cmp);
+  ASSERT_NE(fcd, nullptr);
+  COstrelCmpTableData* data = fcd->GetTableData();
+  COstrelCmpSettings* settings = data->GetColSettings();
+  ASSERT_NE(settings, nullptr) << m_hub->Dump();
+  uint64_t v = 0;
+  while (v < settings->GetItemCountBase() && std::string(settings->GetRowFromItemID(0, v)->column_name) != "v") ++v;
+  ASSERT_LT(v, settings->GetItemCountBase());
+  SQLLEN ind = 0;
+  EXPECT_NE(d.GetCompColCountIgnore(uint64_t(id), ind), 1);
+  EXPECT_EQ(m_tree->GetHasColIgnoreCount(), 0);
+
+  std::atomic<bool> activeDuring{false};
+  m_tree->m_fnRecompareColBegin = [&](COstrelBase*) {
+    const auto* row = m_tree->GetDo().GetRow(id);
+    activeDuring = row && row->task_status == &TASK_STATUS::ACTIVE;
+  };
+  data->SetSettingsCmp(settings);
+  uint32_t flags = 0;
+  EXPECT_GE(settings->OnCpIgnore(0, {v}, true, flags), 0) << m_hub->Dump();
+  EXPECT_TRUE(Pump([&] { return !data->IsRecompareColRunning() && d.GetRow(id)->task_status != &TASK_STATUS::ACTIVE; }));
+  data->SetSettingsCmp(nullptr);
+  m_tree->m_fnRecompareColBegin = nullptr;
+  EXPECT_TRUE(activeDuring.load());
+  EXPECT_EQ(d.GetRow(id)->task_status, &TASK_STATUS::Complete);
+  EXPECT_EQ(d.GetCompColCountIgnore(uint64_t(id), ind), 1);
+  EXPECT_NE(ind, SQLLEN(tagTreeCounter::NULL_IND));
+  EXPECT_EQ(m_tree->GetHasColIgnoreCount(), 1);
+  EXPECT_EQ(TreeCounts(n).dif, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Repositories, DataTreeTest, ::testing::ValuesIn(tlytest::ServerKinds()),

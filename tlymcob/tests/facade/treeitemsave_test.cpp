@@ -137,6 +137,16 @@ class TreeItemSaveTest : public datatree::DataTreeTest {
                                       (refuse ? " add constraint no_bad check (v <> 'bad')" : " drop constraint no_bad")))
         << m_side[m_target].LastError();
   }
+  // The target refuses `bad` in the table's v; the folder opens with a tree
+  // that keeps its items' comparisons and compares them.
+  void RefuseBadAndCompareKept(const std::string& shortName) {
+    RefuseBad(shortName, true);
+    ASSERT_FALSE(HasFatalFailure());
+    OpenFolder();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(m_tree->UpdatePropertiesKeepCmpObjCd(KEEP_CMP_OBJ::YES.GetCD()), 0);
+    ASSERT_EQ(RunTask(-1), 0u) << Told();
+  }
   // The item's comparison as the tree keeps it.
   COstrelCmpTableFcd* Kept(NODE* n) {
     const auto* row = m_tree->GetDo().GetRow(m_tree->GetItemRowID(n));
@@ -184,12 +194,8 @@ TEST_P(TreeItemSaveTest, AnItemsOwnSaveMovesItsMarksAsItsCountsChange) {
   const std::string srcRows = "(1,'a'),(2,'b'),(3,'s3'),(5,'bad')", tgtRows = "(1,'a'),(2,'x'),(4,'t4')";
   NODE* n = Pair("p", t ? srcRows : tgtRows, t ? tgtRows : srcRows);
   ASSERT_FALSE(HasFatalFailure());
-  RefuseBad("p", true);
+  RefuseBadAndCompareKept("p");
   ASSERT_FALSE(HasFatalFailure());
-  OpenFolder();
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_EQ(m_tree->UpdatePropertiesKeepCmpObjCd(KEEP_CMP_OBJ::YES.GetCD()), 0);
-  ASSERT_EQ(RunTask(-1), 0u) << Told();
   COstrelCmpTableFcd* fcd = Kept(n);
   ASSERT_NE(fcd, nullptr) << "the tree keeps the comparison";
   // Notices while the task ran were the task's to bring in line.
@@ -278,6 +284,34 @@ TEST_P(TreeItemSaveTest, AnItemsObjectTextsFollowEachSidesObjectAndConnection) {
   GETTEXT t(64, 0);
   d.GetCompObjectName(row + 100, 0, t);
   EXPECT_TRUE(t.IsNULL());
+}
+
+// Clearing the synchronized comparisons of the tree takes an item whose own
+// save wrote rows, although the refused row leaves it different (the tree
+// never marked it synchronized), and leaves a compared item that wrote
+// nothing as it is.
+TEST_P(TreeItemSaveTest, ClearingTheSynchronizedTakesAnItemThatWroteRowsInItsOwnSave) {
+  const int t = m_target;
+  const std::string srcRows = "(1,'a'),(3,'s3'),(5,'bad')", tgtRows = "(1,'x')";
+  NODE* written = Pair("w", t ? srcRows : tgtRows, t ? tgtRows : srcRows);
+  NODE* untouched = Pair("u", "(1,'a')", "(1,'b')");
+  ASSERT_FALSE(HasFatalFailure());
+  RefuseBadAndCompareKept("w");
+  ASSERT_FALSE(HasFatalFailure());
+  COstrelCmpTableFcd* fcd = Kept(written);
+  ASSERT_NE(fcd, nullptr);
+  ASSERT_NE(Kept(untouched), nullptr);
+  // Row 1 updated and row 3 inserted; row 5 refused.
+  SaveItem(fcd, -1);
+  EXPECT_EQ(TargetRows("w"), "1 a,3 s3") << Told();
+  const auto* row = m_tree->GetDo().GetRow(m_tree->GetItemRowID(written));
+  ASSERT_NE(row, nullptr);
+  EXPECT_FALSE(row->synchronized);
+
+  m_tree->ClearComparisons({written, untouched}, 2);
+  EXPECT_TRUE(Pump([&] { return !fcd->GetTableData()->IsActive(); }));
+  EXPECT_FALSE(fcd->GetTableData()->IsCompared()) << Told();
+  EXPECT_TRUE(Kept(untouched)->GetTableData()->IsCompared());
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, TreeItemSaveTest, ::testing::Values(ServerKind::PostgreSQL, ServerKind::MariaDB),

@@ -468,6 +468,61 @@ TEST_P(TreeSyncRealTest, ItemsGivenUpAsTheyEndStayAliveWhileTheirHelpersReadThem
   }
 }
 
+// The item rows tell what each item's comparison wrote and failed to write,
+// by side and kind of update: read from the live comparison while the tree
+// keeps it, and as captured once the tree gave it up; the tree counts the
+// items with such rows. G takes a delete, an insert and an update; the
+// target refuses Z's insert.
+TEST_P(TreeSyncRealTest, ItemRowsCountTheRowsTheirComparisonsWroteAndFailed) {
+  const char* kTarget[2] = {"(2,'g2',null),(3,'g3',null)", ""};
+  Table("g", "", "(1,'g1',null),(2,'g2x',null)", kTarget[0]);
+  Table("z", "", "(1,'z1',null)", kTarget[1]);
+  ASSERT_FALSE(HasFatalFailure());
+  RefuseInserts("z");
+  Open();
+  ASSERT_FALSE(HasFatalFailure());
+  NODE* g = m_items[0];
+  NODE* z = m_items[1];
+  const CDOstrelCmpTree& d = m_tree->GetDo();
+  auto id = [&](NODE* n) { return m_tree->GetItemRowID(n); };
+  ASSERT_EQ(RunTask(-1), 0u) << Told();
+  int64_t ind = 0;
+
+  struct Case {
+    NODE* item;
+    int type;  // SYNCITEM_UPDTYPE id
+    int32_t written, failed;
+  };
+  const Case cases[] = {{g, 0, 1, 0}, {g, 1, 1, 0}, {g, 2, 1, 0}, {z, 0, 0, 0}, {z, 1, 0, 1}, {z, 2, 0, 0}};
+  const KEEP_CMP_OBJ* keeps[] = {&KEEP_CMP_OBJ::YES, &KEEP_CMP_OBJ::NO};
+  for (const KEEP_CMP_OBJ* keep : keeps) {
+    SCOPED_TRACE(keep->GetCD());
+    ASSERT_EQ(m_tree->UpdatePropertiesKeepCmpObjCd(keep->GetCD()), 0);
+    tagSyncFolderData data = Data(FKCONSTRAINT::None);
+    data.m_bRestartCompared = data.m_bRestartSynchronized = true;
+    EXPECT_EQ(Sync(data), -1) << Told();
+    // Kept, the row has its comparison; given up, what it captured.
+    EXPECT_EQ(d.GetRow(id(g))->cmp != nullptr, keep == &KEEP_CMP_OBJ::YES);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.item->GetNodeName() + " type " + std::to_string(c.type));
+      EXPECT_EQ(d.GetCompRowUpdCount(id(c.item), 0, c.type, ind), c.written);
+      EXPECT_NE(ind, tagTreeCounter::NULL_IND);
+      EXPECT_EQ(d.GetCompRowUpdErrorCount(id(c.item), 0, c.type, ind), c.failed);
+      EXPECT_NE(ind, tagTreeCounter::NULL_IND);
+      // Nothing is written to the source.
+      EXPECT_EQ(d.GetCompRowUpdCount(id(c.item), 1, c.type, ind), 0);
+      EXPECT_EQ(m_tree->GetHasRowUpdCount(0, c.type), 1);
+      EXPECT_EQ(m_tree->GetHasRowUpdErrorCount(0, c.type), c.type == 1 ? 1 : 0);
+    }
+    EXPECT_EQ(m_tree->GetHasRowUpdatesErrorCount(0), 1);
+    EXPECT_EQ(m_tree->GetHasRowUpdatesErrorCount(1), 0);
+    ExpectInLine("g");
+    // The next round finds the target as it was.
+    ASSERT_TRUE(m_side[0].Exec("delete from " + Target(m_stem + "g")));
+    ASSERT_TRUE(m_side[0].Exec("insert into " + Target(m_stem + "g") + " values " + kTarget[0]));
+  }
+}
+
 // A <-> B: with keys dropped for the run the key the break chose is gone
 // while the items run and back afterwards; both tables take the source's rows.
 TEST_P(TreeSyncRealTest, CycleBrokenByDroppingAKeyForTheRun) {
