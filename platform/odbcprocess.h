@@ -23,4 +23,26 @@ void PrepareOdbcDrivers();
 // True when the SQLite memory statistics were switched off by the call above.
 bool SqliteMemoryStatisticsOff();
 
+// The same preparation gives the SQLite library mutexes of the program's
+// own (the library's usual ones, pthread mutexes, but for one switch): each
+// connection's mutex can be left untaken while one thread alone uses that
+// connection. SQLite takes that mutex around every call of its interface,
+// several for each value a driver reads. Only for a connection that one
+// thread uses and that no other thread reaches meanwhile, but through
+// SqliteInterrupt; switched on and off by that thread between its calls.
+// False (and nothing changes) where the library runs with mutexes of its
+// own (it was in use before the preparation) or db is null.
+bool SetSqliteConnectionSolo(void* db, bool solo);
+bool SqliteSoloPossible();
+
+// The SQLite connection (sqlite3*) the calling thread opened last, through
+// any driver, taken once; ForgetSqliteOpened first, then the connect, then
+// TakeSqliteOpened gives the connection that connect opened.
+void ForgetSqliteOpened();
+void* TakeSqliteOpened();
+
+// Interrupts what the SQLite connection runs (sqlite3_interrupt, which may
+// be called from any thread while the connection stays open).
+void SqliteInterrupt(void* db);
+
 }  // namespace plt

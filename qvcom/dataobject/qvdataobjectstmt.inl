@@ -243,12 +243,17 @@ void CQVDataObject<T>::SetCancelHandle(int id) {
     ClearCancelHandle();
     return;
   }
-  IQVSQLCancel<DO_STATUS>::SetCancelHandle(m_vSlots[id].m_pStmt->GetHandle());
+  SetCancelHandle(*m_vSlots[id].m_pStmt);
 }
 
 template <class T>
 void CQVDataObject<T>::SetCancelHandle(CQVSQLStmt& stmt) {
-  IQVSQLCancel<DO_STATUS>::SetCancelHandle(stmt.GetHandle());
+  // A connection its thread uses without SQLite's mutex is only interrupted.
+  const CQVTr* tr = stmt.GetTransObject();
+  if (tr && tr->IsSqliteSolo())
+    IQVSQLCancel<DO_STATUS>::SetCancelHandleInterrupt(tr->GetSqliteConnection());
+  else
+    IQVSQLCancel<DO_STATUS>::SetCancelHandle(stmt.GetHandle());
 }
 
 template <class T>

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/odbcprocess.h"
 #include "qvcom/odbc/qvresultsetprint.h"
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/odbc/qvtrthread.h"
@@ -26,7 +27,12 @@
 class CQVSQLStmt;
 
 struct tagCancelHandle {
-  uint16_t m_nType = 0;  // 0 none, SQL_HANDLE_DBC or SQL_HANDLE_STMT
+  // A statement on an SQLite connection that its thread uses with the
+  // connection's mutex left untaken (plt::SetSqliteConnectionSolo): its
+  // cancel only interrupts the connection (m_hHandle is the sqlite3*), as
+  // the driver's cancel would also close the statement from this thread.
+  static constexpr uint16_t kSqliteInterrupt = 0x100;
+  uint16_t m_nType = 0;  // 0 none, SQL_HANDLE_DBC, SQL_HANDLE_STMT or kSqliteInterrupt
   void* m_hHandle = nullptr;
 };
 
@@ -196,6 +202,8 @@ class IQVSQLCancel {
 
  protected:
   void SetCancelHandle(void* hstmt) { SetCancelHandle(tagCancelHandle{SQL_HANDLE_STMT, hstmt}); }
+  // A statement of an SQLite connection in solo use: db is the connection.
+  void SetCancelHandleInterrupt(void* db) { SetCancelHandle(tagCancelHandle{tagCancelHandle::kSqliteInterrupt, db}); }
   void SetCancelHandle(const tagCancelHandle& h) {
     std::lock_guard g(m_lockHandle);
     std::lock_guard c(m_lockCancelCall);
@@ -242,6 +250,10 @@ class IQVSQLCancel {
     // None of the drivers in use cancels a statement through SQLCancelHandle;
     // SQLCancel on the statement handle is the call they honour.
     if (h.m_nType == SQL_HANDLE_STMT) return SQLCancel(h.m_hHandle);
+    if (h.m_nType == tagCancelHandle::kSqliteInterrupt) {
+      plt::SqliteInterrupt(h.m_hHandle);
+      return SQL_SUCCESS;
+    }
     return SQLCancelHandle(static_cast<SQLSMALLINT>(h.m_nType), h.m_hHandle);
   }
 
@@ -262,7 +274,9 @@ class IQVSQLCancel {
         // Holding the call lock keeps the owner from clearing (and freeing)
         // the handle until the driver has returned from the cancel.
         std::lock_guard c(m_lockCancelCall);
-        attempt = (h.m_nType == SQL_HANDLE_DBC || h.m_nType == SQL_HANDLE_STMT) && h.m_hHandle &&
+        attempt = (h.m_nType == SQL_HANDLE_DBC || h.m_nType == SQL_HANDLE_STMT ||
+                   h.m_nType == tagCancelHandle::kSqliteInterrupt) &&
+                  h.m_hHandle &&
                   h.m_nType == m_cancelHandle.m_nType && h.m_hHandle == m_cancelHandle.m_hHandle;
         self.m_decided.set_value();
         if (attempt) {
@@ -276,7 +290,7 @@ class IQVSQLCancel {
       // A cancel that came after the statement was registered but before
       // the server had it finds nothing running there and is lost. While
       // the same registration stands, it is asked again now and then.
-      if (attempt && h.m_nType == SQL_HANDLE_STMT)
+      if (attempt && (h.m_nType == SQL_HANDLE_STMT || h.m_nType == tagCancelHandle::kSqliteInterrupt))
         for (int i = 0; i < kCancelRepeats; ++i) {
           plt::Event* stop = self.m_pThread->GetSignalStopHandle();
           if (!stop || stop->Wait(kCancelRepeatMs) == 0) break;

@@ -11,6 +11,7 @@
 #include "platform/dataprotect.h"
 #include "platform/odbcprocess.h"
 #include "qvcom/base/qvformat.h"
+#include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/odbc/qvsqlstmt.h"
@@ -162,7 +163,18 @@ int16_t CQVTr::GetInfoNumber(uint16_t infoType, N& out) {
 template int16_t CQVTr::GetInfoNumber<uint16_t>(uint16_t, uint16_t&);
 template int16_t CQVTr::GetInfoNumber<uint32_t>(uint16_t, uint32_t&);
 
+bool CQVTr::SetSqliteSolo(bool on) {
+  if (on == m_bSqliteSolo) return true;
+  if (on && (!m_hdbc || !m_pDBMSType || !m_pDBMSType->Is(DBMSTYPE::SQLite))) return false;
+  if (!plt::SetSqliteConnectionSolo(m_pSqlite, on)) return false;
+  m_bSqliteSolo = on;
+  return true;
+}
+
 void CQVTr::FreeHandles() {
+  if (m_bSqliteSolo) plt::SetSqliteConnectionSolo(m_pSqlite, false);
+  m_bSqliteSolo = false;
+  m_pSqlite = nullptr;
   if (m_hdbc) SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
   if (m_henv) SQLFreeHandle(SQL_HANDLE_ENV, m_henv);
   m_hdbc = m_henv = nullptr;
@@ -273,6 +285,8 @@ int16_t CQVTr::Connect(Natives& natives, const char* connect, const tagConnectOp
       return SQLDriverConnect(m_hdbc, static_cast<SQLHWND>(option.m_hWndOwner),
                               reinterpret_cast<SQLCHAR*>(cs.data()), csLen, out, sizeof out, &outLen, completion);
     };
+    // The SQLite connection a driver opens on this thread is told apart.
+    plt::ForgetSqliteOpened();
     rc = driverConnect();
     // A failed login or an unreachable server fails once, as it would have
     // without the switches; any other failure may be the driver refusing a
@@ -316,6 +330,9 @@ int16_t CQVTr::Connect(Natives& natives, const char* connect, const tagConnectOp
   }
   ClearCancelHandle();
   if (cancel) cancel->ClearCancelHandle();
+  // The last SQLite connection opened here is this connection's (every
+  // attempt that failed closed its own); none on another product.
+  m_pSqlite = (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) && !threw ? plt::TakeSqliteOpened() : nullptr;
   if (threw) {
     CQVMsg::Get().Log(LOGTYPE::ERR, QVFormatMessage("Unhandled exception connecting to %1!s!", {m_strName}).c_str());
     m_bSuspect = true;

@@ -140,6 +140,17 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   // address for the next connection; this number does not.
   uint64_t GetConnectionSerial() const { return m_hdbc ? m_nConnectionSerial : 0; }
   bool IsConnected() const { return m_hdbc != nullptr; }
+  // The SQLite connection (sqlite3*) the connect opened, on SQLite; null on
+  // any other product and once disconnected.
+  void* GetSqliteConnection() const { return m_hdbc ? m_pSqlite : nullptr; }
+  // While on, SQLite takes no mutex of this connection's: only for a
+  // connection the calling thread holds whole (lent by its pool for its
+  // whole use), switched off by it before it gives the connection back. A
+  // statement's cancel then only interrupts the connection (see
+  // tagCancelHandle). False where the connection is not SQLite's or the
+  // library runs with mutexes of its own.
+  bool SetSqliteSolo(bool on);
+  bool IsSqliteSolo() const { return m_bSqliteSolo; }
   // A MySQL-group connection string with the driver's found-rows flag added
   // (to its OPTION, or to the data source's); false when it already has it
   // or holds an OPTION that is no decimal number (0x8, abc), whose text then
@@ -390,6 +401,8 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   uint32_t m_nUnion = 0xFFFFFFFF;
   void* m_henv = nullptr;
   void* m_hdbc = nullptr;
+  void* m_pSqlite = nullptr;
+  bool m_bSqliteSolo = false;  // read and written by the thread that holds the connection
   uint64_t m_nConnectionSerial = 0;
   bool m_bDead = false;
   bool m_bCommitOnDisconnect = false;
@@ -424,4 +437,20 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
 
   static std::set<tagDriverWarnKey> m_setDriverWarn;
   static std::mutex m_lockDriverWarn;
+};
+
+// A connection held whole by the calling thread, in solo use (above) for the
+// life of this object when it can be.
+class CQVSqliteSoloUse {
+ public:
+  explicit CQVSqliteSoloUse(CQVTr* tr) : m_pTr(tr && tr->SetSqliteSolo(true) ? tr : nullptr) {}
+  ~CQVSqliteSoloUse() {
+    if (m_pTr) m_pTr->SetSqliteSolo(false);
+  }
+  CQVSqliteSoloUse(const CQVSqliteSoloUse&) = delete;
+  CQVSqliteSoloUse& operator=(const CQVSqliteSoloUse&) = delete;
+  bool IsOn() const { return m_pTr != nullptr; }
+
+ private:
+  CQVTr* m_pTr;
 };

@@ -1,6 +1,7 @@
 #include "tlymcmp/engine/dostrelcmpdyn.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/odbc/qvsqlreturn.h"
@@ -252,6 +253,10 @@ int32_t CDOstrelCmpDyn::Retrieve(uint64_t& count) {
   bool canceled = false;
   const int64_t estimate = EstimateRetrieveItemCount(canceled);
   if (canceled) return RetrieveStopped();
+  // A connection taken whole for the retrieve serves this thread alone
+  // until it goes back: SQLite need not lock it at every call.
+  std::optional<CQVSqliteSoloUse> solo;
+  if (taken) solo.emplace(tr);
   // Only a connection taken for the retrieve: a store's own connection may
   // hold changes of its own that no other connection sees.
   int32_t split = kReadWhole;
@@ -297,6 +302,7 @@ int32_t CDOstrelCmpDyn::Retrieve(uint64_t& count) {
   if (rc == SQL_NO_DATA) rc = 0;
   if (QVSqlFailed(rc)) return rc;
   // The rows are all here: the pool gets its connection before the sort.
+  solo.reset();
   giveBack.Now();
   if (GetRetrieveItemCount() == -1) SetRetrieveItemCount(static_cast<int64_t>(count));
   // Sorted in the join's own order; a sort that was stopped left no order.

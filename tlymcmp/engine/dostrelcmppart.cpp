@@ -11,11 +11,13 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/odbc/qvsqlreturn.h"
+#include "qvcom/odbc/qvtr.h"
 #include "qvcom/report/qvmsg.h"
 #include "tlymcmp/engine/cmpsplitselect.h"
 #include "tlymcmp/engine/cmpsplitsql.h"
@@ -136,6 +138,8 @@ uint32_t PartProc(void* param) {
     }
     if (hook) hook(side);
   }
+  // The part's own connection serves this thread alone until it goes back.
+  std::optional<CQVSqliteSoloUse> solo(std::in_place, own);
   run->m_nRc = part.RetrievePart(run->m_nCount, run->m_nReserve, [&] {
     // Both parts have their first row: both read the state they will read
     // to their end. The same mark as before means nobody committed between
@@ -145,6 +149,7 @@ uint32_t PartProc(void* param) {
     releaseMark();
   });
   releaseMark();
+  solo.reset();
   part.GiveBackPartConnection(own, kPartFlags);
   return 0;
 }
