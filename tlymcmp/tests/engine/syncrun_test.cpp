@@ -59,6 +59,7 @@ class SaveRunWriter : public IOstrelSaveUpdatesAs {
 class SaveRunFcd : public cmptest::TestCmpFcd {
  public:
   CQVTr* AcquireConnection(int side, unsigned long flags) override {
+    if (m_fnAcquire) m_fnAcquire(side);
     std::atomic<int>& left = m_nAllowed[side & 1];
     if (left.load() == 0) return nullptr;
     if (left.load() > 0) --left;
@@ -68,6 +69,8 @@ class SaveRunFcd : public cmptest::TestCmpFcd {
   }
   std::atomic<int> m_nAllowed[2] = {-1, -1};
   std::atomic<bool> m_bAutoCommit{false};
+  // Told as a side asks for its connection (a side's save thread, before it writes).
+  std::function<void(int side)> m_fnAcquire;
 };
 
 // Never a paused run to continue: a request compares afresh.
@@ -348,6 +351,27 @@ TEST_F(SaveRunTest, PendingUpdatesAreSavedOnTheSaveThread) {
       EXPECT_EQ(m_cmp->SyncItem(i, side), 0) << i;
     }
   }
+  // While the sides write, the progress shown is that of their save threads.
+  // (The other side may move on between the readings: the sides' figure is
+  // read before and after the one shown.)
+  struct Seen {
+    bool saving;
+    int32_t before, shown, after;
+  };
+  std::mutex seenLock;
+  std::vector<Seen> seen;
+  UseRefusingFcd();
+  m_refusing.m_fnAcquire = [&](int) {
+    if (!m_cmp->IsSaveUpdatesRunning()) return;
+    Seen now{};
+    now.saving = &m_cmp->GetStatus() == &CMP_STATUS::SAVING;
+    now.before = m_cmp->GetPercentDoneSynchronizing();
+    now.shown = m_cmp->GetPercentDone();
+    now.after = m_cmp->GetPercentDoneSynchronizing();
+    std::lock_guard g(seenLock);
+    seen.push_back(now);
+  };
+  EXPECT_EQ(m_cmp->GetPercentDoneSaving(), -2);
   m_window.Hold();
   ASSERT_EQ(m_cmp->SavePendingUpdates(0), 0);
   ASSERT_TRUE(tlytest::ServeQueueUntil([&] { return m_window.Count(COstrelCmpDyn::WM_SAVE_BEGIN) > 0; }, 60s));
@@ -359,6 +383,14 @@ TEST_F(SaveRunTest, PendingUpdatesAreSavedOnTheSaveThread) {
   EXPECT_EQ(m_cmp->SavePendingUpdates(0), 1);
   m_window.Answer();
   EXPECT_EQ(WaitSave(), 0);
+  m_refusing.m_fnAcquire = nullptr;
+  ASSERT_FALSE(seen.empty());
+  for (const Seen& at : seen) {
+    EXPECT_TRUE(at.saving);
+    EXPECT_TRUE(at.shown == at.before || at.shown == at.after) << at.before << " " << at.shown << " " << at.after;
+    EXPECT_TRUE(at.shown == -1 || (at.shown >= 0 && at.shown <= 100)) << at.shown;
+  }
+  EXPECT_EQ(m_cmp->GetPercentDoneSaving(), -2);
   EXPECT_FALSE(m_cmp->IsSaveUpdatesRunning());
   EXPECT_TRUE(m_cmp->AllowSort());
   EXPECT_TRUE(tlytest::ServeQueueUntil([&] { return m_window.Count(COstrelCmpDyn::WM_SAVE_END) > 0; }, 60s));

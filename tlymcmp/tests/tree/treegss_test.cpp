@@ -1,4 +1,5 @@
 // The tree's generate-sync-script task and the stored options of its script.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -70,6 +71,38 @@ TEST_P(CmpTreeGssTest, NoItemsNoTask) {
   EXPECT_EQ(m_tree->GenerateSyncScript(Data(), thread, 0), -1);
   EXPECT_EQ(thread, nullptr);
   EXPECT_TRUE(Told("No eligible items for generate sync script task")) << AllMessagesText();
+}
+
+// A task told to load its stored options whose options cannot be stored
+// starts nothing: it says so in the tree's log, gives back the uses it took
+// of the items and leaves the next task free to start.
+TEST_P(CmpTreeGssTest, OptionsThatCannotBeStoredStartNoTask) {
+  BindAndAdmit();
+  ASSERT_FALSE(HasFatalFailure());
+  std::vector<int> uses;
+  for (NODE* n : m_items) uses.push_back(n->GetRefCount());
+  Exec("create trigger gss_refused before insert on ostrel_generate_sync_script "
+       "begin select raise(abort, 'refused'); end");
+  // The default work folder goes below the home folder: the test's own.
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  setenv("HOME", m_dir.Path().c_str(), 1);
+  CQVThread* thread = nullptr;
+  const int32_t rc = m_tree->GenerateSyncScript(Data(), thread, 1);
+  if (home)
+    setenv("HOME", savedHome.c_str(), 1);
+  else
+    unsetenv("HOME");
+  EXPECT_EQ(rc, -1);
+  EXPECT_EQ(thread, nullptr);
+  EXPECT_TRUE(Logged("Failed to set/load generate sync script options")) << LogText();
+  EXPECT_EQ(Scalar("select count(*) from ostrel_generate_sync_script"), "0");
+  EXPECT_FALSE(std::filesystem::exists(m_dir.File("out.sql")));
+  for (size_t i = 0; i < m_items.size(); ++i) EXPECT_EQ(m_items[i]->GetRefCount(), uses[i]) << i;
+  // The start lock was given back: a task without stored options runs (its items fail here).
+  Exec("drop trigger gss_refused");
+  EXPECT_EQ(Run(Data()), -1) << LogText();
+  EXPECT_TRUE(std::filesystem::exists(m_dir.File("out.sql")));
 }
 
 // Items that fail are left out of the script, each with its placeholder:

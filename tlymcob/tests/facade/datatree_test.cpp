@@ -3,11 +3,13 @@
 // item's counts against a comparison of its pair alone, the task's log and
 // messages, the items view after the run, and the run log.
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -312,6 +314,98 @@ TEST_P(DataTreeTest, AnIgnoredColumnOfAKeptItemIsRecomparedAndCountedInItsRow) {
   EXPECT_NE(ind, SQLLEN(tagTreeCounter::NULL_IND));
   EXPECT_EQ(m_tree->GetHasColIgnoreCount(), 1);
   EXPECT_EQ(TreeCounts(n).dif, 0);
+}
+
+// The application tells a folder's facade of its node events; the facade
+// hands them to its tree, which takes items out and in on its own workers.
+// A second change is told while the worker of the first has ended but was
+// not waited for: the tree drops that worker as it starts the next.
+TEST_P(DataTreeTest, NodeEventsToldToTheFolderFacadeMoveTheTreesItems) {
+  OpenFolder();
+  if (HasFatalFailure()) return;
+  auto* fcd = dynamic_cast<COstrelCmpObjAncFcd*>(m_folderFcd);
+  ASSERT_NE(fcd, nullptr);
+  const uint64_t all = m_items.size();
+  ASSERT_EQ(m_tree->GetAllCount(), all);
+  // Node events reach an initialised tree only.
+  ASSERT_EQ(m_tree->InitForSchedulerTask(), 0) << m_hub->Dump();
+  ASSERT_TRUE(m_tree->IsInitialized());
+  ASSERT_EQ(m_tree->GetAllCount(), all);
+
+  // Ignoring a node takes its item out; clearing the mark brings it back.
+  NODE* x = m_items[3];
+  x->SetIgnoreMark(0, 1);
+  ASSERT_TRUE(x->IsObjectIgnore());
+  NodeList ignored{x};
+  fcd->OnObjectIgnoreChange(ignored);
+  EXPECT_TRUE(ignored.empty());
+  EXPECT_EQ(m_tree->GetItemRowID(x), -1);
+  EXPECT_EQ(m_tree->GetAllCount(), all - 1);
+  x->SetIgnoreMark(0, 0);
+  NodeList cleared{x};
+  fcd->OnObjectIgnoreChange(cleared);
+  EXPECT_TRUE(cleared.empty());
+  EXPECT_NE(m_tree->GetItemRowID(x), -1);
+  EXPECT_EQ(m_tree->GetAllCount(), all);
+
+  // A renamed item comes back in a fresh row, on the tree's worker.
+  NODE* y = m_items[4];
+  const int refs = y->GetRefCount();
+  const int64_t first = m_tree->GetItemRowID(y);
+  ASSERT_NE(first, -1);
+  NODE before(*y);
+  y->SetNodeName("renamed");
+  fcd->OnNodeItemChange(y, &before);
+  int64_t second = -1;
+  ASSERT_TRUE(Pump([&] {
+    second = m_tree->GetItemRowID(y);
+    return second != -1 && second != first && y->GetRefCount() == refs;
+  })) << second << " " << y->GetRefCount() << " " << refs;
+  // The worker has given its use back; let it end, unwaited, before the next.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  NODE renamed(*y);
+  y->SetNodeName(before.GetNodeName());
+  fcd->OnNodeItemChange(y, &renamed);
+  m_tree->WaitNodeThreads();
+  const int64_t third = m_tree->GetItemRowID(y);
+  EXPECT_NE(third, -1);
+  EXPECT_NE(third, second);
+  EXPECT_EQ(m_tree->GetDo().GetRow(first), nullptr);
+  EXPECT_EQ(m_tree->GetDo().GetRow(second), nullptr);
+  EXPECT_EQ(m_tree->GetAllCount(), all);
+  EXPECT_EQ(y->GetRefCount(), refs);
+
+  // A stop that spares scheduled items still stops a tree that no schedule runs.
+  CQVThread* task = nullptr;
+  ASSERT_EQ(m_tree->StartTask({}, true, &task, -1, 0), 0) << m_hub->Dump();
+  ASSERT_NE(task, nullptr);
+  m_wnd.m_pTask = task;
+  fcd->StopThreads(COstrelCmpObjAncFcd::STOP_SPARE_SCHEDULED);
+  EXPECT_TRUE(Pump([&] { return !task->IsRunning(); }));
+  m_tree->WaitTaskThread();
+  EXPECT_EQ(task->GetExitCode(), uint32_t(COstrelCmpTree::RC_STOPPED)) << m_log.Dump();
+  EXPECT_FALSE(m_tree->IsActive());
+}
+
+// A table facade answers whether a side may be updated as its table
+// comparison does, side by side, as the comparison's own setting changes.
+TEST_P(DataTreeTest, ATableFacadeAllowsUpdatesAsItsComparisonDoes) {
+  NODE* n = m_items[0];
+  std::unique_ptr<COstrelBase> item(SYNCID::CMPTABLE_FCD.CreateCmpObjFcd(n));
+  auto* fcd = dynamic_cast<COstrelCmpTableFcd*>(item.get());
+  ASSERT_NE(fcd, nullptr);
+  ASSERT_EQ(fcd->Set(n, 0), 0) << m_hub->Dump();
+  COstrelCmpTableData* data = fcd->GetTableData();
+  ASSERT_NE(data, nullptr);
+  for (int s : {0, 1}) EXPECT_EQ(fcd->GetEffectivePropertyAllowUpdate(s), data->GetEffectivePropertyAllowUpdate(s));
+  ASSERT_EQ(data->UpdatePropertyAllowUpdate(1, false, false), 0) << m_hub->Dump();
+  EXPECT_FALSE(data->GetEffectivePropertyAllowUpdate(1));
+  EXPECT_FALSE(fcd->GetEffectivePropertyAllowUpdate(1));
+  EXPECT_EQ(fcd->GetEffectivePropertyAllowUpdate(0), data->GetEffectivePropertyAllowUpdate(0));
+  ASSERT_EQ(data->UpdatePropertyAllowUpdate(1, true, false), 0) << m_hub->Dump();
+  EXPECT_TRUE(data->GetEffectivePropertyAllowUpdate(1));
+  EXPECT_TRUE(fcd->GetEffectivePropertyAllowUpdate(1));
+  fcd->Set(nullptr, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Repositories, DataTreeTest, ::testing::ValuesIn(tlytest::ServerKinds()),
