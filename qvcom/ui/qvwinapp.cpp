@@ -50,14 +50,9 @@ int CQVWinApp::ExitInstance() {
   plt::SetQueueWakeHandler({});
   ReleasePrimarySelection();
 #if wxUSE_CLIPBOARD && defined(__WXGTK__)
-  // The data of the program's last copy, and of the last text selected in
-  // an editor (the editor offers it as the primary selection), where another
-  // program took the clipboard or the selection unseen: the toolkit's own
-  // end would not free them.
-  if (wxTheClipboard) {
-    wxTheClipboard->GTKClearData(wxClipboard::Clipboard);
-    wxTheClipboard->GTKClearData(wxClipboard::Primary);
-  }
+  // The data of the program's last copy, where another program took the
+  // clipboard unseen: the toolkit's own end would not free it.
+  if (wxTheClipboard) wxTheClipboard->GTKClearData(wxClipboard::Clipboard);
 #endif
   return wxApp::OnExit();
 }
