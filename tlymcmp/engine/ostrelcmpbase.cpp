@@ -745,7 +745,7 @@ bool COstrelCmpBase::AllowContinue() const {
 }
 
 bool COstrelCmpBase::AllowRecompare() const {
-  if (IsInline() && GetRowDiscardCount() != 0) return false;
+  if (HasLostRows()) return false;
   return !IsSetActive() && IsRecomparePending() && !IsScriptAsXMLRunning(0) && !IsScriptAsXMLRunning(1);
 }
 

@@ -286,6 +286,9 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   uint64_t GetRowDiscardSameDifCount(int kind) const;
   uint64_t GetRowDiscardCount(int side) const;
   uint64_t GetRowDiscardCount() const;
+  // An inline comparison that let rows go past its keep limits no longer
+  // holds every row it compared.
+  bool HasLostRows() const { return IsInline() && GetRowDiscardCount() != 0; }
 
   // The update notices as plain operations, with this item as the raiser.
   void OnFirstUpdate(CQVThread* thread, int side, const SYNCITEM_UPDTYPE& type) {

@@ -558,18 +558,12 @@ uint16_t COstrelCmpDyn::GetResultSetColMatchedCount() const {
   return dif == -1 || same == -1 ? uint16_t(0xFFFF) : static_cast<uint16_t>(dif + same);
 }
 
-namespace {
-int16_t SettingsColCount(int64_t n) { return n < 0 ? int16_t{-1} : static_cast<int16_t>(std::min<int64_t>(n, INT16_MAX)); }
-}  // namespace
-
 int16_t COstrelCmpDyn::GetColNewCount(int side) const {
-  return m_pSettingsCmp ? SettingsColCount(m_pSettingsCmp->GetRowNewCount(side)) : int16_t{0};
+  return m_pSettingsCmp ? m_pSettingsCmp->GetDataColNewCount(side) : int16_t{0};
 }
 
 int16_t COstrelCmpDyn::GetColIgnoreCount() const {
-  if (!m_pSettingsCmp) return 0;
-  const uint32_t n = m_pSettingsCmp->GetRowIgnoreCount();
-  return n == ~uint32_t{0} ? int16_t{-1} : SettingsColCount(n);
+  return m_pSettingsCmp ? m_pSettingsCmp->GetDataColIgnoreCount() : int16_t{0};
 }
 
 void COstrelCmpDyn::ClearSettings() {

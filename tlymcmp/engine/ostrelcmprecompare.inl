@@ -11,7 +11,7 @@ int32_t COstrelCmp<T>::Recompare() {
     if (m_pThreadMain && m_pThreadMain->IsRunning()) return 0;
     // The rows an inline comparison let go past its keep limits are gone:
     // compared again, the rest would be counted as all there is.
-    if (IsInline() && GetRowDiscardCount() != 0) {
+    if (HasLostRows()) {
       CQVMsg::Get().Log(LOGTYPE::WARNING,
                         "Recompare is not possible: the inline comparison did not keep every row. Retrieve again");
       return 0;

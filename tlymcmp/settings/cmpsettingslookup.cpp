@@ -237,3 +237,13 @@ size_t COstrelCmpSettings::GetSaveAsSQLWhereClauseCols(std::vector<uint32_t>& co
   cols.push_back(static_cast<uint32_t>(CDOstrelCmpSettings::colColumnNameOther));
   return cols.size();
 }
+
+int16_t COstrelCmpSettings::GetDataColNewCount(int side) const {
+  const int64_t n = GetRowNewCount(side);
+  return n < 0 ? int16_t{-1} : static_cast<int16_t>(std::min<int64_t>(n, INT16_MAX));
+}
+
+int16_t COstrelCmpSettings::GetDataColIgnoreCount() const {
+  const uint32_t n = GetRowIgnoreCount();
+  return n == ~uint32_t{0} ? int16_t{-1} : static_cast<int16_t>(std::min<uint32_t>(n, INT16_MAX));
+}

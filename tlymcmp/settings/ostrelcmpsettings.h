@@ -153,6 +153,11 @@ class COstrelCmpSettings : public COstrelCmpStat<TDOstrelCmpSettings> {
   // Complete, selected pairs of which a row is not compared; -1 when the
   // results are being changed.
   uint32_t GetRowIgnoreCount() const;
+  // The column counts a data comparison shows from these settings: the
+  // side's columns without a pair, the matched pairs left out; -1 before the
+  // settings are compared.
+  int16_t GetDataColNewCount(int side) const;
+  int16_t GetDataColIgnoreCount() const;
   size_t SetColNamePairMap(std::map<tagColNamePair, uint32_t>& map, int side) const;
   // Stores a tolerance (0 makes it NULL) and marks the row for the next write.
   int32_t SetTolerance(int side, RowT* row, bool flag, double value);

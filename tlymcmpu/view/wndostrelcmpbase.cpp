@@ -320,7 +320,7 @@ bool CWndOstrelCmpBase::AllowRecompare() const {
   // Not after an inline comparison let rows go past its keep limits: the
   // engine holds only the rows it kept.
   return m_pCmp && m_pCmp->IsRetrieved() && !m_pCmp->IsActive() && !m_pCmp->IsSetActive() &&
-         !(m_pCmp->IsInline() && m_pCmp->GetRowDiscardCount() != 0);
+         !m_pCmp->HasLostRows();
 }
 
 bool CWndOstrelCmpBase::AllowColFilter() const { return m_pCmp && !m_pCmp->IsSetNA() && !m_pCmp->IsSetActive(); }

@@ -74,14 +74,12 @@ COstrelCmpTableData::~COstrelCmpTableData() {
 
 int16_t COstrelCmpTableData::GetColNewCount(int side) const {
   if (!m_pColSettings || !m_pColSettingsNode || m_pColSettingsNode != GetNode()) return -1;
-  const int64_t n = m_pColSettings->GetRowNewCount(side);
-  return n < 0 ? int16_t{-1} : static_cast<int16_t>(std::min<int64_t>(n, INT16_MAX));
+  return m_pColSettings->GetDataColNewCount(side);
 }
 
 int16_t COstrelCmpTableData::GetColIgnoreCount() const {
   if (!m_pColSettings || !m_pColSettingsNode || m_pColSettingsNode != GetNode()) return -1;
-  const uint32_t n = m_pColSettings->GetRowIgnoreCount();
-  return n == ~uint32_t{0} ? int16_t{-1} : static_cast<int16_t>(std::min<uint32_t>(n, INT16_MAX));
+  return m_pColSettings->GetDataColIgnoreCount();
 }
 
 COstrelCmpSettings* COstrelCmpTableData::GetColSettings() {
