@@ -96,6 +96,13 @@ void CDialogAddCmpRoot::BindHandlers() {
     RefreshLists();
   }, ID_DATA_SOURCES);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenOdbcAdministrator(this); }, ID_ODBC_ADMIN);
+  for (CComboBoxExDs* combo : m_pCombo)
+    combo->Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent& e) {
+      e.Skip();
+      if (m_bRefreshPending) CallAfter([this] {
+          if (m_bRefreshPending) RefreshLists();
+        });
+    });
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
     const bool ctrl = e.GetModifiers() == wxMOD_CONTROL;
@@ -133,6 +140,13 @@ void CDialogAddCmpRoot::Fill() {
 }
 
 void CDialogAddCmpRoot::RefreshLists() {
+  // A list a person has dropped keeps its items where they are: the item
+  // under the pointer does not move. The refill follows once it is put away.
+  if (m_pCombo[0]->IsPopupShown() || m_pCombo[1]->IsPopupShown()) {
+    m_bRefreshPending = true;
+    return;
+  }
+  m_bRefreshPending = false;
   int selected[2];
   for (int side = 0; side < 2; ++side) selected[side] = m_pCombo[side]->GetCurEntry();
   Fill();
@@ -294,7 +308,9 @@ void CDialogAddCmpRoot::EnableCombo(int side, bool enable) {
   combo->Enable(enable);
   if (enable && m_bFocusBack[side]) {
     m_bFocusBack[side] = false;
-    combo->SetFocus();
+    // Not while the other side's list is dropped: the person has gone on
+    // there, and taking the focus would put that list away.
+    if (!m_pCombo[side ^ 1]->IsPopupShown()) combo->SetFocus();
   }
 }
 

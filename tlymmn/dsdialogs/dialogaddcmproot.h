@@ -97,6 +97,8 @@ class CDialogAddCmpRoot : public CQVDialogPos, public plt::Window {
   int m_nEntry[2] = {-1, -1};
   tagAttempt* m_pCurrent[2] = {nullptr, nullptr};
   bool m_bFocusBack[2] = {false, false};
+  // A refill of the lists waits while one of them is dropped.
+  bool m_bRefreshPending = false;
   std::multimap<int, std::unique_ptr<tagAttempt>> m_running[2];
 };
 

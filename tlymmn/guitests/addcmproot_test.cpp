@@ -3,6 +3,7 @@
 // does, no pool is left held that the opener does not get: the servers see
 // no connection of a side the dialog gave back.
 #include <gtest/gtest.h>
+#include <wx/vlbox.h>
 
 #include <memory>
 #include <string>
@@ -80,6 +81,20 @@ class AddCmpRootTest : public pooltest::ListPoolFixture {
     return PumpUntil([&] { return dlg.GetRunningCount() == 0; }, 60000);
   }
   bool WaitIdle() { return WaitIdle(*m_dlg); }
+  // Opens the dialog and chooses the left side as a person does with the
+  // keys, the focus in its box; returns once the box is disabled for the
+  // connect (or the connect has already ended).
+  void ChooseWithTheFocus(CComboBoxExDs* (&combo)[2]) {
+    Open();
+    m_dlg->Raise();
+    combo[0] = m_dlg->GetCombo(0);
+    combo[1] = m_dlg->GetCombo(1);
+    combo[0]->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == combo[0]; }, 5000))
+        << "the dialog never had the focus";
+    Choose(0, m_entries[0]);
+    ASSERT_TRUE(PumpUntil([&] { return !combo[0]->IsEnabled(); }, 5000) || !m_dlg->IsConnecting(0));
+  }
   static bool Held(uint32_t entry) { return COstrelComFcd::Get()->IsConnectedList(entry); }
   // The sessions on the sides' database besides the test's own (the
   // repository has a database of its own); -1 for SQLite.
@@ -161,14 +176,8 @@ TEST_P(AddCmpRootTest, CancelReleasesBothSides) {
 // choosing with the keys goes on where they were. A combo box that did not
 // have the focus does not take it.
 TEST_P(AddCmpRootTest, TheFocusComesBackToTheComboBoxWhoseSideConnected) {
-  Open();
-  m_dlg->Raise();
-  CComboBoxExDs* combo[2] = {m_dlg->GetCombo(0), m_dlg->GetCombo(1)};
-  combo[0]->SetFocus();
-  ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == combo[0]; }, 5000))
-      << "the dialog never had the focus";
-  Choose(0, m_entries[0]);
-  ASSERT_TRUE(PumpUntil([&] { return !combo[0]->IsEnabled(); }, 5000) || !m_dlg->IsConnecting(0));
+  CComboBoxExDs* combo[2] = {nullptr, nullptr};
+  ASSERT_NO_FATAL_FAILURE(ChooseWithTheFocus(combo));
   ASSERT_TRUE(WaitIdle());
   m_dlg->OnKickIdle(0, 0);
   EXPECT_TRUE(combo[0]->IsEnabled());
@@ -179,6 +188,43 @@ TEST_P(AddCmpRootTest, TheFocusComesBackToTheComboBoxWhoseSideConnected) {
   m_dlg->OnKickIdle(0, 0);
   EXPECT_TRUE(combo[1]->IsEnabled());
   EXPECT_EQ(wxWindow::FindFocus(), combo[0]);
+  m_dlg->OnCancel();
+}
+
+// A person who chose one side with the keys and, while it connects, opens
+// the other side's list keeps that list open and as it was when the connect
+// ends: the focus stays with it, and the lists take the connected data
+// source's new place only once the open one is put away.
+TEST_P(AddCmpRootTest, AListOpenWhileTheOtherSideConnectsStaysOpen) {
+  CComboBoxExDs* combo[2] = {nullptr, nullptr};
+  ASSERT_NO_FATAL_FAILURE(ChooseWithTheFocus(combo));
+  // The first side's box is disabled for its connect, which took the focus
+  // off it, and the other's list is opened then.
+  combo[1]->Popup();
+  ASSERT_TRUE(PumpUntil([&] { return combo[1]->IsPopupShown(); }, 5000)) << "the list never dropped";
+  auto* list = dynamic_cast<wxVListBox*>(combo[1]->GetPopupControl()->GetControl());
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return list->IsShownOnScreen(); }, 5000));
+  const wxSize dropped = list->GetScreenRect().GetSize();
+  const size_t items = list->GetItemCount();
+  ASSERT_GT(dropped.y, int(items) * 10) << "the list dropped too small to show its " << items << " items";
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(m_dlg->IsSideConnected(0));
+  // What the end of the connect sent the dialog is all handled by now, and
+  // the dialog has updated its controls as it does when idle.
+  PumpUntil([] { return false; }, 500);
+  m_dlg->OnKickIdle(0, 0);
+  PumpUntil([] { return false; }, 200);
+  EXPECT_TRUE(combo[1]->IsPopupShown()) << "the end of the other side's connect put the list away";
+  EXPECT_TRUE(list->IsShownOnScreen());
+  EXPECT_NE(wxWindow::FindFocus(), combo[0]) << "the first side took the focus from the open list";
+  EXPECT_EQ(list->GetItemCount(), items);
+  EXPECT_EQ(list->GetScreenRect().GetSize(), dropped) << "the open list changed its size";
+  combo[1]->Dismiss();
+  ASSERT_TRUE(PumpUntil([&] { return !combo[1]->IsPopupShown(); }, 5000));
+  // Put away, the list shows the connected data source first.
+  ASSERT_TRUE(PumpUntil([&] { return combo[1]->GetCount() > 0 && combo[1]->GetItemData(0) == m_entries[0]; }, 5000));
+  EXPECT_EQ(combo[0]->GetCurEntry(), int(m_entries[0]));
   m_dlg->OnCancel();
 }
 
