@@ -159,15 +159,17 @@ bool Int64s(SQLHDBC dbc, const std::string& sql, int64_t* out, int n) {
 
 bool CanSplit(const DBMSTYPE& product) { return product.Is(DBMSTYPE::SQLite) || product.Is(DBMSTYPE::Postgres); }
 
-bool TableHalves(const DBMSTYPE& product, SQLHDBC dbc, const std::string& table, std::string cond[2],
-                 uint64_t& span) {
+bool TableParts(const DBMSTYPE& product, SQLHDBC dbc, const std::string& table, size_t parts,
+                std::vector<std::string>& cond, uint64_t& span) {
   span = 0;
-  if (product.Is(DBMSTYPE::SQLite)) return SQLiteRowIdHalves(dbc, table, cond, span);
-  if (product.Is(DBMSTYPE::Postgres)) return PostgreSQLPageHalves(dbc, table, cond, span);
+  cond.clear();
+  if (parts < 2) return false;
+  if (product.Is(DBMSTYPE::SQLite)) return SQLiteRowIdParts(dbc, table, parts, cond, span);
+  if (product.Is(DBMSTYPE::Postgres)) return PostgreSQLPageParts(dbc, table, parts, cond, span);
   return false;
 }
 
-std::string NoHalvesReason(const DBMSTYPE& product) {
+std::string NoPartsReason(const DBMSTYPE& product) {
   if (product.Is(DBMSTYPE::SQLite))
     return "its table has no row ids to split it by (a view, a table without row ids or whose columns take "
            "every name of the row id) or fewer than two";
@@ -224,8 +226,11 @@ bool CommitMark(const DBMSTYPE& product, SQLHDBC dbc, std::string& mark) {
   return false;
 }
 
-bool SQLiteRowIdHalves(SQLHDBC dbc, const std::string& table, std::string cond[2], uint64_t& span) {
+bool SQLiteRowIdParts(SQLHDBC dbc, const std::string& table, size_t parts, std::vector<std::string>& cond,
+                      uint64_t& span) {
   span = 0;
+  cond.clear();
+  if (parts < 2) return false;
   // The first name of the row id that no column of the table takes.
   std::vector<std::string> columns;
   if (table.empty() || !ColumnNames(dbc, "select * from " + table, columns)) return false;
@@ -248,17 +253,31 @@ bool SQLiteRowIdHalves(SQLHDBC dbc, const std::string& table, std::string cond[2
     return false;
   const uint64_t apart = static_cast<uint64_t>(bounds[1]) - static_cast<uint64_t>(bounds[0]);
   span = apart == UINT64_MAX ? apart : apart + 1;
-  const int64_t middle = bounds[0] + static_cast<int64_t>(apart / 2) + 1;
-  cond[0] = r + " < " + std::to_string(middle);
-  cond[1] = r + " >= " + std::to_string(middle);
+  // Fewer row ids than parts: as many parts as there are row ids.
+  if (parts - 1 > apart) parts = static_cast<size_t>(apart) + 1;
+  // The first row id of each part after the first, each past the one
+  // before; the first part has no lower end and the last no upper end.
+  std::vector<int64_t> from;
+  for (size_t k = 1; k < parts; ++k) {
+    const unsigned __int128 step = static_cast<unsigned __int128>(apart) * k / parts;
+    from.push_back(static_cast<int64_t>(static_cast<uint64_t>(bounds[0]) + static_cast<uint64_t>(step) + 1));
+  }
+  for (size_t k = 0; k < parts; ++k) {
+    std::string c;
+    if (k > 0) c = r + " >= " + std::to_string(from[k - 1]);
+    if (k + 1 < parts) c += std::string(c.empty() ? "" : " and ") + r + " < " + std::to_string(from[k]);
+    cond.push_back(std::move(c));
+  }
   return true;
 }
 
 bool SQLiteDataVersion(SQLHDBC dbc, int64_t& version) { return Int64s(dbc, "PRAGMA data_version", &version, 1); }
 
-bool PostgreSQLPageHalves(SQLHDBC dbc, const std::string& table, std::string cond[2], uint64_t& span) {
+bool PostgreSQLPageParts(SQLHDBC dbc, const std::string& table, size_t parts, std::vector<std::string>& cond,
+                         uint64_t& span) {
   span = 0;
-  if (table.empty()) return false;
+  cond.clear();
+  if (table.empty() || parts < 2) return false;
   // The table's kind, access method, pages as it stands now (the catalog's
   // count of them may be old), the catalog's rows and pages as of the last
   // vacuum or analyze (rows -1 or 0 when it has none), the page size and the
@@ -286,11 +305,19 @@ bool PostgreSQLPageHalves(SQLHDBC dbc, const std::string& table, std::string con
                                  static_cast<double>(pages) + 0.5);
   else
     span = static_cast<uint64_t>(pages) * static_cast<uint64_t>(block > 24 ? (block - 24) / 28 : 1);
-  // Rows written after the count of pages land on later pages: the second
+  // Each part starts on a page of its own.
+  if (static_cast<uint64_t>(pages) < parts) parts = static_cast<size_t>(pages);
+  // Rows written after the count of pages land on later pages: the last
   // part's condition has no upper end.
-  const std::string middle = "'(" + std::to_string(pages / 2) + ",0)'::tid";
-  cond[0] = "ctid < " + middle;
-  cond[1] = "ctid >= " + middle;
+  auto page = [&](size_t k) {
+    return "'(" + std::to_string(static_cast<uint64_t>(pages) * k / parts) + ",0)'::tid";
+  };
+  for (size_t k = 0; k < parts; ++k) {
+    std::string c;
+    if (k > 0) c = "ctid >= " + page(k);
+    if (k + 1 < parts) c += std::string(c.empty() ? "" : " and ") + "ctid < " + page(k + 1);
+    cond.push_back(std::move(c));
+  }
   return true;
 }
 

@@ -86,7 +86,7 @@ bool CDOstrelCmpDyn::IsUpdatesSupportedCol(int64_t col) const {
 }
 
 void CDOstrelCmpDyn::SetSQLSelect(CQVSQLStmt& stmt) {
-  // While the side is read in two parts, this store reads the first.
+  // While the side is read in parts, this store reads the first.
   if (!m_strSplitRest.empty()) {
     SetSQLSelectFromRest(stmt, m_strSplitRest);
     return;

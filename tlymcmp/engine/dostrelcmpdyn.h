@@ -7,6 +7,7 @@
 #pragma once
 
 #include <climits>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -140,31 +141,38 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynBase {
   // key column's name cannot be quoted (reported).
   const char* GetOrderByClause(std::string& text, bool multiline);
 
-  // ---- a side read in two parts at once ------------------------------------------------------------
+  // ---- a side read in parts at once ---------------------------------------------------------------
   // A retrieve of a side whose product can split its select (SQLite and
   // PostgreSQL, whose drivers read a result on one processor at the speed
-  // of their own conversions) reads the two parts on two connections at
-  // once, and then hands the second part's rows, with their memory, over to
-  // the side store. Both parts must read one committed state
-  // of the database: a mark of that state is read on a third connection
-  // before the first part has its first row and again once the second part
-  // has its first; a commit between the two marks makes the retrieve drop
-  // both parts and read the side whole.
+  // of their own conversions) reads its parts on as many connections at
+  // once, and then hands the other parts' rows, with their memory, over to
+  // the side store in their order. Every part must read one committed state
+  // of the database: for each part after the first, a mark of that state is
+  // read on a connection of its own before the first part has its first
+  // row and again once that part has its first; a commit between two marks
+  // makes the retrieve drop every part and read the side whole.
   //
   // Sides counted at fewer rows than this are read whole (tests lower it).
   static void SetSplitReadRows(uint64_t rows);
   static uint64_t GetSplitReadRows();
-  // Called with the side on the second part's thread once the first part
-  // has its first row, before the second part's select runs (tests commit
+  // The parts a side is read in: 0 (the default) for as many as the
+  // machine's processors allow (two on fewer than twelve, three on twelve
+  // to fifteen, four on sixteen or more); else that many (tests set it).
+  static void SetSplitParts(size_t parts);
+  static size_t GetSplitParts();
+  // Called with the side on each later part's thread once the first part
+  // has its first row, before that part's select runs (tests commit
   // there).
   static void SetSplitReadHook(std::function<void(int side)> hook);
-  // The two parts of the side's select, each as the text that
-  // SetSQLSelectFromRest takes (here the part's whole select; a store that
-  // makes its own select from a rest after its select list, that rest):
-  // every row the whole select reads is in exactly one of them; span is at
-  // least the number of rows the select can read. tr is the retrieve's
-  // connection, idle. False, with why set: the side is read whole.
-  virtual bool GetSplitSelects(CQVTr& tr, std::string rest[2], uint64_t& span, std::string& why);
+  // The side's select in at most parts parts (at least two), each as the
+  // text that SetSQLSelectFromRest takes (here the part's whole select; a
+  // store that makes its own select from a rest after its select list,
+  // that rest), in the order of their rows: every row the whole select
+  // reads is in exactly one of them; span is at least the number of rows
+  // the select can read. tr is the retrieve's connection, idle. False,
+  // with why set: the side is read whole.
+  virtual bool GetSplitSelects(CQVTr& tr, size_t parts, std::vector<std::string>& rest, uint64_t& span,
+                               std::string& why);
   // The select of one part from its text; an empty text when it has none.
   virtual void SetSQLSelectFromRest(CQVSQLStmt& stmt, const std::string& rest);
   // The select (and each part's) marks on SQLite the columns of its table
@@ -210,10 +218,10 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynBase {
   void NotifyRsChanged();
   // The split read of Retrieve: kReadWhole when the side is to be read
   // whole (nothing fetched, nothing changed), else the fetch's result as the
-  // whole read gives it, with count the rows of both parts. estimate is the
+  // whole read gives it, with count the rows of every part. estimate is the
   // count before the read, -1 when unknown.
   static constexpr int32_t kReadWhole = INT32_MIN;
-  // Whether a read in two parts can run on tr's product (why not, if not).
+  // Whether a read in parts can run on tr's product (why not, if not).
   static bool CanSplitOn(CQVTr& tr, std::string& why);
   // Says at the diagnostic level why the side is read on one connection.
   void LogReadWhole(const std::string& why);

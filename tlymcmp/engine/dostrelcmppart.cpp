@@ -1,7 +1,8 @@
-// A side read in two parts at once: the side store reads the first part on
-// the retrieve's connection while a part store reads the second on a
-// connection of its own, on a thread of its own; the part's rows then join
-// the side store's. See CDOstrelCmpDyn's split read for the rules.
+// A side read in parts at once: the side store reads the first part on the
+// retrieve's connection while a part store reads each other part on a
+// connection of its own, on a thread of its own; the parts' rows then join
+// the side store's in their order. See CDOstrelCmpDyn's split read for the
+// rules.
 #include "tlymcmp/engine/dostrelcmppart.h"
 
 #include <algorithm>
@@ -13,7 +14,9 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/odbc/qvsqlreturn.h"
@@ -32,13 +35,20 @@ namespace {
 
 // Below this many rows a second connection and thread cost more than they save.
 std::atomic<uint64_t> g_splitReadRows{200000};
+// The parts a side is read in; 0: by the machine's processors.
+std::atomic<size_t> g_splitParts{0};
+// Parts a side is read in at most, and the processors each part asks for:
+// both sides read at once, and the join, the window and the drivers' own
+// threads need processors too.
+constexpr size_t kMaxSplitParts = 4;
+constexpr unsigned kProcessorsPerPart = 4;
 
 std::mutex g_hookLock;
 std::function<void(int)> g_splitHook;
 
 constexpr unsigned long kPartFlags = DSPOOL::Whole | DSPOOL::AutoCommit;
 
-// What the two threads of a split read tell each other.
+// What the side store's thread and a part's thread tell each other.
 class SplitSync {
  public:
   enum class Ready { Yes, Failed, Stopped };
@@ -228,12 +238,22 @@ void CDOstrelCmpDyn::SetSplitReadRows(uint64_t rows) { g_splitReadRows = rows; }
 
 uint64_t CDOstrelCmpDyn::GetSplitReadRows() { return g_splitReadRows; }
 
+void CDOstrelCmpDyn::SetSplitParts(size_t parts) { g_splitParts = parts; }
+
+size_t CDOstrelCmpDyn::GetSplitParts() {
+  if (const size_t set = g_splitParts) return std::clamp<size_t>(set, 2, 64);
+  const unsigned processors = std::thread::hardware_concurrency();
+  return std::clamp<size_t>(processors / kProcessorsPerPart, 2, kMaxSplitParts);
+}
+
 void CDOstrelCmpDyn::SetSplitReadHook(std::function<void(int side)> hook) {
   std::lock_guard g(g_hookLock);
   g_splitHook = std::move(hook);
 }
 
-bool CDOstrelCmpDyn::GetSplitSelects(CQVTr& tr, std::string rest[2], uint64_t& span, std::string& why) {
+bool CDOstrelCmpDyn::GetSplitSelects(CQVTr& tr, size_t parts, std::vector<std::string>& rest, uint64_t& span,
+                                     std::string& why) {
+  rest.clear();
   IOstrelResultSet* rs = m_pCmpDyn ? m_pCmpDyn->GetResultSet(static_cast<int>(GetSide())) : nullptr;
   if (!rs) {
     why = "it has no select";
@@ -247,7 +267,8 @@ bool CDOstrelCmpDyn::GetSplitSelects(CQVTr& tr, std::string rest[2], uint64_t& s
   const std::string table = rs->GetSQLTableName();
   cmpsplit::SplitSelect select;
   if (!select.Parse(product, rs->GetSQLSelectText(), table, why)) return false;
-  std::string orderBy, cond[2];
+  std::string orderBy;
+  std::vector<std::string> cond;
   if (!GetOrderByClause(orderBy, false)) {
     why = "its order by clause cannot be made";
     return false;
@@ -257,12 +278,13 @@ bool CDOstrelCmpDyn::GetSplitSelects(CQVTr& tr, std::string rest[2], uint64_t& s
     why = "it is read in key order";
     return false;
   }
-  if (!cmpsplit::TableHalves(product, static_cast<SQLHDBC>(tr.Gethdbc()), table, cond, span)) {
-    why = cmpsplit::NoHalvesReason(product);
+  if (!cmpsplit::TableParts(product, static_cast<SQLHDBC>(tr.Gethdbc()), table, parts, cond, span)) {
+    why = cmpsplit::NoPartsReason(product);
     return false;
   }
-  for (int k : {0, 1})
-    if (!select.Part(cond[k], rest[k])) {
+  for (const std::string& c : cond)
+    if (!select.Part(c, rest.emplace_back())) {
+      rest.clear();
       why = "its select leaves a comment or a quote open";
       return false;
     }
@@ -313,47 +335,72 @@ int32_t CDOstrelCmpDyn::RetrieveSplit(CQVTr& tr, int64_t estimate, uint64_t& cou
   if (!m_pCmpDyn || !pool) return whole("it has no list pool");
   if (pool->IsLimitConnections()) return whole("its list pool limits its connections");
   if (HasFetchRowFilter(TDOstrelCmpDyn::SelectID)) return whole("a filter of its fetched rows is set");
-  std::string rest[2], why;
+  std::vector<std::string> rest;
+  std::string why;
   uint64_t span = 0;
-  if (!GetSplitSelects(tr, rest, span, why)) return whole(why);
+  if (!GetSplitSelects(tr, GetSplitParts(), rest, span, why)) return whole(why);
   // Without a count, the row ids' span tells a small side.
   if (estimate < 0 && span < GetSplitReadRows())
     return whole("its table spans " + std::to_string(span) + " rows, fewer than " +
                  std::to_string(GetSplitReadRows()));
-  auto part = std::make_unique<CDOstrelCmpPart>(*this, rest[1]);
-  if (part->SetDataObject() != 0 || part->GetRowSize() != GetRowSize())
-    return whole("its second part could not be laid out as the side is");
-  PartRun run;
-  run.m_pSide = this;
-  run.m_pPart = part.get();
+  if (rest.size() < 2) return whole("its table could not be split");
+  // The side store reads the first part; a part store each of the others,
+  // each on a thread of its own.
+  const size_t others = rest.size() - 1;
   const uint64_t rows = estimate < 0 ? 0 : static_cast<uint64_t>(estimate);
-  run.m_nReserve = rows ? rows - rows / 2 + 1 : 0;
-  // The part's thread is a child of this one (when this is a worker): a
-  // stop of the side stops it, and its own stop cancels the part's select.
-  auto thread = std::make_unique<CCmpSideThread>(PartProc, &run, worker, part.get());
-  if (!m_pCmpDyn->CreatePartThread(thread.get())) return whole("the second part's thread could not be made");
-  thread->Resume();
-  auto endPart = [&](bool abandon) {
-    if (abandon) {
-      run.m_sync.Abandon();
-      thread->SignalStop();
-    }
-    thread->WaitEnd();
-  };
-  switch (run.m_sync.WaitReady(worker)) {
-    case SplitSync::Ready::Yes:
-      break;
-    case SplitSync::Ready::Failed:
-      endPart(false);
-      return whole(run.m_szWhy);
-    case SplitSync::Ready::Stopped:
-      endPart(true);
-      canceled = true;
-      return 0;
+  const uint64_t share = rows ? rows / rest.size() + 1 : 0;
+  std::vector<std::unique_ptr<CDOstrelCmpPart>> parts;
+  std::vector<std::unique_ptr<PartRun>> runs;
+  for (size_t k = 0; k < others; ++k) {
+    auto part = std::make_unique<CDOstrelCmpPart>(*this, rest[k + 1]);
+    if (part->SetDataObject() != 0 || part->GetRowSize() != GetRowSize())
+      return whole("a part could not be laid out as the side is");
+    auto run = std::make_unique<PartRun>();
+    run->m_pSide = this;
+    run->m_pPart = part.get();
+    run->m_nReserve = share;
+    parts.push_back(std::move(part));
+    runs.push_back(std::move(run));
   }
-  const int32_t reserved = rows ? this->ReserveRows(rows / 2 + 1) : 0;
+  // Declared after the parts and runs: every thread ends before they go.
+  std::vector<std::unique_ptr<CCmpSideThread>> threads;
+  // Each started thread is told to stop (and its part not to read) when
+  // abandon, then waited for.
+  auto endParts = [&](bool abandon) {
+    if (abandon)
+      for (size_t k = 0; k < threads.size(); ++k) {
+        runs[k]->m_sync.Abandon();
+        threads[k]->SignalStop();
+      }
+    for (auto& thread : threads) thread->WaitEnd();
+  };
+  // A part's thread is a child of this one (when this is a worker): a stop
+  // of the side stops it, and its own stop cancels the part's select.
+  for (size_t k = 0; k < others; ++k) {
+    auto thread = std::make_unique<CCmpSideThread>(PartProc, runs[k].get(), worker, parts[k].get());
+    if (!m_pCmpDyn->CreatePartThread(thread.get())) {
+      endParts(true);
+      return whole("a part's thread could not be made");
+    }
+    thread->Resume();
+    threads.push_back(std::move(thread));
+  }
+  for (auto& run : runs) {
+    switch (run->m_sync.WaitReady(worker)) {
+      case SplitSync::Ready::Yes:
+        continue;
+      case SplitSync::Ready::Failed:
+        endParts(true);
+        return whole(run->m_szWhy);
+      case SplitSync::Ready::Stopped:
+        endParts(true);
+        canceled = true;
+        return 0;
+    }
+  }
+  const int32_t reserved = share ? this->ReserveRows(share) : 0;
   if (reserved > 0 && (reserved & CQVThread::ResultCanceled)) {
-    endPart(true);
+    endParts(true);
     canceled = true;
     return 0;
   }
@@ -363,10 +410,13 @@ int32_t CDOstrelCmpDyn::RetrieveSplit(CQVTr& tr, int64_t estimate, uint64_t& cou
   InvalidateStmt(TDOstrelCmpDyn::SelectID);
   const FetchCallback follow = GetOnFetchRow(TDOstrelCmpDyn::SelectID);
   bool first = false;
+  auto setFirst = [&] {
+    for (auto& run : runs) run->m_sync.SetFirst();
+  };
   SetOnFetchRow(TDOstrelCmpDyn::SelectID, [&](RowT* row, void* context) {
     if (!first) {
       first = true;
-      run.m_sync.SetFirst();
+      setFirst();
     }
     if (follow) follow(row, context);
   });
@@ -377,8 +427,8 @@ int32_t CDOstrelCmpDyn::RetrieveSplit(CQVTr& tr, int64_t estimate, uint64_t& cou
   InvalidateStmt(TDOstrelCmpDyn::SelectID);
   m_strSplitRest.clear();
   // A part without rows has its state once its select ended.
-  if (good) run.m_sync.SetFirst();
-  endPart(!good);
+  if (good) setFirst();
+  endParts(!good);
   // Rows this store kept go: a join that follows the side lets go of those
   // it was handed first (it then joins the side's store once it is read).
   auto dropRows = [&] {
@@ -394,36 +444,42 @@ int32_t CDOstrelCmpDyn::RetrieveSplit(CQVTr& tr, int64_t estimate, uint64_t& cou
     dropRows();
     return rc;
   }
-  if (run.m_nRc == RETRIEVE_STOPPED) {
-    // Stopped alone, the part read nothing: the side is read whole.
-    dropRows();
-    return whole("the second part stopped before it read");
-  }
-  if (run.m_nRc != 0) {
-    dropRows();
-    PushStatus(DO_STATUS::ERR);
-    return run.m_nRc;
-  }
-  if (!run.m_bConsistent) {
-    // Another connection committed between the parts' starts: they may
-    // have read two states. Both go, and the side is read whole.
-    dropRows();
-    CQVMsg::Get().Log(LOGTYPE::INFORMATION,
-                      "The database changed while its side was read in two parts: it is read again whole");
-    return kReadWhole;
-  }
-  const int32_t moved = part->JoinSideHeap() ? part->HandOverRows(this) : -1;
-  if (moved != 0) {
-    dropRows();
-    if (moved == qvbuf::Stopped) {
-      canceled = true;
-      return 0;
+  for (auto& run : runs)
+    if (run->m_nRc == RETRIEVE_STOPPED) {
+      // Stopped alone, a part read nothing: the side is read whole.
+      dropRows();
+      return whole("a part stopped before it read");
     }
-    PushStatus(DO_STATUS::ERR);
-    CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to join the rows of the side's two parts", "Retrieve", 0,
-                                 "RetrieveSplit", -1);
-    return -1;
+  for (auto& run : runs)
+    if (run->m_nRc != 0) {
+      dropRows();
+      PushStatus(DO_STATUS::ERR);
+      return run->m_nRc;
+    }
+  for (auto& run : runs)
+    if (!run->m_bConsistent) {
+      // Another connection committed between the parts' starts: they may
+      // have read two states. All go, and the side is read whole.
+      dropRows();
+      CQVMsg::Get().Log(LOGTYPE::INFORMATION,
+                        "The database changed while its side was read in parts: it is read again whole");
+      return kReadWhole;
+    }
+  // The parts' rows follow this store's in the parts' order.
+  for (size_t k = 0; k < others; ++k) {
+    const int32_t moved = parts[k]->JoinSideHeap() ? parts[k]->HandOverRows(this) : -1;
+    if (moved != 0) {
+      dropRows();
+      if (moved == qvbuf::Stopped) {
+        canceled = true;
+        return 0;
+      }
+      PushStatus(DO_STATUS::ERR);
+      CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, "Failed to join the rows of the side's parts", "Retrieve", 0,
+                                   "RetrieveSplit", -1);
+      return -1;
+    }
+    count += runs[k]->m_nCount;
   }
-  count += run.m_nCount;
   return rc == SQL_NO_DATA ? 0 : rc;
 }

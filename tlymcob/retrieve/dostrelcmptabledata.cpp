@@ -219,7 +219,7 @@ int32_t CDOstrelCmpTableData::GetResultSetInfo(CQVSQLColumns& columns) {
 void CDOstrelCmpTableData::SetSQLSelect(CQVSQLStmt& stmt) {
   // The side is read with its current clause from here on.
   m_bReread = false;
-  // While the side is read in two parts, this store reads the first.
+  // While the side is read in parts, this store reads the first.
   std::string rest = m_strSplitRest;
   if (rest.empty()) GetSQLSelectRest(rest, TDOstrelCmpDyn::SelectID, false);
   SetSQLSelectFromRest(stmt, rest);
@@ -230,7 +230,9 @@ void CDOstrelCmpTableData::SetSQLSelectFromRest(CQVSQLStmt& stmt, const std::str
     stmt.SetSQL("", STMTTYPE::SELECT);
 }
 
-bool CDOstrelCmpTableData::GetSplitSelects(CQVTr& tr, std::string rest[2], uint64_t& span, std::string& why) {
+bool CDOstrelCmpTableData::GetSplitSelects(CQVTr& tr, size_t parts, std::vector<std::string>& rest, uint64_t& span,
+                                           std::string& why) {
+  rest.clear();
   if (IsSetNA()) {
     why = "it has no table";
     return false;
@@ -244,19 +246,23 @@ bool CDOstrelCmpTableData::GetSplitSelects(CQVTr& tr, std::string rest[2], uint6
     return false;
   }
   // An order by would order each part alone.
-  std::string orderBy, cond[2];
+  std::string orderBy;
+  std::vector<std::string> cond;
   if (!GetOrderByClause(orderBy, false) || !orderBy.empty()) {
     why = "it is read in key order";
     return false;
   }
-  if (!cmpsplit::TableHalves(product, static_cast<SQLHDBC>(tr.Gethdbc()), GetQualifiedName(), cond, span)) {
-    why = cmpsplit::NoHalvesReason(product);
+  if (!cmpsplit::TableParts(product, static_cast<SQLHDBC>(tr.Gethdbc()), GetQualifiedName(), parts, cond, span)) {
+    why = cmpsplit::NoPartsReason(product);
     return false;
   }
-  for (int k : {0, 1}) GetSQLSelectRest(rest[k], TDOstrelCmpDyn::SelectID, false, cond[k]);
-  if (rest[0].empty() || rest[1].empty()) {
-    why = "its parts' selects could not be made";
-    return false;
+  for (const std::string& c : cond) {
+    GetSQLSelectRest(rest.emplace_back(), TDOstrelCmpDyn::SelectID, false, c);
+    if (rest.back().empty()) {
+      rest.clear();
+      why = "its parts' selects could not be made";
+      return false;
+    }
   }
   return true;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "tlymcmp/engine/dostrelcmpdyn.h"
 #include "tlymcob/retrieve/dostreltableidentsettings.h"
@@ -78,10 +79,11 @@ class CDOstrelCmpTableData : public CDOstrelCmpDyn {
   // The same with a condition added to the where clause (part: none when empty).
   const char* GetSQLSelectRest(std::string& text, int id, bool lineEnds, const std::string& part);
 
-  // ---- a side read in two parts at once (SQLite, PostgreSQL) ------------------------------------
+  // ---- a side read in parts at once (SQLite, PostgreSQL) ----------------------------------------
   // Split by the row id (SQLite) or the page of the row's tuple (PostgreSQL)
-  // below and from its middle, each part with the side's where clause.
-  bool GetSplitSelects(CQVTr& tr, std::string rest[2], uint64_t& span, std::string& why) override;
+  // into ranges of about one size, each part with the side's where clause.
+  bool GetSplitSelects(CQVTr& tr, size_t parts, std::vector<std::string>& rest, uint64_t& span,
+                       std::string& why) override;
   void SetSQLSelectFromRest(CQVSQLStmt& stmt, const std::string& rest) override;
   // The stored where clause of the side is not one condition (reported):
   // the side is neither read nor emptied by it.

@@ -194,13 +194,13 @@ TEST_F(FollowJoinTest, ResultsAreThoseOfTheJoinOfTheWholeStores) {
   }
 }
 
-// A side read in two parts at once (SQLite, its plain select of a table):
+// A side read in parts at once (SQLite, its plain select of a table):
 // the join follows the rows of the first part as they come and takes the
 // second's once they join the store, and the results are those of the
 // whole stores read whole. Rows of the table in key order and out of it;
 // and a commit between the parts' starts, after which the side is read
 // again whole and the join lets go of the rows it was handed.
-TEST_F(FollowJoinTest, ASideReadInTwoPartsJoinsAsTheWholeStoresDo) {
+TEST_F(FollowJoinTest, ASideReadInPartsJoinsAsTheWholeStoresDo) {
   std::atomic<int> parts{0};
   std::atomic<bool> commit{false};
   // Whatever way the test ends, the next test of the program reads as before.
@@ -209,6 +209,7 @@ TEST_F(FollowJoinTest, ASideReadInTwoPartsJoinsAsTheWholeStoresDo) {
     ~Restore() {
       CDOstrelCmpDyn::SetSplitReadHook(nullptr);
       CDOstrelCmpDyn::SetSplitReadRows(rows);
+      CDOstrelCmpDyn::SetSplitParts(0);
     }
   } restore;
   CDOstrelCmpDyn::SetSplitReadHook([&](int side) {
@@ -219,14 +220,22 @@ TEST_F(FollowJoinTest, ASideReadInTwoPartsJoinsAsTheWholeStoresDo) {
     ASSERT_TRUE(writer.Connect(m_files[1]->ConnString())) << writer.LastError();
     ASSERT_TRUE(writer.Exec("update t set a = 'committed' where id in (3, 39000)")) << writer.LastError();
   });
+  // In two parts and in three: the join is handed the first part's rows as
+  // they come, then takes the others from the side's store.
   struct Case {
     const char* name;
     const char* order;
     bool commit;
-  } cases[] = {{"insert order", "", false}, {"inserted the other way round", " order by id desc", false},
-               {"a commit between the parts' starts", "", true}};
+    size_t parts;
+  } cases[] = {{"insert order", "", false, 2},
+               {"inserted the other way round", " order by id desc", false, 2},
+               {"a commit between the parts' starts", "", true, 2},
+               {"insert order, three parts", "", false, 3},
+               {"inserted the other way round, three parts", " order by id desc", false, 3},
+               {"a commit between the parts' starts, three parts", "", true, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    CDOstrelCmpDyn::SetSplitParts(c.parts);
     for (int s : {0, 1}) ASSERT_TRUE(m_db[s].Exec("drop table if exists t"));
     FreshCmp();
     MakeSides(40000, "");
@@ -241,7 +250,9 @@ TEST_F(FollowJoinTest, ASideReadInTwoPartsJoinsAsTheWholeStoresDo) {
     CDOstrelCmpDyn::SetSplitReadRows(1);
     Cmp().m_bFollow = true;
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(parts.exchange(0), 2);  // both sides' selects read their table's own rows
+    // Both sides' selects read their table's own rows: each part after the
+    // first of each side started.
+    EXPECT_EQ(parts.exchange(0), 2 * (static_cast<int>(c.parts) - 1));
     const std::string split = Outcome();
     // The whole stores, read whole (after the commit, if any).
     CDOstrelCmpDyn::SetSplitReadRows(UINT64_MAX);

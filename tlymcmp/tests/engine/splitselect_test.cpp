@@ -47,6 +47,8 @@ class SplitSelectTest : public datacmp::DataCmpTest, public ::testing::WithParam
     DataCmpTest::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
     m_nSplitRows = CDOstrelCmpDyn::GetSplitReadRows();
+    // Two parts a side: the hook then counts the sides read in parts.
+    CDOstrelCmpDyn::SetSplitParts(2);
     CDOstrelCmpDyn::SetSplitReadHook([this](int) { ++m_parts; });
     m_node = new NODE(NODETYPE::RESULTSET);
     m_node->SetNodeName("own select");
@@ -82,6 +84,7 @@ class SplitSelectTest : public datacmp::DataCmpTest, public ::testing::WithParam
   void TearDown() override {
     CDOstrelCmpDyn::SetSplitReadHook(nullptr);
     CDOstrelCmpDyn::SetSplitReadRows(m_nSplitRows);
+    CDOstrelCmpDyn::SetSplitParts(0);
     datacmp::LetGo(m_cmp.get());
     m_cmp.reset();
     if (m_node) m_node->Release(0);

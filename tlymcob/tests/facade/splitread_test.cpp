@@ -1,4 +1,4 @@
-// A table data side on SQLite or PostgreSQL read in two parts on two
+// A table data side on SQLite or PostgreSQL read in parts on as many
 // connections at once: the comparison is the one a whole read gives, for
 // every kind of table and value; a table that cannot be split is read whole;
 // a commit between the parts' starts makes the side be read again whole; a
@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tlymcmp/engine/dostrelcmpdyn.h"
@@ -55,6 +56,9 @@ class SplitReadTest : public cobtest::DataFcdFixture {
     DataFcdFixture::SetUp();
     m_nSplitRows = CDOstrelCmpDyn::GetSplitReadRows();
     CDOstrelCmpDyn::SetSplitReadRows(1);
+    // Two parts a side unless a test asks for more: the hook then counts
+    // the sides read in parts.
+    CDOstrelCmpDyn::SetSplitParts(2);
     CDOstrelCmpDyn::SetSplitReadHook([this](int) { ++m_parts; });
   }
   // On a server repository (the fixtures below): PostgreSQL on both sides,
@@ -69,6 +73,7 @@ class SplitReadTest : public cobtest::DataFcdFixture {
   void TearDown() override {
     CDOstrelCmpDyn::SetSplitReadHook(nullptr);
     CDOstrelCmpDyn::SetSplitReadRows(m_nSplitRows);
+    CDOstrelCmpDyn::SetSplitParts(0);
     DataFcdFixture::TearDown();
   }
 
@@ -275,9 +280,10 @@ TEST_P(SplitReadTest, AnInlineComparisonOrdersRowsAfterAWhereClauseWithALineComm
   EXPECT_EQ(inl, whole);
 }
 
-// A stop while the second part waits: both parts end, the run is stopped,
-// and no rows are kept.
-TEST_P(SplitReadTest, AStopDuringTheSplitReadEndsBothParts) {
+// A stop while the later parts wait (three parts a side): every part ends,
+// the run is stopped, and no rows are kept.
+TEST_P(SplitReadTest, AStopDuringTheSplitReadEndsEveryPart) {
+  CDOstrelCmpDyn::SetSplitParts(3);
   const std::string t = tlytest::UniqueName("ss");
   Fill(t, kSplitCols, kSplitValues, {});
   if (HasFatalFailure()) return;
@@ -434,6 +440,41 @@ TEST_P(SplitReadEachProductTest, ANameThatNeedsQuotingIsSplitAsAnyOther) {
   }
 }
 
+// Three and four parts a side, rows changed in every part: the counts are
+// those of a whole read, and each part after the first of each side ran.
+// A table of fewer row ids than parts is read in as many parts as it has
+// (SQLite: two rows, two parts).
+TEST_P(SplitReadEachProductTest, ASideReadInMorePartsComparesAsTheWholeReadDoes) {
+  const SplitProduct p = Product();
+  const std::string t = tlytest::UniqueName("sm");
+  const std::string q = "\"" + t + "\"";
+  Fill(t, p.cols, p.values,
+       {"update " + q + " set n = 0 where id in (1, 800, 1001, 1600, 2250, 3000)",
+        "delete from " + q + " where id in (700, 2100)", "insert into " + q + " (id, t) values (9000, 'x')"});
+  if (HasFatalFailure()) return;
+  for (const size_t parts : {size_t{3}, size_t{4}}) {
+    SCOPED_TRACE(std::to_string(parts) + " parts");
+    CDOstrelCmpDyn::SetSplitParts(parts);
+    SplitCounts split;
+    EXPECT_EQ(SplitAgainstWhole(t, split), 2 * (static_cast<int>(parts) - 1));
+    EXPECT_EQ(split.sameDif[0], 6) << split;
+    EXPECT_EQ(split.news[0], 2) << split;
+    EXPECT_EQ(split.news[1], 1) << split;
+    EXPECT_EQ(split.rows[0], static_cast<uint64_t>(kSplitRows)) << split;
+    EXPECT_EQ(split.rows[1], static_cast<uint64_t>(kSplitRows - 1)) << split;
+  }
+  if (GetParam() != ServerKind::SQLite) return;
+  const std::string two = tlytest::UniqueName("s2");
+  for (int s : {0, 1}) {
+    ASSERT_TRUE(m_side[s].Exec("create table " + Quoted(s, two) + " (id integer primary key, n integer)"));
+    m_tables[s].push_back(two);
+    ASSERT_TRUE(m_side[s].Exec("insert into " + Quoted(s, two) + " values (1, 1), (2, " + std::to_string(s) + ")"));
+  }
+  SplitCounts split;
+  EXPECT_EQ(SplitAgainstWhole(two, split), 2);
+  EXPECT_EQ(split.sameDif[0], 1) << split;
+}
+
 // A commit by another connection after the first part has its first row
 // and before the second part's select runs: the parts may have read two
 // states (on PostgreSQL the server's snapshot changed), so the side is read
@@ -441,8 +482,16 @@ TEST_P(SplitReadEachProductTest, ANameThatNeedsQuotingIsSplitAsAnyOther) {
 // changed in one transaction).
 TEST_P(SplitReadEachProductTest, ACommitBetweenThePartsStartsReadsTheSideAgainWhole) {
   const SplitProduct p = Product();
-  for (const std::vector<std::string>& setup : p.commitSetups) {
-    SCOPED_TRACE(setup.empty() ? std::string("as the server is") : setup.front());
+  // Each state in two parts and in three; the journal mode changes only
+  // once (leaving the write-ahead log needs the file to itself).
+  std::vector<std::pair<const std::vector<std::string>*, size_t>> runs;
+  for (const std::vector<std::string>& setup : p.commitSetups)
+    for (const size_t parts : {size_t{2}, size_t{3}}) runs.emplace_back(&setup, parts);
+  for (const auto& [each, parts] : runs) {
+    const std::vector<std::string>& setup = *each;
+    SCOPED_TRACE((setup.empty() ? std::string("as the server is") : setup.front()) + ", " + std::to_string(parts) +
+                 " parts");
+    CDOstrelCmpDyn::SetSplitParts(parts);
     const std::string t = tlytest::UniqueName("sc");
     for (int s : {0, 1})
       for (const std::string& sql : setup) ASSERT_TRUE(m_side[s].Exec(sql)) << sql << ": " << m_side[s].LastError();
@@ -464,7 +513,9 @@ TEST_P(SplitReadEachProductTest, ACommitBetweenThePartsStartsReadsTheSideAgainWh
     m_hub->Clear();
     m_parts = 0;
     const SplitCounts c = Read(data, node);
-    EXPECT_EQ(m_parts, 2);  // once per side; the side read again is read whole
+    // Each part after the first of each side; the side read again is read
+    // whole.
+    EXPECT_EQ(m_parts, 2 * (static_cast<int>(parts) - 1));
     EXPECT_EQ(c.sameDif[0], 2) << c;
     EXPECT_EQ(c.rows[1], static_cast<uint64_t>(kSplitRows)) << c;
     bool told = false;
