@@ -156,8 +156,9 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynBase {
   static void SetSplitReadRows(uint64_t rows);
   static uint64_t GetSplitReadRows();
   // The parts a side is read in: 0 (the default) for as many as the
-  // machine's processors allow (two on fewer than twelve, three on twelve
-  // to fifteen, four on sixteen or more); else that many (tests set it).
+  // processors the process may run on allow (two on fewer than twelve,
+  // three on twelve to fifteen, four on sixteen or more); else that many
+  // (tests set it).
   static void SetSplitParts(size_t parts);
   static size_t GetSplitParts();
   // Called with the side on each later part's thread once the first part

@@ -5,6 +5,8 @@
 // rules.
 #include "tlymcmp/engine/dostrelcmppart.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -242,7 +244,13 @@ void CDOstrelCmpDyn::SetSplitParts(size_t parts) { g_splitParts = parts; }
 
 size_t CDOstrelCmpDyn::GetSplitParts() {
   if (const size_t set = g_splitParts) return std::clamp<size_t>(set, 2, 64);
-  const unsigned processors = std::thread::hardware_concurrency();
+  // The processors the process may run on (a process bound to some of the
+  // machine's is given only those), else the machine's.
+  unsigned processors = std::thread::hardware_concurrency();
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+    processors = static_cast<unsigned>(CPU_COUNT(&allowed));
   return std::clamp<size_t>(processors / kProcessorsPerPart, 2, kMaxSplitParts);
 }
 

@@ -8,7 +8,9 @@
 // one connection (it has no mark of the committed state both parts would
 // have to share), and says so.
 #include <gtest/gtest.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <string>
@@ -248,5 +250,30 @@ TEST_P(SplitSelectTest, ASideCountedBelowTheSplitSizeSaysWhyItIsReadWhole) {
 INSTANTIATE_TEST_SUITE_P(Products, SplitSelectTest,
                          ::testing::Values(ServerKind::SQLite, ServerKind::PostgreSQL, ServerKind::MariaDB),
                          tlytest::ServerParamName);
+
+// A side is read in as many parts as the processors the process may run on
+// allow: bound to one processor, even on a large machine, in two; a number
+// set is kept.
+TEST(SplitParts, FollowTheProcessorsTheProcessMayRunOn) {
+  cpu_set_t saved;
+  ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+  int first = 0;
+  while (first < CPU_SETSIZE && !CPU_ISSET(first, &saved)) ++first;
+  ASSERT_LT(first, CPU_SETSIZE);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const size_t bound = CDOstrelCmpDyn::GetSplitParts();
+  ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
+  EXPECT_EQ(bound, 2u);
+  const size_t all = CDOstrelCmpDyn::GetSplitParts();
+  EXPECT_GE(all, 2u);
+  EXPECT_LE(all, 4u);
+  EXPECT_EQ(all, std::max<size_t>(2, std::min<size_t>(4, static_cast<size_t>(CPU_COUNT(&saved)) / 4)));
+  CDOstrelCmpDyn::SetSplitParts(3);
+  EXPECT_EQ(CDOstrelCmpDyn::GetSplitParts(), 3u);
+  CDOstrelCmpDyn::SetSplitParts(0);
+}
 
 }  // namespace
