@@ -16,6 +16,7 @@
 
 #include "edittest.h"
 #include "qvcomu/editor/qveditres.h"
+#include "testsupport/filesizelimit.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/tempfiles.h"
 
@@ -402,25 +403,7 @@ TEST(EditorFiles, SavingWritesTheTextsBytesWithoutAMark) {
   EXPECT_EQ(files, 3u);
 }
 
-// Writes may not make a file longer than `bytes` while it lives: a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &m_old);
-    m_oldHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = m_old;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &m_old);
-    signal(SIGXFSZ, m_oldHandler);
-  }
-
- private:
-  rlimit m_old{};
-  sighandler_t m_oldHandler;
-};
+using tlytest::FileSizeLimit;
 
 TEST(EditorFiles, AFailedSaveLeavesTheOldFileWhole) {
   tlytest::TempDir dir;

@@ -7,6 +7,7 @@
 
 #include "tlymcmp/tests/saveas/saveasfixture.h"
 #include "tlymcmp/tests/saveas/saveashtmlcheck.h"
+#include "testsupport/filesizelimit.h"
 
 using namespace saveastest;
 
@@ -242,6 +243,49 @@ TEST_F(SaveAsHtmlCmpTest, PropertiesCountColumnsAndTheReportFilterNarrowsTheDeta
   EXPECT_EQ(CountOf(page, "\n<tr class=\"r0\">\n"), 1u);
   EXPECT_NE(page.find(">a4</td>"), std::string::npos);
   EXPECT_EQ(page.find(">a3</td>"), std::string::npos);
+}
+
+// A disk that fills while a detail page is written: the report fails, says
+// which item it could not write, and the index it leaves says the report
+// ended in error; no temporary file is left behind.
+TEST_F(SaveAsHtmlCmpTest, ADiskFullWhileAPageIsWrittenFailsTheReportAndSaysWhichItem) {
+  std::vector<std::string> values[2];
+  const std::string wide(250, 'x');
+  for (int k = 1; k <= 45; ++k) {
+    const std::string key = std::to_string(k);
+    values[0].push_back("(" + key + ", 'a" + key + wide + "', 'same')");
+    values[1].push_back("(" + key + ", 'b" + key + wide + "', 'same')");
+  }
+  ASSERT_TRUE(Make("k integer, v varchar(300), w varchar(20)", "k integer, v varchar(300), w varchar(20)", values));
+  m_owner->SetSaveAsHTMLName("orders");
+  const std::string index = m_dir.File("report.html");
+  tagSaveAsHTML whole(index);
+  whole.m_nRowsPerPage = -1;
+  ASSERT_EQ(m_owner->SaveAsHTML(index, whole), 0);
+  const uintmax_t indexBytes = std::filesystem::file_size(index);
+  const uintmax_t pageBytes = std::filesystem::file_size(m_dir.File("report.1.html"));
+  // The index fits under the limit; the page is written past it, in more
+  // than one of the stream's buffers.
+  const uintmax_t limit = indexBytes + 512;
+  ASSERT_LT(limit, 8192u);
+  ASSERT_GT(pageBytes, 2 * 8192u);
+
+  tlytest::HubCapture hub;
+  tagSaveAsHTML p(index);
+  p.m_nRowsPerPage = -1;
+  int32_t rc = 0;
+  {
+    tlytest::FileSizeLimit full(limit);
+    rc = m_owner->SaveAsHTML(index, p);
+  }
+  EXPECT_EQ(rc, -1);
+  bool said = false;
+  for (const std::string& t : hub->Texts()) said |= std::regex_search(t, std::regex("^Error writing item [0-9]+, page 1$"));
+  EXPECT_TRUE(said) << hub->Dump();
+  EXPECT_TRUE(m_log.Has("log", "Save as html task was terminated due to error(s)")) << m_log.Dump();
+  EXPECT_NE(Page("report.html").find("Save as html terminated due to error(s)"), std::string::npos);
+  for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
+    EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 }  // namespace

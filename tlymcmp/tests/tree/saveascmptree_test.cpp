@@ -11,6 +11,7 @@
 #include "tlymcmp/tests/saveas/saveashtmlcheck.h"
 #include "tlymcmp/tests/tree/treefixture.h"
 #include "tlymcmp/tree/ostrelcmptreesaveas.h"
+#include "testsupport/filesizelimit.h"
 
 using namespace saveastest;
 
@@ -111,6 +112,35 @@ class SaveAsCmpTreeTest : public treetest::TreeTest {
   tlytest::TempDir m_dir;
   tlytest::LogCapture m_log;
 };
+
+// The disk fills while the items' page is written: the report fails, names
+// the item it could not write, and its index says it ended in error.
+TEST_P(SaveAsCmpTreeTest, ADiskFullWhileAPageIsWrittenFailsTheReportAndSaysWhichItem) {
+  for (int i = 10; i < 60; ++i) m_items.push_back(Item("t" + std::to_string(i), 10 + i));
+  BindAndAdmit();
+  ASSERT_EQ(m_tree->GetAllCount(), 60u);
+  Compare(1);
+  Compare(2, {}, [&](treetest::ItemCmp& c) { m_tree->OnFirstDifference(&c, nullptr); });
+  ASSERT_EQ(SaveHtml(-1), 0) << AllMessagesText();
+  const uintmax_t indexBytes = std::filesystem::file_size(Index());
+  const uintmax_t pageBytes = std::filesystem::file_size(m_dir.File("report.1.html"));
+  // The index fits under the limit; the page goes past it before its end.
+  const uintmax_t limit = indexBytes + 512;
+  ASSERT_LT(limit, 8192u);
+  ASSERT_GT(pageBytes, 8192u + limit);
+  int32_t rc = 0;
+  {
+    tlytest::FileSizeLimit full(limit);
+    rc = SaveHtml(-1);
+  }
+  EXPECT_EQ(rc, -1);
+  bool said = false;
+  for (const std::string& t : m_hub->Texts()) said |= std::regex_search(t, std::regex("^Error writing item [0-9]+, page 1$"));
+  EXPECT_TRUE(said) << AllMessagesText();
+  EXPECT_NE(ReadFileBytes(Index()).find("Save as html terminated due to error(s)"), std::string::npos);
+  for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
+    EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+}
 
 TEST_P(SaveAsCmpTreeTest, TenItemsGiveAReportEveryPageOfWhichParsesWithNamesEscaped) {
   MakeTen();
