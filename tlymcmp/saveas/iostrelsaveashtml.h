@@ -164,6 +164,18 @@ class IOstrelSaveAsHTML : public virtual IOstrelSaveAs {
   // U+FFFD) and returns it.
   static std::string& NormalizeHTMLText(std::string& text);
   static std::string HTMLText(std::string text) { return NormalizeHTMLText(text); }
+  // A row of the object-filter table; label and values are escaped. One
+  // value spans both value cells.
+  static void SaveAsHTMLWriteFilterItem(std::ostream& os, const std::string& label,
+                                        const std::vector<std::string>& values);
+  static void SaveAsHTMLWriteFilterItem(std::ostream& os, const std::string& label, const std::string& value) {
+    SaveAsHTMLWriteFilterItem(os, label, std::vector<std::string>{value});
+  }
+  // The two-value form: side 0's value, then side 1's.
+  static void SaveAsHTMLWriteFilterItem(std::ostream& os, const std::string& label, const std::string& value0,
+                                        const std::string& value1) {
+    SaveAsHTMLWriteFilterItem(os, label, std::vector<std::string>{value0, value1});
+  }
   // A file name of the report as a relative link: every byte but letters,
   // digits and "-._~/" percent-encoded, so "#", "?" and "%" stay part of it.
   static std::string HTMLLink(const std::string& name);
@@ -217,9 +229,6 @@ class IOstrelSaveAsHTML : public virtual IOstrelSaveAs {
                                  const tagCmpColFilterOption& filter) {
     SaveAsHTMLWriteCounterCol(os, p, type.GetLabel(), {{count, &type}}, filter);
   }
-  // A row of the object-filter table; label and values are escaped.
-  void SaveAsHTMLWriteFilterItem(std::ostream& os, const std::string& label, const std::vector<std::string>& values);
-
   // Writes one page's rows [first, end) into its page stream.
   using PageWriter = std::function<int32_t(std::ostream& os, tagSaveAsHTML& p, uint64_t first, uint64_t end,
                                            uint32_t page, uint32_t pages)>;

@@ -210,16 +210,6 @@ std::vector<uint32_t> COstrelCmpTreeSaveAs::GetViewColumns() {
   return out;
 }
 
-void COstrelCmpTreeSaveAs::SetSaveAsHTMLDataSource(int side, std::string name, std::string login, std::string dsn,
-                                                   const CQVTr* tr) {
-  tagSaveAsHTMLDs& ds = m_aDs[side & 1];
-  ds.m_strName = std::move(name);
-  ds.m_strLogin = std::move(login);
-  ds.m_strDSN = std::move(dsn);
-  ds.m_pTr = tr;
-  m_bDs = true;
-}
-
 bool COstrelCmpTreeSaveAs::GetTreeItemText(uint64_t item, uint32_t column, std::string& text) {
   COstrelCmpTree::tagSaveAsCell cell;
   if (!m_cmpTree.GetSaveAsCell(int64_t(item), int32_t(column), cell) || cell.ind == -1) return false;
@@ -270,10 +260,6 @@ int32_t COstrelCmpTreeSaveAs::SaveAsHTMLDataSource(std::ostream& os, tagSaveAsHT
   const NODE* node = m_cmpTree.GetNode();
   const NODE* root = node ? node->GetParentCmpRoot() : nullptr;
   if (!root) return 1;
-  if (m_bDs) {
-    IOstrelSaveAsHTML::SaveAsHTMLDataSource(os, p, m_aDs);
-    return 0;
-  }
   // The root's data sources, each through a connection of its list pool;
   // without both the block is left out. Everything taken is given back.
   COstrelDsPoolList* pools[2] = {};

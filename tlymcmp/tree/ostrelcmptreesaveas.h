@@ -33,11 +33,6 @@ class COstrelCmpTreeSaveAs : public IOstrelSaveAsTree, public COstrelTreeSaveAs 
   // The view's columns in its order, as item-store column numbers.
   std::vector<uint32_t> GetViewColumns();
 
-  // The data-source entry of a side the report shows (all texts are escaped
-  // when written) and the side's connection for the driver facts, or none;
-  // without these the report shows the comparison root's data sources.
-  void SetSaveAsHTMLDataSource(int side, std::string name, std::string login, std::string dsn, const CQVTr* tr);
-
   void OnSaveAsThreadBegin(uint32_t side) override;
   void OnSaveAsThreadEnd(int32_t result, uint32_t side) override;
 
@@ -72,8 +67,6 @@ class COstrelCmpTreeSaveAs : public IOstrelSaveAsTree, public COstrelTreeSaveAs 
 
   COstrelCmpTree& m_cmpTree;
   CQVLog* m_pLog;
-  tagSaveAsHTMLDs m_aDs[2];
-  bool m_bDs = false;
 };
 
 // The tree's HTML report at `path` (index page, its pages, style sheet and

@@ -9,14 +9,7 @@
 
 namespace {
 
-// One label and value row of a nested filter table, the values escaped.
-void WriteFilterItem(std::ostream& os, const char* label, std::initializer_list<bool> values) {
-  os << "\t\t\t\t<tr>\n\t\t\t\t\t<td class=\"objFilter label\">" << label << "</td>\n";
-  for (bool v : values)
-    os << "\t\t\t\t\t<td class=\"objFilter value\"" << (values.size() == 1 ? " colspan=\"2\"" : "") << ">"
-       << (v ? "Yes" : "No") << "</td>\n";
-  os << "\t\t\t\t</tr>\n";
-}
+const char* YesNo(bool v) { return v ? "Yes" : "No"; }
 
 }  // namespace
 
@@ -82,9 +75,10 @@ int32_t COstrelCmpSchObjMetaData::RetrieveCommon(CQVThread*, uint64_t counts[2],
 
 int32_t COstrelCmpSchObjMetaData::SaveAsHTMLObjectFilter(std::ostream& os, tagSaveAsHTML&) {
   os << "\t\t\t<table class=\"nested fill\">\n";
-  WriteFilterItem(os, "New", {IsManyNewInd(0), IsManyNewInd(1)});
-  WriteFilterItem(os, "Different", {IsManyDifInd()});
-  WriteFilterItem(os, "Same", {IsManySameInd()});
+  using H = IOstrelSaveAsHTML;
+  H::SaveAsHTMLWriteFilterItem(os, "New", YesNo(IsManyNewInd(0)), YesNo(IsManyNewInd(1)));
+  H::SaveAsHTMLWriteFilterItem(os, "Different", YesNo(IsManyDifInd()));
+  H::SaveAsHTMLWriteFilterItem(os, "Same", YesNo(IsManySameInd()));
   os << "\t\t\t</table>\n";
   return 0;
 }
