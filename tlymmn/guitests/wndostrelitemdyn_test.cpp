@@ -279,6 +279,32 @@ TEST_P(ItemDynTest, QueriesAreStoredForTheNodeAndOneUsedByAnotherNodeStays) {
   Command(left, CWndOstrelItem::ID_FILE_REFRESH);  // the change is dropped
   EXPECT_FALSE(left->GetWndEdit()->IsModified());
 
+  // Saved, the text alone is written to the stored query; renamed with its
+  // text changed too, both; renamed alone, the name, and the node shows the
+  // new name for that side.
+  const std::string stored = "ostrel_query where rs_oid = " + std::to_string(rs[0]);
+  const std::string narrow = "select id from " + Quoted(0, table);
+  Write(left, narrow);
+  Command(left, CWndOstrelItemEdit::ID_FILE_SAVE);
+  EXPECT_TRUE(m_boxes.empty()) << m_boxes[0];
+  EXPECT_EQ(Scalar("select query_text from " + stored), narrow);
+  EXPECT_EQ(Scalar("select query_name from " + stored), "all 0");
+  const std::string wide = "select id, name from " + Quoted(0, table) + " where id > 1";
+  Write(left, wide);
+  Command(left, CWndOstrelItem::ID_FILE_RENAME);
+  Name(left, "most 0");
+  Command(left, CWndOstrelItemEdit::ID_FILE_SAVE);
+  EXPECT_TRUE(m_boxes.empty()) << m_boxes[0];
+  EXPECT_EQ(Scalar("select query_text from " + stored), wide);
+  EXPECT_EQ(Scalar("select query_name from " + stored), "most 0");
+  Command(left, CWndOstrelItem::ID_FILE_RENAME);
+  Name(left, "all 0");
+  EXPECT_EQ(left->Validate(0), 0) << HubText();
+  EXPECT_EQ(Scalar("select query_name from " + stored), "all 0");
+  EXPECT_EQ(Scalar("select query_text from " + stored), wide);
+  EXPECT_EQ(node->GetSideName(0), "all 0");
+  EXPECT_EQ(Entries(left), (std::vector<std::string>{"", "all 0"}));
+
   m_boxes.clear();
   Command(left, CWndOstrelItem::ID_FILE_DELETE);
   EXPECT_EQ(m_boxes, std::vector<std::string>{"Delete Query: Query is used by 1 other node(s) and can not be deleted "
