@@ -725,6 +725,63 @@ TEST_F(InlineCmpServersTest, PostgreSQLAgainstMariaDBMatchesTheInMemoryCompariso
   for (int s : {0, 1}) m_db[s].Exec("drop table if exists " + t);
 }
 
+// A key that is a number on one side and text on the other: the text side
+// is ordered by its value cast to the other side's type, named as that
+// side's server names it, so the servers' orders meet as the join compares
+// (1, 2, 10, 100 and not "1", "10", "100", "2"): the inline comparison finds
+// what the comparison in memory finds. PostgreSQL's integers against the
+// text of each other product.
+class InlineMixedKeyTest : public InlineCmpServersTest {
+ protected:
+  void Run(tlytest::ServerKind textKind) {
+    tlytest::TestServer pg(tlytest::ServerKind::PostgreSQL), other(textKind);
+    TLY_REQUIRE_SERVER(pg);
+    TLY_REQUIRE_SERVER(other);
+    ASSERT_TRUE(Open(pg, other));
+    const std::string t = tlytest::UniqueName("ic_mixed");
+    ASSERT_TRUE(m_db[0].Exec("create table " + t + " (id integer, v varchar(20))"));
+    ASSERT_TRUE(m_db[1].Exec("create table " + t + " (id varchar(20), v varchar(20))"));
+    // Keys 1 to 300 on the left but for multiples of 7; 1 to 320 on the
+    // right but for multiples of 11; every thirteenth value differs.
+    std::string left, right;
+    for (int i = 1; i <= 320; ++i) {
+      const std::string k = std::to_string(i);
+      if (i <= 300 && i % 7 != 0) left += (left.empty() ? "(" : ", (") + k + ", 'v" + k + "')";
+      if (i % 11 != 0) right += (right.empty() ? "('" : ", ('") + k + "', '" + (i % 13 == 0 ? "x" : "v") + k + "')";
+    }
+    ASSERT_TRUE(m_db[0].Exec("insert into " + t + " values " + left));
+    ASSERT_TRUE(m_db[1].Exec("insert into " + t + " values " + right));
+    for (int s : {0, 1}) ASSERT_TRUE(Describe(s, "select id, v from " + t, t, {{"id", 1}}));
+    ASSERT_EQ(m_cmp->SetUpSides(), 0);
+    std::string clause;
+    m_cmp->GetDoDyn(1)->GetOrderByClause(clause, false);
+    EXPECT_NE(clause.find("cast("), std::string::npos) << clause;
+    DataCmp plain;
+    plain.m_pFcd = &m_fcd;
+    for (int s : {0, 1}) {
+      plain.SetResultSet(s, m_rs[s].get());
+      plain.SetSettingsRows(s, m_cmp->GetSettingsRows(s));
+    }
+    ASSERT_EQ(plain.Retrieve(nullptr, 0), 0);
+    m_inline->m_nBufferSize = 40;
+    m_inline->m_nBuffers = 3;
+    uint64_t counts[2] = {0, 0};
+    ASSERT_EQ(m_inline->RetrieveInline(counts, tagRetParam{}), 0);
+    EXPECT_EQ(Summary(*m_cmp), Summary(plain));
+    // 258 keys on the left, 291 on the right, 234 on both; 18 of those
+    // differ (multiples of 13 that are neither of 7 nor of 11).
+    EXPECT_EQ(m_cmp->GetRowNewCount(0), 24u);
+    EXPECT_EQ(m_cmp->GetRowNewCount(1), 57u);
+    EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 18u);
+    EXPECT_EQ(m_cmp->GetRowSameDifCount(1), 216u);
+    m_cmp.reset();
+    for (int s : {0, 1}) m_db[s].Exec("drop table if exists " + t);
+  }
+};
+
+TEST_F(InlineMixedKeyTest, IntegersAgainstMariaDBText) { Run(tlytest::ServerKind::MariaDB); }
+TEST_F(InlineMixedKeyTest, IntegersAgainstSQLiteText) { Run(tlytest::ServerKind::SQLite); }
+
 // Into MariaDB as into SQLite: each batch writes what the target's inline
 // mask allows, the rest is written over the kept results after a complete
 // run, and the target ends equal to PostgreSQL's side.
