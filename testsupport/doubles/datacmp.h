@@ -367,6 +367,14 @@ class DataCmpTest : public dstest::DsTest {
     m_cmp->m_pFcd = &m_fcd;
     for (int s : {0, 1}) m_cmp->SetResultSet(s, m_rs[s].get());
   }
+  // Another comparison of the same two sides with m_cmp's settings rows.
+  void ShareSides(DataCmp& other) {
+    other.m_pFcd = &m_fcd;
+    for (int s : {0, 1}) {
+      other.SetResultSet(s, m_rs[s].get());
+      other.SetSettingsRows(s, m_cmp->GetSettingsRows(s));
+    }
+  }
   void TearDown() override {
     m_cmp.reset();
     for (int s : {0, 1}) {

@@ -118,11 +118,7 @@ class InlineCmpTest : public DataCmpTest {
   // The in-memory comparison's summary and results over the same tables.
   std::pair<std::string, std::string> InMemory() {
     DataCmp plain;
-    plain.m_pFcd = &m_fcd;
-    for (int s : {0, 1}) {
-      plain.SetResultSet(s, m_rs[s].get());
-      plain.SetSettingsRows(s, m_cmp->GetSettingsRows(s));
-    }
+    ShareSides(plain);
     EXPECT_EQ(plain.Retrieve(nullptr, 0), 0);
     return {Summary(plain), ResultKeys(plain)};
   }
@@ -703,11 +699,7 @@ TEST_F(InlineCmpServersTest, PostgreSQLAgainstMariaDBMatchesTheInMemoryCompariso
   for (int s : {0, 1}) ASSERT_TRUE(Describe(s, "select id, v, amount from " + t, t, {{"id", 1}}));
   ASSERT_EQ(m_cmp->SetUpSides(), 0);
   DataCmp plain;
-  plain.m_pFcd = &m_fcd;
-  for (int s : {0, 1}) {
-    plain.SetResultSet(s, m_rs[s].get());
-    plain.SetSettingsRows(s, m_cmp->GetSettingsRows(s));
-  }
+  ShareSides(plain);
   ASSERT_EQ(plain.Retrieve(nullptr, 0), 0);
   m_inline->m_nBufferSize = 1000;
   m_inline->m_nBuffers = 4;
@@ -757,11 +749,7 @@ class InlineMixedKeyTest : public InlineCmpServersTest {
     m_cmp->GetDoDyn(1)->GetOrderByClause(clause, false);
     EXPECT_NE(clause.find("cast("), std::string::npos) << clause;
     DataCmp plain;
-    plain.m_pFcd = &m_fcd;
-    for (int s : {0, 1}) {
-      plain.SetResultSet(s, m_rs[s].get());
-      plain.SetSettingsRows(s, m_cmp->GetSettingsRows(s));
-    }
+    ShareSides(plain);
     ASSERT_EQ(plain.Retrieve(nullptr, 0), 0);
     m_inline->m_nBufferSize = 40;
     m_inline->m_nBuffers = 3;
