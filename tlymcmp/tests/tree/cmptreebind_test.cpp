@@ -235,19 +235,30 @@ TEST_P(CmpTreeBindTest, SubTaskEventsMoveTheItemOnce) {
   EXPECT_EQ(m_tree->GetDo().GetRow(row)->task_status, &TASK_STATUS::ERR);
   m_tree->RemoveFromSpawned(&registered);
 
-  // Clearing through the comparison: 34200 with lParam 0, then 34203 with wParam 1.
+  // Clearing through the comparison, what it found or its settings, takes
+  // a compared item back to pending: 34200 with lParam 0, then 34203 with
+  // wParam 1.
   cmp.SetNode(node);
-  m_wnd.Clear();
-  m_tree->OnClearComparison(&cmp, node, nullptr);
-  EXPECT_EQ(m_tree->GetDo().GetRow(row)->task_status, &TASK_STATUS::PENDING);
-  std::vector<treetest::OwnerWindow::Got> got = m_wnd.All();
-  ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(got[0].message, COstrelCmpTree::WM_ITEM_ENDED);
-  EXPECT_EQ(got[0].wParam, uintptr_t(row));
-  EXPECT_EQ(got[0].lParam, 0);
-  EXPECT_EQ(got[1].message, COstrelCmpTree::WM_ITEMS_CLEARED);
-  EXPECT_EQ(got[1].wParam, 1u);
-  ExpectCountsMatchMarks();
+  for (bool settings : {false, true}) {
+    SCOPED_TRACE(settings ? "settings" : "comparison");
+    m_tree->OnCompareBegin(&cmp, node, nullptr, false);
+    m_tree->OnCompareEnding(&cmp, nullptr, 0);
+    ASSERT_EQ(m_tree->GetDo().GetRow(row)->task_status, &TASK_STATUS::Complete);
+    m_wnd.Clear();
+    if (settings)
+      m_tree->OnClearSettings(&cmp, node, nullptr);
+    else
+      m_tree->OnClearComparison(&cmp, node, nullptr);
+    EXPECT_EQ(m_tree->GetDo().GetRow(row)->task_status, &TASK_STATUS::PENDING);
+    std::vector<treetest::OwnerWindow::Got> got = m_wnd.All();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].message, COstrelCmpTree::WM_ITEM_ENDED);
+    EXPECT_EQ(got[0].wParam, uintptr_t(row));
+    EXPECT_EQ(got[0].lParam, 0);
+    EXPECT_EQ(got[1].message, COstrelCmpTree::WM_ITEMS_CLEARED);
+    EXPECT_EQ(got[1].wParam, 1u);
+    ExpectCountsMatchMarks();
+  }
   cmp.SetNode(nullptr);
 }
 
