@@ -508,6 +508,12 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   // The side's write threads as they apply: inherited when the side says
   // so, else its own; 0xFFFF for no limit.
   uint16_t GetEffectivePropertyMaxWriteThreadCount(int side) const;
+  // The same as the save-as frame reads a bound on the side's writers: 0
+  // (automatic) for no limit, else the count.
+  int16_t GetSaveAsMaxWriteThreadCount(int side) const {
+    const uint16_t n = GetEffectivePropertyMaxWriteThreadCount(side);
+    return n == 0xFFFF ? int16_t{0} : static_cast<int16_t>(n);
+  }
   const std::string& GetInheritedPropertySyncItemExistingRowsCD(std::string& text, int side) const {
     return GetInheritedPropertyUpdCode(text, UpdCode::ExistingRows, side);
   }

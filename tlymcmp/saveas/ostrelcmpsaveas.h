@@ -76,8 +76,7 @@ class COstrelCmpSaveAs : public IOstrelSaveAsText,
   // The side's effective setting, an inherited one included; no limit
   // counts as automatic.
   int16_t SaveAsGetMaxWriteThreadCount(uint32_t side) override {
-    const uint16_t n = m_cmp.GetEffectivePropertyMaxWriteThreadCount(static_cast<int>(side));
-    return n == 0xFFFF ? 0 : static_cast<int16_t>(n);
+    return m_cmp.GetSaveAsMaxWriteThreadCount(static_cast<int>(side));
   }
 
   const char* GetSaveAsItemText(uint32_t side, uint64_t item, uint32_t column, GETTEXT& gt) override {

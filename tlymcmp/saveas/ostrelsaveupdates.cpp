@@ -15,8 +15,9 @@
 #include "qvcom/runtime/qvthread.h"
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/saveas/saveasfile.h"
-#include "tlymcom/vocab/saveasformat.h"
+#include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoollist.h"
+#include "tlymcom/vocab/saveasformat.h"
 #include "tlymmn/workspace/ostrelfcd.h"
 
 namespace {
@@ -558,6 +559,14 @@ int32_t COstrelCmpSaveUpdatesAs::SaveUpdatesAs(SAVEUPDATES_AS& base) {
   for (auto& i : o.m_info) i.Clear();
   if (m_opt.IsOwnerStream()) o.SetStream(m_opt.m_pStream);
   o.SetID(static_cast<uint32_t>(m_nTarget));
+  // The writers of one run share a bound on how many write at once: the
+  // options' own (a folder's run gives every item's writer its one), else
+  // one made from the comparison's setting.
+  if (!o.GetSemaphore() && o.CreateSemaphoreA(*this) == COstrelComFcd::InvalidSemaphore()) {
+    fcd->ReleaseConnection(m_nTarget, m_pTr, DSPOOL::Whole);
+    m_pTr = nullptr;
+    return -1;
+  }
   o.m_pDBMS = &m_pTr->GetDBMSType();
   o.m_strTable = t->GetSQLTableName();
   o.m_pType = &run->GetType();
@@ -593,6 +602,10 @@ void COstrelCmpSaveUpdatesAs::SaveAsSQLReleaseConnection(const SAVEAS_SQL_ANC& o
   if (tr && tr != m_pTr)
     if (COstrelFcd* fcd = m_cmp.GetFcd()) fcd->ReleaseConnection(static_cast<int>(o.GetID() & 1), tr, DSPOOL::Whole);
   tr = nullptr;
+}
+
+int16_t COstrelCmpSaveUpdatesAs::SaveAsGetMaxWriteThreadCount(uint32_t side) {
+  return m_cmp.GetSaveAsMaxWriteThreadCount(static_cast<int>(side & 1));
 }
 
 int16_t COstrelCmpSaveUpdatesAs::SaveAsGetColDataType(uint32_t side, uint32_t column) {

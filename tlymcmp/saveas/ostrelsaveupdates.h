@@ -143,6 +143,8 @@ class COstrelCmpSaveUpdatesAs : public IOstrelSaveUpdatesAs, public IOstrelSaveU
   // on the side of the values written; update setting: the target column's
   // update trim. Values of the target's own rows are written as stored.
   bool SaveAsGetRTrimSetting(uint32_t side, uint32_t column, const RTRIMSPACE& rule) override;
+  // The comparison's bound on the target's writers at once.
+  int16_t SaveAsGetMaxWriteThreadCount(uint32_t side) override;
 
  private:
   // The side's column for a column of the target; -1 when unmatched.

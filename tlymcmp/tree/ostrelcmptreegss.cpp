@@ -23,6 +23,7 @@
 #include "tlymcmp/engine/ostrelcmpdyn.h"
 #include "tlymcmp/engine/ostrelcmpobjancfcd.h"
 #include "tlymcmp/saveas/gensyncscriptopt.h"
+#include "tlymcmp/saveas/iostrelsaveas.h"
 #include "tlymcmp/saveas/ostrelsaveupdates.h"
 #include "tlymcmp/saveas/ostreltreesyncscript.h"
 #include "tlymcmp/tree/cmptreeenginescripter.h"
@@ -32,6 +33,7 @@
 #include "tlymcmp/tree/ostrelcmptree.h"
 #include "tlymcmp/tree/ostrelsvcgensyncscript.h"
 #include "tlymcom/app/ostrelthread.h"
+#include "tlymcom/facade/ostrelcomfcd.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymcom/vocab/syncitemdata.h"
 #include "tlymcom/vocab/syncvocab.h"
@@ -55,6 +57,23 @@ std::string GssNodeLink(const NODE* node) {
 }
 
 // The target's keys through the side's connection pool of the workspace.
+// The bound the items' writers of one run share: the tree's main
+// comparison's maximum write threads for the target side, as a save-as
+// owner answers it to the options that make the bound.
+class CGssWriteBound : public IOstrelSaveAs {
+ public:
+  CGssWriteBound(const COstrelCmpBase* main, int side) : m_pMain(main), m_nSide(side) {}
+  CQVLog* GetSaveAsLog() override { return nullptr; }
+  int16_t SaveAsGetColDataType(uint32_t, uint32_t) override { return 0; }
+  int16_t SaveAsGetMaxWriteThreadCount(uint32_t) override {
+    return m_pMain ? m_pMain->GetSaveAsMaxWriteThreadCount(m_nSide) : int16_t{0};
+  }
+
+ private:
+  const COstrelCmpBase* m_pMain;
+  int m_nSide;
+};
+
 class CGssPoolFKSource : public IOstrelFKSource {
  public:
   CGssPoolFKSource(COstrelFcd* fcd, int side) : m_pFcd(fcd), m_nSide(side) {}
@@ -492,6 +511,12 @@ int32_t COstrelCmpTree::GenerateSyncScriptThread(const tagGenFolderSyncScriptDat
   if (self && self->IsStopSignaled()) {
     Log(LOGTYPE::STATUS, "Generate sync script task was canceled by user");
     return end(RC_STOPPED);
+  }
+  // Each item's writer takes its options from these, and with them the one
+  // bound on how many of them write at once.
+  {
+    CGssWriteBound bound(main, side);
+    if (o.CreateSemaphoreA(bound) == COstrelComFcd::InvalidSemaphore()) return end(-1);
   }
 
   // The items' work files, written by the helpers.

@@ -4,10 +4,15 @@
 // that are not plain identifiers, and the options' own rules.
 #include <sql.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 
+#include "platform/waitable.h"
 #include "qvcom/runtime/qvthread.h"
 #include "testsupport/logcapture.h"
 #include "testsupport/tempfiles.h"
@@ -720,4 +725,84 @@ TEST_F(SqlScriptTest, APreviewCountsAsChangedWhenTheChangeShowsInTheScript) {
   otherKey.m_pWclKey = &UPD_WCL_KEY::PK;
   EXPECT_FALSE(otherKey.IsModifiedForPreview(inserts));
   EXPECT_EQ(Script(otherKey), Script(inserts));
+}
+
+// The bound on writers at once: options that bring one are held by it (a
+// writer waits for a free place, and a stop while it waits ends the run with
+// nothing written); without one the comparison's own maximum write threads
+// make it, and no setting makes none.
+TEST_F(SqlScriptTest, TheWriteThreadsBoundHoldsTheWriterUntilAPlaceIsFree) {
+  MakeTables("id integer, v varchar(10)", "(1, 'a'), (2, 'x'), (4, 'y')", "(1, 'a'), (2, 'b'), (3, 'c')");
+  const std::string unbounded = Script(Options());
+  ASSERT_NE(unbounded.find("insert into r"), std::string::npos) << unbounded;
+
+  struct P {
+    SqlScriptTest* test;
+    COstrelCmpSaveUpdatesAs* writer;
+    std::atomic<int32_t> rc{-99};
+  };
+  auto run = [](void* v) -> uint32_t {
+    auto* p = static_cast<P*>(v);
+    p->rc = p->test->WriteTowardsRight(*p->writer);
+    return 0;
+  };
+  for (bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "stopped while it waits" : "the place given back");
+    auto* bound = new plt::Semaphore(1, 1);
+    SAVEUPDATES_SQL o = Options();
+    o.SetSemaphore(bound);
+    ASSERT_EQ(bound->Wait(0), 0u) << "the test takes the one place";
+    std::ostringstream all, types[3];
+    std::ostream* streams[4] = {&types[0], &types[1], &types[2], &all};
+    o.SetStream(streams);
+    COstrelCmpSaveUpdatesAs writer(*m_cmp, o);
+    P p{this, &writer};
+    CQVThread t(run, &p, nullptr, 0);
+    ASSERT_TRUE(CreateThreadSuspend(&t));
+    t.Resume();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(p.rc.load(), -99) << "the writer waits for a place";
+    if (stop)
+      t.SignalStop();
+    else
+      bound->Release(1);
+    t.Join();
+    if (stop) {
+      EXPECT_EQ(p.rc.load(), 4096);
+      EXPECT_EQ(all.str().find("insert into r"), std::string::npos) << all.str();
+      bound->Release(1);
+    } else {
+      EXPECT_EQ(p.rc.load(), 0);
+      EXPECT_EQ(SqlMaskDate(all.str()), unbounded);
+    }
+    ASSERT_NE(writer.LastRun(), nullptr);
+    EXPECT_EQ(writer.LastRun()->GetSemaphore(), bound) << "the options' own bound, not one of its own";
+    EXPECT_EQ(bound->Wait(0), 0u) << "every writer gave its place back";
+    bound->Release(1);
+  }
+
+  // No bound brought: none without a setting, one of the setting's size
+  // with it (the writer's last run holds it, checked while it lives).
+  auto ownBound = [&](const std::function<void(plt::Semaphore*)>& check) {
+    SAVEUPDATES_SQL o = Options();
+    std::ostringstream all;
+    std::ostream* streams[4] = {nullptr, nullptr, nullptr, &all};
+    o.SetStream(streams);
+    COstrelCmpSaveUpdatesAs writer(*m_cmp, o);
+    ASSERT_EQ(WriteTowardsRight(writer), 0);
+    EXPECT_EQ(SqlMaskDate(all.str()), unbounded);
+    ASSERT_NE(writer.LastRun(), nullptr);
+    check(writer.LastRun()->GetSemaphore());
+  };
+  ownBound([](plt::Semaphore* made) { EXPECT_EQ(made, nullptr); });
+  tlytest::OdbcConn rep;
+  ASSERT_TRUE(BindCmprsnRows(rep));
+  ASSERT_EQ(m_cmp->UpdatePropertyMaxWriteThreadCount(1, 2, false), 0);
+  ownBound([](plt::Semaphore* made) {
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Wait(0), 0u);
+    EXPECT_EQ(made->Wait(0), 0u);
+    EXPECT_NE(made->Wait(0), 0u) << "two places, as the setting says";
+    made->Release(2);
+  });
 }

@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 
+#include "testsupport/doubles/testcmp.h"
 #include "testsupport/tempfiles.h"
 #include "tlymcmp/engine/cmpscriptas.h"
 #include "tlymcmp/saveas/gensyncscriptopt.h"
@@ -590,6 +592,59 @@ TEST_F(TreeGssRunTest, ChosenRowsAloneAreScripted) {
   ExpectClean(y);
   EXPECT_EQ(tlytest::Scalar(m_db[1], "select count(*) from " + x), "0");
   EndCase({x, y});
+}
+
+// The tree's main comparison lets one writer write at a time on the target
+// side: the items' writers take the one place in turn, and the script is
+// the one the same run writes without a bound.
+TEST_F(TreeGssRunTest, OneWriterAtATimeWritesTheScriptOfTheUnboundRun) {
+  tlytest::TestServer left(ServerKind::SQLite), right(ServerKind::SQLite);
+  ASSERT_TRUE(Open(left, right));
+  std::vector<std::string> tables, create;
+  for (const char* t : {"gw", "gx", "gy", "gz"}) {
+    tables.push_back(tlytest::UniqueName(t));
+    create.push_back("create table " + tables.back() + " (id integer primary key, v varchar(10))");
+  }
+  Tables(tables, create);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const std::string& t : tables) {
+    ASSERT_TRUE(m_db[0].Exec("insert into " + t + " values (1, 'a'), (2, 'x'), (4, 'y')"));
+    ASSERT_TRUE(m_db[1].Exec("insert into " + t + " values (1, 'a'), (2, 'b'), (3, 'c')"));
+  }
+  MakeTree(tables, "", "");
+  ASSERT_FALSE(HasFatalFailure());
+  m_tree->AddLog(&m_log);
+  auto script = [&](const tlytest::TempDir& dir) {
+    EXPECT_EQ(Run(Data(dir, DBMSTYPE::SQLite)), 0) << LogText();
+    return std::regex_replace(gsstest::ReadFile(dir.File("folder.sql")), std::regex("Created on: *[^\n]*"), "");
+  };
+  tlytest::TempDir unboundDir;
+  const std::string unbound = script(unboundDir);
+  EXPECT_NE(unbound.find("Total 4"), std::string::npos) << unbound;
+
+  // The main comparison's rows: side 1 (result set 2 against 1) states one
+  // write thread of its own.
+  tlytest::OdbcConn rep;
+  ASSERT_TRUE(rep.Connect(m_rep->ConnString())) << rep.LastError();
+  for (const std::string& q :
+       {std::string("insert into ostrel_comparison (cmprsn_oid) values (77)"),
+        std::string("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid) values (1, 2, 77)"),
+        std::string("insert into ostrel_resultset_xref (rs_oid, rs_oid_other, cmprsn_oid, max_write_thread_count, "
+                    "max_write_thread_count_inherit) values (2, 1, 77, 1, 0)")})
+    ASSERT_TRUE(rep.Exec(q)) << q << ": " << rep.LastError();
+  cmptest::TestCmp main;
+  main.SetRsOid(1, 2);
+  ASSERT_EQ(main.OnCmprsnChanging(), 0);
+  ASSERT_EQ(main.GetSaveAsMaxWriteThreadCount(1), 1);
+  m_owner.m_pMain = &main;
+  tlytest::TempDir boundDir;
+  const std::string bound = script(boundDir);
+  m_owner.m_pMain = nullptr;
+  EXPECT_EQ(bound, unbound);
+  const sqlclient::Result r = sqlclient::RunScript(right, boundDir.File("folder.sql"));
+  ASSERT_EQ(r.m_nExit, 0) << r.m_strOutput;
+  for (const std::string& t : tables) ExpectClean(t);
+  EndCase(tables);
 }
 
 // The tree's synchronize task over the same comparisons: the target's keys
