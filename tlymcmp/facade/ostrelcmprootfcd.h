@@ -344,6 +344,11 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder, public 
   // last node's display name; 1 for an empty path.
   int32_t UpdateSelectedNode(CQVTr* repository, const std::vector<NODE*>& path);
   int32_t UpdateSelectedItem(CQVTr* repository, int16_t item);
+  // The stored selected item of the selected node (a tab's number), -1 when none.
+  int16_t GetSelectedItemNo() const;
+  // Forgets a selected node below a virtual folder (its ancestor and name);
+  // the selected item stays. 1 when there was none.
+  int32_t ClearSelectedParentNode(CQVTr* repository);
 
   // ---- cross references (on the caller's connection)
   // Finds or creates the rows of the data-source pair, its root node, home
@@ -378,8 +383,6 @@ class COstrelCmpRootFcd : public COstrelFcd, public IOstrelNotifyHolder, public 
   // A table-list node for one table type, committed (or rolled back) here.
   int32_t AddTableRINode(CQVTr* repository, int32_t& nodeNo, const char* name, int32_t parent, int32_t prev,
                          const TABLETYPE& type, std::string catalogs[2], std::string schemas[2]);
-  int16_t GetSelectedItemNo() const;
-  int32_t ClearSelectedParentNode(CQVTr* repository);
   // The side's catalog (the connection's current one where the driver has
   // catalogs) and user schema, as a new object list starts with.
   void GetDefaultPattern(int side, std::string& catalog, std::string& schema);

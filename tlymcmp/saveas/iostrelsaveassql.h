@@ -50,10 +50,6 @@ class IOstrelSaveAsSQLCom {
   virtual ~IOstrelSaveAsSQLCom() = default;
 
   static int32_t SaveAsSQLBeginTran(std::ostream& os, const SAVEAS_SQL_BASE& options, bool& begun);
-  static int32_t SaveAsSQLBeginTran(std::ostream& os, const SAVEAS_SQL_BASE& options) {
-    bool begun = false;
-    return SaveAsSQLBeginTran(os, options, begun);
-  }
   static int32_t SaveAsSQLEndTran(std::ostream& os, const SAVEAS_SQL_BASE& options, int16_t result);
   static int32_t SaveAsSQLWritePreScript(std::ostream& os, const SAVEAS_SQL_BASE& options);
   // The script of `kind` of every engine, under a comment that names it, in

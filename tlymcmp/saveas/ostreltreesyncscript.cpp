@@ -75,13 +75,6 @@ void COstrelTreeSyncScript::Blank() {
   m_frame.iword(osflag::needendl) = 0;
 }
 
-void COstrelTreeSyncScript::Field(const std::string& text, size_t width, bool right) {
-  size_t pad = text.size() < width ? width - text.size() : 0;
-  if (right) m_frame << std::string(pad, ' ');
-  m_frame << text;
-  if (!right) m_frame << std::string(pad, ' ');
-}
-
 void COstrelTreeSyncScript::Line(const std::string& body, bool pending) {
   if (m_frame.iword(osflag::needendl)) m_o.m_pEndl->WriteTo(m_frame);
   m_frame << body;

@@ -92,7 +92,6 @@ class COstrelTreeSyncScript {
   std::string Suffix() const;
   std::string Separator() const;
   void Blank();
-  void Field(const std::string& text, size_t width, bool right = false);
   void Line(const std::string& body, bool pending);
   std::vector<uint32_t> FileTypes(const tagSyncScriptResult& r, const SYNCDATAOP& op) const;
   int32_t CopyWorkFile(std::ofstream& out, const std::string& file, const std::function<bool()>& stop);

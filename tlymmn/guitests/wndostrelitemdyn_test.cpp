@@ -305,6 +305,23 @@ TEST_P(ItemDynTest, QueriesAreStoredForTheNodeAndOneUsedByAnotherNodeStays) {
   EXPECT_EQ(node->GetSideName(0), "all 0");
   EXPECT_EQ(Entries(left), (std::vector<std::string>{"", "all 0"}));
 
+  // A query renamed elsewhere (another program on the same repository) is
+  // seen once the side's list is refreshed whole; the other side's stays as
+  // it was read.
+  CWndOstrelItemQuery* right = dual->GetWndItemQuery(1);
+  Exec("update ostrel_query set query_name = 'every 1' where rs_oid = " + std::to_string(rs[1]));
+  EXPECT_EQ(Entries(right), (std::vector<std::string>{"", "all 1"}));
+  wxUpdateUIEvent refreshAll(CWndOstrelItem::ID_REFRESH_ALL);
+  right->ProcessWindowEvent(refreshAll);
+  EXPECT_TRUE(refreshAll.GetEnabled());
+  Command(right, CWndOstrelItem::ID_REFRESH_ALL);
+  EXPECT_EQ(Entries(right), (std::vector<std::string>{"", "every 1"}));
+  EXPECT_EQ(right->GetRememberedIndex(), 1) << "the node's query stays chosen";
+  EXPECT_EQ(Entries(left), (std::vector<std::string>{"", "all 0"}));
+  Exec("update ostrel_query set query_name = 'all 1' where rs_oid = " + std::to_string(rs[1]));
+  Command(right, CWndOstrelItem::ID_REFRESH_ALL);
+  EXPECT_EQ(Entries(right), (std::vector<std::string>{"", "all 1"}));
+
   m_boxes.clear();
   Command(left, CWndOstrelItem::ID_FILE_DELETE);
   EXPECT_EQ(m_boxes, std::vector<std::string>{"Delete Query: Query is used by 1 other node(s) and can not be deleted "

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "testsupport/doubles/testcmp.h"
+#include "tlymcom/vocab/saveasformat.h"
 
 namespace {
 
@@ -360,3 +361,54 @@ TEST_F(CmpResultsTest, KeyInfo) {
 }
 
 }  // namespace
+
+// A comparison that keeps no row stores (its kind has no result-set rows):
+// the status line is the item's own, the side offers no key of its own for
+// written rows, so only the comparison key can address them, and there is
+// no sync script or script-as-XML work to wait for.
+TEST_F(CmpResultsTest, WithoutRowStoresOnlyTheComparisonKeyAddressesWrittenRows) {
+  TestCmp c;
+  std::string text = "x";
+  EXPECT_STREQ(c.GetDoStatusCaption(text), "");
+  EXPECT_EQ(std::string(c.GetStatusCaption(text)), c.GetStatus().GetCaption());
+
+  for (bool strict : {false, true}) {
+    EXPECT_FALSE(c.IsUpdatesWclKeyAvailable(UPD_WCL_KEY::PK, 1, strict));
+    EXPECT_FALSE(c.IsUpdatesWclKeyAvailable(1, strict)) << "no key at all";
+  }
+  c.m_vEffKey = {{2, 3}};
+  EXPECT_TRUE(c.IsUpdatesWclKeyAvailable(1, false));
+  EXPECT_FALSE(c.IsUpdatesWclKeyAvailable(UPD_WCL_KEY::PK, 1, false));
+  c.SetComparisonKey({{2, 3}});
+  std::vector<uint32_t> cols{9};
+  EXPECT_EQ(c.GetSaveAsSQLWhereClauseCols(cols, 1, UPD_WCL_KEY::PK), 0u) << "the primary key asked for, none there";
+  EXPECT_EQ(c.GetSaveAsSQLWhereClauseCols(cols, 1, UPD_WCL_KEY::PKIFAVAIL), 1u);
+  EXPECT_EQ(cols, std::vector<uint32_t>{3});
+  EXPECT_EQ(c.GetSaveAsSQLWhereClauseCols(cols, 0, UPD_WCL_KEY::CMPKEY), 1u);
+  EXPECT_EQ(cols, std::vector<uint32_t>{2});
+  // Deletes and updates by the primary key are taken off; inserts stay.
+  SYNCITEM_DATA item(SYNCITEM_DATA::SIDF_DO[1]);
+  for (const SYNCITEM_UPDTYPE* t : {&SYNCITEM_UPDTYPE::Del, &SYNCITEM_UPDTYPE::Ins, &SYNCITEM_UPDTYPE::Upd})
+    item.SetUpdType(*t, true);
+  item.m_pWclKey = &UPD_WCL_KEY::PK;
+  c.AdjustUpdTypes(item, false);
+  EXPECT_FALSE(item.IsUpdType(SYNCITEM_UPDTYPE::Del));
+  EXPECT_TRUE(item.IsUpdType(SYNCITEM_UPDTYPE::Ins));
+  EXPECT_FALSE(item.IsUpdType(SYNCITEM_UPDTYPE::Upd));
+  EXPECT_FALSE(c.IsGeneratedAlwaysIdentity(1, "id")) << "every column takes a written value";
+
+  // Nothing to write a sync script from, and no file names for one.
+  SAVEUPDATES_AS_RUN run;
+  EXPECT_EQ(c.GenerateSyncScriptEx(run), 0);
+  text = "x";
+  EXPECT_STREQ(c.GetSaveUpdatesAsFileName(text, UPDTYPE::Del, 0), "");
+  text = "x";
+  EXPECT_STREQ(c.GetSQLSelectItemLabel(text), "");
+  // No script-as-XML worker: its start and the waits before a new
+  // comparison have nothing to do; no column-pair settings lock to take.
+  EXPECT_EQ(c.GetThreadScriptAsXML(0), nullptr);
+  c.OnScriptAsXMLThreadBegin(0);
+  c.WaitThreadsForSynchronize();
+  EXPECT_EQ(c.AcquireCpReadLocks(10), 1);
+  c.ReleaseCpReadLocks();
+}

@@ -413,6 +413,22 @@ TEST_P(NodeInsertTest, TheSelectionIsStoredAndReadBack) {
   EXPECT_EQ(m_fcd->UpdateSelectedItem(m_tr, 3), 0) << m_hub.Dump();
   EXPECT_TRUE(QVSqlOk(m_tr->Commit()));
   EXPECT_EQ(Scalar("select sel_item_no from ostrel_ds_cmp where cmp_oid = " + N(m_fcd->GetCmpOid())), "3");
+  EXPECT_EQ(m_fcd->GetSelectedItemNo(), 3);
+  // Clearing the node below the virtual folder forgets its ancestor and name
+  // and keeps the selected item; a second clear has nothing to write.
+  EXPECT_EQ(m_fcd->ClearSelectedParentNode(m_tr), 0) << m_hub.Dump();
+  EXPECT_EQ(m_fcd->GetSelectedParentNodeNo(), -1);
+  EXPECT_EQ(m_fcd->GetSelectedNodeNo(), -1);
+  EXPECT_EQ(m_fcd->ClearSelectedParentNode(m_tr), 1);
+  EXPECT_TRUE(QVSqlOk(m_tr->Commit()));
+  const std::string row = " from ostrel_ds_cmp where cmp_oid = " + N(m_fcd->GetCmpOid());
+  EXPECT_EQ(Scalar("select sel_parent_node_no" + row), "<null>");
+  EXPECT_EQ(Scalar("select sel_top_node_name" + row), "<null>");
+  EXPECT_EQ(Scalar("select sel_item_no" + row), "3");
+  EXPECT_EQ(m_fcd->GetSelectedItemNo(), 3);
+  EXPECT_EQ(m_fcd->UpdateSelectedItem(m_tr, -1), 0);
+  EXPECT_EQ(m_fcd->GetSelectedItemNo(), -1);
+  EXPECT_EQ(m_fcd->UpdateSelectedNode(m_tr, std::vector<NODE*>{&list, &member}), 0);
   EXPECT_EQ(m_fcd->UpdateSelectedNode(m_tr, tables), 0);
   EXPECT_EQ(m_fcd->GetSelectedParentNodeNo(), -1);
 }

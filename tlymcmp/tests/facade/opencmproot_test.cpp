@@ -83,6 +83,26 @@ class SilentListener {
 
 class OpenCmpRootTest : public fcdtest::OpenFcdTest {
  protected:
+  // A trigger that refuses every insert or update ("insert", "update") of the table.
+  void Refuse(const std::string& table, const std::string& event) {
+    const std::string name = "refuse_" + event + "_" + table;
+    switch (GetParam()) {
+      case ServerKind::SQLite:
+        Exec("create trigger " + name + " before " + event + " on " + table +
+             " begin select raise(abort, 'refused'); end");
+        break;
+      case ServerKind::PostgreSQL:
+        Exec("create function " + name + "() returns trigger as $$ begin raise exception 'refused'; end $$ "
+             "language plpgsql");
+        Exec("create trigger " + name + " before " + event + " on " + table + " for each row execute function " +
+             name + "()");
+        break;
+      case ServerKind::MariaDB:
+        Exec("create trigger " + name + " before " + event + " on " + table +
+             " for each row signal sqlstate '45000' set message_text = 'refused'");
+        break;
+    }
+  }
   // A root opened over the first two entries and held as the tree holds it.
   void OpenHeld(CountingFcd*& fcd, NODE*& root) {
     ASSERT_EQ(Open(fcd, Entry(0), Entry(1)), 0) << m_hub.Dump();
@@ -159,6 +179,46 @@ TEST_P(OpenCmpRootTest, HalfMadePairsAreRepaired) {
   Close(third);
   EXPECT_EQ(Count("ostrel_node where node_name = 'Comparison Root'"), 2);
   EXPECT_EQ(Count("ostrel_node where node_name = 'My Comparisons'"), 2);
+}
+
+// Rows of the pair that the repository refuses: the opening fails, says
+// which rows of which pair, and leaves what was stored as it was.
+TEST_P(OpenCmpRootTest, PairRowsTheRepositoryRefusesFailTheOpeningAndStoreNothing) {
+  uint32_t e0 = Entry(0), e1 = Entry(1);
+  Refuse("ostrel_ds_xref", "insert");
+  const int comparisons = Count("ostrel_ds_cmp"), resultSets = Count("ostrel_resultset");
+  CountingFcd* refused = nullptr;
+  EXPECT_EQ(Open(refused, e0, e1), -1);
+  std::string dump = m_hub.Dump();
+  EXPECT_NE(dump.find("Error inserting data source xref rows\n\nds_oid:       "), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\nds_oid_other: "), std::string::npos) << dump;
+  EXPECT_EQ(Count("ostrel_ds_cmp"), comparisons);
+  EXPECT_EQ(Count("ostrel_ds_xref"), 0);
+  EXPECT_EQ(Count("ostrel_resultset"), resultSets);
+  Settle();
+
+  // A stored pair that lost a shared result set is mended at the opening;
+  // refused, the opening fails and the row stays as it was.
+  Exec(std::string("drop trigger refuse_insert_ostrel_ds_xref") +
+       (GetParam() == ServerKind::PostgreSQL ? " on ostrel_ds_xref" : ""));
+  CountingFcd* first = nullptr;
+  ASSERT_EQ(Open(first, e0, e1), 0) << m_hub.Dump();
+  const std::string d0 = std::to_string(first->GetDsOid(0)), d1 = std::to_string(first->GetDsOid(1));
+  Close(first);
+  Exec("update ostrel_ds_xref set shared_rs_oid = null where ds_oid = " + d0);
+  Exec("update ostrel_ds_xref set shared_rs_oid_other = null where ds_oid_other = " + d0);
+  Refuse("ostrel_ds_xref", "update");
+  m_hub.Clear();
+  const int stored = Count("ostrel_resultset");
+  CountingFcd* second = nullptr;
+  EXPECT_EQ(Open(second, e0, e1), -1);
+  dump = m_hub.Dump();
+  EXPECT_NE(dump.find("Error fixing missing shared_rs_oid\n\nds_oid:       " + d0 + "\nds_oid_other: " + d1),
+            std::string::npos)
+      << dump;
+  EXPECT_EQ(Scalar("select shared_rs_oid from ostrel_ds_xref where ds_oid = " + d0), "<null>");
+  EXPECT_EQ(Count("ostrel_resultset"), stored) << "the result set made for the mend went with it";
+  Settle();
 }
 
 TEST_P(OpenCmpRootTest, AnEquivalentOpenComparisonIsRefused) {

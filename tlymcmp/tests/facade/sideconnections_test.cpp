@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "testsupport/facadefixture.h"
+#include "tlymcmp/facade/autods.h"
+#include "tlymcom/pool/ostreldspoolrepository.h"
 #include "tlymcom/vocab/objecttype.h"
 
 namespace {
@@ -104,6 +106,60 @@ TEST_P(SideConnectionTest, AScopedConnectionGoesBackOnEveryExitPath) {
     cv.notify_all();
   }
   holder.join();
+}
+
+TEST_P(SideConnectionTest, BothSidesGoBackTogetherAndTheRepositoryHolderGivesItsConnectionBack) {
+  CountingFcd* fcd = NewFcd(Entry(0, 1), Entry(1, 1));
+  COstrelDsList* tr[2] = {fcd->AcquireConnection(0, DSPOOL::Whole), fcd->AcquireConnection(1, DSPOOL::Whole)};
+  ASSERT_NE(tr[0], nullptr);
+  ASSERT_NE(tr[1], nullptr);
+  COstrelDsPoolList* pool[2] = {fcd->GetDsPoolList(0), fcd->GetDsPoolList(1)};
+  EXPECT_EQ(pool[0]->GetConnectionCount(), 1u);
+  EXPECT_EQ(pool[1]->GetConnectionCount(), 1u);
+  // Given back to be closed at once: each side's pool closes its own.
+  fcd->ReleaseConnections(tr, DSPOOL::Whole | DSPOOL::CloseNow);
+  EXPECT_EQ(tr[0], nullptr);
+  EXPECT_EQ(tr[1], nullptr);
+  EXPECT_EQ(pool[0]->GetConnectionCount(), 0u);
+  EXPECT_EQ(pool[1]->GetConnectionCount(), 0u);
+  // A side that holds none is passed over; the other's goes back and is kept.
+  tr[1] = fcd->AcquireConnection(1, DSPOOL::Whole);
+  ASSERT_NE(tr[1], nullptr);
+  fcd->ReleaseConnections(tr, DSPOOL::Whole);
+  EXPECT_EQ(tr[1], nullptr);
+  EXPECT_EQ(pool[0]->GetConnectionCount(), 0u);
+  EXPECT_EQ(pool[1]->GetConnectionCount(), 1u);
+  tr[1] = fcd->AcquireConnection(1, DSPOOL::Whole);
+  EXPECT_NE(tr[1], nullptr) << "the limit of one serves again: nothing was kept";
+  fcd->ReleaseConnections(tr, DSPOOL::Whole);
+
+  // The repository's holder: a connection taken again gives back the one
+  // held first, and leaving the scope gives back the last.
+  fcd->SetRepositoryPool();
+  COstrelDsPoolRepository* repository = fcd->GetRepositoryPool();
+  ASSERT_NE(repository, nullptr);
+  AutoRepository none(nullptr, DSPOOL::Whole);
+  EXPECT_EQ(none.AcquireConnection(), nullptr);
+  COstrelDsRepository* first = nullptr;
+  {
+    AutoRepository held(repository, DSPOOL::Whole);
+    EXPECT_EQ(held.GetTr(), nullptr);
+    first = held.AcquireConnection();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(held.GetTr(), first);
+    COstrelDsRepository* again = held.AcquireConnection();
+    EXPECT_EQ(again, first) << "the first went back before the second was taken";
+    held.ReleaseConnection();
+    EXPECT_EQ(held.GetTr(), nullptr);
+    held.AcquireConnection();
+  }
+  const unsigned long open = repository->GetConnectionCount();
+  // Every connection is free again: one taken for a whole transaction is
+  // one of them, and no new one is opened for it.
+  COstrelDsRepository* back = repository->AcquireConnection(DSPOOL::Whole, nullptr);
+  EXPECT_NE(back, nullptr);
+  EXPECT_EQ(repository->GetConnectionCount(), open);
+  repository->ReleaseConnection(back, DSPOOL::Whole);
 }
 
 TEST_P(SideConnectionTest, FunctionSupportIsCachedOnlyWhileBothSidesAreConnected) {

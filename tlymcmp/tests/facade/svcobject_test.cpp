@@ -148,6 +148,46 @@ TEST_P(ObjectRegistrationTest, ASecondRegistrationFindsWhatIsStored) {
   EXPECT_EQ(svc.InitVirtualNode(&stored), 0);
 }
 
+// On a connection the caller gives, the registrations are the caller's
+// transaction where the product has savepoints to undo one node alone:
+// nothing is committed while it holds them, a connection given in its place
+// has the first one's work committed first, and the caller commits the
+// last. Without savepoints (SQLite's dialect) each is committed at once.
+TEST_P(ObjectRegistrationTest, OnTheCallersConnectionTheCallerCommits) {
+  CountingFcd* fcd = NewFcd();
+  COstrelDsRepository* first = COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
+  COstrelDsRepository* second = COstrelComFcd::Get()->AcquireRepository(DSPOOL::Whole);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(first, second);
+  const bool held = first->GetDBMSType().IsSavePointsImplemented();
+  EXPECT_EQ(held, GetParam() != ServerKind::SQLite);
+  const int pending = held ? 0 : 2;  // both sides' objects once committed
+  NODE* a = VirtualNode(fcd, "held_a");
+  NODE* b = VirtualNode(fcd, "held_b");
+  {
+    COstrelSvcObject svc(first);
+    EXPECT_FALSE(svc.IsAutoAcquireTran());
+    EXPECT_EQ(svc.GetTransObject(), first);
+    EXPECT_EQ(svc.InitVirtualNode(a), 0);
+    EXPECT_TRUE(a->IsVirtualInitialized());
+    EXPECT_EQ(svc.IsPendingCommit(), held);
+    EXPECT_EQ(CountCommitted("ostrel_object where object_name = 'held_a'"), pending);
+    svc.SetTransObject(second);
+    EXPECT_EQ(svc.GetTransObject(), second);
+    EXPECT_FALSE(svc.IsPendingCommit());
+    EXPECT_EQ(CountCommitted("ostrel_object where object_name = 'held_a'"), 2) << "both sides' objects";
+    EXPECT_EQ(svc.InitVirtualNode(b), 0);
+    EXPECT_EQ(svc.IsPendingCommit(), held);
+  }
+  // Let go without a word: the work stays the caller's.
+  EXPECT_EQ(CountCommitted("ostrel_object where object_name = 'held_b'"), pending);
+  ASSERT_TRUE(QVSqlOk(second->Commit()));
+  EXPECT_EQ(CountCommitted("ostrel_object where object_name = 'held_b'"), 2);
+  COstrelComFcd::Get()->ReleaseRepository(first, DSPOOL::Whole);
+  COstrelComFcd::Get()->ReleaseRepository(second, DSPOOL::Whole);
+}
+
 TEST_P(ObjectRegistrationTest, AOneSidedNodeGetsOnlyItsSidesRows) {
   CountingFcd* fcd = NewFcd();
   struct {
