@@ -51,7 +51,8 @@ using samplecmp::Pair;
 using L = CListCtrlOstrelCmpDyn;
 
 // The sample's comparison, whose pair allows updates, and which the test
-// may hold as if its node were being bound.
+// may hold as if its node were being bound, or hold a recompare at its start
+// (before its side threads go over the rows).
 class ViewCmp : public datacmp::DataCmp {
  public:
   bool GetEffectivePropertyAllowUpdate(int side) const override { return !IsReadOnly(side); }
@@ -60,8 +61,13 @@ class ViewCmp : public datacmp::DataCmp {
     ++m_nRecompares;
     return DataCmp::Recompare();
   }
+  bool CreateWorkerThread(CQVThread* thread) override {
+    if (m_pHold && CQVThread::IsWorkerThread()) m_pHold->Wait();
+    return DataCmp::CreateWorkerThread(thread);
+  }
   bool m_bSetActive = false;
   int m_nRecompares = 0;
+  mmntest::Gate* m_pHold = nullptr;
 };
 
 class DataView : public CWndOstrelCmpDBObj {
@@ -97,6 +103,7 @@ class CmpViewListCmdsTest : public samplecmp::SampleCmpTest,
     m_boxes.clear();
   }
   void TearDown() override {
+    m_hold.Open();  // a worker held by a test that failed goes on
     m_view.Close();
     m_node.reset();
     SampleCmpTest::TearDown();
@@ -134,6 +141,8 @@ class CmpViewListCmdsTest : public samplecmp::SampleCmpTest,
     return -1;
   }
 
+  // Holds a recompare's worker at its start while the test reads the lists.
+  mmntest::Gate m_hold;
   std::unique_ptr<cmpviewtest::BoundNode> m_node;
   cmpviewtest::ViewFrame<DataView> m_view;
   std::string Boxes() const {
@@ -340,7 +349,8 @@ TEST_P(CmpViewListCmdsTest, SortSyncUndoAndFindFollowTheRowsAndWhatTheComparison
     }
     Cmp().m_bSetActive = c.doing == Doing::Binding;
     if (c.doing == Doing::Comparing) {
-      // Its worker waits for the view to take its first notice.
+      // Its worker is held at its start, before it goes over the rows.
+      Cmp().m_pHold = &m_hold;
       m_view->OnTaskRecompare();
       ASSERT_TRUE(m_cmp->IsMainRunning());
     }
@@ -367,7 +377,11 @@ TEST_P(CmpViewListCmdsTest, SortSyncUndoAndFindFollowTheRowsAndWhatTheComparison
       EXPECT_FALSE(m_cmp->IsPendingUpdate(1, uint64_t(c.row)));
       EXPECT_FALSE(StateOf(&right, L::ID_UNDO_ROW_SYNC).enabled);
     }
-    if (c.doing == Doing::Comparing) ASSERT_TRUE(ListsShow(*m_cmp, *m_view.get(), 6));
+    if (c.doing == Doing::Comparing) {
+      m_hold.Open();
+      Cmp().m_pHold = nullptr;
+      ASSERT_TRUE(ListsShow(*m_cmp, *m_view.get(), 6));
+    }
   }
   EXPECT_TRUE(m_boxes.empty()) << Boxes();
 }
