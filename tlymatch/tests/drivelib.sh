@@ -186,9 +186,12 @@ focus_main() { xdotool windowactivate --sync "$(main_window)" 2>/dev/null; sleep
 # The keyboard to the tree, as a click on its empty part below the items
 # gives it (the selection stays).
 focus_tree() {
-  local wx wy wh
+  local w wx wy wh
   focus_main
-  eval "$(xdotool getwindowgeometry --shell "$(main_window)" | sed -n 's/^X=/wx=/p; s/^Y=/wy=/p; s/^HEIGHT=/wh=/p')"
+  # Without the main window (the program ended) the drive says so and keeps
+  # the program's output.
+  w=$(main_window) || fail "no main window"
+  eval "$(xdotool getwindowgeometry --shell "$w" | sed -n 's/^X=/wx=/p; s/^Y=/wy=/p; s/^HEIGHT=/wh=/p')"
   xdotool mousemove "$((wx + 40))" "$((wy + wh - 80))" click 1
   sleep 0.3
 }

@@ -194,12 +194,6 @@ int32_t WriteScriptOf(std::ostream& os, const SAVEAS_SQL_BASE& o, const std::vec
 }  // namespace
 
 int32_t IOstrelSaveAsSQLCom::WriteScript(std::ostream& os, const SAVEAS_SQL_BASE& o,
-                                         const std::vector<COstrelScriptAs*>& engines, const CQVTr* ds,
-                                         const SCRIPTAS_TYPE& kind, const BREAKFKTYPE& reason) {
-  return WriteScriptOf(os, o, engines, ds, kind, reason);
-}
-
-int32_t IOstrelSaveAsSQLCom::WriteScript(std::ostream& os, const SAVEAS_SQL_BASE& o,
                                          const std::vector<const COstrelScriptAs*>& engines, const CQVTr* ds,
                                          const SCRIPTAS_TYPE& kind, const BREAKFKTYPE& reason) {
   return WriteScriptOf(os, o, engines, ds, kind, reason);

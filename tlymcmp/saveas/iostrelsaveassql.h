@@ -57,9 +57,6 @@ class IOstrelSaveAsSQLCom {
   // transactions (`ds` the target's connection, or none): 0, or -1 when
   // the stream failed (reported).
   static int32_t WriteScript(std::ostream& os, const SAVEAS_SQL_BASE& options,
-                             const std::vector<COstrelScriptAs*>& engines, const CQVTr* ds, const SCRIPTAS_TYPE& kind,
-                             const BREAKFKTYPE& reason);
-  static int32_t WriteScript(std::ostream& os, const SAVEAS_SQL_BASE& options,
                              const std::vector<const COstrelScriptAs*>& engines, const CQVTr* ds,
                              const SCRIPTAS_TYPE& kind, const BREAKFKTYPE& reason);
   static int32_t WriteScript(std::ostream& os, const SAVEAS_SQL_BASE& options, const COstrelScriptAs& engine,

@@ -73,12 +73,6 @@ class COstrelCmpSaveAs : public IOstrelSaveAsText,
   bool SaveAsGetZeroIsNullSetting(uint32_t side, uint32_t column, const ZEROISNULL& rule) override {
     return Setting(side, column, rule, &tagCmpProperty::m_bZeroIsNull, &tagUpdProperty::m_bZeroIsNull);
   }
-  // The side's effective setting, an inherited one included; no limit
-  // counts as automatic.
-  int16_t SaveAsGetMaxWriteThreadCount(uint32_t side) override {
-    return m_cmp.GetSaveAsMaxWriteThreadCount(static_cast<int>(side));
-  }
-
   const char* GetSaveAsItemText(uint32_t side, uint64_t item, uint32_t column, GETTEXT& gt) override {
     DoT* d = m_cmp.GetDo(static_cast<int>(side));
     if (!d) return gt.ResetToNull();

@@ -77,10 +77,6 @@ class COstrelCmpSettings : public COstrelCmpStat<TDOstrelCmpSettings> {
   int32_t ClearComparison(uint32_t flags);
   // Writes pending edits, then drops the rows.
   void OnSetNA();
-  // Both row stores write through this connection (none: nothing).
-  void SetTransObject(CQVTr* tr) {
-    for (int s : {0, 1}) GetSettingsDo(s)->SetTransObject(tr);
-  }
   using COstrelCmpStat::ResetData;
 
   // Writes the changed settings rows: 0 written, 1 nothing may be written,
