@@ -61,9 +61,9 @@ class NodeScheduleTest : public FacadeTest {
   // The link table without its key, so that a node can have two rows.
   void DropKey(const std::string& table) {
     std::string as = GetParam() == tlytest::ServerKind::MariaDB ? "" : " as";
-    Exec("create table x_saved" + as + " select * from " + table);
+    Exec("create table x_saved_" + table + as + " select * from " + table);
     Exec("drop table " + table);
-    Exec("create table " + table + as + " select * from x_saved");
+    Exec("create table " + table + as + " select * from x_saved_" + table);
   }
 
   int32_t m_nNodeNo = -1;
@@ -164,6 +164,26 @@ TEST_P(NodeScheduleTest, TwoLinkRowsAreReportedAndGiveNoSchedule) {
   EXPECT_FALSE(sched.IsScheduleApplicable());
   EXPECT_EQ(sched.GetSchedOid(), -1);
   EXPECT_EQ(sched.GetSchedName(), "");
+
+  // The same for a result-set pair's link of a task toward a side.
+  int32_t rs0 = NewResultSet(), rs1 = NewResultSet();
+  NODE* pairNode = StoredNode(fcd, rs0, rs1);
+  DropKey("ostrel_node_rs_schedule");
+  for (int32_t s : m_vSched)
+    Exec("insert into ostrel_node_rs_schedule (node_no, rs_oid, rs_oid_other, sync_cd, task_type_cd, sched_oid) "
+         "values (" + std::to_string(m_nNodeNo) + ", " + std::to_string(rs1) + ", " + std::to_string(rs0) + ", '" +
+         SYNCID::CMPTREE_DATA.GetCD() + "', '" + TASK_TYPE::Synchronize.GetCD() + "', " + std::to_string(s) + ")");
+  COstrelNodeRsSchedule toSide1(SYNCID::CMPTREE_DATA, TASK_TYPE::Synchronize, 1);
+  toSide1.RetrieveSchedule(pairNode);
+  EXPECT_TRUE(cap.Has("More than one row was retrieved for node comparison schedule. Node no " +
+                      std::to_string(m_nNodeNo) + ", rs_oid " + std::to_string(rs1) + ", rs_oid_other " +
+                      std::to_string(rs0) + ", sync_cd " + SYNCID::CMPTREE_DATA.GetCD() + ", task_type_cd " +
+                      TASK_TYPE::Synchronize.GetCD()))
+      << cap.Dump();
+  EXPECT_EQ(toSide1.GetSchedOid(), -1);
+  EXPECT_FALSE(toSide1.HasSchedOid());
+  EXPECT_EQ(toSide1.UpdateSchedOid(m_vSched[0]), -1) << "no one row to write";
+  EXPECT_EQ(Count("ostrel_node_rs_schedule"), 2) << "the rows stay as they were";
 }
 
 TEST_P(NodeScheduleTest, APairLinkFollowsTheSideWhoseResultSetComesFirst) {
