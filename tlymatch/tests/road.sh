@@ -333,6 +333,19 @@ table_road() {
     xdotool key F5
     wait_until 60 cell_is "$2" "$3" || fail "after comparing afresh the name at $2 is '$(copy_with ctrl+c)', not $3"
   }
+  # The rows' counts (different, only A, only B, same) once the comparison
+  # started afresh shows its results: the cell compare_afresh waits for may
+  # show before (its row was there already), so they are read again, a
+  # second apart, until they are $1, at most 20 times. They stay in $counts.
+  counts_become() {
+    local i
+    for ((i = 0; i < 20; i++)); do
+      counts=$(count_rows "${columns_x[@]:0:3}")
+      [[ $counts == "$1" ]] && return 0
+      sleep 1
+    done
+    return 1
+  }
 
   # 5. email ignored from its header's column popup (Ignore), for both sides,
   # and compared afresh: customer 3, which differed only in its email, is now
@@ -347,8 +360,7 @@ table_road() {
   xdotool key i
   wait_until 30 repo_is "$ignored" "$((ignored_before + 2))" || fail "ignoring email stored $(repo_sql "$ignored") of the two sides' settings"
   compare_afresh "$lower_row_y" "$((lower_row_y + 2 * row_step))" "Zoë Ōsaka"
-  counts=$(count_rows "${columns_x[@]:0:3}")
-  [[ $counts == "1 1 1 3" ]] || fail "with email ignored, different, only A, only B, same are '$counts', not 1 1 1 3"
+  counts_become "1 1 1 3" || fail "with email ignored, different, only A, only B, same are '$counts', not 1 1 1 3"
   marked "$email_x" "$((lower_row_y + 2 * row_step))" && fail "the ignored email of customer 3 is still marked"
   marked "$row_x" "$((lower_row_y + row_step))" || fail "the changed name of customer 2 is no longer marked"
   done_step
@@ -437,8 +449,7 @@ table_road() {
   # 8. Compared afresh: nothing differs, no row is on one side only.
   part recompare
   compare_afresh "$lower_row_y" "$((lower_row_y + 4 * row_step))" "Søren Kierkegaard"
-  counts=$(count_rows "${columns_x[@]:0:3}")
-  [[ $counts == "0 0 0 5" ]] || fail "after synchronizing, different, only A, only B, same are '$counts', not 0 0 0 5"
+  counts_become "0 0 0 5" || fail "after synchronizing, different, only A, only B, same are '$counts', not 0 0 0 5"
   marked "$row_x" "$((lower_row_y + row_step))" && fail "the name of customer 2, now alike, is still marked"
   done_step
 }
