@@ -56,7 +56,6 @@ std::string GssNodeLink(const NODE* node) {
   return link;
 }
 
-// The target's keys through the side's connection pool of the workspace.
 // The bound the items' writers of one run share: the tree's main
 // comparison's maximum write threads for the target side, as a save-as
 // owner answers it to the options that make the bound.
@@ -74,6 +73,7 @@ class CGssWriteBound : public IOstrelSaveAs {
   int m_nSide;
 };
 
+// The target's keys through the side's connection pool of the workspace.
 class CGssPoolFKSource : public IOstrelFKSource {
  public:
   CGssPoolFKSource(COstrelFcd* fcd, int side) : m_pFcd(fcd), m_nSide(side) {}
