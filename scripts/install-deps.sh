@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # compiler and build (Clang with its sanitizers' runtimes for the test build)
   g++ cmake ninja-build pkg-config lld clang-14 libclang-rt-14-dev
+  # the compiler cache the test build keeps in the user's cache folder
+  ccache
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # ODBC driver manager and the drivers the tests reach databases through

@@ -78,7 +78,7 @@ start_postgres() {
     port=$(pick_port) || break
     # Durability is of no use for throw-away test data; speed is.
     if runuser -u postgres -- "$PG_BIN/pg_ctl" -D "$base/data" -l "$base/server.log" -w -t 60 \
-        -o "-p $port -k $base -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
+        -o "-p $port -k $base -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=400" \
         start >"$base/pg_ctl.log" 2>&1 \
       && "$PG_BIN/pg_isready" -q -h 127.0.0.1 -p "$port" -t 30; then
       ok=1

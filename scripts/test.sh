@@ -101,12 +101,34 @@ check_pid=$!
 # arithmetic on a null pointer, a local used after its scope). The release
 # build (scripts/run.sh) stays with GCC, and so does the header check above,
 # so both compilers read every header of every run.
+#
+# The sanitized build goes through the compiler cache when ccache is there
+# (scripts/install-deps.sh installs it; TLY_CCACHE=0 builds without it). The
+# cache is ccache's own, in the user's cache folder (~/.cache/ccache), so that
+# a fresh clone builds from it what an earlier run on the machine built: the
+# paths under the clone are hashed relative to it, and __FILE__ names a source
+# by its path in the tree (CMakeLists.txt), wherever the clone lies. The
+# objects' debug information then names the sources where the clone that
+# first built them lay.
+launcher=(-DCMAKE_C_COMPILER_LAUNCHER= -DCMAKE_CXX_COMPILER_LAUNCHER=)
+ccache_log=""
+if [[ ${TLY_CCACHE:-1} != 0 ]] && command -v ccache >/dev/null; then
+  ccache_log="$root/$build/ccache-stats.log"
+  mkdir -p "$build" && rm -f "$ccache_log"
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_STATSLOG="$ccache_log"
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 "${launcher[@]}" \
   -DTLY_SANITIZE=ON -DTLY_TESTS=ON -DTLY_BENCHMARKS=ON -DTLY_WERROR=ON -DTLY_HEADERS_ALONE=OFF
 build_start=$(date +%s)
 ninja -C "$build" -j"$build_jobs"
 build_seconds=$(( $(date +%s) - build_start ))
+if [[ -n $ccache_log && -f $ccache_log ]]; then
+  # This build's own count (the cache may serve other builds at the same time).
+  ccache --show-log-stats 2>/dev/null |
+    awk '$1 == "Hits:" { print "test: the compiler cache gave " $2 " of the build'"'"'s " $4 " compiles" }' || true
+fi
 
 servers_ok=1
 wait "$server_pid" || servers_ok=0

@@ -11,7 +11,16 @@
 #include <random>
 #include <vector>
 
+#ifndef TLY_SOURCE_DIR
+#error "TLY_SOURCE_DIR must name the source tree (set by the tlytest library)"
+#endif
+
 namespace tlytest {
+
+const std::string& SourceDir() {
+  static const std::string dir = TLY_SOURCE_DIR;
+  return dir;
+}
 
 TempDir::TempDir() {
   std::error_code ec;

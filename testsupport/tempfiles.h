@@ -4,6 +4,9 @@
 
 namespace tlytest {
 
+// The source tree the tests were built from (its Sql/ and scripts/ folders).
+const std::string& SourceDir();
+
 // A new empty folder under the system temporary folder, removed with everything
 // in it when the object goes.
 class TempDir {

@@ -25,10 +25,6 @@
 #include "tlymcom/repository/ostrelrepquery.h"
 #include "tlymcom/repository/ostrelrepscripts.h"
 
-#ifndef TLY_SOURCE_DIR
-#error "TLY_SOURCE_DIR must name the source tree (set by the tlytest library)"
-#endif
-
 namespace tlytest {
 
 class TestRepository {
@@ -50,7 +46,7 @@ class TestRepository {
     tr.Disconnect();
     return ok;
   }
-  static std::string SqlFolder() { return std::string(TLY_SOURCE_DIR) + "/Sql"; }
+  static std::string SqlFolder() { return SourceDir() + "/Sql"; }
 
   // The connection string with its Database attribute replaced (or added).
   static std::string WithDatabase(const std::string& conn, const std::string& database) {

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/tempfiles.h"
+
 namespace samplecmp {
 
 // The text of a script of the sample.
 inline std::string ReadSample(const std::string& file) {
-  std::ifstream in(std::string(TLY_SOURCE_DIR) + "/scripts/sample/" + file);
+  std::ifstream in(tlytest::SourceDir() + "/scripts/sample/" + file);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();

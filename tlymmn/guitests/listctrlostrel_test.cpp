@@ -196,7 +196,7 @@ class ListOverTableTest : public ::testing::TestWithParam<ServerKind> {
   // The sample's customer table and rows, as the sample's scripts make them.
   void LoadSampleCustomers() {
     auto read = [](const std::string& file) {
-      std::ifstream in(std::string(TLY_SOURCE_DIR) + "/scripts/sample/" + file);
+      std::ifstream in(tlytest::SourceDir() + "/scripts/sample/" + file);
       std::ostringstream s;
       s << in.rdbuf();
       return s.str();

@@ -13,6 +13,7 @@
 
 #include "platform/profile.h"
 #include "testsupport/doubles/datacmp.h"
+#include "testsupport/tempfiles.h"
 #include "tlymcmpu/display/displaylistostrelcmp.h"
 #include "tlymcom/options/ostreloption.h"
 #include "tlymmn/kind/syncid.h"
@@ -65,7 +66,7 @@ class Host : public IOstrelCmpDisplayHost {
 
 // The sample's customer rows of one side, as one values list.
 std::string SampleCustomers(const char* side) {
-  std::ifstream in(std::string(TLY_SOURCE_DIR) + "/scripts/sample/sample-" + side + ".sql");
+  std::ifstream in(tlytest::SourceDir() + "/scripts/sample/sample-" + side + ".sql");
   std::string line, out;
   const std::string head = "insert into customer values ";
   while (std::getline(in, line)) {
