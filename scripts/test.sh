@@ -112,7 +112,16 @@ check_pid=$!
 # first built them lay.
 launcher=(-DCMAKE_C_COMPILER_LAUNCHER= -DCMAKE_CXX_COMPILER_LAUNCHER=)
 ccache_log=""
+ccache_dir=""
 if [[ ${TLY_CCACHE:-1} != 0 ]] && command -v ccache >/dev/null; then
+  ccache_dir=$(ccache -k cache_dir 2>/dev/null) || ccache_dir=""
+  # A cache folder that cannot be written would fail every compile.
+  if [[ -z $ccache_dir ]] || ! mkdir -p "$ccache_dir" 2>/dev/null || [[ ! -w $ccache_dir ]]; then
+    echo "test: the compiler cache's folder (${ccache_dir:-none}) cannot be written; building without it" >&2
+    ccache_dir=""
+  fi
+fi
+if [[ -n $ccache_dir ]]; then
   ccache_log="$root/$build/ccache-stats.log"
   mkdir -p "$build" && rm -f "$ccache_log"
   export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_STATSLOG="$ccache_log"
