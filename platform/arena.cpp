@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/bigblocks.h"
+
 // Under AddressSanitizer the parts of a slab that are not a live block's
 // requested bytes are poisoned, so that reading a freed value or past the
 // end of one is reported as it is for blocks of the C library.
@@ -82,7 +84,7 @@ void* Arena::CutFromNewSlab(unsigned cls) {
   if (!s) return nullptr;
   s->live.reset(new (std::nothrow) uint64_t[(blocks + 63) / 64]());
   if (!s->live) return nullptr;
-  s->base = static_cast<char*>(std::malloc(bytes));
+  s->base = static_cast<char*>(AllocBlock(bytes, false));
   if (!s->base) return nullptr;
   s->bytes = bytes;
   s->blockSize = bs;
@@ -95,7 +97,7 @@ void* Arena::CutFromNewSlab(unsigned cls) {
                                });
     m_slabs.insert(at, std::move(s));
   } catch (...) {
-    std::free(raw->base);
+    FreeBlock(raw->base);
     return nullptr;
   }
   ARENA_POISON(raw->base, bytes);
@@ -110,12 +112,12 @@ void* Arena::CutFromNewSlab(unsigned cls) {
 void* Arena::AllocLocked(size_t size, bool zero) {
   if (size == 0) size = 1;
   if (size > kMaxSmall) {
-    void* p = zero ? std::calloc(1, size) : std::malloc(size);
+    void* p = AllocBlock(size, zero);
     if (!p) return nullptr;
     try {
       m_large.insert(p);
     } catch (...) {
-      std::free(p);
+      FreeBlock(p);
       return nullptr;
     }
     ++m_nBlocks;
@@ -164,7 +166,7 @@ bool Arena::FreeLocked(void* block) {
   auto it = m_large.find(block);
   if (it == m_large.end()) return false;
   m_large.erase(it);
-  std::free(block);
+  FreeBlock(block);
   --m_nBlocks;
   return true;
 }
@@ -228,12 +230,12 @@ bool Arena::Free(void* block) {
 void Arena::ClearLocked() {
   for (auto& s : m_slabs) {
     ARENA_UNPOISON(s->base, s->bytes);
-    std::free(s->base);
+    FreeBlock(s->base);
   }
   m_slabs.clear();
   m_slabs.shrink_to_fit();
   for (SizeClass& c : m_classes) c = SizeClass{};
-  for (void* p : m_large) std::free(p);
+  for (void* p : m_large) FreeBlock(p);
   m_large.clear();
   m_nBlocks = 0;
 }

@@ -19,7 +19,20 @@ bash scripts/install-deps.sh
 # Set before the build too: ctest learns the test names by running the test
 # binaries. Leaks that belong to third-party drivers and toolkits are listed
 # in lsan.supp; the project's own never are.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
+#
+# Two of the address sanitizer's settings spare the kernel work. The shadow
+# of memory that becomes addressable again is cleared by writing it
+# (clear_shadow_mmap_threshold) rather than handed back to the system, to be
+# faulted in afresh on the next poisoning of the same block; that checks
+# nothing less (the row heaps keep their large freed blocks poisoned,
+# platform/bigblocks.h). Each thread's stack of frames kept for the detection
+# of stack use after return is 128 KiB a frame size (max_uar_stack_size_log=17)
+# instead of 1 MiB, which a thread's calls walk through and fault in page by
+# page. A returned frame stays poisoned until the other frames of its size
+# were taken in turn (2,048 of the smallest, 64 bytes; 2 of the largest,
+# 64 KiB); a call nested deeper than its size's frames runs on the thread's
+# own stack, unchecked for that.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:clear_shadow_mmap_threshold=1073741824:max_uar_stack_size_log=17"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Tests of windows need no accessibility bus; GTK's bridge to it only leaks.

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/arena.h"
+#include "platform/bigblocks.h"
 #include "qvcom/base/qvcounterfmt.h"
 #include "qvcom/report/qvmsg.h"
 
@@ -73,7 +74,7 @@ void* CQVHeap::Alloc(size_t size, bool zero) {
     return nullptr;
   }
   if (m_pArena) return m_pArena->Alloc(size ? size : 1, zero);
-  void* p = zero ? std::calloc(1, size ? size : 1) : std::malloc(size ? size : 1);
+  void* p = plt::AllocBlock(size, zero);
   if (!p) errno = ENOMEM;
   return p;
 }
@@ -101,7 +102,7 @@ void CQVHeap::Free(void* block) {
   if (m_pArena)
     m_pArena->Free(block);
   else
-    std::free(block);
+    plt::FreeBlock(block);
 }
 
 bool CQVHeap::Absorb(CQVHeap& other) {
