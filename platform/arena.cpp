@@ -10,15 +10,7 @@
 // Under AddressSanitizer the parts of a slab that are not a live block's
 // requested bytes are poisoned, so that reading a freed value or past the
 // end of one is reported as it is for blocks of the C library.
-#if defined(__SANITIZE_ADDRESS__)
-#define TLY_ARENA_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TLY_ARENA_ASAN 1
-#endif
-#endif
-
-#ifdef TLY_ARENA_ASAN
+#ifdef TLY_ASAN
 #include <sanitizer/asan_interface.h>
 #define ARENA_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
 #define ARENA_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))

@@ -6,22 +6,14 @@
 #include <mutex>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TLY_BIGBLOCKS_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TLY_BIGBLOCKS_ASAN 1
-#endif
-#endif
-
-#ifdef TLY_BIGBLOCKS_ASAN
+#ifdef TLY_ASAN
 #include <sanitizer/allocator_interface.h>
 #include <sanitizer/asan_interface.h>
 #endif
 
 namespace plt {
 
-#ifndef TLY_BIGBLOCKS_ASAN
+#ifndef TLY_ASAN
 
 void* AllocBlock(size_t size, bool zero) {
   if (!size) size = 1;

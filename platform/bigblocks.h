@@ -18,6 +18,15 @@
 
 #include <cstddef>
 
+// Defined in a build with AddressSanitizer (GCC's and Clang's ways of saying so).
+#if defined(__SANITIZE_ADDRESS__)
+#define TLY_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TLY_ASAN 1
+#endif
+#endif
+
 namespace plt {
 
 // Blocks from this size on go through the keeping under AddressSanitizer.

@@ -11,15 +11,7 @@
 
 #include "platform/bigblocks.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TLY_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TLY_TEST_ASAN 1
-#endif
-#endif
-
-#ifdef TLY_TEST_ASAN
+#ifdef TLY_ASAN
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -52,7 +44,7 @@ TEST(PlatformBigBlocks, BlocksOfEverySizeAreWritableZeroedWhenAskedAndFreed) {
   plt::FreeBlock(nullptr);
 }
 
-#ifdef TLY_TEST_ASAN
+#ifdef TLY_ASAN
 
 TEST(PlatformBigBlocks, AFreedLargeBlockStaysPoisonedUntilEnoughOthersWereFreed) {
   // The block and the bytes past its size: only the size asked for is usable.
