@@ -40,10 +40,6 @@ bool CQVTr::tagDriverWarnKey::operator<(const tagDriverWarnKey& o) const {
   return m_nID < o.m_nID;
 }
 
-bool CQVTr::NoCaseLess::operator()(const std::string& a, const std::string& b) const {
-  return strcasecmp(a.c_str(), b.c_str()) < 0;
-}
-
 CQVTr::CQVTr() : m_pDBMSType(qvdialect::None()) { ClearConnectionAttr(); }
 
 CQVTr::CQVTr(const CQVTr& o) = default;
@@ -105,7 +101,7 @@ void CQVTr::ClearConnectionAttr() {
   m_szDriverODBCVer.clear();
   m_szDriverName.clear();
   m_szDriverVer.clear();
-  m_setKeyWords.clear();
+  m_vKeyWords.clear();
   m_bBackslashEscape = false;
   m_bCatalogNameSupported = m_bSchemaNameSupported = false;
   m_szCatalogNameSeparator.clear();

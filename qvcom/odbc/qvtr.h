@@ -372,10 +372,7 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   std::string m_szDriverODBCVer;
   std::string m_szDriverName;
   std::string m_szDriverVer;
-  struct NoCaseLess {
-    bool operator()(const std::string& a, const std::string& b) const;
-  };
-  std::set<std::string, NoCaseLess> m_setKeyWords;
+  std::vector<std::string> m_vKeyWords;  // sorted ignoring case, each word once
   std::string m_strName;
   bool m_bReadOnly = false;
   bool m_bBackslashEscape = false;

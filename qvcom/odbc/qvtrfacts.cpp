@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "qvcom/base/qvformat.h"
 #include "qvcom/report/qvmsg.h"
@@ -56,16 +58,18 @@ const char* const kStandardReservedWords =
     "SUCCEEDS,SYMMETRIC,SYSTEM,SYSTEM_TIME,TABLESAMPLE,TAN,TANH,TRANSLATE_REGEX,TREAT,TRIGGER,TRIM_ARRAY,"
     "TRUNCATE,UESCAPE,UNNEST,VALUE_OF,VAR_POP,VAR_SAMP,VARBINARY,VERSIONING,WIDTH_BUCKET,WINDOW,WITHIN,WITHOUT";
 
-template <class S>
-void SplitInto(const std::string& list, S& set) {
+// Appends each word of a comma-separated list.
+void SplitInto(const std::string& list, std::vector<std::string>& words) {
   size_t b = 0;
   while (b <= list.size()) {
     size_t e = list.find(',', b);
     if (e == std::string::npos) e = list.size();
-    if (e > b) set.insert(list.substr(b, e - b));
+    if (e > b) words.emplace_back(list, b, e - b);
     b = e + 1;
   }
 }
+
+bool LessNoCase(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; }
 
 
 std::string AsLower(std::string s) {
@@ -225,17 +229,33 @@ void CQVTr::ReadLiteralMode() {
 
 void CQVTr::PopulateKeyWords() {
   using qvdialect::Kind;
-  m_setKeyWords.clear();
-  SplitInto(kBuiltInKeyWords, m_setKeyWords);
-  SplitInto(kStandardReservedWords, m_setKeyWords);
+  // Gathered in a list, then sorted once: a connection's words are a thousand
+  // or so, and each connection gathers them afresh.
+  std::vector<std::string> words;
+  words.reserve(1024);
+  // Sorted ignoring case, each word once: of words equal ignoring case the one
+  // gathered first.
+  auto keep = [&] {
+    std::stable_sort(words.begin(), words.end(), LessNoCase);
+    words.erase(std::unique(words.begin(), words.end(),
+                            [](const std::string& a, const std::string& b) {
+                              return strcasecmp(a.c_str(), b.c_str()) == 0;
+                            }),
+                words.end());
+    words.shrink_to_fit();
+    m_vKeyWords = std::move(words);
+  };
+  m_vKeyWords.clear();
+  SplitInto(kBuiltInKeyWords, words);
+  SplitInto(kStandardReservedWords, words);
   // The product's own words, which no driver list holds in full: a name
   // written bare that the server reads as a word of its own addresses
   // something else, or nothing.
-  if (const char* words = qvdialect::GetReservedWords(m_pDBMSType)) SplitInto(words, m_setKeyWords);
+  if (const char* own = qvdialect::GetReservedWords(m_pDBMSType)) SplitInto(own, words);
   if (const char* sql = qvdialect::GetQuery(m_pDBMSType, qvdialect::Query::ReservedWords)) {
-    std::string words, error;
-    if (ReadOneText(sql, words, error))
-      SplitInto(words, m_setKeyWords);
+    std::string read, error;
+    if (ReadOneText(sql, read, error))
+      SplitInto(read, words);
     else
       CQVMsg::Get().LogDiag(("The product's reserved words could not be read: " + error).c_str());
   }
@@ -261,6 +281,7 @@ void CQVTr::PopulateKeyWords() {
     }
   }
   if (QVSqlFailed(rc)) {
+    keep();
     Diagnose(rc, "PopulateKeyWords");
     Report(MSGTYPE::ERR, "Failed to determine data source specific keywords", "SQLGetInfo SQL_KEYWORDS",
            "PopulateKeyWords", rc);
@@ -279,14 +300,20 @@ void CQVTr::PopulateKeyWords() {
   else if (qvdialect::Is(m_pDBMSType, Kind::Snowflake))
     extra = "BOOLEAN,TEXT,BINARY,TIMESTAMP_LTZ,TIMESTAMP_NTZ,TIMESTAMP_TZ,VARIANT,OBJECT,ARRAY,GEOGRAPHY";
   if (extra) list += std::string(",") + extra;
-  SplitInto(list, m_setKeyWords);
+  SplitInto(list, words);
+  keep();
 }
 
-bool CQVTr::IsKeyWord(const char* word) const { return word && m_setKeyWords.count(word) != 0; }
+bool CQVTr::IsKeyWord(const char* word) const {
+  if (!word) return false;
+  auto it = std::lower_bound(m_vKeyWords.begin(), m_vKeyWords.end(), word,
+                             [](const std::string& w, const char* v) { return strcasecmp(w.c_str(), v) < 0; });
+  return it != m_vKeyWords.end() && strcasecmp(it->c_str(), word) == 0;
+}
 
 const char* CQVTr::GetKeyWords(std::string& out, const char* sep) const {
   out.clear();
-  for (const auto& w : m_setKeyWords) {
+  for (const auto& w : m_vKeyWords) {
     if (!out.empty() && sep) out += sep;
     out += w;
   }

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,8 +98,7 @@ struct CStringCharPtrLess {
 
 // The two tables of a column's display substitution: values to images, and
 // values to texts. (Defined outside tagValueMap: Clang cannot default-construct
-// a nested class with member initializers inside its enclosing class, as
-// optional's emplace() does.)
+// a nested class with member initializers inside its enclosing class.)
 struct tagValueMapImage {
   bool m_bHasNull = false;
   int32_t m_nNullImage = 0;
@@ -110,17 +110,42 @@ struct tagValueMapStr {
   std::map<std::string, std::string, CStringCharPtrLess> m_map;
 };
 
-// Display substitution of a column's values; assigning copies the tables.
+// Display substitution of a column's values. A table is never changed once
+// made, so maps assigned from one another share it (the columns of every
+// settings list share theirs).
 struct tagValueMap {
   using tagImage = tagValueMapImage;
   using tagStr = tagValueMapStr;
   const VALUEMAP_TYPE* m_pType = &VALUEMAP_TYPE::NONE;
-  std::optional<tagImage> m_image;
-  std::optional<tagStr> m_str;
+  std::shared_ptr<const tagImage> m_image;
+  std::shared_ptr<const tagStr> m_str;
 
   bool IsNone() const { return m_pType->Is(VALUEMAP_TYPE::NONE); }
   const VALUEMAP_TYPE& GetType() const { return *m_pType; }
 };
+
+// A map of values to images; with `hasNull`, NULL shows as `nullImage`.
+inline tagValueMap MakeImageMap(bool hasNull, int32_t nullImage, const std::map<std::string, uint32_t>& images) {
+  tagValueMapImage table;
+  table.m_bHasNull = hasNull;
+  table.m_nNullImage = nullImage;
+  table.m_map = {images.begin(), images.end()};
+  tagValueMap vm;
+  vm.m_pType = &VALUEMAP_TYPE::IMAGE;
+  vm.m_image = std::make_shared<const tagValueMapImage>(std::move(table));
+  return vm;
+}
+// A map of values to texts; with a `nullText`, NULL shows as it.
+inline tagValueMap MakeStrMap(const char* nullText, const std::map<std::string, std::string>& texts) {
+  tagValueMapStr table;
+  table.m_bHasNull = nullText != nullptr;
+  table.m_strNull = nullText ? nullText : "";
+  table.m_map = {texts.begin(), texts.end()};
+  tagValueMap vm;
+  vm.m_pType = &VALUEMAP_TYPE::STR;
+  vm.m_str = std::make_shared<const tagValueMapStr>(std::move(table));
+  return vm;
+}
 
 template <class T>
 class CDOstrelDo : public CQVDataObject<T> {
@@ -627,23 +652,11 @@ class CDOstrelDo : public CQVDataObject<T> {
 
   void SetImageMap(int64_t i, bool hasNull, int32_t nullImage, const std::map<std::string, uint32_t>& images) {
     if (!IsDataObjectCol(i)) return;
-    tagValueMap vm;
-    vm.m_pType = &VALUEMAP_TYPE::IMAGE;
-    vm.m_image.emplace();
-    vm.m_image->m_bHasNull = hasNull;
-    vm.m_image->m_nNullImage = nullImage;
-    vm.m_image->m_map = {images.begin(), images.end()};
-    m_vCols[i].m_rs.m_valueMap = std::move(vm);
+    m_vCols[i].m_rs.m_valueMap = MakeImageMap(hasNull, nullImage, images);
   }
   void SetStrMap(int64_t i, const char* nullText, const std::map<std::string, std::string>& texts) {
     if (!IsDataObjectCol(i)) return;
-    tagValueMap vm;
-    vm.m_pType = &VALUEMAP_TYPE::STR;
-    vm.m_str.emplace();
-    vm.m_str->m_bHasNull = nullText != nullptr;
-    vm.m_str->m_strNull = nullText ? nullText : "";
-    vm.m_str->m_map = {texts.begin(), texts.end()};
-    m_vCols[i].m_rs.m_valueMap = std::move(vm);
+    m_vCols[i].m_rs.m_valueMap = MakeStrMap(nullText, texts);
   }
 
   uint32_t m_nID;

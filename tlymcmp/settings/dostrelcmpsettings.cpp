@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstring>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "qvcom/catalog/qvsqlcolumns.h"
 #include "qvcom/dataobject/qvrowstatus.h"
@@ -246,29 +249,36 @@ void CDOstrelCmpSettings::DefineColumns() {
 }
 
 void CDOstrelCmpSettings::InstallValueMaps() {
-  constexpr uint32_t Blank = 8000;
-  const struct {
-    int64_t col;
-    uint32_t off, on;  // images of 0 and 1
-  } images[] = {{colSelectInd, 16185, Blank},    {colVisibleInd, 16260, Blank},       {colCmpInd, 16230, Blank},
-                {colLTrimInd, Blank, 16275},     {colRTrimInd, Blank, 16290},         {colCaseSensitiveInd, 16335, Blank},
-                {colCountUniqueDifInd, Blank, 16350}, {colUpdInd, 16215, Blank},      {colUpdRTrimInd, Blank, 16305},
-                {colStampInd, Blank, 16320}};
-  for (const auto& m : images) SetValueMap(m.col, std::map<std::string, uint32_t>{{"0", m.off}, {"1", m.on}});
-  const struct {
-    int64_t col;
-    const char* on;
-  } texts[] = {{colNillIsNullInd, "nill is null"},          {colZeroIsNullInd, "zero is null"},
-               {colUpdNillIsNullInd, "nill is null updates"}, {colUpdZeroIsNullInd, "zero is null updates"},
-               {colIdentityInd, "identity"},                {colDescUnsigned, "unsigned"}};
-  for (const auto& m : texts) SetValueMap(m.col, std::map<std::string, std::string>{{"0", ""}, {"1", m.on}});
-  SetValueMap(colNullable, std::map<std::string, std::string>{{"0", "not null"}, {"1", "null"}, {"2", "unknown"}});
-  std::map<std::string, std::string> parseTypes;
-  for (const PARSETYPE* t : PARSETYPE::GetValues()) parseTypes.emplace(t->GetCD(), t->GetLabel());
-  SetValueMap(colParseTypeCd, parseTypes);
-  std::map<std::string, std::string> sqlTypes;
-  PopulateSQLDataTypeMap(sqlTypes);
-  SetValueMap(colDataType, sqlTypes);
+  // The same for every settings list, and a comparison makes one for each of
+  // its objects' parts: made once, their tables shared by all.
+  static const std::vector<std::pair<int64_t, tagValueMap>> maps = [] {
+    std::vector<std::pair<int64_t, tagValueMap>> out;
+    constexpr uint32_t Blank = 8000;
+    const struct {
+      int64_t col;
+      uint32_t off, on;  // images of 0 and 1
+    } images[] = {{colSelectInd, 16185, Blank},    {colVisibleInd, 16260, Blank},       {colCmpInd, 16230, Blank},
+                  {colLTrimInd, Blank, 16275},     {colRTrimInd, Blank, 16290},         {colCaseSensitiveInd, 16335, Blank},
+                  {colCountUniqueDifInd, Blank, 16350}, {colUpdInd, 16215, Blank},      {colUpdRTrimInd, Blank, 16305},
+                  {colStampInd, Blank, 16320}};
+    for (const auto& m : images) out.emplace_back(m.col, MakeImageMap(false, 0, {{"0", m.off}, {"1", m.on}}));
+    const struct {
+      int64_t col;
+      const char* on;
+    } texts[] = {{colNillIsNullInd, "nill is null"},          {colZeroIsNullInd, "zero is null"},
+                 {colUpdNillIsNullInd, "nill is null updates"}, {colUpdZeroIsNullInd, "zero is null updates"},
+                 {colIdentityInd, "identity"},                {colDescUnsigned, "unsigned"}};
+    for (const auto& m : texts) out.emplace_back(m.col, MakeStrMap(nullptr, {{"0", ""}, {"1", m.on}}));
+    out.emplace_back(colNullable, MakeStrMap(nullptr, {{"0", "not null"}, {"1", "null"}, {"2", "unknown"}}));
+    std::map<std::string, std::string> parseTypes;
+    for (const PARSETYPE* t : PARSETYPE::GetValues()) parseTypes.emplace(t->GetCD(), t->GetLabel());
+    out.emplace_back(colParseTypeCd, MakeStrMap(nullptr, parseTypes));
+    std::map<std::string, std::string> sqlTypes;
+    PopulateSQLDataTypeMap(sqlTypes);
+    out.emplace_back(colDataType, MakeStrMap(nullptr, sqlTypes));
+    return out;
+  }();
+  for (const auto& [col, vm] : maps) SetValueMap(col, vm);
 }
 
 void CDOstrelCmpSettings::IdentifyRow(std::ostream& os, const RowT* row, int) {

@@ -39,8 +39,8 @@ struct tagSubItem {
   bool IsPlain() const { return !m_pPlaceHolder || m_pPlaceHolder->GetID() == PlaceHolderType::None.GetID(); }
   // A plain column of this side's result set.
   bool HasResultSetCol() const { return IsPlain() && m_nResultSetCol >= 0; }
-  bool IsImageMap() const { return m_valueMap.m_pType->Is(VALUEMAP_TYPE::IMAGE) && m_valueMap.m_image.has_value(); }
-  bool IsStrMap() const { return m_valueMap.m_pType->Is(VALUEMAP_TYPE::STR) && m_valueMap.m_str.has_value(); }
+  bool IsImageMap() const { return m_valueMap.m_pType->Is(VALUEMAP_TYPE::IMAGE) && m_valueMap.m_image != nullptr; }
+  bool IsStrMap() const { return m_valueMap.m_pType->Is(VALUEMAP_TYPE::STR) && m_valueMap.m_str != nullptr; }
 };
 
 // What a row is, seen from both sides at once.

@@ -193,21 +193,11 @@ TEST_P(CmpListWindowTest, NullsValueMapsAndTwoSidedTips) {
   // A string map on SampleB's city shows its texts; an image map on
   // SampleA's name shows images.
   const int32_t city = SubOf(1, "city"), email = SubOf(0, "email"), name = SubOf(0, "name");
-  tagValueMap cities;
-  cities.m_pType = &VALUEMAP_TYPE::STR;
-  cities.m_str.emplace();
-  cities.m_str->m_map = {{"London", "UK: London"}};
-  cities.m_str->m_bHasNull = true;
-  cities.m_str->m_strNull = "(no city)";
-  m_subs[1][size_t(city)].m_valueMap = cities;
-  tagValueMap images;
-  images.m_pType = &VALUEMAP_TYPE::IMAGE;
-  images.m_image.emplace();
+  m_subs[1][size_t(city)].m_valueMap = MakeStrMap("(no city)", {{"London", "UK: London"}});
   // A picture the lists draw: a column's.
   const uint32_t picture = 15360;
   ASSERT_EQ(GetCmpListImageIds().front(), picture);
-  images.m_image->m_map = {{"Ada Lovelace", picture}};
-  m_subs[0][size_t(name)].m_valueMap = images;
+  m_subs[0][size_t(name)].m_valueMap = MakeImageMap(false, 0, {{"Ada Lovelace", picture}});
   COstrelOption::Get().SetShowNull(true);
   PairedLists lists(*m_cmp, m_subs);
   const int64_t one = ItemOf(1), two = ItemOf(2), three = ItemOf(3), four = ItemOf(4);

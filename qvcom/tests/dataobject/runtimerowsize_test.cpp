@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "qvcom/dataobject/qvdataobject.h"
 #include "qvcom/dataobject/qvutil.h"
@@ -84,6 +85,41 @@ TEST_F(RuntimeRowSizeTest, ChunksFollowTheLearnedSize) {
   CDORuntime d;
   d.SetRowSize(3);
   EXPECT_EQ(d.GetRowSize(), sizeof(THeadOnly::tagBUF));
+}
+
+// Bindings are found by name exactly or ignoring case, whatever the order they
+// were defined in; a name defined again (exactly, or equal ignoring case for
+// the lookup ignoring case) finds the binding defined last.
+TEST_F(RuntimeRowSizeTest, BindingsAreFoundByNameAsDefinedLast) {
+  CDORuntime d;
+  const char* names[] = {"zeta", "Alpha", "alpha", "", "b\xc3\xa9", "a;b", "ALPHA", "zeta"};
+  std::vector<tagBoundColAttr> cols(std::size(names));
+  std::vector<size_t> counts;
+  for (size_t i = 0; i < cols.size(); ++i) {
+    cols[i] = d.m_colID;
+    cols[i].m_szName = names[i];
+    counts.push_back(d.DefineCol(&cols[i]));
+  }
+  // id and name first, then each distinct exact name once.
+  EXPECT_EQ(counts, (std::vector<size_t>{3, 4, 5, 6, 7, 8, 9, 9}));
+  struct Case {
+    const char* name;
+    bool caseSensitive;
+    const tagBoundColAttr* found;
+  };
+  const Case cases[] = {
+      {"zeta", true, &cols[7]},   {"ZETA", false, &cols[7]},  {"ZETA", true, nullptr},
+      {"Alpha", true, &cols[1]},  {"alpha", true, &cols[2]},  {"ALPHA", true, &cols[6]},
+      {"aLpHa", false, &cols[6]}, {"aLpHa", true, nullptr},   {"", true, &cols[3]},
+      {"", false, &cols[3]},      {"b\xc3\xa9", true, &cols[4]}, {"B\xc3\xa9", false, &cols[4]},
+      {"a;b", false, &cols[5]},   {"a", false, nullptr},      {"zetaa", true, nullptr},
+      {"id", true, &d.m_colID},   {"NAME", false, &d.m_colName}, {nullptr, true, nullptr},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(d.GetBoundColAttr(c.name, c.caseSensitive), c.found)
+        << (c.name ? c.name : "(null)") << (c.caseSensitive ? " exactly" : " ignoring case");
+  EXPECT_EQ(d.GetColumns().size(), 2 + cols.size());
+  EXPECT_EQ(d.DefineCol(nullptr), 9u);
 }
 
 TEST_F(RuntimeRowSizeTest, RowsAndTheirCopiesSpanTheLearnedSize) {

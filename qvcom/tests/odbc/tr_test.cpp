@@ -2,10 +2,15 @@
 
 #include <future>
 
+#include <strings.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "testsupport/logcapture.h"
@@ -134,6 +139,9 @@ TEST_P(TrTest, ConnectThreadReadsTheFacts) {
   EXPECT_NE(tr.GetSQLIndentifierCase(true), 0);
   EXPECT_TRUE(tr.IsKeyWord("rows"));
   EXPECT_TRUE(tr.IsKeyWord("Schema"));
+  EXPECT_FALSE(tr.IsKeyWord("customer_name"));
+  EXPECT_FALSE(tr.IsKeyWord(""));
+  EXPECT_FALSE(tr.IsKeyWord(nullptr));
   EXPECT_STRNE(tr.GetTableTerm(), "");
   if (GetParam() == ServerKind::SQLite) {
     EXPECT_FALSE(tr.IsCatalogNameSupported());
@@ -555,6 +563,16 @@ TEST_P(TrTest, IdentifierNamesFollowTheDriversCase) {
   std::string words;
   tr.GetKeyWords(words, ",");
   EXPECT_NE(words.find("ROWS"), std::string::npos);
+  // In order ignoring case, each word once, and every one a key word.
+  std::vector<std::string> list;
+  for (size_t b = 0, e; b <= words.size(); b = e + 1) {
+    e = std::min(words.find(',', b), words.size());
+    list.push_back(words.substr(b, e - b));
+  }
+  ASSERT_GT(list.size(), 100u);
+  for (size_t i = 1; i < list.size(); ++i)
+    EXPECT_LT(strcasecmp(list[i - 1].c_str(), list[i].c_str()), 0) << list[i - 1] << " before " << list[i];
+  for (const std::string& w : list) EXPECT_TRUE(tr.IsKeyWord(w.c_str())) << w;
 }
 
 // The access mode is kept while unconnected and asked of the driver at once
