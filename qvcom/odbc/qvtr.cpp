@@ -101,7 +101,7 @@ void CQVTr::ClearConnectionAttr() {
   m_szDriverODBCVer.clear();
   m_szDriverName.clear();
   m_szDriverVer.clear();
-  m_vKeyWords.clear();
+  m_pKeyWords.reset();
   m_bBackslashEscape = false;
   m_bCatalogNameSupported = m_bSchemaNameSupported = false;
   m_szCatalogNameSeparator.clear();

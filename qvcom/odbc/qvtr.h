@@ -372,7 +372,9 @@ class CQVTr : public TDTr, public IQVSQLCancel<TR_STATUS> {
   std::string m_szDriverODBCVer;
   std::string m_szDriverName;
   std::string m_szDriverVer;
-  std::vector<std::string> m_vKeyWords;  // sorted ignoring case, each word once
+  // Sorted ignoring case, each word once; shared by the connections that
+  // gathered the same lists.
+  std::shared_ptr<const std::vector<std::string>> m_pKeyWords;
   std::string m_strName;
   bool m_bReadOnly = false;
   bool m_bBackslashEscape = false;

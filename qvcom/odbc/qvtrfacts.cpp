@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "qvcom/base/qvformat.h"
@@ -58,18 +62,38 @@ const char* const kStandardReservedWords =
     "SUCCEEDS,SYMMETRIC,SYSTEM,SYSTEM_TIME,TABLESAMPLE,TAN,TANH,TRANSLATE_REGEX,TREAT,TRIGGER,TRIM_ARRAY,"
     "TRUNCATE,UESCAPE,UNNEST,VALUE_OF,VAR_POP,VAR_SAMP,VARBINARY,VERSIONING,WIDTH_BUCKET,WINDOW,WITHIN,WITHOUT";
 
-// Appends each word of a comma-separated list.
-void SplitInto(const std::string& list, std::vector<std::string>& words) {
-  size_t b = 0;
-  while (b <= list.size()) {
-    size_t e = list.find(',', b);
-    if (e == std::string::npos) e = list.size();
-    if (e > b) words.emplace_back(list, b, e - b);
+// The words of comma-separated lists, sorted ignoring case, each once: of
+// words equal ignoring case the one written first. The same lists give the
+// same words, kept for the process (a few sets: one per server and driver
+// the process connects to, the oldest dropped past 16).
+std::shared_ptr<const std::vector<std::string>> SortedKeyWords(const std::string& lists) {
+  static std::mutex lock;
+  static std::vector<std::pair<std::string, std::shared_ptr<const std::vector<std::string>>>> made;
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    for (const auto& [text, words] : made)
+      if (text == lists) return words;
+  }
+  auto words = std::make_shared<std::vector<std::string>>();
+  for (size_t b = 0; b <= lists.size();) {
+    size_t e = lists.find(',', b);
+    if (e == std::string::npos) e = lists.size();
+    if (e > b) words->emplace_back(lists, b, e - b);
     b = e + 1;
   }
+  std::stable_sort(words->begin(), words->end(),
+                   [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
+  words->erase(std::unique(words->begin(), words->end(),
+                           [](const std::string& a, const std::string& b) {
+                             return strcasecmp(a.c_str(), b.c_str()) == 0;
+                           }),
+               words->end());
+  words->shrink_to_fit();
+  std::lock_guard<std::mutex> hold(lock);
+  if (made.size() >= 16) made.erase(made.begin());
+  made.emplace_back(lists, words);
+  return words;
 }
-
-bool LessNoCase(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; }
 
 
 std::string AsLower(std::string s) {
@@ -229,33 +253,26 @@ void CQVTr::ReadLiteralMode() {
 
 void CQVTr::PopulateKeyWords() {
   using qvdialect::Kind;
-  // Gathered in a list, then sorted once: a connection's words are a thousand
-  // or so, and each connection gathers them afresh.
-  std::vector<std::string> words;
-  words.reserve(1024);
-  // Sorted ignoring case, each word once: of words equal ignoring case the one
-  // gathered first.
-  auto keep = [&] {
-    std::stable_sort(words.begin(), words.end(), LessNoCase);
-    words.erase(std::unique(words.begin(), words.end(),
-                            [](const std::string& a, const std::string& b) {
-                              return strcasecmp(a.c_str(), b.c_str()) == 0;
-                            }),
-                words.end());
-    words.shrink_to_fit();
-    m_vKeyWords = std::move(words);
+  // The lists are gathered as text, one after another, and made into the
+  // sorted words once per distinct text in the process: every connection to
+  // the same server and driver gathers the same thousand words or so.
+  std::string lists;
+  lists.reserve(16384);
+  auto add = [&lists](std::string_view list) {
+    lists += list;
+    lists += ',';
   };
-  m_vKeyWords.clear();
-  SplitInto(kBuiltInKeyWords, words);
-  SplitInto(kStandardReservedWords, words);
+  m_pKeyWords.reset();
+  add(kBuiltInKeyWords);
+  add(kStandardReservedWords);
   // The product's own words, which no driver list holds in full: a name
   // written bare that the server reads as a word of its own addresses
   // something else, or nothing.
-  if (const char* own = qvdialect::GetReservedWords(m_pDBMSType)) SplitInto(own, words);
+  if (const char* own = qvdialect::GetReservedWords(m_pDBMSType)) add(own);
   if (const char* sql = qvdialect::GetQuery(m_pDBMSType, qvdialect::Query::ReservedWords)) {
     std::string read, error;
     if (ReadOneText(sql, read, error))
-      SplitInto(read, words);
+      add(read);
     else
       CQVMsg::Get().LogDiag(("The product's reserved words could not be read: " + error).c_str());
   }
@@ -281,7 +298,7 @@ void CQVTr::PopulateKeyWords() {
     }
   }
   if (QVSqlFailed(rc)) {
-    keep();
+    m_pKeyWords = SortedKeyWords(lists);
     Diagnose(rc, "PopulateKeyWords");
     Report(MSGTYPE::ERR, "Failed to determine data source specific keywords", "SQLGetInfo SQL_KEYWORDS",
            "PopulateKeyWords", rc);
@@ -300,20 +317,22 @@ void CQVTr::PopulateKeyWords() {
   else if (qvdialect::Is(m_pDBMSType, Kind::Snowflake))
     extra = "BOOLEAN,TEXT,BINARY,TIMESTAMP_LTZ,TIMESTAMP_NTZ,TIMESTAMP_TZ,VARIANT,OBJECT,ARRAY,GEOGRAPHY";
   if (extra) list += std::string(",") + extra;
-  SplitInto(list, words);
-  keep();
+  add(list);
+  m_pKeyWords = SortedKeyWords(lists);
 }
 
 bool CQVTr::IsKeyWord(const char* word) const {
-  if (!word) return false;
-  auto it = std::lower_bound(m_vKeyWords.begin(), m_vKeyWords.end(), word,
+  if (!word || !m_pKeyWords) return false;
+  const std::vector<std::string>& words = *m_pKeyWords;
+  auto it = std::lower_bound(words.begin(), words.end(), word,
                              [](const std::string& w, const char* v) { return strcasecmp(w.c_str(), v) < 0; });
-  return it != m_vKeyWords.end() && strcasecmp(it->c_str(), word) == 0;
+  return it != words.end() && strcasecmp(it->c_str(), word) == 0;
 }
 
 const char* CQVTr::GetKeyWords(std::string& out, const char* sep) const {
   out.clear();
-  for (const auto& w : m_vKeyWords) {
+  if (!m_pKeyWords) return out.c_str();
+  for (const auto& w : *m_pKeyWords) {
     if (!out.empty() && sep) out += sep;
     out += w;
   }

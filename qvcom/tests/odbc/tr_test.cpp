@@ -167,6 +167,18 @@ TEST_P(TrTest, ConnectThreadReadsTheFacts) {
       EXPECT_NE(r.text.find(tr.GetDriverName()), std::string::npos);
     }
   EXPECT_TRUE(shown);
+  {
+    // A second connection to the same server knows the same words; once
+    // disconnected, none.
+    CQVTr again;
+    ASSERT_EQ(again.ConnectThread(m_conn.c_str(), opt), 0) << log.Dump();
+    std::string mine, its;
+    EXPECT_STREQ(again.GetKeyWords(its, ","), tr.GetKeyWords(mine, ","));
+    EXPECT_TRUE(again.IsKeyWord("rows"));
+    again.Disconnect();
+    EXPECT_FALSE(again.IsKeyWord("rows"));
+    EXPECT_STREQ(again.GetKeyWords(its, ","), "");
+  }
   EXPECT_EQ(&tr.GetStatus(), &TR_STATUS::SUCCESS);
   tr.Disconnect();
   EXPECT_FALSE(tr.IsConnected());
