@@ -301,9 +301,9 @@ Profile::Doc Profile::Load(std::string& problem) const {
 // read a profile itself).
 static std::atomic<uint64_t> g_profileWrites{0};
 
-Profile::Doc Profile::LoadForRead() const {
+std::shared_ptr<const Profile::Doc> Profile::LoadForRead() const {
   std::string problem, report;
-  Doc doc;
+  std::shared_ptr<const Doc> doc;
   {
     std::lock_guard g(m_lock);
     const std::string path = GetPath().string();
@@ -320,7 +320,7 @@ Profile::Doc Profile::LoadForRead() const {
       doc = c.doc;
       problem = c.problem;
     } else {
-      doc = Load(problem);
+      doc = std::make_shared<const Doc>(Load(problem));
       c.valid = known;
       c.writes = writes;
       c.path = path;
@@ -342,8 +342,8 @@ Profile::Doc Profile::LoadForRead() const {
 }
 
 std::optional<std::string> Profile::FindRaw(const std::string& section, const std::string& key) const {
-  Doc doc = LoadForRead();
-  for (const auto& s : doc)
+  const std::shared_ptr<const Doc> doc = LoadForRead();
+  for (const auto& s : *doc)
     if (s.name == section)
       for (const auto& e : s.entries)
         if (e.key == key) return e.raw;
@@ -397,13 +397,13 @@ bool Profile::HasValue(const std::string& section, const std::string& key) const
 
 std::vector<std::string> Profile::GetSections() const {
   std::vector<std::string> out;
-  for (const auto& s : LoadForRead()) out.push_back(s.name);
+  for (const auto& s : *LoadForRead()) out.push_back(s.name);
   return out;
 }
 
 std::vector<std::string> Profile::GetKeys(const std::string& section) const {
   std::vector<std::string> out;
-  for (const auto& s : LoadForRead())
+  for (const auto& s : *LoadForRead())
     if (s.name == section)
       for (const auto& e : s.entries) out.push_back(e.key);
   return out;
@@ -414,17 +414,49 @@ bool Profile::WriteInt(const std::string& section, const std::string& key, int32
 }
 
 bool Profile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-  return Update(section, key, "str:" + Escape(value));
+  return Update(section, key, Value::String(key, value).raw);
 }
 
 bool Profile::WriteBinary(const std::string& section, const std::string& key, const std::vector<uint8_t>& value) {
+  return Update(section, key, Value::Binary(key, value).raw);
+}
+
+Profile::Value Profile::Value::Int(std::string key, int32_t value) {
+  return {std::move(key), "int:" + std::to_string(value)};
+}
+
+Profile::Value Profile::Value::String(std::string key, const std::string& value) {
+  return {std::move(key), "str:" + Escape(value)};
+}
+
+Profile::Value Profile::Value::Binary(std::string key, const std::vector<uint8_t>& value) {
   static const char hex[] = "0123456789abcdef";
   std::string raw = "hex:";
+  raw.reserve(4 + 2 * value.size());
   for (uint8_t b : value) {
     raw += hex[b >> 4];
     raw += hex[b & 15];
   }
-  return Update(section, key, raw);
+  return {std::move(key), std::move(raw)};
+}
+
+bool Profile::WriteValues(const std::string& section, const std::vector<Value>& values) {
+  if (m_scope != Scope::User || !ValidSection(section)) return false;
+  std::vector<Change> changes;
+  changes.reserve(values.size());
+  for (const Value& v : values) {
+    if (!ValidKey(v.key)) return false;
+    changes.emplace_back(v.key, v.raw);
+  }
+  if (changes.empty()) return true;
+  std::string report;
+  bool ok;
+  {
+    std::lock_guard g(m_lock);
+    ok = UpdateLocked(section, changes, report);
+  }
+  if (!report.empty()) Report(report);
+  return ok;
 }
 
 bool Profile::DeleteValue(const std::string& section, const std::string& key) {
@@ -441,15 +473,14 @@ bool Profile::Update(const std::string& section, const std::string& key, const s
   bool ok;
   {
     std::lock_guard g(m_lock);
-    ok = UpdateLocked(section, key, raw, report);
+    ok = UpdateLocked(section, {Change(key, raw)}, report);
   }
   // Outside the lock: a reporter may read a profile itself.
   if (!report.empty()) Report(report);
   return ok;
 }
 
-bool Profile::UpdateLocked(const std::string& section, const std::string& key, const std::optional<std::string>& raw,
-                           std::string& report) {
+bool Profile::UpdateLocked(const std::string& section, const std::vector<Change>& changes, std::string& report) {
   fs::path path = GetPath();
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
@@ -463,39 +494,53 @@ bool Profile::UpdateLocked(const std::string& section, const std::string& key, c
   if (!problem.empty()) {
     // Writing what could be read would drop the rest: the file stays.
     m_lastProblem = problem;
-    report = problem + ". The change of [" + section + "] " + key + " is not saved; the file is left as it is";
+    std::string keys;
+    for (const Change& c : changes) keys += (keys.empty() ? "" : ", ") + c.first;
+    report = problem + ". The change of [" + section + "] " + keys + " is not saved; the file is left as it is";
     return false;
   }
-  Section* cur = nullptr;
-  for (auto& s : doc)
-    if (s.name == section) cur = &s;
-  if (key.empty()) {
-    if (!cur) return true;
-    doc.erase(doc.begin() + (cur - doc.data()));
-    return Save(doc, report);
-  }
-  if (!raw) {
-    if (!cur) return true;
-    auto& v = cur->entries;
-    size_t before = v.size();
-    std::erase_if(v, [&](const Entry& e) { return e.key == key; });
-    if (v.size() == before) return true;
-    return Save(doc, report);
-  }
-  if (!cur) {
-    doc.push_back({section, {}});
-    cur = &doc.back();
-  }
-  bool found = false, changed = false;
-  for (auto& e : cur->entries)
-    if (e.key == key) {
-      changed = changed || e.raw != *raw;
-      e.raw = *raw;
-      found = true;
+  auto find = [&]() -> Section* {
+    for (auto& s : doc)
+      if (s.name == section) return &s;
+    return nullptr;
+  };
+  bool changed = false;
+  for (const Change& change : changes) {
+    const std::string& key = change.first;
+    const std::optional<std::string>& raw = change.second;
+    Section* cur = find();
+    if (key.empty()) {
+      if (!cur) continue;
+      doc.erase(doc.begin() + (cur - doc.data()));
+      changed = true;
+      continue;
     }
-  if (!found) cur->entries.push_back({key, *raw});
-  // A value written as it stands leaves the file as it is.
-  if (found && !changed) return true;
+    if (!raw) {
+      if (!cur) continue;
+      auto& v = cur->entries;
+      const size_t before = v.size();
+      std::erase_if(v, [&](const Entry& e) { return e.key == key; });
+      changed = changed || v.size() != before;
+      continue;
+    }
+    if (!cur) {
+      doc.push_back({section, {}});
+      cur = &doc.back();
+    }
+    bool found = false;
+    for (auto& e : cur->entries)
+      if (e.key == key) {
+        changed = changed || e.raw != *raw;
+        e.raw = *raw;
+        found = true;
+      }
+    if (!found) {
+      cur->entries.push_back({key, *raw});
+      changed = true;
+    }
+  }
+  // Values written as they stand leave the file as it is.
+  if (!changed) return true;
   return Save(doc, report);
 }
 

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plt {
@@ -58,6 +60,19 @@ class Profile {
   bool DeleteValue(const std::string& section, const std::string& key);
   bool DeleteSection(const std::string& section);
 
+  // One value of a write of several at once, typed as the single writes type it.
+  struct Value {
+    std::string key;
+    std::string raw;
+    static Value Int(std::string key, int32_t value);
+    static Value String(std::string key, const std::string& value);
+    static Value Binary(std::string key, const std::vector<uint8_t>& value);
+  };
+  // Writes the values into one section with one replacement of the file:
+  // all of them or, where one cannot be (a name the file cannot hold, or as
+  // a single write fails), none. Of a key given twice the last value counts.
+  bool WriteValues(const std::string& section, const std::vector<Value>& values);
+
  private:
   struct Entry {
     std::string key;
@@ -70,12 +85,15 @@ class Profile {
   using Doc = std::vector<Section>;
 
   Doc Load(std::string& problem) const;
-  Doc LoadForRead() const;
+  // The file as last read, shared with the cache until it changes.
+  std::shared_ptr<const Doc> LoadForRead() const;
   std::optional<std::string> FindRaw(const std::string& section, const std::string& key) const;
   bool Update(const std::string& section, const std::string& key, const std::optional<std::string>& raw);
+  // A key and its new stored form; none removes the key.
+  using Change = std::pair<std::string, std::optional<std::string>>;
   // Under the lock; `report` gets what the caller reports once it is left.
-  bool UpdateLocked(const std::string& section, const std::string& key, const std::optional<std::string>& raw,
-                    std::string& report);
+  // An empty key with no value removes the whole section.
+  bool UpdateLocked(const std::string& section, const std::vector<Change>& changes, std::string& report);
   bool Save(const Doc& doc, std::string& report) const;
 
   std::string m_name;
@@ -92,7 +110,7 @@ class Profile {
     bool missing = false;
     uint64_t dev = 0, ino = 0, size = 0;
     int64_t mtimeNs = 0;
-    Doc doc;
+    std::shared_ptr<const Doc> doc;
     std::string problem;
   };
   mutable ReadCache m_readCache;

@@ -10,6 +10,8 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "testsupport/tempfiles.h"
 
@@ -115,6 +117,46 @@ TEST_F(ProfileTest, AValueWrittenAsItStandsLeavesTheFileAsItIs) {
   EXPECT_EQ(p.GetInt("S", "K", 0), 4);
   EXPECT_TRUE(p.WriteInt("S", "New", 3));
   EXPECT_EQ(p.GetKeys("S"), (std::vector<std::string>{"K", "T", "New"}));
+}
+
+// Several values of a section go into the file in one replacement: all of
+// them, or none when one of them cannot be written.
+TEST_F(ProfileTest, ValuesWrittenTogetherReplaceTheFileOnceOrNotAtAll) {
+  using V = plt::Profile::Value;
+  plt::Profile p("Together");
+  ASSERT_TRUE(p.WriteInt("S", "Kept", 1));
+  auto inode = [&] {
+    struct stat st {};
+    return ::stat(p.GetPath().c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const std::string before = ReadFile(p.GetPath());
+  const auto first = inode();
+  // A key the file cannot hold, or a section it cannot: nothing is written.
+  for (const auto& [section, key] : std::vector<std::pair<std::string, std::string>>{
+           {"S", "a=b"}, {"S", "line\nbreak"}, {"S", ""}, {"Bad]Section", "k"}, {"", "k"}}) {
+    EXPECT_FALSE(p.WriteValues(section, {V::Int("One", 1), V::String(key, "x"), V::Int("Two", 2)})) << key;
+    EXPECT_EQ(ReadFile(p.GetPath()), before) << key;
+    EXPECT_EQ(inode(), first) << key;
+  }
+  EXPECT_TRUE(p.WriteValues("S", {}));
+  EXPECT_EQ(inode(), first);
+  ASSERT_TRUE(p.WriteValues("S", {V::Int("Kept", 1), V::String("Name", "a;b 'c'"), V::Binary("Blob", {0, 0xFF}),
+                                  V::Int("Name2", -3), V::String("Name", "last")}));
+  EXPECT_NE(inode(), first);
+  EXPECT_EQ(p.GetKeys("S"), (std::vector<std::string>{"Kept", "Name", "Blob", "Name2"}));
+  EXPECT_EQ(p.GetString("S", "Name", ""), "last");
+  std::vector<uint8_t> bin;
+  EXPECT_TRUE(p.GetBinary("S", "Blob", bin));
+  EXPECT_EQ(bin, (std::vector<uint8_t>{0, 0xFF}));
+  EXPECT_EQ(p.GetInt("S", "Name2", 0), -3);
+  // The same values again leave the file as it is.
+  const auto second = inode();
+  EXPECT_TRUE(p.WriteValues("S", {V::Int("Kept", 1), V::Int("Name2", -3)}));
+  EXPECT_EQ(inode(), second);
+  // The machine profile takes none.
+  plt::Profile::SetMachineDir(m_dir / "machine");
+  plt::Profile machine("Together", plt::Profile::Scope::Machine);
+  EXPECT_FALSE(machine.WriteValues("S", {V::Int("K", 1)}));
 }
 
 TEST_F(ProfileTest, NamesCannotEscapeTheFolderOrBreakTheFormat) {

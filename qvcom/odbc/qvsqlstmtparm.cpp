@@ -4,9 +4,11 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/base/qvformat.h"
@@ -181,8 +183,23 @@ int16_t CQVSQLStmt::ReplaceNamedParams(std::string& out, const char* templ) {
   int16_t result = 0;
   size_t i = 0;
   const size_t n = t.size();
+  // Characters that can start neither a parameter nor a literal, quoted name
+  // or comment are copied a run at a time.
+  static const std::array<bool, 256> plain = [] {
+    std::array<bool, 256> a{};
+    a.fill(true);
+    for (unsigned char ch : std::string_view(":'\"`Ee-#/$")) a[ch] = false;
+    return a;
+  }();
   while (i < n) {
     const char c = t[i];
+    if (plain[static_cast<unsigned char>(c)]) {
+      size_t j = i + 1;
+      while (j < n && plain[static_cast<unsigned char>(t[j])]) ++j;
+      out.append(t.data() + i, j - i);
+      i = j;
+      continue;
+    }
     if (c != ':') {
       const size_t e = SkipLiteral(t, i, lx);
       if (e > i) {

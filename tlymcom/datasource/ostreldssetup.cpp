@@ -93,16 +93,17 @@ bool COstrelDsSetup::WriteEntryValues(uint32_t number, const tagDataSourceEntry&
   std::string s;
   GetSection(s, number);
   errno = 0;
-  bool ok = m_profile.WriteString(s, REG_ENTRY_DSN, e.m_strDSN) && m_profile.WriteString(s, REG_ENTRY_NAME, e.m_strName) &&
-            m_profile.WriteString(s, REG_ENTRY_DBNAME, e.m_strDBName) &&
-            m_profile.WriteInt(s, RE_CONNECTION_READONLY, e.m_bReadOnly ? 1 : 0) &&
-            m_profile.WriteInt(s, RE_CLOSE_UNUSED_CONNECTION, e.m_bCloseUnusedConnection ? 1 : 0) &&
-            m_profile.WriteInt(s, RE_CLOSE_UNUSED_MINUTE, static_cast<int32_t>(e.m_nCloseUnusedMinute)) &&
-            m_profile.WriteInt(s, RE_LIMIT_CONNECTIONS, e.m_bLimitConnections ? 1 : 0) &&
-            m_profile.WriteInt(s, RE_MAX_CONNECTIONS, static_cast<int32_t>(e.m_nMaxConnections)) &&
-            m_profile.WriteInt(s, RE_ALLOW_MULT_ACTIVE_STMTS, e.m_bAllowMultActiveStmts ? 1 : 0) &&
-            m_profile.WriteInt(s, REG_ENTRY_TXN_ISOLATION, e.m_nTxnIsolation) &&
-            m_profile.WriteString(s, REG_ENTRY_PARAM, e.m_strParams);
+  // One replacement of the file for the whole entry: all of it or nothing.
+  using V = plt::Profile::Value;
+  bool ok = m_profile.WriteValues(
+      s, {V::String(REG_ENTRY_DSN, e.m_strDSN), V::String(REG_ENTRY_NAME, e.m_strName),
+          V::String(REG_ENTRY_DBNAME, e.m_strDBName), V::Int(RE_CONNECTION_READONLY, e.m_bReadOnly ? 1 : 0),
+          V::Int(RE_CLOSE_UNUSED_CONNECTION, e.m_bCloseUnusedConnection ? 1 : 0),
+          V::Int(RE_CLOSE_UNUSED_MINUTE, static_cast<int32_t>(e.m_nCloseUnusedMinute)),
+          V::Int(RE_LIMIT_CONNECTIONS, e.m_bLimitConnections ? 1 : 0),
+          V::Int(RE_MAX_CONNECTIONS, static_cast<int32_t>(e.m_nMaxConnections)),
+          V::Int(RE_ALLOW_MULT_ACTIVE_STMTS, e.m_bAllowMultActiveStmts ? 1 : 0),
+          V::Int(REG_ENTRY_TXN_ISOLATION, e.m_nTxnIsolation), V::String(REG_ENTRY_PARAM, e.m_strParams)});
   if (!ok) {
     EnsureErrno();
     CQVMsg::Get().GetLastError("Write Data Source", QVFormatMessage("data source %1!s!", {e.m_strName}).c_str(), 0,
