@@ -7,7 +7,6 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "qvcom/values/qvboundcolattr.h"
+#include "qvcom/base/qvnameindex.h"
 #include "qvcom/base/qvobject.h"
 
 class CQVSQLStmt;
@@ -43,38 +43,20 @@ class CQVDataObjectBase : public virtual CQVObject {
   // A name defined again, exactly or (for the lookup ignoring case) equal
   // ignoring case, is found as the binding defined last under it.
   size_t DefineCol(tagBoundColAttr* col) {
-    if (!col) return m_vNames.size();
-    const char* name = col->m_szName ? col->m_szName : "";
-    bool found = false;
-    size_t pos = FindName(m_vByName, name, &strcmp, &found);
-    uint32_t at = 0;  // the name's text in m_vNames
-    if (found) {
-      m_vByName[pos].m_pCol = col;
-      at = m_vByName[pos].m_nName;
-    } else {
-      at = static_cast<uint32_t>(m_vNames.size());
-      m_vByName.insert(m_vByName.begin() + static_cast<std::ptrdiff_t>(pos), NameRef{at, col});
-      m_vNames.emplace_back(name);
-    }
-    pos = FindName(m_vByNameNoCase, name, &strcasecmp, &found);
-    if (found)
-      m_vByNameNoCase[pos].m_pCol = col;
-    else
-      m_vByNameNoCase.insert(m_vByNameNoCase.begin() + static_cast<std::ptrdiff_t>(pos), NameRef{at, col});
+    if (!col) return m_names.size();
+    if (m_vCols.empty()) m_vCols.reserve(32);
+    m_names.Define(col->m_szName, col);
     if (col->m_bDynBuf) m_vDynCols.push_back(col);
     bool listed = false;
     const size_t n = m_vCols.size();
     tagBoundColAttr* const* cols = m_vCols.data();
     for (size_t i = 0; i < n && !listed; ++i) listed = cols[i] == col;
     if (!listed) m_vCols.push_back(col);
-    return m_vNames.size();
+    return m_names.size();
   }
   tagBoundColAttr* GetBoundColAttr(const char* name, bool caseSensitive) const {
-    if (!name) return nullptr;
-    const std::vector<NameRef>& index = caseSensitive ? m_vByName : m_vByNameNoCase;
-    bool found = false;
-    const size_t pos = FindName(index, name, caseSensitive ? &strcmp : &strcasecmp, &found);
-    return found ? index[pos].m_pCol : nullptr;
+    tagBoundColAttr* const* found = m_names.Find(name, caseSensitive);
+    return found ? *found : nullptr;
   }
   bool HasDynColumns() const { return !m_vDynCols.empty(); }
   size_t GetDynColumnCount() const { return m_vDynCols.size(); }
@@ -119,45 +101,12 @@ class CQVDataObjectBase : public virtual CQVObject {
 
  protected:
   void ClearColumns() {
-    m_vNames.clear();
-    m_vByName.clear();
-    m_vByNameNoCase.clear();
+    m_names.clear();
     m_vDynCols.clear();
     m_vCols.clear();
   }
 
-  // The names of the bindings, each distinct name once in the order first
-  // defined, and two indexes into them sorted by name, exactly and ignoring
-  // case, each naming the binding defined last under its name. (A data object
-  // defines its columns once and looks them up by name rarely: sorted vectors
-  // cost a few blocks where maps cost two nodes and a copy of the name per
-  // column.)
-  struct NameRef {
-    uint32_t m_nName;
-    tagBoundColAttr* m_pCol;
-  };
-  std::vector<std::string> m_vNames;
-  std::vector<NameRef> m_vByName;
-  std::vector<NameRef> m_vByNameNoCase;
-
-  // Where `name` is or would go in `index` (sorted by `cmp`), and whether it is
-  // there. A plain search: data objects are made by the thousand and each
-  // defines dozens of columns.
-  size_t FindName(const std::vector<NameRef>& index, const char* name, int (*cmp)(const char*, const char*),
-                  bool* found) const {
-    const NameRef* refs = index.data();
-    const std::string* names = m_vNames.data();
-    size_t lo = 0, hi = index.size();
-    while (lo < hi) {
-      const size_t mid = lo + (hi - lo) / 2;
-      if (cmp(names[refs[mid].m_nName].c_str(), name) < 0)
-        lo = mid + 1;
-      else
-        hi = mid;
-    }
-    *found = lo < index.size() && cmp(names[refs[lo].m_nName].c_str(), name) == 0;
-    return lo;
-  }
+  CQVNameIndex<tagBoundColAttr*> m_names;  // the bindings by name
   std::vector<tagBoundColAttr*> m_vDynCols;
   std::vector<tagBoundColAttr*> m_vCols;
   tagBoundColAttr m_bcaRowCount64;

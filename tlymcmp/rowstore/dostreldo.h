@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "qvcom/base/qvnameindex.h"
 #include "qvcom/base/qvutf.h"
 #include "qvcom/dataobject/qvdataobject.h"
 #include "qvcom/dataobject/qvdocompute.h"
@@ -222,8 +223,7 @@ class CDOstrelDo : public CQVDataObject<T> {
     ResetData(0);
     NotifyColumnsCleared();
     m_vCols.clear();
-    m_mapColName.clear();
-    m_mapColNameNoCase.clear();
+    m_colNames.clear();
     m_nResultSetColCount = 0;
     m_nColExcludeSel = m_nColExcludeUpd = 0;
     OnResetDataObject();
@@ -236,13 +236,8 @@ class CDOstrelDo : public CQVDataObject<T> {
   const char* GetDataObjectColName(int64_t i) const { return IsDataObjectCol(i) ? m_vCols[i].m_strName.c_str() : nullptr; }
   // -1 when no column has the name.
   int64_t GetDataObjectCol(const char* name, bool caseSensitive) const {
-    if (!name) return -1;
-    if (caseSensitive) {
-      auto it = m_mapColName.find(name);
-      return it == m_mapColName.end() ? -1 : static_cast<int64_t>(it->second);
-    }
-    auto it = m_mapColNameNoCase.find(name);
-    return it == m_mapColNameNoCase.end() ? -1 : static_cast<int64_t>(it->second);
+    const uint32_t* found = m_colNames.Find(name, caseSensitive);
+    return found ? static_cast<int64_t>(*found) : -1;
   }
   int16_t GetDataObjectDataType(int64_t i) const {
     if (!IsDataObjectCol(i)) return 0;
@@ -504,8 +499,7 @@ class CDOstrelDo : public CQVDataObject<T> {
   // all names that differ only in case; empty names are not entered.
   void InsertColNameMapEntry(const char* name, uint32_t index) {
     if (!name || !*name) return;
-    m_mapColName[name] = index;
-    m_mapColNameNoCase[name] = index;
+    m_colNames.Define(name, index);
   }
   // The owner's window learns that the columns go; a store without owner
   // has nobody to tell. The comparison controllers override this.
@@ -665,6 +659,5 @@ class CDOstrelDo : public CQVDataObject<T> {
   COstrelBase* m_pOwner;
   uint16_t m_nResultSetColCount = 0;
   std::vector<tagDoCol> m_vCols;
-  std::map<std::string, uint32_t> m_mapColName;
-  std::map<std::string, uint32_t, QVNoCaseLess> m_mapColNameNoCase;
+  CQVNameIndex<uint32_t> m_colNames;  // the columns' indexes by name
 };
