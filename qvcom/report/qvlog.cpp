@@ -1,5 +1,6 @@
 #include "qvcom/report/qvlog.h"
 
+#include <atomic>
 #include <memory>
 
 #include "qvcom/report/qvloglink.h"
@@ -65,10 +66,15 @@ bool CQVLog::IsPassFilter(const LOGTYPE& level) const {
   return mask != 0 && (mask & m_nFilter) == mask;
 }
 
+// Counts every change of any multi-log's sinks: a multi-log's collected
+// sinks hold while the count stays the same (a sink may be a multi-log too).
+static std::atomic<uint64_t> g_logSinkChanges{0};
+
 void CQVMultiLog::Init() {
   std::lock_guard g(m_lockLogs);
   m_pLog = nullptr;
   m_nLogCount = 0;
+  ++g_logSinkChanges;
 }
 
 void CQVMultiLog::GetLogs(QVLogSet& logs, bool append) {
@@ -82,11 +88,19 @@ int32_t CQVMultiLog::Forward(const std::function<void(CQVLog*)>& op) {
   const CQVThread* key = QVGetCurrentThread();
   if (IsLogPaused(key)) return 0;
   std::lock_guard g(m_lockLogs);
-  QVLogSet logs;
-  GetLogs(logs, true);
-  for (CQVLog* log : logs)
+  // Collected again only after a change of sinks; an operation that changes
+  // them goes on with the sinks collected before it.
+  const uint64_t changes = g_logSinkChanges.load();
+  if (!m_pCollected || m_nCollectedAt != changes) {
+    auto logs = std::make_shared<QVLogSet>();
+    GetLogs(*logs, true);
+    m_pCollected = std::move(logs);
+    m_nCollectedAt = changes;
+  }
+  const std::shared_ptr<const QVLogSet> logs = m_pCollected;
+  for (CQVLog* log : *logs)
     if (!log->IsLogPaused(key)) op(log);
-  return logs.empty() ? 1 : 0;
+  return logs->empty() ? 1 : 0;
 }
 
 int32_t CQVMultiLog::Log(const LOGTYPE& level, const char* text) {
@@ -126,6 +140,7 @@ int32_t CQVMultiLog::LogEnd(int32_t result) {
 void CQVMultiLog::AddLog(CQVLog* log) {
   if (!log) return;
   std::lock_guard g(m_lockLogs);
+  ++g_logSinkChanges;
   if (log == m_pLog) {
     ++m_nLogCount;
     return;
@@ -136,6 +151,7 @@ void CQVMultiLog::AddLog(CQVLog* log) {
 void CQVMultiLog::RemoveLog(CQVLog* log) {
   if (!log) return;
   std::lock_guard g(m_lockLogs);
+  ++g_logSinkChanges;
   if (log == m_pLog && --m_nLogCount <= 0) {
     m_nLogCount = 0;
     m_pLog = nullptr;
@@ -146,12 +162,14 @@ void CQVMultiLog::RemoveLog(CQVLog* log) {
 
 void CQVMultiLog::RemoveLogs() {
   std::lock_guard g(m_lockLogs);
+  ++g_logSinkChanges;
   m_mapLogs.clear();
 }
 
 void CQVMultiLog::SetLog(CQVLog* log) {
   std::lock_guard g(m_lockLogs);
   if (log == m_pLog) return;
+  ++g_logSinkChanges;
   m_nLogCount = 0;
   m_pLog = log;
   ++m_nLogCount;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -124,6 +125,10 @@ class CQVMultiLog : public CQVLog {
   std::atomic<int32_t> m_nLogCount{0};
   std::map<CQVLog*, uint16_t> m_mapLogs;
   mutable std::recursive_mutex m_lockLogs;
+  // The sinks at the ends of the chains as last collected, and the count of
+  // changes then.
+  std::shared_ptr<const QVLogSet> m_pCollected;
+  uint64_t m_nCollectedAt = 0;
 };
 
 // A sink that discards everything.

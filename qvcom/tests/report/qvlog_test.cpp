@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "qvcom/report/qvlog.h"
 #include "qvcom/runtime/qvthread.h"
@@ -34,6 +37,48 @@ TEST(MultiLog, ALineThroughNestedMultiLogsReachesEachSinkOnce) {
   QVLogSet ends;
   outer.GetLogs(ends, false);
   EXPECT_EQ(ends, (QVLogSet{&a, &b}));
+}
+
+// A change of sinks anywhere along the chains is seen by the next line: a
+// sink added to or taken from a nested multi-log, the primary sink replaced.
+TEST(MultiLog, TheNextLineFollowsEveryChangeOfSinksAlongTheChains) {
+  tlytest::LogCapture a, b, c;
+  CQVMultiLog inner, outer;
+  outer.AddLog(&inner);
+  EXPECT_EQ(outer.Log(LOGTYPE::INFORMATION, "none"), 1);
+  inner.AddLog(&a);
+  outer.Log(LOGTYPE::INFORMATION, "one");
+  inner.SetLog(&b);
+  outer.Log(LOGTYPE::INFORMATION, "two");
+  inner.RemoveLog(&a);
+  outer.Log(LOGTYPE::INFORMATION, "three");
+  inner.SetLog(&c);
+  outer.Log(LOGTYPE::INFORMATION, "four");
+  inner.RemoveLogs();
+  inner.RemoveLog(&c);
+  EXPECT_EQ(outer.Log(LOGTYPE::INFORMATION, "five"), 1);
+  EXPECT_EQ(a.Texts(), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(b.Texts(), (std::vector<std::string>{"two", "three"}));
+  EXPECT_EQ(c.Texts(), (std::vector<std::string>{"four"}));
+  // A sink that adds another while it takes a line: the line goes on to the
+  // sinks collected before, the next reaches the new one too.
+  struct Adder : tlytest::LogCapture {
+    CQVMultiLog* hub = nullptr;
+    CQVLog* more = nullptr;
+    int32_t Log(const LOGTYPE& level, const char* text) override {
+      if (more) hub->AddLog(std::exchange(more, nullptr));
+      return tlytest::LogCapture::Log(level, text);
+    }
+  } adder;
+  tlytest::LogCapture late;
+  CQVMultiLog hub;
+  adder.hub = &hub;
+  adder.more = &late;
+  hub.AddLog(&adder);
+  hub.Log(LOGTYPE::INFORMATION, "first");
+  hub.Log(LOGTYPE::INFORMATION, "second");
+  EXPECT_EQ(adder.Texts(), (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(late.Texts(), (std::vector<std::string>{"second"}));
 }
 
 TEST(MultiLog, PausedSinkGetsNothingButTheLineCountsAsHandled) {
