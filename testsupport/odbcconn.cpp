@@ -10,6 +10,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "platform/odbcprocess.h"
 #include "testsupport/utf.h"
 
 namespace tlytest {
@@ -122,6 +123,10 @@ OdbcConn::~OdbcConn() { Disconnect(); }
 ::testing::AssertionResult OdbcConn::Connect(const std::string& connString) {
   Disconnect();
   EnsureUtf8Ctype();
+  // As the program does before its first environment: a test that reaches
+  // SQLite through this client first would otherwise leave the library
+  // initialised with mutexes of its own for the rest of the process.
+  plt::PrepareOdbcDrivers();
   if (!Ok(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_env))) {
     m_env = SQL_NULL_HENV;
     return Fail("SQLAllocHandle(ENV) failed", 0, SQL_NULL_HANDLE);
