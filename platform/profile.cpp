@@ -410,7 +410,7 @@ std::vector<std::string> Profile::GetKeys(const std::string& section) const {
 }
 
 bool Profile::WriteInt(const std::string& section, const std::string& key, int32_t value) {
-  return Update(section, key, "int:" + std::to_string(value));
+  return Update(section, key, Value::Int(key, value).raw);
 }
 
 bool Profile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
@@ -449,14 +449,7 @@ bool Profile::WriteValues(const std::string& section, const std::vector<Value>& 
     changes.emplace_back(v.key, v.raw);
   }
   if (changes.empty()) return true;
-  std::string report;
-  bool ok;
-  {
-    std::lock_guard g(m_lock);
-    ok = UpdateLocked(section, changes, report);
-  }
-  if (!report.empty()) Report(report);
-  return ok;
+  return Apply(section, changes);
 }
 
 bool Profile::DeleteValue(const std::string& section, const std::string& key) {
@@ -469,11 +462,15 @@ bool Profile::DeleteSection(const std::string& section) { return Update(section,
 bool Profile::Update(const std::string& section, const std::string& key, const std::optional<std::string>& raw) {
   if (m_scope != Scope::User || !ValidSection(section)) return false;
   if (!(key.empty() && !raw) && !ValidKey(key)) return false;
+  return Apply(section, {Change(key, raw)});
+}
+
+bool Profile::Apply(const std::string& section, const std::vector<Change>& changes) {
   std::string report;
   bool ok;
   {
     std::lock_guard g(m_lock);
-    ok = UpdateLocked(section, {Change(key, raw)}, report);
+    ok = UpdateLocked(section, changes, report);
   }
   // Outside the lock: a reporter may read a profile itself.
   if (!report.empty()) Report(report);

@@ -91,6 +91,8 @@ class Profile {
   bool Update(const std::string& section, const std::string& key, const std::optional<std::string>& raw);
   // A key and its new stored form; none removes the key.
   using Change = std::pair<std::string, std::optional<std::string>>;
+  // Changes already checked, made under the lock, a problem reported after it.
+  bool Apply(const std::string& section, const std::vector<Change>& changes);
   // Under the lock; `report` gets what the caller reports once it is left.
   // An empty key with no value removes the whole section.
   bool UpdateLocked(const std::string& section, const std::vector<Change>& changes, std::string& report);
