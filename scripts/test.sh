@@ -32,7 +32,16 @@ bash scripts/install-deps.sh
 # were taken in turn (2,048 of the smallest, 64 bytes; 2 of the largest,
 # 64 KiB); a call nested deeper than its size's frames runs on the thread's
 # own stack, unchecked for that.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:clear_shadow_mmap_threshold=1073741824:max_uar_stack_size_log=17"
+#
+# The sanitizers name no frame themselves (symbolize=0): every window test's
+# process ends with fontconfig's blocks, which LeakSanitizer finds and
+# lsan.supp suppresses by the library's name, and to match a leak's first
+# frame (the allocator, in the test program) against the suppressions it
+# started llvm-symbolizer on the whole test program, 0.2 processor-seconds
+# for each process. A library's name is matched without it. The tests'
+# output goes through scripts/symbolize.py, which names the frames of any
+# report it carries.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:clear_shadow_mmap_threshold=1073741824:max_uar_stack_size_log=17:symbolize=0"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Tests of windows need no accessibility bus; GTK's bridge to it only leaks.
@@ -175,7 +184,7 @@ rm -rf "$build/test-results"
 # cores and a few more (on two cores, eight processes ran every test in 12.6
 # minutes, each within its time-outs, with the processors busy all along).
 jobs=$(( 2 * $(nproc) + 4 ))
-ctest --test-dir "$build" -j"$jobs" --output-on-failure || rc=$?
+ctest --test-dir "$build" -j"$jobs" --output-on-failure 2>&1 | python3 -u scripts/symbolize.py || rc=$?
 # A test may skip itself only for a product (testsupport/skip.h): any other
 # skip hid a test that should have run.
 python3 scripts/test-skips.py "$build" || rc=1
