@@ -121,7 +121,11 @@ class SyncItemDialogTest : public samplecmp::SampleCmpTest, public ::testing::Wi
   // Types into a number list's edit as the user would, then ends the edit.
   static long TypeInto(CQVWndPropertyGrid* grid, CQVComboBoxGrid* box, const std::string& text) {
     box->GetTextCtrl()->SetFocus();
-    PumpUntil([&] { return wxWindow::FindFocus() == box->GetTextCtrl(); }, uitest::kWait);
+    // The toolkit names the list itself as the window with the focus when its
+    // edit has it.
+    EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == box || wxWindow::FindFocus() == box->GetTextCtrl(); },
+                          uitest::kWait))
+        << "the list's edit did not take the focus";
     box->GetTextCtrl()->SelectAll();
     wxUIActionSimulator sim;
     if (text.empty()) sim.Char(WXK_DELETE);
