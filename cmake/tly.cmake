@@ -298,7 +298,10 @@ endfunction()
 # REPOSITORIES: the tests copy test repositories, which the ctest fixture
 # tly_repositories makes once per run beforehand (see tlymcom/CMakeLists.txt)
 # instead of every shard making its own at the same moment.
-set(TLY_TESTS_PER_SHARD 25 CACHE STRING "Tests a ctest shard runs in one process")
+# Shards of 50 instead of 25: every shard of the test binaries, ten at once,
+# 619 processor-seconds instead of 648 (2027-01-01), each process's start, its
+# suites' set-up and its leak check at the end paid half as often.
+set(TLY_TESTS_PER_SHARD 50 CACHE STRING "Tests a ctest shard runs in one process")
 function(tly_tests name)
   cmake_parse_arguments(A "REPOSITORIES" "" "DEPS" ${ARGN})
   if(NOT TLY_TESTS)
