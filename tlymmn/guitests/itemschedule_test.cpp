@@ -54,8 +54,10 @@ class ItemScheduleTest : public schedtest::SchedulerTest {
   void TearDown() override {
     for (P* p : m_panes) delete p;
     m_panes.clear();
-    if (m_frame) m_frame->Destroy();
-    PumpOnce();
+    // Gone before the next test: a frame left shown keeps the keyboard from
+    // the next test's windows.
+    uitest::Frame::Destroy(m_frame);
+    m_frame = nullptr;
     SchedulerTest::TearDown();
   }
   P* Make(uint32_t flags = 0) {

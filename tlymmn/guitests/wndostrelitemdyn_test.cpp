@@ -24,6 +24,7 @@
 #include "tlymcob/retrieve/dostrelcmpqueryfcd.h"
 #include "tlymcob/retrieve/dostrelcmptabledata.h"
 #include "testsupport/datafcdfixture.h"
+#include "testsupport/uitest.h"
 #include "tlymcom/pool/ostreldspoollist.h"
 #include "tlymmn/kind/syncid.h"
 #include "tlymmn/tabs/wndostreldual.h"
@@ -53,10 +54,10 @@ class ItemDynTest : public cobtest::DataFcdFixture {
   void TearDown() override {
     plt::SetMessageBoxHandler(nullptr);
     m_duals.clear();
-    if (m_frame) {
-      m_frame->Destroy();
-      PumpOnce();
-    }
+    // Gone before the next test: a frame left shown keeps the keyboard from
+    // the next test's windows.
+    uitest::Frame::Destroy(m_frame);
+    m_frame = nullptr;
     DataFcdFixture::TearDown();
   }
   // The two-sided pane made and shown, as the SQL pane shows it.
