@@ -13,6 +13,7 @@ the module and offset, inlined calls included:
 Every other line, and every frame it cannot name, stays as it was. The
 input's bytes are copied as they are, whatever their encoding.
 """
+import io
 import os
 import re
 import shutil
@@ -79,16 +80,6 @@ def filter_lines(lines, out):
 
 
 def self_test(cxx):
-    class Sink:
-        def __init__(self):
-            self.data = b''
-
-        def write(self, b):
-            self.data += b
-
-        def flush(self):
-            pass
-
     with tempfile.TemporaryDirectory() as tmp:
         src = os.path.join(tmp, 'named.cpp')
         exe = os.path.join(tmp, 'named')
@@ -99,10 +90,12 @@ def self_test(cxx):
         offset = next(int(l.split()[0], 16) for l in nm.splitlines() if l.endswith(' _Z15tly_named_framei'))
         frame = ('    #1 0x55d0c4a1b2f4  (%s+0x%x) (BuildId: 0123)\n' % (exe, offset)).encode()
         lines = [b'==1==ERROR: LeakSanitizer: detected memory leaks\n', frame,
-                 b'    #2 0x7f00000010  (/no/such/module.so+0x10)\n', b'not \xff\xfe text\n', b'no line end']
-        sink = Sink()
+                 b'    #2 0x7f00000010  (/no/such/module.so+0x10)\n',
+                 b'    #3 0x7f00000020  (/tmp/a"b;c.so+0x20)\n', b'    #4 0x7f00000030  (/tmp/a b;rm c.so+0x30)\n',
+                 b'not \xff\xfe text\n', b'no line end']
+        sink = io.BytesIO()
         filter_lines(lines, sink)
-        got = sink.data.split(b'\n')
+        got = sink.getvalue().split(b'\n')
         failures = []
         if got[0] != lines[0].rstrip(b'\n'):
             failures.append('a plain line changed')
@@ -110,7 +103,7 @@ def self_test(cxx):
                 and got[1].endswith(b'+0x%x) (BuildId: 0123)' % offset)):
             failures.append('the frame was not named: %r' % got[1])
         if got[2:] != [l.rstrip(b'\n') for l in lines[2:]]:
-            failures.append('the unnamed frame, the bytes or the last line changed: %r' % got[2:])
+            failures.append('an unnamed frame, the bytes or the last line changed: %r' % got[2:])
         for f in failures:
             print('symbolize self-test: ' + f, file=sys.stderr)
         return 1 if failures else 0
