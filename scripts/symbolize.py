@@ -12,6 +12,13 @@ the module and offset, inlined calls included:
 (what follows the module, such as its build id, stays).
 Every other line, and every frame it cannot name, stays as it was. The
 input's bytes are copied as they are, whatever their encoding.
+
+    symbolize.py --self-test --cxx <compiler>
+
+compiles a small program with line tables and checks that a frame of it is
+named and that every other line passes unchanged: a frame of a missing
+module, frames whose module's path holds a quote, `;` or a space (never
+handed to the symbolizer), invalid UTF-8 and a last line without its end.
 """
 import io
 import os
