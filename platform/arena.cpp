@@ -28,25 +28,35 @@ namespace {
 constexpr size_t kFirstSlab = 4096;
 constexpr size_t kMaxSlab = size_t{1} << 20;
 
-// A freed block holds the next freed block of its size and its slab.
+// A freed block holds the next freed block of its size and its slab; a
+// block of the smallest size has room for the next block only, and its slab
+// is looked up again when it is handed out.
 struct FreeLink {
   void* next;
   void* slab;
 };
-static_assert(sizeof(FreeLink) <= 16, "the smallest block holds a free link");
+static_assert(sizeof(FreeLink) <= 16, "a block of 16 bytes holds a whole free link");
+constexpr size_t kSmallest = 8;
+static_assert(sizeof(void*) <= kSmallest, "the smallest block holds the next freed block");
+size_t LinkBytes(size_t blockSize) { return blockSize < sizeof(FreeLink) ? sizeof(void*) : sizeof(FreeLink); }
 }  // namespace
 
-// Sizes 16, 32, ..., 128, then four sizes per doubling up to kMaxSmall
-// (160, 192, 224, 256, 320, ...): at most a quarter of a block is unused.
+// Sizes 8, then 16, 32, ..., 128, then four sizes per doubling up to
+// kMaxSmall (160, 192, 224, 256, 320, ...): at most a quarter of a block
+// past 128 bytes is unused. Most text values a fetch keeps are a few
+// characters (codes, flags, short names): in blocks of 16 bytes, half of
+// each such block was unused.
 unsigned Arena::ClassOf(size_t size) {
-  if (size <= 128) return static_cast<unsigned>((size + 15) / 16 - 1);
+  if (size <= kSmallest) return 0;
+  if (size <= 128) return static_cast<unsigned>((size + 15) / 16);
   const unsigned k = 63u - static_cast<unsigned>(__builtin_clzll(size - 1));  // 2^k < size <= 2^(k+1)
-  return 8 + (k - 7) * 4 + static_cast<unsigned>((size - 1 - (size_t{1} << k)) >> (k - 2));
+  return 9 + (k - 7) * 4 + static_cast<unsigned>((size - 1 - (size_t{1} << k)) >> (k - 2));
 }
 
 size_t Arena::ClassSize(unsigned cls) {
-  if (cls < 8) return size_t{cls + 1} * 16;
-  const unsigned j = cls - 8, k = 7 + j / 4;
+  if (cls == 0) return kSmallest;
+  if (cls < 9) return size_t{cls} * 16;
+  const unsigned j = cls - 9, k = 7 + j / 4;
   return (size_t{1} << k) + size_t{j % 4 + 1} * (size_t{1} << (k - 2));
 }
 
@@ -120,12 +130,15 @@ void* Arena::AllocLocked(size_t size, bool zero) {
   char* p = nullptr;
   if (c.freeList) {
     p = static_cast<char*>(c.freeList);
-    ARENA_UNPOISON(p, sizeof(FreeLink));
-    FreeLink link;
-    std::memcpy(&link, p, sizeof link);
-    ARENA_POISON(p, sizeof(FreeLink));
+    const size_t linkBytes = LinkBytes(ClassSize(cls));
+    ARENA_UNPOISON(p, linkBytes);
+    FreeLink link{nullptr, nullptr};
+    std::memcpy(&link, p, linkBytes);
+    ARENA_POISON(p, linkBytes);
     c.freeList = link.next;
-    Slab* s = static_cast<Slab*>(link.slab);
+    size_t i = 0;
+    Slab* s = link.slab ? static_cast<Slab*>(link.slab) : Find(p, i);
+    if (!s) return nullptr;  // a free list names only blocks of this arena's slabs
     s->SetLive(static_cast<size_t>(p - s->base) / s->blockSize, true);
   } else if (c.next != c.end) {
     p = c.next;
@@ -147,9 +160,10 @@ bool Arena::FreeLocked(void* block) {
     if (!s->IsLive(i)) return false;
     s->SetLive(i, false);
     SizeClass& c = m_classes[s->cls];
-    ARENA_UNPOISON(block, sizeof(FreeLink));
+    const size_t linkBytes = LinkBytes(s->blockSize);
+    ARENA_UNPOISON(block, linkBytes);
     const FreeLink link{c.freeList, s};
-    std::memcpy(block, &link, sizeof link);
+    std::memcpy(block, &link, linkBytes);
     ARENA_POISON(block, s->blockSize);
     c.freeList = block;
     --m_nBlocks;
@@ -264,19 +278,20 @@ bool Arena::Absorb(Arena& other) {
     // The other's freed blocks go in front of this arena's: its list is
     // walked to its last block, which then leads on to this one's first.
     if (theirs.freeList) {
+      // Only the link's first field, the next block, is read or written:
+      // it is the whole link of a block of the smallest size.
       char* last = static_cast<char*>(theirs.freeList);
       for (;;) {
-        ARENA_UNPOISON(last, sizeof(FreeLink));
-        FreeLink link;
-        std::memcpy(&link, last, sizeof link);
-        if (!link.next) {
-          link.next = mine.freeList;
-          std::memcpy(last, &link, sizeof link);
-          ARENA_POISON(last, sizeof(FreeLink));
+        ARENA_UNPOISON(last, sizeof(void*));
+        void* next = nullptr;
+        std::memcpy(&next, last, sizeof next);
+        if (!next) {
+          std::memcpy(last, &mine.freeList, sizeof next);
+          ARENA_POISON(last, sizeof(void*));
           break;
         }
-        ARENA_POISON(last, sizeof(FreeLink));
-        last = static_cast<char*>(link.next);
+        ARENA_POISON(last, sizeof(void*));
+        last = static_cast<char*>(next);
       }
       mine.freeList = theirs.freeList;
     }

@@ -19,8 +19,9 @@ class Arena {
   // Frees every block still allocated.
   ~Arena();
 
-  // A block of at least `size` bytes, aligned for any type; null when memory
-  // is short. Zero-filled when asked.
+  // A block of at least `size` bytes, aligned for any type that fits in it
+  // (a block of up to 8 bytes to 8, every other one as the C library's);
+  // null when memory is short. Zero-filled when asked.
   void* Alloc(size_t size, bool zero = false);
   // n blocks at once, blocks[i] of at least sizes[i] bytes, under one taking
   // of the lock: a fetch lands a block of rows' values together. All or
@@ -74,7 +75,7 @@ class Arena {
     char* end = nullptr;
     size_t slabBytes = 0;      // the size of the next slab (grows up to a limit)
   };
-  static constexpr unsigned kClasses = 28;
+  static constexpr unsigned kClasses = 29;
   static unsigned ClassOf(size_t size);
   static size_t ClassSize(unsigned cls);
 

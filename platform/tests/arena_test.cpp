@@ -10,12 +10,18 @@
 #include <vector>
 
 #include "platform/arena.h"
+#include "platform/bigblocks.h"  // TLY_ASAN
 
 using plt::Arena;
 
 namespace {
 
-bool Aligned(const void* p) { return reinterpret_cast<uintptr_t>(p) % alignof(std::max_align_t) == 0; }
+// Aligned for any type a block of n bytes can hold: one of up to 8 bytes to
+// 8, a larger one as the C library aligns.
+bool Aligned(const void* p, size_t n) {
+  const size_t to = n <= 8 ? 8 : alignof(std::max_align_t);
+  return reinterpret_cast<uintptr_t>(p) % to == 0;
+}
 
 bool AllBytes(const void* p, size_t n, unsigned char v) {
   const auto* c = static_cast<const unsigned char*>(p);
@@ -29,8 +35,8 @@ bool AllBytes(const void* p, size_t n, unsigned char v) {
 TEST(PlatformArenaBlocks, EverySizeIsAlignedZeroedWhenAskedAndFreedOnce) {
   // The smallest size, the edges of the first sizes, of the last slab size
   // and of the blocks taken from the C library.
-  const size_t sizes[] = {0,   1,   15,  16,  17,   127,  128,  129,  160, 161,
-                          255, 256, 257, 513, 2049, 4095, 4096, 4097, 65536, size_t{1} << 20};
+  const size_t sizes[] = {0,   1,   7,   8,    9,    15,   16,   17,    127,          128, 129, 160,
+                          161, 255, 256, 257, 513, 2049, 4095, 4096, 4097, 65536, size_t{1} << 20};
   Arena a;
   for (size_t n : sizes) {
     SCOPED_TRACE(n);
@@ -42,7 +48,7 @@ TEST(PlatformArenaBlocks, EverySizeIsAlignedZeroedWhenAskedAndFreedOnce) {
     ASSERT_TRUE(a.Free(dirty));
     void* p = a.Alloc(n, true);
     ASSERT_NE(p, nullptr);
-    EXPECT_TRUE(Aligned(p));
+    EXPECT_TRUE(Aligned(p, n));
     EXPECT_TRUE(AllBytes(p, usable, 0));
     EXPECT_TRUE(a.Owns(p));
     EXPECT_EQ(a.GetBlockCount(), 1u);
@@ -64,9 +70,9 @@ TEST(PlatformArenaBlocks, ManyBlocksAcrossSlabsNeverOverlap) {
     unsigned char mark;
   };
   std::vector<Block> blocks;
-  const size_t sizes[] = {16, 24, 100, 300, 4096, 5000};
+  const size_t sizes[] = {5, 8, 16, 24, 100, 300, 4096, 5000};
   for (int i = 0; i < 30000; ++i) {
-    const size_t n = sizes[i % 6];
+    const size_t n = sizes[static_cast<size_t>(i) % std::size(sizes)];
     auto* p = static_cast<unsigned char*>(a.Alloc(n));
     ASSERT_NE(p, nullptr);
     const auto mark = static_cast<unsigned char>(i * 7 + 1);
@@ -152,7 +158,7 @@ TEST(PlatformArenaBlocks, BlocksTakenTogetherAreEachTheirOwn) {
   EXPECT_EQ(a.GetBlockCount(), n);
   for (size_t i = 0; i < n; ++i) {
     ASSERT_NE(blocks[i], nullptr);
-    EXPECT_TRUE(Aligned(blocks[i]));
+    EXPECT_TRUE(Aligned(blocks[i], sizes[i]));
     EXPECT_TRUE(a.Owns(blocks[i]));
     std::memset(blocks[i], static_cast<int>(i + 1), sizes[i] ? sizes[i] : 1);
   }
@@ -188,7 +194,7 @@ TEST(PlatformArenaBlocks, AbsorbedBlocksStayWhereTheyAreAndBelongToTheTakerOnly)
     unsigned char tag;
   };
   std::vector<Block> blocks, freed;
-  const size_t sizes[] = {1, 24, 130, 700, 4096, 4097, 70000};
+  const size_t sizes[] = {1, 8, 9, 24, 130, 700, 4096, 4097, 70000};
   for (int i = 0; i < 3000; ++i) {
     Arena& a = i % 2 ? other : taker;
     const size_t n = sizes[static_cast<size_t>(i) % std::size(sizes)];
@@ -242,7 +248,7 @@ TEST(PlatformArenaBlocks, AbsorbedBlocksStayWhereTheyAreAndBelongToTheTakerOnly)
   EXPECT_FALSE(taker.Owns(p));
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef TLY_ASAN
 TEST(PlatformArenaBlocksDeathTest, ReadingAFreedBlockOrPastABlockIsReported) {
   // Blocks share slabs, so the sanitizer learns of their bounds from the arena.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -254,5 +260,13 @@ TEST(PlatformArenaBlocksDeathTest, ReadingAFreedBlockOrPastABlockIsReported) {
   a.Free(const_cast<char*>(p));
   EXPECT_DEATH((void)p[0], "");
   next[19] = 1;
+  // A block of the smallest size ends where its value does, within its
+  // eight bytes.
+  auto* tiny = static_cast<volatile char*>(a.Alloc(5));
+  ASSERT_NE(tiny, nullptr);
+  tiny[4] = 1;
+  EXPECT_DEATH((void)tiny[5], "");
+  a.Free(const_cast<char*>(tiny));
+  EXPECT_DEATH((void)tiny[0], "");
 }
 #endif
