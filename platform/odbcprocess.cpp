@@ -5,9 +5,12 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <system_error>
 
 namespace plt {
 
@@ -88,11 +91,51 @@ void MutexLeave(sqlite3_mutex* p) {
 const sqlite3_mutex_methods g_soloMethods = {MutexInit, MutexEnd,   MutexAlloc, MutexFree, MutexEnter,
                                              MutexTry,  MutexLeave, nullptr,    nullptr};
 
+// The library's calls the function for REALs needs, from dlsym.
+struct RealCalls {
+  int (*valueType)(sqlite3_value*) = nullptr;
+  double (*valueDouble)(sqlite3_value*) = nullptr;
+  void (*resultText)(sqlite3_context*, const char*, int, void (*)(void*)) = nullptr;
+  void (*resultValue)(sqlite3_context*, sqlite3_value*) = nullptr;
+  int (*create)(sqlite3*, const char*, int, int, void*, void (*)(sqlite3_context*, int, sqlite3_value**),
+                void (*)(sqlite3_context*, int, sqlite3_value**), void (*)(sqlite3_context*), void (*)(void*)) = nullptr;
+};
+RealCalls g_real;
+std::atomic<bool> g_realFunctions{false};
+
+// A REAL's shortest text that reads back as the same double, in a buffer
+// of 32 bytes: SQLite's own "Inf" and "-Inf" for infinities (SQLite never
+// stores a NaN), else digits as the C locale writes them.
+int RealDigits(double d, char* buf) {
+  if (std::isinf(d)) {
+    const char* t = d < 0 ? "-Inf" : "Inf";
+    int n = 0;
+    while (t[n]) buf[n] = t[n], ++n;
+    return n;
+  }
+  const auto r = std::to_chars(buf, buf + 32, d);
+  return r.ec == std::errc() ? static_cast<int>(r.ptr - buf) : -1;
+}
+
+// tly_whole_real(x): a REAL as the shortest text that reads back as the
+// very same double; any other value as it is.
+void WholeReal(sqlite3_context* ctx, int, sqlite3_value** v) {
+  char buf[32];
+  const int n = g_real.valueType(v[0]) == SQLITE_FLOAT ? RealDigits(g_real.valueDouble(v[0]), buf) : -1;
+  if (n < 0) return g_real.resultValue(ctx, v[0]);
+  g_real.resultText(ctx, buf, n, SQLITE_TRANSIENT);
+}
+
 // The connection the thread opened last: SQLite tells each new connection
-// to the automatic extensions, on the thread that opens it.
+// to the automatic extensions, on the thread that opens it. Each connection
+// gets the function for REALs there.
 thread_local void* t_lastOpened = nullptr;
 int OnSqliteOpened(sqlite3* db, const char**, const sqlite3_api_routines*) {
   t_lastOpened = db;
+  if (g_realFunctions.load(std::memory_order_acquire)) {
+    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    g_real.create(db, "tly_whole_real", 1, flags, nullptr, &WholeReal, nullptr, nullptr, nullptr);
+  }
   return SQLITE_OK;
 }
 
@@ -118,6 +161,14 @@ void Prepare() {
     g_soloMutexes.store(g_dbMutex.load() != nullptr);
   }
   if (config && config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK) g_statsOff.store(true);
+  g_real.valueType = reinterpret_cast<decltype(g_real.valueType)>(dlsym(lib, "sqlite3_value_type"));
+  g_real.valueDouble = reinterpret_cast<decltype(g_real.valueDouble)>(dlsym(lib, "sqlite3_value_double"));
+  g_real.resultText = reinterpret_cast<decltype(g_real.resultText)>(dlsym(lib, "sqlite3_result_text"));
+  g_real.resultValue = reinterpret_cast<decltype(g_real.resultValue)>(dlsym(lib, "sqlite3_result_value"));
+  g_real.create = reinterpret_cast<decltype(g_real.create)>(dlsym(lib, "sqlite3_create_function_v2"));
+  g_realFunctions.store(g_real.valueType && g_real.valueDouble && g_real.resultText && g_real.resultValue &&
+                            g_real.create,
+                        std::memory_order_release);
   // After every config: registering an extension initialises the library.
   using AutoExtFn = int (*)(void (*)());
   if (auto autoExt = reinterpret_cast<AutoExtFn>(dlsym(lib, "sqlite3_auto_extension")))
@@ -134,6 +185,8 @@ void PrepareOdbcDrivers() {
 }
 
 bool SqliteMemoryStatisticsOff() { return g_statsOff.load(); }
+
+bool SqliteRealFunctions() { return g_realFunctions.load(std::memory_order_acquire); }
 
 bool SqliteSoloPossible() { return g_soloMutexes.load(); }
 

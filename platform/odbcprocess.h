@@ -23,6 +23,15 @@ void PrepareOdbcDrivers();
 // True when the SQLite memory statistics were switched off by the call above.
 bool SqliteMemoryStatisticsOff();
 
+// The same preparation gives every SQLite connection the process opens a
+// function for reading REALs whole through the driver, which hands a REAL
+// over as 15 significant digits: tly_whole_real(x), a REAL as the shortest
+// text that reads back (by the C library's strtod, as the driver reads a
+// double) as the same double, any other value as it is. True when it is
+// registered on every connection opened from now on (the library was found
+// with every call it needs).
+bool SqliteRealFunctions();
+
 // The same preparation gives the SQLite library mutexes of the program's
 // own (the library's usual ones, pthread mutexes, but for one switch): each
 // connection's mutex can be left untaken while one thread alone uses that

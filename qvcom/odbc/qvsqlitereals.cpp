@@ -3,15 +3,21 @@
 // 3.14159265358979: a comparison would alter such values, and could call
 // equal values different or different ones equal. A select on SQLite that
 // binds doubles therefore runs inside a wrapper that gives each of those
-// columns as a text of 21 significant digits, which the driver reads back
-// into the very same double. A column bound as text can hold REALs too
+// columns as a text the driver reads back into the very same double (the
+// shortest such text, or 21 significant digits). A column bound as text can hold REALs too
 // (SQLite's driver describes a decimal(p,s) column as varchar, yet its
 // numeric affinity stores numbers as REALs): each of its REALs arrives as
 // the shortest text of 15, 16 or 17 significant digits that SQLite reads
 // back as the same double (17 always do), so 2.3 stays "2.3" and
 // -3841903129090023.5 keeps its last digit; its other values pass as they
 // are. Every other value, the column order and the
-// column names pass through as the select gives them.
+// column names pass through as the select gives them. (Those texts are
+// SQLite's printf's, checked by its own reading of them: a sync writes
+// them into SQLite again, whose parser reads some correctly rounded texts
+// one unit in the last place off.) Each connection the program opens has
+// a function of its own for the doubles' texts; a connection without it
+// (opened before the program's preparation of the drivers) gets 21 digits
+// from SQLite's printf.
 #include <sql.h>
 #include <sqlext.h>
 
@@ -20,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/odbcprocess.h"
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/odbc/qvsqlitereals.h"
 #include "qvcom/odbc/qvsqlreturn.h"
@@ -52,7 +59,8 @@ std::string ColumnLabel(SQLHSTMT h, SQLUSMALLINT col) {
 }  // namespace
 
 std::string WholeRealsSelect(const std::string& select, const std::vector<std::string>& labels,
-                             const std::vector<uint16_t>& reals, const std::vector<uint16_t>& texts) {
+                             const std::vector<uint16_t>& reals, const std::vector<uint16_t>& texts,
+                             bool functions) {
   // The select's own trailing blanks and semicolons would end the wrapper.
   std::string body = select;
   while (!body.empty() && (std::isspace(static_cast<unsigned char>(body.back())) || body.back() == ';'))
@@ -66,7 +74,9 @@ std::string WholeRealsSelect(const std::string& select, const std::vector<std::s
     const bool text = !real && std::find(texts.begin(), texts.end(), i + 1) != texts.end();
     names += (i ? ", " : "") + c;
     items += (i ? ", " : "");
-    if (real) {
+    if (real && functions) {
+      items += "tly_whole_real(" + c + ")";
+    } else if (real) {
       items += "case when typeof(" + c + ") = 'real' then printf('%!.20e', " + c + ") else " + c + " end";
     } else if (text) {
       // '!' lifts SQLite's cap of 16 digits.
@@ -118,10 +128,16 @@ bool ExecuteWholeReals(CQVSQLStmt& stmt, int16_t& rc) {
     for (SQLSMALLINT i = 1; i <= count; ++i) labels.push_back(ColumnLabel(h, static_cast<SQLUSMALLINT>(i)));
     tr->KeepSelectLabels(sql, labels);
   }
-  std::string wrapped = WholeRealsSelect(sql, labels, reals, texts);
-  if (QVSqlFailed(
-          SQLPrepare(h, reinterpret_cast<SQLCHAR*>(wrapped.data()), static_cast<SQLINTEGER>(wrapped.size()))))
-    return false;
+  // The connection's own function for doubles where it has it (every
+  // connection the process opened after its preparation), else SQLite's
+  // printf, which costs the library several times as much a value.
+  const bool functions = plt::SqliteRealFunctions() && tr->GetSqliteConnection();
+  auto prepare = [&](bool withFunctions) {
+    std::string wrapped = WholeRealsSelect(sql, labels, reals, texts, withFunctions);
+    return !QVSqlFailed(
+        SQLPrepare(h, reinterpret_cast<SQLCHAR*>(wrapped.data()), static_cast<SQLINTEGER>(wrapped.size())));
+  };
+  if (!prepare(functions) && (!functions || !prepare(false))) return false;
   rc = SQLExecute(h);
   return true;
 }

@@ -19,6 +19,7 @@
 #include "qvcom/dialect/qvsqltypes.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/values/qvodbcdatatype.h"
+#include "tlymcmp/compare/cmptext.h"
 #include "tlymcmp/engine/cmpfiltersort.h"
 #include "tlymcmp/engine/cmpsortkeys.h"
 #include "tlymcmp/engine/cmpretrieve.h"
@@ -642,6 +643,12 @@ class COstrelCmp : public COstrelCmpBase {
     uint16_t m_nType[2] = {0, 0};
     bool m_bSortOrder = false;
     const tagCmpProperty* m_pCmpCp[2] = {nullptr, nullptr};
+    // Two present values of the same bytes are equal without the
+    // comparator: of an integer type, the bytes of its C type (> 0); of a
+    // text compared as text, the bytes of equal indicators (-1); 0 never.
+    // Only where the comparator can neither fail on such values nor call
+    // them different (most values of most joins are equal).
+    int8_t m_nSameBytes = 0;
   };
   tagColCmp MakeColCmp(const DoT* const dos[2], const tagColPair& pair, uint32_t flags) const;
   int32_t CompareCol(const tagColCmp& cc, const RowT* const rows[2]) const;

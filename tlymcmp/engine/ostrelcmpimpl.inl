@@ -21,6 +21,24 @@ inline bool TrimBlanks(const void*& v, int64_t& len, int unit, bool front) {
   len = n;
   return trimmed;
 }
+
+// What m_nSameBytes of a column pair of these type ids and C types is.
+inline int8_t SameBytesEqual(uint16_t type0, uint16_t type1, int16_t ctype0, int16_t ctype1) {
+  if (type0 != type1 || ctype0 != ctype1) return 0;
+  const PFCMP pf = COstrelCmpTable::GetCmpInfo(type0, type1).m_pfCmp;
+  if (pf == &CmpSQL_VARCHAR && ctype0 == SQL_C_CHAR) return -1;
+  if (pf == &CmpSQL_WVARCHAR && ctype0 == SQL_C_WCHAR) return -1;
+  int16_t sqlType = 0, key = 0;
+  COstrelCmpTable::GetTypeOfID(type0, sqlType, key);
+  if (sqlType != SQL_INTEGER && sqlType != SQL_SMALLINT && sqlType != SQL_TINYINT && sqlType != SQL_BIGINT) return 0;
+  switch (ctype0) {
+    case SQL_C_SLONG: case SQL_C_ULONG: return 4;
+    case SQL_C_SSHORT: case SQL_C_USHORT: return 2;
+    case SQL_C_STINYINT: case SQL_C_UTINYINT: return 1;
+    case SQL_C_SBIGINT: case SQL_C_UBIGINT: return 8;
+    default: return 0;
+  }
+}
 }  // namespace cmpdetail
 
 template <class T>
@@ -42,6 +60,8 @@ typename COstrelCmp<T>::tagColCmp COstrelCmp<T>::MakeColCmp(const DoT* const dos
     cc.m_pCmpCp[s] = cc.m_pCp[s];
   }
   cc.m_bValid = true;
+  cc.m_nSameBytes = cmpdetail::SameBytesEqual(cc.m_nType[0], cc.m_nType[1], cc.m_pBCA[0]->m_nCType,
+                                             cc.m_pBCA[1]->m_nCType);
   if ((flags & CMP_CONVERT) && !IsInline()) {
     // The key sort of one side orders its values as the join will compare
     // them with the matched column's (its type and its case setting).
@@ -51,6 +71,7 @@ typename COstrelCmp<T>::tagColCmp COstrelCmp<T>::MakeColCmp(const DoT* const dos
     if (other && other->HasResultSet() && x >= 0) {
       const tagRsColExCmp* ex = other->GetResultSetColEx(x);
       cc.m_bSortOrder = true;
+      cc.m_nSameBytes = 0;
       cc.m_nType[1] = other->GetResultSetDataTypeID(x);
       if (ex) cc.m_pCmpCp[1] = &ex->m_cp;
     }
@@ -86,6 +107,10 @@ int32_t COstrelCmp<T>::CompareCol(const tagColCmp& cc, const RowT* const rows[2]
   }
   const bool null0 = ind[0] == SQL_NULL_DATA, null1 = ind[1] == SQL_NULL_DATA;
   if (null0 && null1) return 0;
+  if (cc.m_nSameBytes && !null0 && !null1) {
+    const SQLLEN n = cc.m_nSameBytes > 0 ? cc.m_nSameBytes : ind[0] == ind[1] ? ind[0] : -1;
+    if (n >= 0 && std::memcmp(v[0], v[1], static_cast<size_t>(n)) == 0) return 0;
+  }
   const tagBoundColAttr* const* a = cc.m_pBCA;
   const tagCmpProperty* const* cp = cc.m_pCp;
   tagCmpFlag flag(ind[0], ind[1], a[0]->m_nDecimalDigits, a[1]->m_nDecimalDigits, GetTsPrec(), false);

@@ -6,15 +6,19 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "platform/odbcprocess.h"
 #include "qvcom/base/qvnumtext.h"
+#include "qvcom/odbc/qvsqlitereals.h"
 #include "qvcom/values/qvsqlitereal.h"
 #include "qvcom/tests/bind_fixture.h"
+#include "testsupport/odbcconn.h"
 #include "testsupport/tlytest.h"
 
 using bindtest::ServerTest;
@@ -320,6 +324,61 @@ TEST_P(KeptLabelsTest, KeepsNoneOnOtherTables) {
   EXPECT_FALSE(m_tr.FindSelectLabels(sql, kept));
 }
 
+// The wrapper reads doubles through the connection's own function; a
+// connection without it gets 21 digits from SQLite's printf. Both forms of
+// one select: the doubles' texts read back as the same double, the texts
+// of a column bound as text are the same (SQLite's, in both), and values
+// that are no REAL (an integer, a text, a blob, NULL) pass through both
+// unchanged.
+class WrapperFormsTest : public WholeRealsTest {};
+
+TEST_P(WrapperFormsTest, TheConnectionsFunctionAndSqlitesPrintfGiveTheSameValues) {
+  ASSERT_TRUE(plt::SqliteRealFunctions());
+  ASSERT_NE(m_tr.GetSqliteConnection(), nullptr) << "the program's connection has the function";
+  const std::string t = Table("wf");
+  ASSERT_EQ(Exec("create table " + t + " (id integer, r real, x)"), 0);
+  std::vector<std::string> literals;
+  for (const RealCase& c : kReals) literals.push_back(c.literal);
+  for (const char* extra : {"2.3", "-3841903129090023.5", "1e-7", "123456789012345678.0", "1e999", "-1e999",
+                            "0.1e-320", "4.35", "100.0"})
+    literals.push_back(extra);
+  size_t id = 0;
+  for (const std::string& l : literals)
+    ASSERT_EQ(Exec("insert into " + t + " values (" + std::to_string(id++) + ", " + l + ", " + l + ")"), 0) << l;
+  for (const char* other : {"7", "'abc'", "'3.14159265358979312'", "x'00ff'", "NULL"})
+    ASSERT_EQ(Exec("insert into " + t + " values (" + std::to_string(id++) + ", NULL, " + other + ")"), 0) << other;
+  const std::string select = "select id, r, r, x, x from " + t;
+  const std::vector<std::string> labels = {"id", "a", "b", "c", "d"};
+  tlytest::OdbcConn db;
+  ASSERT_TRUE(db.Connect(m_server->ConnString()));
+  tlytest::Result got[2];
+  for (int form = 0; form < 2; ++form) {
+    const std::string sql = qvsqlitereals::WholeRealsSelect(select, labels, {2, 4}, {3, 5}, form == 0);
+    ASSERT_TRUE(db.Query(sql, &got[form])) << sql;
+    ASSERT_EQ(got[form].rows.size(), id);
+    std::sort(got[form].rows.begin(), got[form].rows.end(),
+              [](const tlytest::Row& a, const tlytest::Row& b) { return std::stoi(*a[0]) < std::stoi(*b[0]); });
+  }
+  auto asDouble = [](const tlytest::Cell& c) { return c ? std::strtod(c->c_str(), nullptr) : -1.0; };
+  for (size_t i = 0; i < id; ++i) {
+    const tlytest::Row &fn = got[0].rows[i], &sql = got[1].rows[i];
+    SCOPED_TRACE(i < literals.size() ? literals[i] : "row " + std::to_string(i));
+    for (size_t c : {size_t{1}, size_t{3}}) {
+      ASSERT_EQ(fn[c].has_value(), sql[c].has_value());
+      if (!fn[c]) continue;
+      if (i < literals.size()) {
+        // A REAL: another text perhaps, but the very same double.
+        EXPECT_EQ(asDouble(fn[c]), asDouble(sql[c])) << *fn[c] << " against " << *sql[c];
+        EXPECT_EQ(asDouble(fn[c]), std::strtod(literals[i].c_str(), nullptr)) << *fn[c];
+      } else {
+        EXPECT_EQ(fn[c], sql[c]);
+      }
+    }
+    for (size_t c : {size_t{2}, size_t{4}}) EXPECT_EQ(fn[c], sql[c]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, WrapperFormsTest, ::testing::Values(ServerKind::SQLite), tlytest::ServerParamName);
 INSTANTIATE_TEST_SUITE_P(Servers, WholeRealsTest, ::testing::ValuesIn(tlytest::ServerKinds()),
                          tlytest::ServerParamName);
 INSTANTIATE_TEST_SUITE_P(Sqlite, KeptLabelsTest, ::testing::Values(ServerKind::SQLite), tlytest::ServerParamName);
