@@ -105,6 +105,7 @@ void* Arena::CutFromNewSlab(unsigned cls) {
   ARENA_POISON(raw->base, bytes);
   c.current = raw;
   c.next = raw->base + bs;
+  c.nextIndex = 1;
   c.end = raw->base + bytes;
   c.slabBytes = std::min(bytes * 2, std::max(kMaxSlab, least));
   raw->SetLive(0, true);
@@ -143,7 +144,7 @@ void* Arena::AllocLocked(size_t size, bool zero) {
   } else if (c.next != c.end) {
     p = c.next;
     c.next += c.current->blockSize;
-    c.current->SetLive(static_cast<size_t>(p - c.current->base) / c.current->blockSize, true);
+    c.current->SetLive(c.nextIndex++, true);
   } else {
     p = static_cast<char*>(CutFromNewSlab(cls));
     if (!p) return nullptr;

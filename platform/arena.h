@@ -72,6 +72,7 @@ class Arena {
     void* freeList = nullptr;  // freed blocks, linked through their first bytes
     Slab* current = nullptr;   // the slab blocks are cut from
     char* next = nullptr;      // its next uncut block
+    size_t nextIndex = 0;      // that block's index in the slab
     char* end = nullptr;
     size_t slabBytes = 0;      // the size of the next slab (grows up to a limit)
   };
