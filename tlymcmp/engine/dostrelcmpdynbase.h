@@ -29,7 +29,10 @@ extern template class CDOstrelDo<TDOstrelCmpDyn>;
 extern template class CDOstrelCmp<TDOstrelCmpDyn>;
 extern template class MXQVDoDyn<CDOstrelCmp<TDOstrelCmpDyn>, tagTDOstrelCmpSettingsBuf>;
 
-using CDOstrelCmpDynLayer = MXQVDoDyn<CDOstrelCmp<TDOstrelCmpDyn>, tagTDOstrelCmpSettingsBuf>;
+// The tag type the data comparison's dynamic-column layer is made over, and
+// that layer.
+using DOCMPDYNtype = TDOstrelCmpDyn;
+using CDOstrelCmpDynLayer = MXQVDoDyn<CDOstrelCmp<DOCMPDYNtype>, tagTDOstrelCmpSettingsBuf>;
 
 class CDOstrelCmpDynBase : public CDOstrelCmpDynLayer {
  public:
