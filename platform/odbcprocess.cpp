@@ -8,8 +8,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
+#include <string_view>
 #include <system_error>
 
 namespace plt {
@@ -108,10 +110,9 @@ std::atomic<bool> g_realFunctions{false};
 // stores a NaN), else digits as the C locale writes them.
 int RealDigits(double d, char* buf) {
   if (std::isinf(d)) {
-    const char* t = d < 0 ? "-Inf" : "Inf";
-    int n = 0;
-    while (t[n]) buf[n] = t[n], ++n;
-    return n;
+    const std::string_view t = d < 0 ? "-Inf" : "Inf";
+    std::memcpy(buf, t.data(), t.size());
+    return static_cast<int>(t.size());
   }
   const auto r = std::to_chars(buf, buf + 32, d);
   return r.ec == std::errc() ? static_cast<int>(r.ptr - buf) : -1;

@@ -60,8 +60,6 @@ typename COstrelCmp<T>::tagColCmp COstrelCmp<T>::MakeColCmp(const DoT* const dos
     cc.m_pCmpCp[s] = cc.m_pCp[s];
   }
   cc.m_bValid = true;
-  cc.m_nSameBytes = cmpdetail::SameBytesEqual(cc.m_nType[0], cc.m_nType[1], cc.m_pBCA[0]->m_nCType,
-                                             cc.m_pBCA[1]->m_nCType);
   if ((flags & CMP_CONVERT) && !IsInline()) {
     // The key sort of one side orders its values as the join will compare
     // them with the matched column's (its type and its case setting).
@@ -71,11 +69,14 @@ typename COstrelCmp<T>::tagColCmp COstrelCmp<T>::MakeColCmp(const DoT* const dos
     if (other && other->HasResultSet() && x >= 0) {
       const tagRsColExCmp* ex = other->GetResultSetColEx(x);
       cc.m_bSortOrder = true;
-      cc.m_nSameBytes = 0;
       cc.m_nType[1] = other->GetResultSetDataTypeID(x);
       if (ex) cc.m_pCmpCp[1] = &ex->m_cp;
     }
   }
+  // A key sort's converted order is the comparator's alone.
+  if (!cc.m_bSortOrder)
+    cc.m_nSameBytes = cmpdetail::SameBytesEqual(cc.m_nType[0], cc.m_nType[1], cc.m_pBCA[0]->m_nCType,
+                                               cc.m_pBCA[1]->m_nCType);
   return cc;
 }
 
