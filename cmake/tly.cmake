@@ -532,7 +532,7 @@ set(TLY_DISPLAY_LOCK tly_display)
 # A shard's process costs about two seconds before its first test (a display,
 # the toolkit, the sanitizers' runtime): a binary of quick tests takes more
 # per shard, one whose tests drive whole windows against databases fewer.
-set(TLY_GUI_TESTS_PER_SHARD 12 CACHE STRING "Window tests a ctest shard runs in one process")
+set(TLY_GUI_TESTS_PER_SHARD 24 CACHE STRING "Window tests a ctest shard runs in one process")
 function(tly_gui_tests name)
   cmake_parse_arguments(A "" "PER_SHARD" "DEPS" ${ARGN})
   if(NOT A_PER_SHARD)

@@ -507,6 +507,9 @@ TEST_P(ItemScriptTest, TheEditorDialogTakesTheCtrlKChordsOfItsEditor) {
     };
     ASSERT_EQ(text(), "select 1");
     edit->SetSel(0, 0);
+    // The keys go where the pointer is on a display without a window
+    // manager: an earlier test may have left it anywhere.
+    uitest::MouseTo(edit, wxPoint(10, 10));
     struct Chord {
       char key;
       const char* what;
@@ -529,21 +532,12 @@ TEST_P(ItemScriptTest, TheEditorDialogTakesTheCtrlKChordsOfItsEditor) {
     // Ctrl+K, Ctrl+A: Save As asks for a file and writes the script there.
     tlytest::TempDir dir;
     uitest::FileDialogSeen seen(dir.File("script.sql"));
-    bool polling = true;
-    std::function<void()> answer = [&] {
-      if (!seen.m_pDialog || !seen.m_pDialog->IsShown()) {
-        if (polling) wxTheApp->CallAfter(answer);
-        return;
-      }
-      seen.m_pDialog->EndModal(wxID_OK);
-    };
-    wxTheApp->CallAfter(answer);
+    seen.AnswerWith(wxID_OK);
     sim.Char('K', wxMOD_CONTROL);
     sim.Char('A', wxMOD_CONTROL);
     EXPECT_TRUE(PumpUntil([&] { return dir.Read("script.sql").find("select 1") != std::string::npos; }, uitest::kWait))
         << "Ctrl+K, Ctrl+A: the script saved";
-    polling = false;
-    PumpOnce();
+    EXPECT_EQ(seen.m_nAnswered, 1);
     EXPECT_EQ(o.Int("Script", "LineNumbers", -1), 1);
     EXPECT_EQ(o.Int("Script", "LineWrap", -1), 0);
     EXPECT_EQ(o.Int("Script", "ViewWhiteSpace", -1), 1);
