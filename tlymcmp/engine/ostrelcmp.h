@@ -981,14 +981,29 @@ class COstrelCmp : public COstrelCmpBase {
     // ahead are asked into the cache now, or every row would wait on memory.
     if (m_nPos[side] + kRowsAhead < count)
       PrefetchRow(*d, d->GetRowFromID(d->GetRowID(m_nPos[side] + kRowsAhead)));
+    if (m_nPos[side] + kValuesAhead < count)
+      PrefetchValues(*d, d->GetRowFromID(d->GetRowID(m_nPos[side] + kValuesAhead)));
   }
-  // How far ahead of the join's position rows are asked into the cache.
+  // How far ahead of the join's position rows are asked into the cache, and
+  // the values they keep out of the row (a row asked for earlier is there
+  // by then to say where they are).
   static constexpr uint64_t kRowsAhead = 16;
+  static constexpr uint64_t kValuesAhead = 8;
   static void PrefetchRow(const DoT& d, const RowT* row) {
     if (!row) return;
     const char* p = reinterpret_cast<const char*>(row);
     const uint64_t size = std::min<uint64_t>(d.GetRowSize(), 1024);
     for (uint64_t at = 0; at < size; at += 64) __builtin_prefetch(p + at, 1);
+  }
+  static void PrefetchValues(const DoT& d, const RowT* row) {
+    if (!row) return;
+    const char* p = reinterpret_cast<const char*>(row);
+    // A prefetch of an empty slot's address does nothing.
+    for (const tagBoundColAttr* col : d.GetDynColumns()) {
+      const void* v;
+      std::memcpy(&v, p + col->m_nValueOffset, sizeof v);
+      __builtin_prefetch(v, 0);
+    }
   }
   // Sorts list as UserSort orders it through packed sort keys (cmpsortkeys.h)
   // on up to threads threads: false, list untouched, when a sort column has

@@ -78,6 +78,7 @@ class COstrelCmpDyn::CFollowFeed : public CJoinFeed {
         row = m_vTaken[at].m_pRow;
         rowID = static_cast<int64_t>(m_vTaken[at].m_nID);
         if (at + kRowsAhead < m_vTaken.size()) PrefetchRow(m_d, m_vTaken[at + kRowsAhead].m_pRow);
+        if (at + kValuesAhead < m_vTaken.size()) PrefetchValues(m_d, m_vTaken[at + kValuesAhead].m_pRow);
         m_d.ResetColDif(row);
         return true;
       }

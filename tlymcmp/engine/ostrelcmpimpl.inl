@@ -22,6 +22,23 @@ inline bool TrimBlanks(const void*& v, int64_t& len, int unit, bool front) {
   return trimmed;
 }
 
+// Whether two values hold the same n bytes; most values a join meets are a
+// few bytes long, where a call of the library's memcmp costs more than the
+// comparison.
+inline bool SameBytes(const void* a, const void* b, size_t n) {
+  const unsigned char* x = static_cast<const unsigned char*>(a);
+  const unsigned char* y = static_cast<const unsigned char*>(b);
+  switch (n) {
+    case 4: return std::memcmp(x, y, 4) == 0;
+    case 8: return std::memcmp(x, y, 8) == 0;
+    default: break;
+  }
+  if (n > 16) return std::memcmp(x, y, n) == 0;
+  unsigned char d = 0;
+  for (size_t i = 0; i < n; ++i) d |= x[i] ^ y[i];
+  return d == 0;
+}
+
 // What m_nSameBytes of a column pair of these type ids and C types is.
 inline int8_t SameBytesEqual(uint16_t type0, uint16_t type1, int16_t ctype0, int16_t ctype1) {
   if (type0 != type1 || ctype0 != ctype1) return 0;
@@ -110,7 +127,7 @@ int32_t COstrelCmp<T>::CompareCol(const tagColCmp& cc, const RowT* const rows[2]
   if (null0 && null1) return 0;
   if (cc.m_nSameBytes && !null0 && !null1) {
     const SQLLEN n = cc.m_nSameBytes > 0 ? cc.m_nSameBytes : ind[0] == ind[1] ? ind[0] : -1;
-    if (n >= 0 && std::memcmp(v[0], v[1], static_cast<size_t>(n)) == 0) return 0;
+    if (n >= 0 && cmpdetail::SameBytes(v[0], v[1], static_cast<size_t>(n))) return 0;
   }
   const tagBoundColAttr* const* a = cc.m_pBCA;
   const tagCmpProperty* const* cp = cc.m_pCp;

@@ -100,6 +100,26 @@ TEST_P(MergeJoinTest, MatchedRowsCountTheirDifferingColumns) {
   DropSides(tag);
 }
 
+// The join takes two values of the same bytes as equal without their
+// comparator: a difference at any place of a value of any length is seen,
+// and bytes past the length are not read as the value's.
+TEST(JoinSameBytes, ADifferenceAtAnyPlaceOfAnyLengthIsSeen) {
+  for (size_t n = 0; n <= 40; ++n) {
+    SCOPED_TRACE(n);
+    std::string a(n + 1, 'x'), b(n + 1, 'x');
+    for (size_t i = 0; i < n; ++i) a[i] = b[i] = static_cast<char>('a' + i % 26);
+    b[n] = 'y';
+    EXPECT_TRUE(cmpdetail::SameBytes(a.data(), b.data(), n));
+    for (size_t at = 0; at < n; ++at) {
+      for (unsigned char flip : {0x01, 0x80}) {
+        std::string c = a;
+        c[at] = static_cast<char>(c[at] ^ flip);
+        EXPECT_FALSE(cmpdetail::SameBytes(a.data(), c.data(), n)) << "at " << at;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, MergeJoinTest, ::testing::ValuesIn(tlytest::ServerKinds()),
                          tlytest::ServerParamName);
 
