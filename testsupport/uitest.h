@@ -133,9 +133,24 @@ inline void MouseTo(wxWindow* wnd, const wxPoint& client) {
 
 // Moves the mouse away from every test window.
 inline void MouseAway() {
+  // The simulator scales the point by the factor of the first top-level
+  // window the toolkit has made on screen, and asks GTK about none (a
+  // critical message) while there is none: a window of one pixel in the far
+  // corner stands in for the move.
+  wxFrame* scale = nullptr;
+  bool shown = false;
+  for (wxWindow* w : wxTopLevelWindows) shown = shown || w->IsShown();
+  if (!shown) {
+    const wxSize screen = wxGetDisplaySize();
+    scale = new wxFrame(nullptr, wxID_ANY, "", wxPoint(screen.x - 1, screen.y - 1), wxSize(1, 1),
+                        wxFRAME_NO_TASKBAR | wxBORDER_NONE);
+    scale->Show();
+    PumpUntil([&] { return scale->IsShownOnScreen(); }, kWait);
+  }
   wxUIActionSimulator sim;
   sim.MouseMove(wxPoint(2, 2));
   PumpUntil([&] { return wxGetMouseState().GetPosition() == wxPoint(2, 2); }, kWait);
+  Frame::Destroy(scale);
   PumpOnce();
 }
 
