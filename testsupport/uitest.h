@@ -131,8 +131,8 @@ inline void MouseTo(wxWindow* wnd, const wxPoint& client) {
   PumpOnce();
 }
 
-// Moves the mouse away from every test window.
-inline void MouseAway() {
+// The simulated pointer at a point of the screen.
+inline void PointerAt(const wxPoint& at) {
   // The simulator scales the point by the factor of the first top-level
   // window the toolkit has made on screen, and asks GTK about none (a
   // critical message) while there is none: a window of one pixel in the far
@@ -148,11 +148,14 @@ inline void MouseAway() {
     PumpUntil([&] { return scale->IsShownOnScreen(); }, kWait);
   }
   wxUIActionSimulator sim;
-  sim.MouseMove(wxPoint(2, 2));
-  PumpUntil([&] { return wxGetMouseState().GetPosition() == wxPoint(2, 2); }, kWait);
+  sim.MouseMove(at);
+  PumpUntil([&] { return wxGetMouseState().GetPosition() == at; }, kWait);
   Frame::Destroy(scale);
   PumpOnce();
 }
+
+// Moves the mouse away from every test window.
+inline void MouseAway() { PointerAt(wxPoint(2, 2)); }
 
 inline void MouseDown() {
   wxUIActionSimulator sim;

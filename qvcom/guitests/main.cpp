@@ -15,6 +15,7 @@
 #include "guiapp.h"
 #include "qvcom/ui/qvimagesave.h"
 #include "testsupport/servers.h"
+#include "testsupport/uitest.h"
 
 namespace {
 
@@ -27,6 +28,22 @@ void FailTestOnAssert(const wxString& file, int line, const wxString& func, cons
       << "toolkit assertion \"" << cond.utf8_string() << "\" failed in " << func.utf8_string() << "(): "
       << msg.utf8_string();
 }
+
+// Each test starts with the pointer where the process found it, as when it
+// runs alone: on a display without a window manager the keys go to the
+// window under the pointer, so a test that types into a window where the
+// pointer stands would otherwise depend on where the tests before it in
+// its shard left it.
+class PointerBack : public ::testing::EmptyTestEventListener {
+ public:
+  explicit PointerBack(const wxPoint& at) : m_at(at) {}
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    if (wxGetMouseState().GetPosition() != m_at) uitest::PointerAt(m_at);
+  }
+
+ private:
+  wxPoint m_at;
+};
 
 }  // namespace
 
@@ -52,6 +69,7 @@ int main(int argc, char** argv) {
   if (!wxTheApp->CallOnInit()) return 1;
   // As the window program's application object does.
   QVUseToolkitImages();
+  ::testing::UnitTest::GetInstance()->listeners().Append(new PointerBack(wxGetMouseState().GetPosition()));
   int rc = RUN_ALL_TESTS();
   // ctest sees a shard of this binary as one test: a window test that skipped
   // would pass unseen inside it, so under CI a skip fails the run.

@@ -476,6 +476,9 @@ TEST(EditValueTest, TheLimitAndEnterInTheBox) {
   dlg->CallAfter([&] {
     combo->SetFocus();
     PumpUntil([&] { return combo->GetTextCtrl()->HasFocus(); }, uitest::kWait);
+    // The keys go to the window under the pointer on a display without a
+    // window manager.
+    uitest::MouseTo(combo->GetTextCtrl(), wxPoint(4, 4));
     wxUIActionSimulator sim;
     sim.Text("abcdefg");
     PumpUntil([&] { return combo->GetValue().size() >= 4; }, uitest::kWait);
