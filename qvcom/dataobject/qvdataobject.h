@@ -261,7 +261,7 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
   }
   void* GetVal(const RowT* row, const tagBoundColAttr& col) const {
     void* slot = GetValPtrDyn(row, col);
-    return col.m_bDynBuf ? *static_cast<void**>(slot) : slot;
+    return col.m_bDynBuf ? qvdyn::ValueOf(slot) : slot;
   }
   SQLLEN* GetINDPtr(const RowT* row, const tagBoundColAttr& col) const {
     return reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(const_cast<RowT*>(row)) + col.m_nIndOffset);
@@ -422,9 +422,14 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
     CQVHeap* heap = GetHeap();
     return heap && heap->AllocEach(sizes, n, blocks);
   }
+  // A word read from a slot that holds its value itself names no block.
   void DynFree(void* p) {
+    if (qvdyn::IsInlineWord(p)) return;
     if (CQVHeap* heap = GetHeapPtr()) heap->Free(p);
   }
+  // Whether the fetch keeps short out-of-row values in their slots.
+  bool IsDynInline() const { return m_bDynInline; }
+  void SetDynInline(bool on) { m_bDynInline = on; }
   void ReleaseDynBuf(RowT* row, const tagBoundColAttr& col) {
     SQLLEN* ind = GetINDPtr(row, col);
     void** slot = static_cast<void**>(GetValPtrDyn(row, col));
@@ -860,6 +865,7 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
   CQVHeap* m_pHeap = nullptr;
   BUF* m_pBuf = nullptr;
   std::vector<void*>* m_pGetDataBufs = nullptr;
+  bool m_bDynInline = false;
   QVRowIDs* m_pFree = nullptr;
   QVRowIDs* m_pPrimary = nullptr;
   QVRowIDs* m_pDeleted = nullptr;

@@ -90,7 +90,8 @@ typename CQVDataObject<T>::RowT* CQVDataObject<T>::CopyRow(RowT* dst, CQVDataObj
   for (tagBoundColAttr* col : m_vDynCols) {
     SQLLEN* ind = GetINDPtr(dst, *col);
     void** slot = static_cast<void**>(GetValPtrDyn(dst, *col));
-    if (*ind == SQL_NULL_DATA) continue;
+    // A value kept in its slot came with the row's bytes.
+    if (*ind == SQL_NULL_DATA || qvdyn::IsInline(slot)) continue;
     const void* from = *slot;
     *slot = nullptr;
     uint64_t len = *ind > 0 ? static_cast<uint64_t>(*ind) : 0;
@@ -191,7 +192,8 @@ uint64_t CQVDataObject<T>::BuildMap(int64_t offset, uint32_t flags) {
       char* base = reinterpret_cast<char*>(row);
       SQLLEN ind = *reinterpret_cast<SQLLEN*>(base + offset - static_cast<int64_t>(sizeof(SQLLEN)));
       if (ind == SQL_NULL_DATA) continue;
-      const char* text = (flags & qvdo::DynText) ? *reinterpret_cast<const char**>(base + offset) : base + offset;
+      const char* text =
+          (flags & qvdo::DynText) ? static_cast<const char*>(qvdyn::ValueOf(base + offset)) : base + offset;
       std::string key = qvdo::RTrim(text);
       if (noCase)
         entry.second.emplace(std::move(key), id);

@@ -411,8 +411,8 @@ int16_t CQVSQLStmt::PrepareParamsForExecute(int64_t& longDataBytes) {
     longDataBytes += len;
     const int64_t mb = len / 1048576;
     if (mb > 10) sizes += (sizes.empty() ? "" : ", ") + std::to_string(mb) + " MB";
-    void* value;
-    std::memcpy(&value, QVShiftedBy(b.m_pValue, B), sizeof value);
+    // The value's block, or the slot itself where it keeps a short value.
+    void* value = qvdyn::ValueOf(static_cast<void*>(QVShiftedBy(b.m_pValue, B)));
     char* bound = static_cast<char*>(value) - D;
     SQLRETURN rc = ::SQLBindParameter(m_hstmt, static_cast<SQLUSMALLINT>(p + 1), SQL_PARAM_INPUT, b.m_nCType,
                                       b.m_nSQLType, b.m_nColumnSize, b.m_nDecimalDigits, bound, b.m_cbBufLen,

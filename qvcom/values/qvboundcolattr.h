@@ -6,6 +6,7 @@
 #include <sqlext.h>
 
 #include <cstdint>
+#include <cstring>
 
 struct tagBoundColAttr {
   const char* m_szName = nullptr;
@@ -28,3 +29,34 @@ struct tagBoundColAttr {
   // 0 for every other column.
   int64_t m_nStageLen = 0;
 };
+
+// The slot of a value held out of the row (m_bDynBuf) holds the address of
+// the value's block, or, in a store that keeps short values in the row, a
+// text (not a wide one: it would sit at an odd address) or binary value of
+// up to kInlineRoom bytes with its terminator itself: its first byte is then
+// kInlineTag (a block's address is never odd) and the value's bytes follow
+// it. The indicator gives the length either way.
+namespace qvdyn {
+constexpr unsigned char kInlineTag = 1;
+constexpr size_t kInlineRoom = 7;
+inline bool IsInline(const void* slot) { return (*static_cast<const unsigned char*>(slot) & kInlineTag) != 0; }
+// Whether the word read from a slot is a value kept in it rather than an address.
+inline bool IsInlineWord(const void* word) { return (reinterpret_cast<uintptr_t>(word) & kInlineTag) != 0; }
+// The value a slot holds: in the slot, or the block it names (null: none).
+inline const void* ValueOf(const void* slot) {
+  if (IsInline(slot)) return static_cast<const char*>(slot) + 1;
+  const void* p;
+  std::memcpy(&p, slot, sizeof p);
+  return p;
+}
+inline void* ValueOf(void* slot) { return const_cast<void*>(ValueOf(static_cast<const void*>(slot))); }
+// Whether `bytes` (the value and its terminator) fit in a slot.
+inline bool FitsInline(uint64_t bytes) { return bytes <= kInlineRoom; }
+// Keeps len bytes of v in the slot, padded with zeros (the terminator).
+inline void PutInline(void* slot, const void* v, size_t len) {
+  unsigned char* s = static_cast<unsigned char*>(slot);
+  s[0] = kInlineTag;
+  if (len) std::memcpy(s + 1, v, len);
+  std::memset(s + 1 + len, 0, kInlineRoom - len);
+}
+}  // namespace qvdyn

@@ -235,7 +235,8 @@ void CDOstrelCmpDynBase::ApplyUpTransform(const std::vector<std::pair<NAMEDPARMA
     const int64_t x = t->GetColX(col);
     const tagBoundColAttr* a = x >= 0 ? GetResultSetBCA(x) : nullptr;
     const bool fixed = a && IsFixedChar(a->m_nSQLType);
-    const char* v = p->m_bDynBuf ? *static_cast<char* const*>(p->m_pValue) : static_cast<const char*>(p->m_pValue);
+    const char* v =
+        p->m_bDynBuf ? static_cast<const char*>(qvdyn::ValueOf(p->m_pValue)) : static_cast<const char*>(p->m_pValue);
     if (!v) continue;
     // Only the length moves: the bytes stay as they are.
     if ((up.m_bRTrim || (trimAll && fixed)) && len > 0) {

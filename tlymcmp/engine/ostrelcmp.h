@@ -998,11 +998,12 @@ class COstrelCmp : public COstrelCmpBase {
   static void PrefetchValues(const DoT& d, const RowT* row) {
     if (!row) return;
     const char* p = reinterpret_cast<const char*>(row);
-    // A prefetch of an empty slot's address does nothing.
+    // A prefetch of an empty slot's address does nothing; a value kept in
+    // its slot came with the row.
     for (const tagBoundColAttr* col : d.GetDynColumns()) {
       const void* v;
       std::memcpy(&v, p + col->m_nValueOffset, sizeof v);
-      __builtin_prefetch(v, 0);
+      if (!qvdyn::IsInlineWord(v)) __builtin_prefetch(v, 0);
     }
   }
   // Sorts list as UserSort orders it through packed sort keys (cmpsortkeys.h)

@@ -116,7 +116,7 @@ int32_t COstrelCmp<T>::CompareCol(const tagColCmp& cc, const RowT* const rows[2]
     std::memcpy(&n, base + a.m_nIndOffset, sizeof n);
     const void* p = base + a.m_nValueOffset;
     if (a.m_bDynBuf) {
-      std::memcpy(&p, p, sizeof p);
+      p = qvdyn::ValueOf(p);
       if (!p && n != SQL_NULL_DATA) p = "";
     }
     if (!p) n = SQL_NULL_DATA;

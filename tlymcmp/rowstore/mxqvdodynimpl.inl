@@ -180,6 +180,8 @@ int32_t MXQVDoDyn<BASE, DESCROW>::SetDataObject() {
                                 : static_cast<uint16_t>(s.d.m_nColumnNo);
     AddResultSetColEx(&a, p, number, s.e->m_pRow, s.e->m_nRowID);
   }
+  // Short out-of-row values are kept in their slots.
+  this->SetDynInline(true);
   this->InitSpecialRows();
   this->ResetRows(false);
   this->SetRetrieveItemCount(-1);

@@ -65,6 +65,17 @@ class StagedColsTest : public DataCmpTest, public ::testing::WithParamInterface<
     ASSERT_TRUE(Open(m_pg, m_maria));
     MakeTables(m_table);
   }
+  // Both sides described as the whole table in key order, fetched in blocks
+  // of the test's size, and compared.
+  void PrepareAndRetrieve() {
+    Prepare();
+    if (IsSkipped() || HasFatalFailure()) return;
+    for (int s : {0, 1}) {
+      ASSERT_TRUE(Describe(s, "select * from " + m_table + " order by id", m_table, {{"id", 1}}));
+      Side(s).SetFetchRowset(GetParam());
+    }
+    ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
+  }
   void TearDown() override {
     m_cmp.reset();
     for (int s : {0, 1})
@@ -125,14 +136,8 @@ class StagedColsTest : public DataCmpTest, public ::testing::WithParamInterface<
 // arrives as it left, in blocks of every size, and the comparison finds
 // exactly the rows that differ.
 TEST_P(StagedColsTest, WideTextArrivesWholeInItsOwnRow) {
-  Prepare();
+  PrepareAndRetrieve();
   if (IsSkipped() || HasFatalFailure()) return;
-  const std::string& t = m_table;
-  for (int s : {0, 1}) {
-    ASSERT_TRUE(Describe(s, "select * from " + t + " order by id", t, {{"id", 1}}));
-    Side(s).SetFetchRowset(GetParam());
-  }
-  ASSERT_EQ(m_cmp->Retrieve(nullptr, 0), 0);
   std::vector<int> ids;
   for (int id = 1; id <= kRows; ++id) ids.push_back(id);
   for (int s : {0, 1}) {
@@ -210,6 +215,30 @@ TEST_P(StagedColsTest, ASynchronisedSideHoldsEveryValueWhole) {
     EXPECT_EQ(tlytest::Scalar(m_db[1], sql), AIsNull(id) ? std::string("<null>") : AText(id)) << id;
   }
   EXPECT_EQ(tlytest::Scalar(m_db[1], "select b from " + t + " where id = 1500"), BText(1500, false));
+}
+
+// A value of a few bytes is kept in the row's own slot for it: the side's
+// heap holds a block for each longer value and none for the short ones, and
+// the short values read, compare and synchronise as the long ones do (the
+// tests above).
+TEST_P(StagedColsTest, ShortValuesTakeNoBlockOfTheirOwn) {
+  PrepareAndRetrieve();
+  if (IsSkipped() || HasFatalFailure()) return;
+  for (int s : {0, 1}) {
+    uint64_t shortValues = 0, longValues = 0;
+    for (int id = 1; id <= kRows; ++id) {
+      std::vector<std::string> values{BText(id, s == 1)};
+      if (!AIsNull(id)) values.push_back(AText(id));
+      for (const std::string& v : values) (v.size() + 1 <= qvdyn::kInlineRoom ? shortValues : longValues) += 1;
+    }
+    ASSERT_GT(shortValues, 100u);
+    const uint64_t blocks = Side(s).GetHeap()->GetBlockCount();
+    EXPECT_GE(blocks, longValues) << s;
+    EXPECT_LT(blocks, longValues + shortValues / 2) << s;
+    // A short value reads back from its slot: row 1's b is "1:".
+    const int64_t rowID = static_cast<int64_t>(Side(s).GetRowID(0));
+    EXPECT_EQ(Text(s, rowID, "b"), BText(1, s == 1));
+  }
 }
 
 // One row a fetch (the statement rebinds its staging area at every row), an
