@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/eventfilter.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -12,6 +13,7 @@
 
 #include "guiapp.h"
 #include "qvcomu/helpers/qvcapture.h"
+#include "qvcomu/helpers/qvsysmetric.h"
 
 namespace uitest {
 
@@ -136,10 +138,13 @@ inline void PointerAt(const wxPoint& at) {
   // The simulator scales the point by the factor of the first top-level
   // window the toolkit has made on screen, and asks GTK about none (a
   // critical message) while there is none: a window of one pixel in the far
-  // corner stands in for the move.
+  // corner stands in for the move. A window destroyed but not yet deleted
+  // does not count: the simulator lets the toolkit run idle work before it
+  // moves, and that deletes it.
   wxFrame* scale = nullptr;
   bool shown = false;
-  for (wxWindow* w : wxTopLevelWindows) shown = shown || w->IsShown();
+  for (wxWindow* w : wxTopLevelWindows)
+    shown = shown || (w->IsShown() && !wxTheApp->IsScheduledForDestruction(w));
   if (!shown) {
     const wxSize screen = wxGetDisplaySize();
     scale = new wxFrame(nullptr, wxID_ANY, "", wxPoint(screen.x - 1, screen.y - 1), wxSize(1, 1),
@@ -165,6 +170,35 @@ inline void MouseDown() {
 inline void MouseUp() {
   wxUIActionSimulator sim;
   sim.MouseUp();
+}
+
+// GTK cannot lay out the scroll bars of a window smaller than they need (a
+// critical message as the window paints): the window, whose content needs
+// both bars, takes at least their least size whatever it is given, and
+// keeps every larger size. Each size is painted.
+inline void ExpectNoSmallerThanItsScrollBarsNeed(wxWindow* wnd) {
+  const wxSize least = QVScrollBarsLeastSize(wnd->GetParent());
+  ASSERT_GT(least.x, 1);
+  ASSERT_GT(least.y, 1);
+  struct Case {
+    const char* what;
+    wxSize given, taken;
+  };
+  const Case cases[] = {
+      {"room enough", {300, 200}, {300, 200}},
+      {"one row high", {300, 20}, {300, least.y}},
+      {"a pixel short", {300, least.y - 1}, {300, least.y}},
+      {"exactly enough", least, least},
+      {"narrow and low", {10, 10}, least},
+      {"no height at all", {300, 0}, {300, least.y}},
+      {"a negative height", {300, -6}, {300, least.y}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    wnd->SetSize(0, 0, c.given.x, c.given.y);
+    EXPECT_EQ(wnd->GetSize(), c.taken);
+    EXPECT_TRUE(Painted(wnd));
+  }
 }
 
 }  // namespace uitest

@@ -1290,6 +1290,17 @@ void CQVWndPropertyGrid::OnScrollPage(wxScrollWinEvent& event) {
   Scroll(-1, std::max(0, GetViewStart().y + step));
 }
 
+void CQVWndPropertyGrid::ScrollWindow(int dx, int dy, const wxRect*) {
+  // The toolkit's own scroll shifts every child window, a hidden one too, and
+  // GTK refuses to place a hidden window (a critical message): the grid
+  // moves its children by the scroll itself, which places only those shown,
+  // and paints itself afresh. -1 is a place like any other here, not
+  // "where it is".
+  for (wxWindow* child : GetChildren())
+    if (!child->IsTopLevel()) child->Move(child->GetPosition() + wxPoint(dx, dy), wxSIZE_ALLOW_MINUS_ONE);
+  Refresh();
+}
+
 void CQVWndPropertyGrid::OnScrollThumb(wxScrollWinEvent& event) {
   event.Skip();
   CallAfter([this] { Update(); });

@@ -304,6 +304,9 @@ class CQVWndPropertyGrid : public MXQVWnd<wxScrolledWindow>, public IQVCreateOnD
   void OnDPIChanged(wxDPIChangedEvent& event) override;
   void OnDPIChangedAfterParent(wxDPIChangedEvent& event) override;
   void OnThemeChanged(wxSysColourChangedEvent& event) override;
+  // Scrolls by repainting and moving the child windows itself (see the
+  // definition).
+  void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
 
   // Whether the divider is being dragged now.
   bool IsDividerDrag() const { return m_bDividerDrag; }

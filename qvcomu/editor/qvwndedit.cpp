@@ -2,9 +2,12 @@
 // the find engine's target following the focus.
 #include "qvcomu/editor/qvwndedit.h"
 
+#include <algorithm>
+
 #include "qvcom/report/qvmsg.h"
 #include "qvcomu/editor/qveditres.h"
 #include "qvcomu/editor/qvscintilla.h"
+#include "qvcomu/helpers/qvsysmetric.h"
 
 using namespace qvsci;
 
@@ -21,11 +24,24 @@ CQVWndEdit::~CQVWndEdit() { m_find.DetachTarget(this); }
 bool CQVWndEdit::LoadScintillaDll() { return true; }
 
 bool CQVWndEdit::Create(const char* windowName, long style, const wxRect& rect, wxWindow* parent, wxWindowID id) {
-  if (!wxStyledTextCtrl::Create(parent, id, rect.GetPosition(), rect.GetSize(), style,
+  // Made at once at a size its scroll bars fit in: GTK lays out the bars of
+  // a window as it shows, also of one its owner has not placed yet.
+  m_szLeast = QVScrollBarsLeastSize(parent);
+  const wxSize size(std::max(rect.width, m_szLeast.x), std::max(rect.height, m_szLeast.y));
+  if (!wxStyledTextCtrl::Create(parent, id, rect.GetPosition(), size, style,
                                 wxString::FromUTF8(windowName ? windowName : "")))
     return false;
   OnCreate();
   return true;
+}
+
+void CQVWndEdit::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
+  // Less room than the scroll bars need is never taken: GTK could not lay
+  // them out once the text needs them. An editor given less reaches beyond
+  // the room it was given.
+  if (width != wxDefaultCoord) width = std::max(width, m_szLeast.x);
+  if (height != wxDefaultCoord) height = std::max(height, m_szLeast.y);
+  wxStyledTextCtrl::DoSetSize(x, y, width, height, sizeFlags);
 }
 
 void CQVWndEdit::OnCreate() {

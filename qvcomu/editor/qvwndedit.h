@@ -276,6 +276,8 @@ class CQVWndEdit : public wxStyledTextCtrl {
   void OnUpdateEditRedo(wxUpdateUIEvent& event);
 
  protected:
+  // Keeps the size at least what the scroll bars need (QVScrollBarsLeastSize).
+  void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
   // Key handling before the component sees the key.
   void PreTranslateKey(wxKeyEvent& event);
   void OnContextMenuEvent(wxContextMenuEvent& event);
@@ -333,6 +335,8 @@ class CQVWndEdit : public wxStyledTextCtrl {
 
   uint32_t m_nMenuID;
   tagAccel m_accel;
+  // The least size of the window (its scroll bars'); none before it is made.
+  wxSize m_szLeast{0, 0};
   std::deque<tagAccel> m_accelStack;
   int m_nLineNumDigits = -1;
   unsigned m_nLineNumMinDigits = 1;

@@ -13,6 +13,7 @@
 #include "qvcom/ui/qvdpi.h"
 #include "qvcom/ui/qvwndhelp.h"
 #include "qvcomu/editor/qveditres.h"
+#include "qvcomu/helpers/qvsysmetric.h"
 #include "qvcomu/helpers/qvuievent.h"
 #include "qvcomu/helpers/qvuimenu.h"
 #include "edittest.h"
@@ -85,6 +86,20 @@ TEST(EditorWindow, CreationBringsItsFirstState) {
   ed->SetTextA("é€𝄞");
   EXPECT_EQ(ed->GetLength(), 9);
   EXPECT_EQ(ed.Text(), "é€𝄞");
+}
+
+// An editor whose text needs both scroll bars is made, and sized, at least
+// as large as they need, whatever its owner gives it.
+TEST(EditorWindow, AnEditorIsNeverSmallerThanItsScrollBarsNeed) {
+  Editor ed(wxSize(480, 320));
+  std::string text;
+  for (int i = 0; i < 60; ++i) text += "select " + std::string(120, 'x') + "\n";
+  ed->SetTextA(text.c_str());
+  uitest::ExpectNoSmallerThanItsScrollBarsNeed(ed.get());
+  // Asked for no size, it is made at the least.
+  auto* made = new CQVWndEdit;
+  ASSERT_TRUE(made->Create("made", 0, wxRect(), ed.panel(), wxID_ANY));
+  EXPECT_EQ(made->GetSize(), QVScrollBarsLeastSize(ed.panel()));
 }
 
 TEST(EditorWindow, TheSqlKeywordsAreTheOdbcListInLowerCaseSeparatedByTabs) {

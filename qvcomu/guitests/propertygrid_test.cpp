@@ -135,6 +135,43 @@ TEST_F(PropertyGridTest, EachValueIsDrawnOnItsLabelsRowAsRowsAreHiddenAndShown) 
   uitest::ExpectGridValuesOnTheirRows(grid, "rows hidden while scrolled");
 }
 
+// Scrolled, every child window moves with the rows: a hidden one too (it
+// shows at its place later), and one that comes to stand at -1, a place
+// like any other; each hosted value stays on its row.
+TEST_F(PropertyGridTest, ChildWindowsMoveWithTheScrollHiddenOnesToo) {
+  TestGrid* grid = Make("Scroll", "Type", wxSize(300, 120));
+  const uint32_t cat = grid->AddCategory("Rows", ImageInfo(), catOptionDflt);
+  std::vector<uint32_t> ids;
+  std::vector<wxStaticText*> values;
+  for (int i = 0; i < 10; ++i) {
+    values.push_back(new wxStaticText(grid, wxID_ANY, "v" + std::to_string(i)));
+    ids.push_back(grid->InsertItem(cat, ("r" + std::to_string(i)).c_str(), *values.back(),
+                                   i == 4 ? 0 : CQVWndPropertyGrid::IIF_SHOW));
+  }
+  const int step = grid->GetDim().m_nItemHeight;  // one scroll unit
+  ASSERT_GT(step, 1);
+  auto* edge = new wxWindow(grid, wxID_ANY, wxPoint(0, step - 1), wxSize(8, 8));
+  auto* hidden = new wxWindow(grid, wxID_ANY, wxPoint(0, 3 * step), wxSize(8, 8));
+  hidden->Hide();
+  ASSERT_TRUE(PumpUntil([&] { return grid->IsShownOnScreen(); }, uitest::kWait));
+  auto onItsRow = [&](int i) {
+    return grid->CalcScrolledPosition(grid->GetItem(cat, ids[i]).m_value.m_rect.GetPosition());
+  };
+  for (int pos : {1, 3, 2, 0}) {
+    SCOPED_TRACE(pos);
+    grid->Scroll(0, pos);
+    ASSERT_EQ(grid->GetViewStart().y, pos);
+    EXPECT_EQ(edge->GetPosition().y, step - 1 - pos * step);
+    EXPECT_EQ(hidden->GetPosition().y, (3 - pos) * step);
+    for (int i = 0; i < 10; ++i)
+      if (grid->IsShowItem(cat, ids[i])) EXPECT_EQ(values[i]->GetPosition(), onItsRow(i)) << i;
+  }
+  grid->Scroll(0, 1);
+  grid->ShowItem(cat, ids[4], true);
+  EXPECT_EQ(values[4]->GetPosition(), onItsRow(4)) << "a row shown while scrolled";
+  uitest::ExpectGridValuesOnTheirRows(grid, "a row shown while scrolled");
+}
+
 TEST_F(PropertyGridTest, DeletedIdsAreReusedLastInFirstOut) {
   TestGrid* grid = Make();
   const uint32_t cat = grid->AddCategory("General", ImageInfo(), catOptionDflt);

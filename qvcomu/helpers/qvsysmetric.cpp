@@ -1,5 +1,6 @@
 #include "qvcomu/helpers/qvsysmetric.h"
 
+#include <wx/control.h>
 #include <wx/settings.h>
 #include <wx/window.h>
 
@@ -35,6 +36,31 @@ int QVGetSystemMetric(QVMetric metric, const wxWindow* wnd) {
     case QVMetric::BorderCy: return std::max(1, QVScaleText(wnd, 1));
   }
   return 1;
+}
+
+namespace {
+
+// A window with both scroll bars that asks the toolkit what it needs.
+class CScrollBarsProbe : public wxControl {
+ public:
+  wxSize Least() { return GTKGetPreferredSize(GetHandle()); }
+};
+
+}  // namespace
+
+wxSize QVScrollBarsLeastSize(wxWindow* parent) {
+  // Only the toolkit knows the theme's bars and whether they float: a window
+  // made hidden (never placed) and measured once. The size is in window
+  // pixels already.
+  static wxSize least;
+  if (least.x <= 0 && parent) {
+    auto* probe = new CScrollBarsProbe;
+    probe->Hide();
+    if (probe->Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxHSCROLL | wxBORDER_NONE))
+      least = probe->Least();
+    probe->Destroy();
+  }
+  return {std::max(least.x, 1), std::max(least.y, 1)};
 }
 
 QVCOLORREF QVGetSysColorRef(wxSystemColour colour) { return QVColorRef(wxSystemSettings::GetColour(colour)); }

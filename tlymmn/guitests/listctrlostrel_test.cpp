@@ -27,6 +27,7 @@
 #include "qvcom/values/qvgettext.h"
 #include "qvcom/values/qvboundcolattr.h"
 #include "qvcomu/helpers/qvshellopen.h"
+#include "qvcomu/helpers/qvsysmetric.h"
 #include "testsupport/openrecorder.h"
 #include "testsupport/tempfiles.h"
 #include "testsupport/logcapture.h"
@@ -345,6 +346,20 @@ TEST(ListCtrlTest, RowNumberStripIsAsWideAsTheLastNumber) {
   EXPECT_EQ(f.m_header->GetPosition().x, f.m_list->GetRowHeaderWidth()) << "the header starts right of the strip";
   f.m_list->SetItemCountEx(0);
   EXPECT_EQ(f.m_list->GetRowHeaderWidth(), 0);
+}
+
+// A list whose rows and columns need both scroll bars is made, and sized,
+// at least as large as they need, whatever its owner gives it (a settings
+// view one row high).
+TEST(ListCtrlTest, AListIsNeverSmallerThanItsScrollBarsNeed) {
+  ListFixture f;
+  f.Columns({"a", "b", "c", "d", "e", "f", "g", "h"});
+  f.m_list->SetItemCountEx(100);
+  uitest::ExpectNoSmallerThanItsScrollBarsNeed(f.m_list);
+  // Made with no size, before its owner places it, it is at the least.
+  auto* made = new TestList;
+  ASSERT_TRUE(made->Create(f.m_frame, wxID_ANY));
+  EXPECT_EQ(made->GetSize(), QVScrollBarsLeastSize(f.m_frame));
 }
 
 TEST(ListCtrlTest, FitCommandsCapAtTheMaximumWidthByDpi) {

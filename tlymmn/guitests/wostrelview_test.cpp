@@ -432,6 +432,35 @@ TEST_F(ViewTest, AWindowTooShortForTheLowerPaneDropsItsStoredHeight) {
   EXPECT_FALSE(Has(section, CWOstrelView::REG_PANE_LOWER_CY));
 }
 
+// GTK lays out every pane as the frame shows: the panes are placed before,
+// at the view's size, but only the frame shown keeps a lower pane's height.
+TEST_F(ViewTest, ThePanesArePlacedBeforeTheFrameShowsWithoutChangingTheStoredHeight) {
+  MakeView();
+  const std::string section = Section(m_view);
+  DestroyFrame();
+  COstrelOption::Get().SaveInt(section, CWOstrelView::REG_PANE_LOWER_CY, 140);
+  m_frame = new wxFrame(nullptr, wxID_ANY, "view", wxPoint(60, 60), wxDefaultSize);
+  m_frame->SetClientSize(1000, 700);
+  m_view = new CWOstrelView();
+  m_view->SetServices(&m_services);
+  ASSERT_TRUE(m_view->Create(m_frame));
+  ASSERT_FALSE(m_frame->IsShown());
+  EXPECT_EQ(m_view->GetTreeCtrl()->GetRect(), wxRect(4, 4, 240, 690));
+  EXPECT_EQ(m_view->GetTabCtrlLower()->GetRect(), wxRect(248, 558, 572, 140));
+  EXPECT_EQ(m_view->GetTabCtrlSide()->GetRect(), wxRect(824, 4, 170, 694));
+  // A first tiny client area squeezes the panes for the while only.
+  m_view->SetSize(1000, 110);
+  m_view->RecalcView();
+  EXPECT_EQ(m_view->GetLowerPaneCy(), 140);
+  EXPECT_EQ(Stored(section, CWOstrelView::REG_PANE_LOWER_CY), 140);
+  m_view->SetSize(1000, 700);
+  m_frame->Show();
+  ASSERT_TRUE(PumpUntil([&] { return m_frame->IsShownOnScreen(); }, kViewWait));
+  m_view->RecalcView();
+  EXPECT_EQ(m_view->GetTabCtrlLower()->GetRect(), wxRect(248, 558, 572, 140));
+  EXPECT_EQ(Stored(section, CWOstrelView::REG_PANE_LOWER_CY), 140);
+}
+
 TEST_F(ViewTest, TheLowerPaneCommandsStoreTheSwitch) {
   MakeView();
   wxMenu menu;  // a menu of the program

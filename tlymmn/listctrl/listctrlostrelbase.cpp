@@ -19,6 +19,7 @@
 #include "qvcom/base/qvutf.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/values/qvgettext.h"
+#include "qvcomu/helpers/qvsysmetric.h"
 #include "qvcomu/helpers/qvwndscale.h"
 #include "tlymcom/options/ostreloption.h"
 #include "tlymcom/vocab/saveasformat.h"
@@ -52,7 +53,11 @@ CListCtrlOstrelBase::~CListCtrlOstrelBase() {
 
 bool CListCtrlOstrelBase::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, bool shown) {
   if (!shown) Hide();
-  if (!wxWindow::Create(parent, id, pos, size, wxWANTS_CHARS | wxVSCROLL | wxHSCROLL | wxBORDER_THEME | wxTAB_TRAVERSAL))
+  // Made at once at a size its scroll bars fit in: GTK lays out the bars of
+  // a window as it shows, also of one its owner has not placed yet.
+  m_szLeast = QVScrollBarsLeastSize(parent);
+  const wxSize at(std::max(size.x, m_szLeast.x), std::max(size.y, m_szLeast.y));
+  if (!wxWindow::Create(parent, id, pos, at, wxWANTS_CHARS | wxVSCROLL | wxHSCROLL | wxBORDER_THEME | wxTAB_TRAVERSAL))
     return false;
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
@@ -265,6 +270,14 @@ void CListCtrlOstrelBase::UpdateScrollbars() {
   m_nScrollX = std::clamp(m_nScrollX, 0, std::max(0, total - view));
   SetScrollbar(wxHORIZONTAL, m_nScrollX, view, total);
   if (m_pHeader) m_pHeader->SetScrollX(m_nScrollX);
+}
+
+void CListCtrlOstrelBase::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
+  // Less room than the scroll bars need is never taken: GTK could not lay
+  // them out. A list given less reaches beyond the room it was given.
+  if (width != wxDefaultCoord) width = std::max(width, m_szLeast.x);
+  if (height != wxDefaultCoord) height = std::max(height, m_szLeast.y);
+  wxWindow::DoSetSize(x, y, width, height, sizeFlags);
 }
 
 void CListCtrlOstrelBase::OnSize(wxSizeEvent& e) {

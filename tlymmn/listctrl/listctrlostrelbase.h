@@ -7,7 +7,8 @@
 //
 // Geometry: the header sits at the top, right of the row-number strip; rows
 // fill the rest. The vertical scroll position counts rows, the horizontal
-// one pixels; both are the list's own.
+// one pixels; both are the list's own. The list is never sized below what
+// its scroll bars need, however little room its owner gives it.
 #pragma once
 
 #include <wx/timer.h>
@@ -417,6 +418,8 @@ class CListCtrlOstrelBase : public wxWindow,
                    SB_THUMBTRACK = 5, SB_TOP = 6, SB_BOTTOM = 7, SB_ENDSCROLL = 8 };
 
  protected:
+  // Keeps the size at least the scroll bars' least size.
+  void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
   virtual void DrawItem(wxDC& dc, int32_t row, const wxRect& rc);
   void DrawItemImage(wxDC& dc, int32_t row, const wxRect& rc);
 
@@ -494,6 +497,8 @@ class CListCtrlOstrelBase : public wxWindow,
   // The rows, as a report list of virtual rows keeps them.
   int32_t m_nItemCount = 0;
   std::vector<uint8_t> m_vSelected;
+  // The least size of the window (its scroll bars'); none before it is made.
+  wxSize m_szLeast{0, 0};
   size_t m_nSelectedCount = 0;
   int32_t m_nFocusItem = -1;
   int32_t m_nSelectionMark = -1;

@@ -234,15 +234,17 @@ tagViewLayoutIn CWOstrelView::LayoutInput() const {
 
 void CWOstrelView::RecalcView() {
   if (!m_pBarLower) return;
-  // Nothing to lay out before the frame shows the view at its size: a
-  // first tiny client area would squeeze the lower pane and forget its
-  // stored height.
+  // The panes are placed before the frame shows too: GTK lays out every
+  // pane as the frame shows, and a pane with scroll bars never placed is
+  // too small for them. But only the frame shown gives the view its size: a
+  // first tiny client area before it would squeeze the lower pane, so the
+  // pane's height is taken (and a stored one forgotten) only once it shows.
   wxWindow* top = wxGetTopLevelParent(this);
   int cx = 0, cy = 0;
   GetClientSize(&cx, &cy);
-  if (!top || !top->IsShown() || cx <= 0 || cy <= 0) return;
+  if (!top || cx <= 0 || cy <= 0) return;
   const tagViewLayout layout = CalcViewLayout(LayoutInput());
-  if (m_bShowLowerPane) {
+  if (m_bShowLowerPane && top->IsShown()) {
     m_nLowerPaneCy = layout.m_nLowerCy;
     if (layout.m_bLowerReset) DeleteValue(REG_PANE_LOWER_CY);
   }
