@@ -10,11 +10,14 @@
 # itself (-displayfd), so shards that start at the same moment never pick the
 # same one. Without Xvfb the shard uses $DISPLAY, one shard at a time (a lock
 # per display); with neither the binary reports that it has no display.
+# A GTK critical message aborts the binary, so that it fails the shard,
+# unless the caller sets G_DEBUG itself.
 set -uo pipefail
 
 supp=$1
 shift
 export NO_AT_BRIDGE=${NO_AT_BRIDGE:-1}
+export G_DEBUG=${G_DEBUG-fatal-criticals}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$supp}
 
 if ! command -v Xvfb >/dev/null; then
