@@ -428,8 +428,13 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
     if (CQVHeap* heap = GetHeapPtr()) heap->Free(p);
   }
   // Whether the fetch keeps short out-of-row values in their slots.
-  bool IsDynInline() const { return m_bDynInline; }
   void SetDynInline(bool on) { m_bDynInline = on; }
+  // Whether the fetch keeps a value of the column of `bytes` (with its
+  // terminator) in its slot: not a wide text (its characters would sit at
+  // an odd address).
+  bool KeepsInSlot(const tagBoundColAttr& col, uint64_t bytes) const {
+    return m_bDynInline && col.m_nCType != SQL_C_WCHAR && qvdyn::FitsInline(bytes);
+  }
   void ReleaseDynBuf(RowT* row, const tagBoundColAttr& col) {
     SQLLEN* ind = GetINDPtr(row, col);
     void** slot = static_cast<void**>(GetValPtrDyn(row, col));

@@ -425,7 +425,7 @@ int16_t CQVDataObject<T>::FetchNextRow(bool& canceled, CQVDataObject& owner) {
     uint64_t totalLen = d;
     for (uint64_t p = 0; p < last; ++p) totalLen += pieceSize(p) - term;
     uint64_t size = totalLen + term ? totalLen + term : 1;
-    if (last == 0 && owner.IsDynInline() && col.m_nCType != SQL_C_WCHAR && qvdyn::FitsInline(size)) {
+    if (last == 0 && owner.KeepsInSlot(col, size)) {
       // A short value stays in its slot.
       qvdyn::PutInline(slot, (*m_pGetDataBufs)[0], static_cast<size_t>(totalLen));
       *ind = static_cast<SQLLEN>(totalLen);
@@ -514,7 +514,6 @@ int16_t CQVDataObject<T>::LandStagedCols(CQVSQLStmt& stmt, CQVDataObject& owner,
     CQVMsg::Get().SetLastMessage(0, "Failed to allocate the list of staged values", 0, "LandStagedCols", 0);
     return -1;
   }
-  const bool inRow = owner.IsDynInline();
   for (unsigned k = 0; k < cols; ++k) {
     const tagBoundColAttr& col = stmt.GetStagedResultSetBCA(k);
     const uint64_t term = qvdo::TerminatorSize(col.m_nCType);
@@ -527,7 +526,7 @@ int16_t CQVDataObject<T>::LandStagedCols(CQVSQLStmt& stmt, CQVDataObject& owner,
       const SQLLEN got = *indOf(col, i);
       if (got == SQL_NULL_DATA) continue;
       const uint64_t len = std::min(static_cast<uint64_t>(got), roomOf(col));
-      if (inRow && col.m_nCType != SQL_C_WCHAR && qvdyn::FitsInline(len + pad)) {
+      if (owner.KeepsInSlot(col, len + pad)) {
         qvdyn::PutInline(slotOf(col, i), stmt.GetStagedValue(k, i), len);
         *indOf(col, i) = static_cast<SQLLEN>(len);
         continue;
