@@ -22,6 +22,9 @@
 # starts a virtual one. The status is non-zero when a picture could not be
 # taken.
 set -euo pipefail
+# A GTK critical message aborts the program that takes the pictures, as in
+# the window tests (cmake/tly_gui_run.sh), unless the caller sets G_DEBUG.
+export G_DEBUG=${G_DEBUG-fatal-criticals}
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"

@@ -108,6 +108,9 @@ new_user() {
   # not HOME: it is named.
   export ODBCINI="$HOME/.odbc.ini"
   export NO_AT_BRIDGE=1
+  # A GTK critical message aborts the program, as in the window tests
+  # (cmake/tly_gui_run.sh), unless the caller sets G_DEBUG itself.
+  export G_DEBUG=${G_DEBUG-fatal-criticals}
   mkdir -p "$HOME"
   repo="$XDG_DATA_HOME/tallymatch/tallymatch.db"
   profile="$XDG_CONFIG_HOME/tallymatch/Tallymatch.ini"

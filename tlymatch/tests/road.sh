@@ -59,7 +59,7 @@ new_user
 # the lower's, each row below the one before.
 row_x=344
 upper_row_y=171
-lower_row_y=410
+lower_row_y=362
 row_step=19
 # A column's header (above the upper list's rows), by the column's x; the
 # x of each of the customers' columns: id, name, city, email.
@@ -99,7 +99,7 @@ compare_ellipsis_x=1080
 compare_edit_y=132
 # The message pane's "Show output from:" list.
 output_list_x=451
-output_list_y=645
+output_list_y=551
 
 # The sample's two files, made afresh.
 bash "$here/../../scripts/sample/make-sample.sh" "$work" >/dev/null || exit 1

@@ -15,6 +15,10 @@ HOME=$d/home XDG_DATA_HOME=$d/data XDG_CONFIG_HOME=$d/config XDG_CACHE_HOME=$d/c
 export HOME XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export NO_AT_BRIDGE=1
+# A GTK critical message aborts the window, as in the window tests
+# (cmake/tly_gui_run.sh), unless the caller sets G_DEBUG itself.
+G_DEBUG=${G_DEBUG-fatal-criticals}
+export G_DEBUG
 # Memory the toolkit's libraries keep for the process's life is not ours.
 LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$here/../.." && pwd)/scripts/lsan.supp}
 export LSAN_OPTIONS

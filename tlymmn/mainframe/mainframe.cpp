@@ -238,6 +238,16 @@ CMainFrame::~CMainFrame() {
   if (m_pMenu && GetMenuBar() != m_pMenu) delete m_pMenu;
 }
 
+bool CMainFrame::Show(bool show) {
+  const bool first = show && !m_bShownOnce;
+  if (!CQVMainFrame::Show(show)) return false;
+  if (first) {
+    m_bShownOnce = true;
+    if (!IsIconized()) Raise();
+  }
+  return true;
+}
+
 bool CMainFrame::LoadFrame(uint32_t resourceId, wxWindow* parent) {
   if (CQVMainFrame::OnCreate(parent, wxID_ANY, wxString::FromUTF8(LoadText(IDS_APP_TITLE)), wxDefaultPosition,
                              FromDIP(wxSize(1100, 720)), wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN) != 0)

@@ -171,6 +171,12 @@ class CMainFrame : public CQVMainFrame {
 
   // Creates the window from the resources; false when any part of it fails.
   bool LoadFrame(uint32_t resourceId = IDR_MAINFRAME, wxWindow* parent = nullptr);
+  // The frame's first showing brings it up at once, raised, unless it is
+  // minimized. Under a window manager the toolkit would otherwise wait for
+  // the size of the manager's decorations and then lay the frame out at the
+  // single pixel it was made with: the menu bar is given less than it needs
+  // and GTK reports it (gtk_distribute_natural_allocation).
+  bool Show(bool show = true) override;
 
   // ---- routing
   // The application's commands (About, Data Sources, scheduling) come last,
@@ -349,6 +355,7 @@ class CMainFrame : public CQVMainFrame {
   uint32_t m_nTrayImageID = uint32_t(-1);
   std::string m_strTrayTip;
   bool m_bAutoMenu = false;
+  bool m_bShownOnce = false;  // Show has shown the frame before
   bool m_bMenuShownByAlt = false;
   bool m_bMenuShownByMnemonic = false;
   wxMenuBar* m_pMenu = nullptr;
