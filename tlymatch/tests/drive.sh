@@ -232,13 +232,17 @@ import -window root "$work/before.png" 2>/dev/null
 xdotool key Return
 expect_popup "$work/before.png" "the customers' comparison"
 eval "$(xdotool getwindowgeometry --shell "$(main_window)" | sed -n 's/^X=/wx=/p; s/^Y=/wy=/p')"
+# Where the clicks land, relative to the main window's position (as in
+# road.sh): the lower list's first row, each row below the one before.
+lower_row_y=362
+row_step=19
 first_name() {
   xdotool mousemove "$((wx + 344))" "$((wy + $1))" click 1
   sleep 0.3
   [[ $(copy_with ctrl+c) == "$2" ]]
 }
 wait_until 30 first_name 171 Anne || fail "the server's first name is not shown: '$(copy_with ctrl+c)'"
-wait_until 30 first_name 362 Ann || fail "the file's first name is not shown: '$(copy_with ctrl+c)'"
+wait_until 30 first_name "$lower_row_y" Ann || fail "the file's first name is not shown: '$(copy_with ctrl+c)'"
 done_step
 
 # 9c. The list's context menu on a right click, and the column popup of the
@@ -265,7 +269,7 @@ done_step
 # deletes Bob (the names are ignored), and run on the file it leaves the
 # file's customers those of the server.
 begin sync-script
-xdotool mousemove "$((wx + 344))" "$((wy + 362))" click 1
+xdotool mousemove "$((wx + 344))" "$((wy + lower_row_y))" click 1
 sleep 0.3
 xdotool key F8
 wait_window '^Generate Sync Script' || fail "F8 opened no Generate Sync Script dialog"
@@ -286,12 +290,12 @@ in_line || fail "the file's customers are $(file_rows)"
 # Compared afresh (F5 reads both sides again): the file's second row is now
 # Cy, beside the server's.
 compare_afresh() {
-  xdotool mousemove "$((wx + 344))" "$((wy + 362))" click 1
+  xdotool mousemove "$((wx + 344))" "$((wy + lower_row_y))" click 1
   sleep 0.3
   xdotool key F5
   wait_until 30 first_name "$1" "$2" || fail "after the recompare the file's second customer is '$(copy_with ctrl+c)'"
 }
-compare_afresh 381 Cy
+compare_afresh "$((lower_row_y + row_step))" Cy
 done_step
 
 # 9e. The file brought in line by synchronizing: the file's customers
@@ -303,7 +307,7 @@ done_step
 # holds the server's customers, with its own names (they are ignored).
 begin synchronize
 sqlite3 "$work/a.db" "delete from customer where id = 3; insert into customer values (4, 'Dee')" || exit 1
-compare_afresh 400 Dee
+compare_afresh "$((lower_row_y + 2 * row_step))" Dee
 allowed="select count(*) from ostrel_resultset_xref where upd_ind = 1"
 before_allowed=$(repo_sql "$allowed")
 import -window root "$work/before.png" 2>/dev/null
@@ -318,7 +322,7 @@ shot "$name-allow"
 # Its entries: the inherited value, Yes, No.
 xdotool key Down Return
 wait_until 30 repo_is "$allowed" "$((before_allowed + 1))" || fail "allowing updates stored nothing"
-xdotool mousemove "$((wx + 344))" "$((wy + 362))" click 1
+xdotool mousemove "$((wx + 344))" "$((wy + lower_row_y))" click 1
 sleep 0.3
 xdotool key F7
 wait_window '^Synchronize ' || fail "F7 opened no synchronize dialog"
@@ -336,7 +340,7 @@ wait_no_window '^Synchronize ' || fail "Synchronize left its dialog open"
 wait_until 30 in_line || fail "the file's customers are $(file_rows)"
 # The names are ignored: the file keeps its own.
 [[ $(file_rows) == "1:Ann,3:Cy" ]] || fail "synchronizing wrote an ignored column: the file holds $(file_rows)"
-compare_afresh 381 Cy
+compare_afresh "$((lower_row_y + row_step))" Cy
 done_step
 
 # 9f. A schedule made in Tools > Schedules: New, a name, OK; it is stored
