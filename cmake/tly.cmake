@@ -53,7 +53,8 @@ endfunction()
 # header, then the source, whose own inclusion of it must add nothing, as a
 # header unit's second inclusion must. With TLY_HEADERS_ALONE_PCH the units
 # start from precompiled headers planned as the header check's are (a unit's
-# early region is its source's leading includes), one per library and plan.
+# early region is its source's leading includes), one per plan group and set
+# of compile flags (tly_flag_set), shared by the libraries of that set.
 function(tly_sources_alone target)
   cmake_parse_arguments(A "" "" "LIBRARIES" ${ARGN})
   if(NOT A_LIBRARIES)
@@ -98,7 +99,21 @@ function(tly_sources_alone target)
     endif()
   endif()
 
+  # Libraries compiled with the same flags share each plan group's
+  # precompiled header: the first of them whose units start from it makes
+  # it, the others reuse it (about half as many made as one per library).
   set(parts)
+  set(flag_sets)
+  foreach(lib IN LISTS libs)
+    tly_flag_set(flags_of_lib ${lib})
+    # One list item per set.
+    string(REPLACE ";" "|" flags_of_lib "${flags_of_lib}")
+    list(FIND flag_sets "${flags_of_lib}" set_of_${lib})
+    if(set_of_${lib} EQUAL -1)
+      list(LENGTH flag_sets set_of_${lib})
+      list(APPEND flag_sets "${flags_of_lib}")
+    endif()
+  endforeach()
   foreach(lib IN LISTS libs)
     # The units of the library by plan group ("plain": none).
     set(units_plain)
@@ -147,7 +162,13 @@ function(tly_sources_alone target)
       set_target_properties(${part} PROPERTIES UNITY_BUILD OFF OPTIMIZE_DEPENDENCIES ON
         CXX_COMPILER_LAUNCHER "sh;${PROJECT_SOURCE_DIR}/cmake/tly_syntax_only.sh")
       if(NOT g STREQUAL "plain")
-        target_precompile_headers(${part} PRIVATE ${TLY_HEADER_PLAN_${g}_PCH})
+        set(maker pch_maker_${set_of_${lib}}_${g})
+        if(DEFINED ${maker})
+          target_precompile_headers(${part} REUSE_FROM ${${maker}})
+        else()
+          target_precompile_headers(${part} PRIVATE ${TLY_HEADER_PLAN_${g}_PCH})
+          set(${maker} ${part})
+        endif()
       endif()
       list(APPEND parts ${part})
     endforeach()
@@ -204,17 +225,10 @@ endmacro()
 # the plans of precompiled headers.
 function(tly_plan_flags out)
   set(flags -std=c++${CMAKE_CXX_STANDARD} -I${PROJECT_SOURCE_DIR})
-  set(seen)
-  set(todo ${ARGN})
-  while(todo)
-    list(POP_FRONT todo dep)
-    if(NOT TARGET ${dep} OR dep IN_LIST seen)
-      continue()
-    endif()
-    list(APPEND seen ${dep})
+  tly_link_closure(deps ${ARGN})
+  foreach(dep IN LISTS deps)
     get_target_property(dirs ${dep} INTERFACE_INCLUDE_DIRECTORIES)
     get_target_property(defs ${dep} INTERFACE_COMPILE_DEFINITIONS)
-    get_target_property(libs ${dep} INTERFACE_LINK_LIBRARIES)
     foreach(d IN LISTS dirs)
       if(NOT d MATCHES "\\$<")
         list(APPEND flags -I${d})
@@ -225,14 +239,72 @@ function(tly_plan_flags out)
         list(APPEND flags -D${d})
       endif()
     endforeach()
-    foreach(l IN LISTS libs)
-      if(NOT l MATCHES "\\$<")
-        list(APPEND todo ${l})
-      endif()
-    endforeach()
-  endwhile()
+  endforeach()
   list(REMOVE_DUPLICATES flags)
   set(${out} ${flags} PARENT_SCOPE)
+endfunction()
+
+# tly_link_closure(<out> <target> ...): the targets and every target they
+# link, as their users see them, each once, nearest first.
+function(tly_link_closure out)
+  set(seen)
+  set(todo ${ARGN})
+  while(todo)
+    list(POP_FRONT todo dep)
+    if(NOT TARGET ${dep} OR dep IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${dep})
+    get_target_property(libs ${dep} INTERFACE_LINK_LIBRARIES)
+    if(libs)
+      list(APPEND todo ${libs})
+    endif()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# tly_flag_set(<out> <library>): what decides the flags the library's sources
+# are compiled with, in the source check: the include folders, definitions and
+# options it and the libraries it links give (in their order; the compiler's
+# own include folders left out, as CMake leaves them off the command line),
+# and its own definitions and options. Two libraries with the same set have
+# the same compile commands there.
+function(tly_flag_set out lib)
+  set(dirs_all)
+  set(defs_all)
+  set(opts_all)
+  tly_link_closure(deps ${lib})
+  foreach(dep IN LISTS deps)
+    foreach(prop dirs:INTERFACE_INCLUDE_DIRECTORIES defs:INTERFACE_COMPILE_DEFINITIONS
+                 opts:INTERFACE_COMPILE_OPTIONS opts:INTERFACE_COMPILE_FEATURES)
+      string(REPLACE ":" ";" pair ${prop})
+      list(GET pair 0 kind)
+      list(GET pair 1 name)
+      get_target_property(values ${dep} ${name})
+      if(values)
+        list(APPEND ${kind}_all ${values})
+      endif()
+    endforeach()
+  endforeach()
+  if(CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+    list(REMOVE_ITEM dirs_all ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+  endif()
+  # The library's own come first on its command line; a repeated definition
+  # or option is given once.
+  get_target_property(own_defs ${lib} COMPILE_DEFINITIONS)
+  get_target_property(own_opts ${lib} COMPILE_OPTIONS)
+  if(own_defs)
+    list(PREPEND defs_all ${own_defs})
+  endif()
+  if(own_opts)
+    list(PREPEND opts_all ${own_opts})
+  endif()
+  foreach(kind dirs defs opts)
+    if(${kind}_all)
+      list(REMOVE_DUPLICATES ${kind}_all)
+    endif()
+  endforeach()
+  set(${out} "I:${dirs_all}" "D:${defs_all}" "O:${opts_all}" PARENT_SCOPE)
 endfunction()
 
 # tly_gcc12_no_restrict(<source> ...): GCC 12 reports -Wrestrict overlaps

@@ -29,9 +29,10 @@ that is complete early in --min-units units or more (with the outside headers
 that come before it in all of them), and the sets of outside headers that
 units start with. Their cost is estimated by the bytes of the files they read
 (outside headers measured with `<cxx> <flags> -M`, project headers by their
-own #include lines); candidates are taken greedily while one saves more than
-it costs to make. A precompiled header is loaded in about a third of the time
-its text takes and made in about twice and a third of it.
+own #include lines, a project byte weighing PROJECT_WEIGHT outside bytes);
+candidates are taken greedily while one saves more than it costs to make. A
+precompiled header is loaded in about a third of the time its text takes and
+made in about twice and a third of it.
 
 The output sets TLY_HEADER_PLAN_GROUPS (0, 1, ...), and for each group G
 TLY_HEADER_PLAN_<G>_PCH (the precompiled header's list, as
@@ -58,6 +59,14 @@ ANY_INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 PRAGMA_ONCE = re.compile(r'^\s*#\s*pragma\s+once\s*$')
 LOAD_SHARE = 0.3  # loading a precompiled header, against reading its text
 MAKE_SHARE = 2.3  # making one, against reading its text
+# A byte of the project's headers takes about nine times a byte of the outside
+# headers to read: they are mostly declarations and inline code the compiler
+# works through, the standard library's largely comments and templates it
+# only scans. (A source of the comparison engine took 3.3 s to check alone,
+# 1.9 s from a precompiled header of its first large project header, and
+# 0.26 s from one of its whole early region, which held four times the project
+# bytes and a tenth more outside bytes.)
+PROJECT_WEIGHT = 9
 
 
 def strip_comments(text):
@@ -239,7 +248,8 @@ def plan(root, headers, cxx=None, flags=(), min_units=3, jobs=None):
             for n in more:
                 read |= files.get(n, set())
             read |= {os.path.join(root, p) for p in project}
-        return sum(size(p) for p in read)
+        own = {os.path.join(root, p) for p in project} if g is not None else set()
+        return sum(size(p) * (PROJECT_WEIGHT if p in own else 1) for p in read)
 
     scored = []
     for outside, g in candidates:
