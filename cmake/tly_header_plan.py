@@ -241,15 +241,15 @@ def plan(root, headers, cxx=None, flags=(), min_units=3, jobs=None):
 
     def weight(outside, g):
         read = set()
+        own = set()
         for n in outside:
             read |= files.get(n, set())
         if g is not None:
             project, more = project_closure[g]
             for n in more:
                 read |= files.get(n, set())
-            read |= {os.path.join(root, p) for p in project}
-        own = {os.path.join(root, p) for p in project} if g is not None else set()
-        return sum(size(p) * (PROJECT_WEIGHT if p in own else 1) for p in read)
+            own = {os.path.join(root, p) for p in project}
+        return sum(size(p) for p in read) + PROJECT_WEIGHT * sum(size(p) for p in own)
 
     scored = []
     for outside, g in candidates:
