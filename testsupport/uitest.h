@@ -175,11 +175,17 @@ inline void MouseUp() {
 // GTK cannot lay out the scroll bars of a window smaller than they need (a
 // critical message as the window paints): the window, whose content needs
 // both bars, takes at least their least size whatever it is given, and
-// keeps every larger size. Each size is painted.
-inline void ExpectNoSmallerThanItsScrollBarsNeed(wxWindow* wnd) {
-  const wxSize least = QVScrollBarsLeastSize(wnd->GetParent());
+// keeps every larger size. Each size is painted. A native control (one the
+// toolkit draws, without paint events) gives its own least size, at least
+// QVScrollBarsLeastSize: its frame comes on top of the bars' room; each of
+// its sizes is drawn by a few turns of the toolkit's loop.
+inline void ExpectNoSmallerThanItsScrollBarsNeed(wxWindow* wnd, wxSize least = wxSize(), bool native = false) {
+  const wxSize bars = QVScrollBarsLeastSize(wnd->GetParent());
+  if (least == wxSize()) least = bars;
   ASSERT_GT(least.x, 1);
   ASSERT_GT(least.y, 1);
+  ASSERT_GE(least.x, bars.x);
+  ASSERT_GE(least.y, bars.y);
   struct Case {
     const char* what;
     wxSize given, taken;
@@ -197,7 +203,13 @@ inline void ExpectNoSmallerThanItsScrollBarsNeed(wxWindow* wnd) {
     SCOPED_TRACE(c.what);
     wnd->SetSize(0, 0, c.given.x, c.given.y);
     EXPECT_EQ(wnd->GetSize(), c.taken);
-    EXPECT_TRUE(Painted(wnd));
+    if (native) {
+      wnd->Refresh();
+      wnd->Update();
+      PumpUntil([] { return false; }, 150);
+    } else {
+      EXPECT_TRUE(Painted(wnd));
+    }
   }
 }
 

@@ -8,8 +8,37 @@
 #include <algorithm>
 
 #include "qvcom/report/qvmsg.h"
+#include "qvcomu/helpers/qvsysmetric.h"
 
 namespace {
+
+// A multi-line box made at, and never sized below, what GTK's scroll bar
+// needs (QVScrollBarsLeastSize) with the box's own frame around it: the
+// dialog lays its panels out anew as the driver changes, and GTK cannot fit
+// the bar of a box given less room while it shows. A box given less reaches
+// beyond the room it was given.
+class CScrollingText : public wxTextCtrl {
+ public:
+  explicit CScrollingText(wxWindow* parent)
+      : wxTextCtrl(parent, wxID_ANY, "", wxDefaultPosition, QVScrollBarsLeastSize(parent), wxTE_MULTILINE) {
+    // Asked while empty, the toolkit's size of the box is its bar's room
+    // and its frame.
+    const wxSize bars = QVScrollBarsLeastSize(parent);
+    const wxSize own = GTKGetPreferredSize(GetHandle());
+    m_szLeast = wxSize(std::max(bars.x, own.x), std::max(bars.y, own.y));
+    SetSize(m_szLeast);
+  }
+
+ protected:
+  void DoSetSize(int x, int y, int width, int height, int sizeFlags) override {
+    if (width != wxDefaultCoord) width = std::max(width, m_szLeast.x);
+    if (height != wxDefaultCoord) height = std::max(height, m_szLeast.y);
+    wxTextCtrl::DoSetSize(x, y, width, height, sizeFlags);
+  }
+
+ private:
+  wxSize m_szLeast;
+};
 
 std::string FieldText(const wxString& text) {
   std::string s = text.utf8_string();
@@ -100,7 +129,7 @@ CDialogOdbcDsnEditor::CDialogOdbcDsnEditor(wxWindow* parent)
   auto* freeSizer = new wxBoxSizer(wxVERTICAL);
   m_pFreeLabel = new wxStaticText(m_pFreePanel, wxID_ANY, "&Other attributes, one name=value a line:");
   freeSizer->Add(m_pFreeLabel, wxSizerFlags().Border(wxBOTTOM, FromDIP(4)));
-  m_pAttributes = new wxTextCtrl(m_pFreePanel, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
+  m_pAttributes = new CScrollingText(m_pFreePanel);
   m_pAttributes->SetMinSize(wxSize(fieldWidth, FromDIP(70)));
   freeSizer->Add(m_pAttributes, wxSizerFlags(1).Expand());
   m_pFreePanel->SetSizer(freeSizer);

@@ -345,6 +345,21 @@ TEST_F(DsnEditorTest, EachDriverKindShowsItsFieldsWithNoLabelCut) {
   }
 }
 
+// The attributes' box takes the room its scroll bar needs whatever the
+// dialog's layout gives it: laid out anew as the driver changes, with the
+// machine busy, it was once given less while it showed, and GTK could not fit
+// its bar (a critical message).
+TEST_F(DsnEditorTest, TheAttributesBoxIsNeverSmallerThanItsScrollBarsNeed) {
+  auto dlg = OpenEditor();
+  wxTextCtrl* box = dlg->GetAttributesEdit();
+  std::string text;
+  for (int i = 0; i < 60; ++i) text += "Attribute" + std::to_string(i) + "=" + std::string(120, 'x') + "\n";
+  box->ChangeValue(text);
+  // Its own least: the size it takes when given almost none.
+  box->SetSize(0, 0, 1, 1);
+  uitest::ExpectNoSmallerThanItsScrollBarsNeed(box, box->GetSize(), true);
+}
+
 // A real click opens the drivers' drop-down as a list a person can pick
 // from: a second click where its last item lies takes that driver. A list
 // that opened collapsed (or not at all) leaves that point to the fields
