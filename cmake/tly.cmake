@@ -52,9 +52,9 @@ endfunction()
 # header check (tly_headers_alone leaves it out): its unit includes the
 # header, then the source, whose own inclusion of it must add nothing, as a
 # header unit's second inclusion must. With TLY_HEADERS_ALONE_PCH the units
-# start from precompiled headers planned as the header check's are (a unit's
-# early region is its source's leading includes), one per plan group and set
-# of compile flags (tly_flag_set), shared by the libraries of that set.
+# start from precompiled headers, planned as the header check's are (a unit's
+# early region is its source's leading includes) for each set of compile
+# flags (tly_flag_set) on its own, and shared by the libraries of that set.
 function(tly_sources_alone target)
   cmake_parse_arguments(A "" "" "LIBRARIES" ${ARGN})
   if(NOT A_LIBRARIES)
@@ -62,7 +62,6 @@ function(tly_sources_alone target)
   endif()
   get_property(own_first GLOBAL PROPERTY TLY_SOURCES_OWN_HEADER_FIRST)
   set(libs)
-  set(all_rel)
   foreach(lib IN LISTS A_LIBRARIES)
     get_target_property(type ${lib} TYPE)
     if(NOT type STREQUAL "STATIC_LIBRARY")
@@ -79,31 +78,16 @@ function(tly_sources_alone target)
       list(APPEND abs_${lib} "${src}")
       file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
       if(rel MATCHES "\\.cpp$" AND NOT rel MATCHES "^\\.\\.")
-        list(APPEND all_rel ${rel})
+        list(APPEND rel_of_${lib} ${rel})
       endif()
     endforeach()
   endforeach()
 
-  # The plan: which units start from which precompiled header.
-  set(groups)
-  if(TLY_HEADERS_ALONE_PCH AND all_rel)
-    tly_plan_pch(${target}_sources all_rel ${libs})
-    if(plan_ok)
-      set(groups ${TLY_HEADER_PLAN_GROUPS})
-      foreach(g IN LISTS groups)
-        foreach(rel IN LISTS TLY_HEADER_PLAN_${g}_HEADERS)
-          string(REGEX REPLACE "[/.]" "_" stem ${rel})
-          set(group_of_${stem} ${g})
-        endforeach()
-      endforeach()
-    endif()
-  endif()
-
-  # Libraries compiled with the same flags share each plan group's
-  # precompiled header: the first of them whose units start from it makes
-  # it, the others reuse it (about half as many made as one per library).
-  set(parts)
+  # Libraries compiled with the same flags (tly_flag_set) share their
+  # precompiled headers, so each set of flags is planned on its own: a
+  # header made for it is made once, whichever of its libraries use it.
   set(flag_sets)
+  set(set_ids)
   foreach(lib IN LISTS libs)
     tly_flag_set(flags_of_lib ${lib})
     # One list item per set.
@@ -112,8 +96,38 @@ function(tly_sources_alone target)
     if(set_of_${lib} EQUAL -1)
       list(LENGTH flag_sets set_of_${lib})
       list(APPEND flag_sets "${flags_of_lib}")
+      list(APPEND set_ids ${set_of_${lib}})
     endif()
+    list(APPEND libs_of_set_${set_of_${lib}} ${lib})
+    list(APPEND rel_of_set_${set_of_${lib}} ${rel_of_${lib}})
   endforeach()
+
+  # The plan: which units start from which precompiled header (a group is
+  # named by its set and its number in that set's plan).
+  set(any_group FALSE)
+  set(parts)
+  if(TLY_HEADERS_ALONE_PCH)
+    foreach(set_id IN LISTS set_ids)
+      if(NOT rel_of_set_${set_id})
+        continue()
+      endif()
+      # The outside headers are weighed with every library's flags, as the
+      # other sets' are: one compiler run each, kept for all the plans.
+      tly_plan_pch(${target}_sources_${set_id} rel_of_set_${set_id} ${libs})
+      if(NOT plan_ok)
+        continue()
+      endif()
+      foreach(g IN LISTS TLY_HEADER_PLAN_GROUPS)
+        set(pch_of_${set_id}_${g} ${TLY_HEADER_PLAN_${g}_PCH})
+        set(any_group TRUE)
+        foreach(rel IN LISTS TLY_HEADER_PLAN_${g}_HEADERS)
+          string(REGEX REPLACE "[/.]" "_" stem ${rel})
+          set(group_of_${stem} ${set_id}_${g})
+        endforeach()
+      endforeach()
+    endforeach()
+  endif()
+
   foreach(lib IN LISTS libs)
     # The units of the library by plan group ("plain": none).
     set(units_plain)
@@ -162,18 +176,18 @@ function(tly_sources_alone target)
       set_target_properties(${part} PROPERTIES UNITY_BUILD OFF OPTIMIZE_DEPENDENCIES ON
         CXX_COMPILER_LAUNCHER "sh;${PROJECT_SOURCE_DIR}/cmake/tly_syntax_only.sh")
       if(NOT g STREQUAL "plain")
-        set(maker pch_maker_${set_of_${lib}}_${g})
+        set(maker pch_maker_${g})
         if(DEFINED ${maker})
           target_precompile_headers(${part} REUSE_FROM ${${maker}})
         else()
-          target_precompile_headers(${part} PRIVATE ${TLY_HEADER_PLAN_${g}_PCH})
+          target_precompile_headers(${part} PRIVATE ${pch_of_${g}})
           set(${maker} ${part})
         endif()
       endif()
       list(APPEND parts ${part})
     endforeach()
   endforeach()
-  if(groups)
+  if(any_group)
     # As in the header check: the precompiled headers are not system headers.
     set(CMAKE_PCH_PROLOGUE "" PARENT_SCOPE)
   endif()
@@ -204,6 +218,7 @@ macro(tly_plan_pch name files)
     execute_process(
       COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/tly_header_plan.py --root ${PROJECT_SOURCE_DIR}
               --headers ${plan_listing} --out ${plan_out} --cxx ${CMAKE_CXX_COMPILER} ${plan_args}
+              --files-cache ${CMAKE_BINARY_DIR}/tly_header_plan_files.json
       RESULT_VARIABLE plan_rc ERROR_VARIABLE plan_err)
     if(NOT plan_rc EQUAL 0)
       message(WARNING "${name}: no plan of precompiled headers (${plan_err}); every unit is compiled plain")
@@ -475,9 +490,9 @@ endfunction()
 # With TLY_HEADERS_ALONE_PCH, units start from precompiled headers where that
 # changes nothing their header's own code sees (cmake/tly_header_plan.py
 # says where, and why the verdict stays the same): most of a unit's time goes
-# into the standard library and a few large project headers that many units
-# include before anything else. The plan is made again whenever a header
-# changes (the headers are the configuration's inputs then).
+# into the outside headers and the project headers it reads before its own
+# code, much of it the same for many units. The plan is made again whenever
+# a header changes (the headers are the configuration's inputs then).
 option(TLY_HEADERS_ALONE_PCH "Let the header check's units start from precompiled headers that change nothing they see" OFF)
 function(tly_headers_alone target)
   cmake_parse_arguments(A "" "" "DIRS;DEPS" ${ARGN})

@@ -77,8 +77,8 @@ server_pid=$!
 # sanitized build and the tests: they leave processors idle while they link
 # or wait on a server. The folder keeps each unit's dependency file, so a
 # header is checked again only when a file it read has changed. Its units
-# start from precompiled headers wherever that changes nothing their header's
-# own code sees (cmake/tly_header_plan.py).
+# start from precompiled headers wherever that changes nothing their own code
+# sees (cmake/tly_header_plan.py).
 #
 # Clang checks each header alone: it takes a little over half of GCC's
 # processor time for the same units (314 processor-seconds instead of 585).
@@ -95,11 +95,13 @@ headers_gcc_build="build-headers-gcc"
 # keeps its memory for the header check and the servers beside it.
 build_jobs=$(nproc)
 mkdir -p "$headers_build" "$headers_gcc_build"
-cmake -S . -B "$headers_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG= \
-  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DTLY_TESTS=ON -DTLY_WERROR=ON -DTLY_HEADERS_ALONE_PCH=ON > "$headers_build/configure.log" 2>&1 || {
-  cat "$headers_build/configure.log"; exit 1; }
+# Its folder is configured beside the sanitized build's configuration (each
+# mostly one process, its plan of precompiled headers a few seconds).
 (
+  nice -n 19 cmake -S . -B "$headers_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG= \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DTLY_TESTS=ON -DTLY_WERROR=ON -DTLY_HEADERS_ALONE_PCH=ON > "$headers_build/configure.log" 2>&1 || {
+    cat "$headers_build/configure.log"; echo "test: the header check's folder could not be configured"; exit 1; }
   nice -n 19 ninja -C "$headers_build" -j"$build_jobs" headers_alone sources_alone > "$headers_build/headers_alone.log" 2>&1 || {
     cat "$headers_build/headers_alone.log"; exit 1; }
   nice -n 19 cmake -S . -B "$headers_gcc_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG= \
