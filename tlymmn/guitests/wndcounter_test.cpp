@@ -8,6 +8,8 @@
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -464,12 +466,19 @@ class CounterPaints : public wxEventFilter {
 };
 
 // A run whose executed count grows by digits at every paint of the strip,
-// so that the counter also asks for more room each time.
+// so that the counter also asks for more room each time, up to the largest
+// count it can grow to (a busy machine paints the strip more often than the
+// test asks).
 class TickingRun : public ScriptRun {
  public:
-  int64_t GetExecutedCount() const override { return m_nTicks = m_nTicks * 100 + 7; }
+  int64_t GetExecutedCount() const override {
+    ++m_nAsked;
+    if (m_nTicks <= (std::numeric_limits<int64_t>::max() - 7) / 100) m_nTicks = m_nTicks * 100 + 7;
+    return m_nTicks;
+  }
   int64_t GetErrorCount() const override { return m_nTicks % 3; }
   mutable int64_t m_nTicks = 0;
+  mutable int m_nAsked = 0;
 };
 
 // The strip's paint gives its counters their values. A counter that painted
@@ -483,10 +492,11 @@ TEST_F(StatusTest, CountersGivenValuesWhileTheStripPaintsDrawAfterTheStrip) {
   CWndCounter& exec = s->GetExecCounter();
   const int before = exec.GetImmediateRedraws();
   CounterPaints paints;
-  for (int i = 0; i < 3; ++i) {
-    const int64_t ticks = run.m_nTicks;
+  // More paints than the count has digits for, as a busy machine gives.
+  for (int i = 0; i < 12; ++i) {
+    const int asked = run.m_nAsked;
     s->Refresh();
-    ASSERT_TRUE(PumpUntil([&] { return run.m_nTicks > ticks; }, kWait));
+    ASSERT_TRUE(PumpUntil([&] { return run.m_nAsked > asked; }, kWait));
   }
   EXPECT_EQ(exec.GetImmediateRedraws(), before) << "a counter painted inside the strip's paint";
   EXPECT_EQ(s->GetErrorCounter().GetImmediateRedraws(), 0);
