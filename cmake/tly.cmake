@@ -98,7 +98,6 @@ function(tly_sources_alone target)
       list(APPEND flag_sets "${flags_of_lib}")
       list(APPEND set_ids ${set_of_${lib}})
     endif()
-    list(APPEND libs_of_set_${set_of_${lib}} ${lib})
     list(APPEND rel_of_set_${set_of_${lib}} ${rel_of_${lib}})
   endforeach()
 

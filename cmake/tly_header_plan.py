@@ -43,7 +43,7 @@ TLY_HEADER_PLAN_<G>_PCH (the precompiled header's list, as
 target_precompile_headers takes it) and TLY_HEADER_PLAN_<G>_HEADERS; the
 units without a group are in TLY_HEADER_PLAN_PLAIN. The file is rewritten
 only when it changes. With TLY_PLAN_REPORT set in the environment, the
-planner writes its estimate to standard error (2: each unit's too).
+planner writes its estimate to standard error.
 
     tly_header_plan.py --self-test [--cxx <compiler>]
 
@@ -226,13 +226,16 @@ def outside_files(cxx, flags, names, jobs, cache=None):
     if not cxx:
         return {n: set() for n in names}
     key = '\0'.join([cxx, *flags])
-    kept = {}
+    whole = {}
     if cache:
         try:
             with open(cache, encoding='utf-8') as f:
-                kept = json.load(f).get(key, {})
-        except (OSError, ValueError, AttributeError):
-            kept = {}
+                whole = json.load(f)
+        except (OSError, ValueError):
+            pass
+    if not isinstance(whole, dict) or not isinstance(whole.get(key, {}), dict):
+        whole = {}
+    kept = whole.get(key, {})
     known = {n: set(kept[n]) for n in names
              if isinstance(kept.get(n), list) and all(os.path.exists(f) for f in kept[n])}
 
@@ -246,13 +249,6 @@ def outside_files(cxx, flags, names, jobs, cache=None):
     with ThreadPoolExecutor(max(1, jobs)) as pool:
         found = dict(pool.map(one, sorted(set(names) - set(known))))
     if cache and found:
-        try:
-            with open(cache, encoding='utf-8') as f:
-                whole = json.load(f)
-            if not isinstance(whole, dict):
-                whole = {}
-        except (OSError, ValueError):
-            whole = {}
         whole.setdefault(key, {}).update({n: sorted(v) for n, v in found.items()})
         tmp = cache + '.%d' % os.getpid()
         with open(tmp, 'w', encoding='utf-8') as f:
@@ -270,7 +266,7 @@ def plan(root, headers, cxx=None, flags=(), min_units=3, jobs=None, cache=None):
 
     def ordered(items, like):
         # Headers in the order the units read them, on average.
-        at = {i: sum(u.pos.get(i, 0) / len(u.items) for u in like) for i in items}
+        at = {i: sum(u.pos.get(i, 0) / max(1, len(u.items)) for u in like) for i in items}
         return tuple(sorted(items, key=lambda i: (at[i], i)))
 
     candidates = set()
