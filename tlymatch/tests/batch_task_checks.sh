@@ -356,13 +356,14 @@ echo "signal while opening: status $rc"
 # is writing: the task never starts, nothing is written, the run ends
 # canceled.
 # stalled PID: the process has all but stopped using the processor (it
-# polls the lock now and then).
+# polls the lock now and then). Its counts are its own: the case's $last
+# (the last run before it) must outlive the wait.
 stalled() {
-  last=
+  local ticks= now i
   for i in $(seq 120); do
     now=$(awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null) || return 1
-    [ -n "$last" ] && [ $((now - last)) -lt 8 ] && return 0
-    last=$now
+    [ -n "$ticks" ] && [ $((now - ticks)) -lt 8 ] && return 0
+    ticks=$now
     sleep 0.5
   done
   return 1
