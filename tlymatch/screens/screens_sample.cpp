@@ -296,8 +296,26 @@ wxWindow* SampleCmpView(wxWindow* host, CmpViewState state) {
     if (!PumpProgram([&] {
           return left->OnUpdateCmd(CWndOstrelItem::ID_FILE_NEW) && !left->GetPrefix().empty() &&
                  !dual->GetWndItemWhereClause(1)->GetPrefix().empty();
-        }))
-      return Fail("the customer comparison offers no new where clause");
+        })) {
+      // What each side's editor stood at, so that a wait that ran out says why.
+      auto said = [&](CWndOstrelItemWhereClause* w) {
+        if (!w) return std::string("no editor");
+        const NODE* node = w->GetNode();
+        return std::string(!node ? "no node" : node->IsDataItem() ? "a data item" : "another node") +
+               (node && node == view->GetCmpBase()->GetNode() ? " (the view's)" : "") +
+               (w->IsShownOnScreen() ? ", shown" : ", not shown") + (w->IsSetActive() ? ", its set active" : "") +
+               (w->IsModified() ? ", modified" : "") + (w->GetPrefix().empty() ? ", no select" : ", its select");
+      };
+      const std::string why = "the customer comparison offers no new where clause (new " +
+                              std::string(left->OnUpdateCmd(CWndOstrelItem::ID_FILE_NEW) ? "on" : "off") +
+                              "; left: " + said(left) + "; right: " + said(dual->GetWndItemWhereClause(1)) +
+                              "; the workspace selects " +
+                              (COstrelAppFcd::Get()->GetTree()->GetSelected()
+                                   ? "'" + COstrelAppFcd::Get()->GetTree()->GetSelected()->GetName() + "'"
+                                   : std::string("nothing")) +
+                              ")";
+      return Fail(why.c_str());
+    }
     // Each scale's picture runs in a program of its own on the same sample:
     // the clause an earlier run stored is chosen again, a new one made only
     // once (a second would be refused as a name in use).
