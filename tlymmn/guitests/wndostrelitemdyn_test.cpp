@@ -472,6 +472,39 @@ TEST_P(ItemDynTest, AChoiceMadeElsewhereIsShownAtIdle) {
   fcd->Set(nullptr, 0);
 }
 
+// Panes shown before their comparison has read its columns have no select
+// to show yet; once it has read them, they show it at idle.
+TEST_P(ItemDynTest, PanesShownBeforeTheColumnsAreReadShowTheSelectOnceTheyAre) {
+  std::string table;
+  NODE* node = Customers(table);
+  auto* fcd = Open<COstrelCmpTableFcd>(SYNCID::CMPTABLE_FCD, node);
+  ASSERT_NE(fcd, nullptr);
+  COstrelCmpTableData* data = fcd->GetTableData();
+  auto* dual = Show<CWndOstrelDualWhereClause>(data);
+  int idles = 0;
+  PumpUntil(
+      [&] {
+        wxTheApp->ProcessIdle();
+        return ++idles > 20;
+      },
+      kWait);
+  ASSERT_EQ(data->Retrieve(node, 0), 0) << HubText();
+  for (int s : {0, 1}) {
+    SCOPED_TRACE(s);
+    CWndOstrelItemWhereClause* pane = dual->GetWndItemWhereClause(s);
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+          wxTheApp->ProcessIdle();
+          return pane->GetPrefix().find(table) != std::string::npos;
+        },
+        kWait))
+        << "select: '" << pane->GetPrefix() << "'";
+    EXPECT_TRUE(pane->OnUpdateCmd(CWndOstrelItem::ID_FILE_NEW));
+  }
+  EXPECT_TRUE(m_boxes.empty());
+  fcd->Set(nullptr, 0);
+}
+
 // Without a view the SQL pane shows its own where-clause pane, which shows
 // nothing; a view's pane takes its place and gives it back when it goes.
 TEST_P(ItemDynTest, TheSQLPaneShowsAViewsPaneOrItsOwn) {

@@ -108,6 +108,7 @@ void CWndOstrelItemDyn::RememberNode() {
   const NODE* node = GetNode();
   m_pFollowed = node;
   m_nFollowedNo = node ? node->GetNodeNo() : -1;
+  m_bTemplatePending = false;
 }
 
 bool CWndOstrelItemDyn::IsNodeFollowed() const {
@@ -115,9 +116,26 @@ bool CWndOstrelItemDyn::IsNodeFollowed() const {
   return node == m_pFollowed && (node ? node->GetNodeNo() : -1) == m_nFollowedNo;
 }
 
+void CWndOstrelItemDyn::FollowAgainLater() {
+  m_bTemplatePending = true;
+  m_tFollowAgain = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+}
+
 void CWndOstrelItemDyn::OnIdleUpdateCmdUI() {
   // Unsaved work is never dropped for it.
-  if (IsValid() && !IsNodeFollowed() && !IsSetActive() && !IsModified()) OnNodeChanged(nullptr);
+  if (IsValid() && !IsSetActive() && !IsModified()) {
+    if (!IsNodeFollowed()) {
+      OnNodeChanged(nullptr);
+    } else if (m_bTemplatePending && std::chrono::steady_clock::now() >= m_tFollowAgain) {
+      // Only the template is tried until it can be made: the item list and
+      // the text are made again once, then.
+      std::string prefix, suffix;
+      if (GetItemTemplateText(prefix, suffix, false) == 0)
+        OnNodeChanged(nullptr);
+      else
+        FollowAgainLater();
+    }
+  }
   CWndOstrelItemEdit::OnIdleUpdateCmdUI();
   if (!m_pCmp || !m_pCmp->IsEffectivePropertyInline() || &GetOrderByMode() == &ORDER_BY_CLAUSE::No) return;
   std::vector<tagColPair> key;
@@ -522,7 +540,7 @@ void CWndOstrelItemWhereClause::OnNodeChanged(const NODE* node) {
   std::string prefix, suffix;
   if (wcl == -1) {
     SelectRemembered(0);
-    GetItemTemplateText(prefix, suffix, false);
+    if (GetItemTemplateText(prefix, suffix, false) != 0) FollowAgainLater();
     SetText("", "", prefix.c_str(), suffix.c_str(), IsCustomOrderByClause() ? 0 : ST_READONLY);
     return;
   }
@@ -532,7 +550,7 @@ void CWndOstrelItemWhereClause::OnNodeChanged(const NODE* node) {
   const char* name = nullptr;
   const char* text = nullptr;
   GetItemInfo(rowID, oid, name, text);
-  GetItemTemplateText(prefix, suffix, false);
+  if (GetItemTemplateText(prefix, suffix, false) != 0) FollowAgainLater();
   SetText(name, text, prefix.c_str(), suffix.c_str(), 0);
 }
 

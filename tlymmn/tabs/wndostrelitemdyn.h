@@ -7,6 +7,7 @@
 // key or the side's order-by setting changes.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -85,12 +86,19 @@ class CWndOstrelItemDyn : public CWndOstrelItemEdit {
   // after the pane was made is followed at the next idle.
   void RememberNode();
   bool IsNodeFollowed() const;
+  // The node is followed, but the pane's template for it could not be made
+  // yet (the comparison has not read its columns, or no connection was
+  // free): from an idle half a second on, the pane tries the template again
+  // and follows the node anew once it can be made.
+  void FollowAgainLater();
 
   wxWindow* m_pOwner;
   CDOstrelCmpDyn* m_pData;
   COstrelCmpBase* m_pCmp;
   const NODE* m_pFollowed = nullptr;
   int32_t m_nFollowedNo = -1;
+  bool m_bTemplatePending = false;
+  std::chrono::steady_clock::time_point m_tFollowAgain{};
 };
 
 class CWndOstrelItemQuery : public CWndOstrelItemDyn {
