@@ -306,14 +306,12 @@ wxWindow* SampleCmpView(wxWindow* host, CmpViewState state) {
                (w->IsShownOnScreen() ? ", shown" : ", not shown") + (w->IsSetActive() ? ", its set active" : "") +
                (w->IsModified() ? ", modified" : "") + (w->GetPrefix().empty() ? ", no select" : ", its select");
       };
+      const NODE* selected = COstrelAppFcd::Get()->GetTree()->GetSelected();
       const std::string why = "the customer comparison offers no new where clause (new " +
                               std::string(left->OnUpdateCmd(CWndOstrelItem::ID_FILE_NEW) ? "on" : "off") +
                               "; left: " + said(left) + "; right: " + said(dual->GetWndItemWhereClause(1)) +
                               "; the workspace selects " +
-                              (COstrelAppFcd::Get()->GetTree()->GetSelected()
-                                   ? "'" + COstrelAppFcd::Get()->GetTree()->GetSelected()->GetName() + "'"
-                                   : std::string("nothing")) +
-                              ")";
+                              (selected ? "'" + selected->GetName() + "'" : std::string("nothing")) + ")";
       return Fail(why.c_str());
     }
     // Each scale's picture runs in a program of its own on the same sample:
