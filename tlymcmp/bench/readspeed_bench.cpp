@@ -6,6 +6,10 @@
 //                             make; SQLite and psqlODBC asked to stream)
 //   BM_PlainReadBoth/pair/N   both sides' plain loops at once, on two threads
 //                             (what this machine allows two reads at once)
+//   BM_PlainReadParts/pair/N  the plain loops read as the comparison reads:
+//                             a side the comparison splits in the same parts
+//                             (its own conditions), every part of both sides
+//                             on a thread and a connection of its own, at once
 //   BM_Compare/pair/N         the whole comparison (both sides fetched at once)
 //   BM_CompareNamed/pair/N    the whole comparison of selects naming every
 //                             column (read in parts as select * is)
@@ -45,7 +49,10 @@
 #include "testsupport/servers.h"
 #include "testsupport/tempfiles.h"
 #include "tlymcmp/bench/benchenv.h"
+#include "qvcom/dialect/qvdbmstype.h"
 #include "tlymcmp/bench/scriptoptions.h"
+#include "tlymcmp/engine/cmpsplitsql.h"
+#include "tlymcmp/engine/dostrelcmpdyn.h"
 #include "tlymcmp/saveas/ostrelsaveupdates.h"
 #include "tlymcmp/tests/engine/datacmp.h"
 #include "tlymmn/workspace/node.h"
@@ -96,6 +103,14 @@ double RsCpuSecs() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The page faults the process took so far (every thread; minor ones, no
+// reading from disk), in thousands.
+double RsFaultsK() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_minflt) / 1000.0;
 }
 
 // The processor time of the program's ended children so far, in seconds.
@@ -350,11 +365,12 @@ void BM_PlainRead(benchmark::State& state) {
   for (auto _ : state) {
     size_t kept = 0;
     PeakSampler peak;
-    const double cpu0 = RsCpuSecs();
+    const double cpu0 = RsCpuSecs(), faults0 = RsFaultsK();
     const auto t0 = std::chrono::steady_clock::now();
     const int64_t n = PlainRead(conn, select, kept);
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double cpu = RsCpuSecs() - cpu0;
+    state.counters["faults_k"] = RsFaultsK() - faults0;
     const double mb = peak.Stop();
     if (n < 0) return state.SkipWithError("read failed");
     s.secs.push_back(secs), s.cpu.push_back(cpu), s.peakMB.push_back(mb);
@@ -392,9 +408,75 @@ void BM_PlainReadBoth(benchmark::State& state) {
   }
 }
 
+// The selects of a side as a comparison of its table reads it: one per part
+// where the comparison splits it (the same conditions, as many parts as the
+// comparison takes on this process's processors), else the whole table.
+std::vector<std::string> PartSelects(const tlytest::TestServer& s, const std::string& table) {
+  const std::string whole = "select * from " + table;
+  const DBMSTYPE* product = s.Kind() == ServerKind::SQLite       ? &DBMSTYPE::SQLite
+                            : s.Kind() == ServerKind::PostgreSQL ? &DBMSTYPE::Postgres
+                                                                 : nullptr;
+  if (!product) return {whole};
+  SQLHENV env = nullptr;
+  SQLHDBC dbc = nullptr;
+  SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+  std::vector<std::string> cond;
+  uint64_t span = 0;
+  const std::string conn = s.ConnString();
+  if (QVSqlOk(SQLDriverConnect(dbc, nullptr, (SQLCHAR*)conn.c_str(), SQL_NTS, nullptr, 0, nullptr,
+                               SQL_DRIVER_NOPROMPT))) {
+    if (!cmpsplit::TableParts(*product, dbc, table, CDOstrelCmpDyn::GetSplitParts(), cond, span)) cond.clear();
+    SQLDisconnect(dbc);
+  }
+  SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+  SQLFreeHandle(SQL_HANDLE_ENV, env);
+  if (cond.empty()) return {whole};
+  std::vector<std::string> out;
+  for (const std::string& c : cond) out.push_back(whole + " where " + c);
+  return out;
+}
+
+void BM_PlainReadParts(benchmark::State& state) {
+  const int pair = static_cast<int>(state.range(0));
+  const int64_t rows = state.range(1);
+  if (!RsReady(state, rows)) return;
+  std::vector<std::pair<std::string, std::string>> reads;  // connection, select
+  for (int side : {0, 1}) {
+    const tlytest::TestServer& srv = g_rs->Server(pair, side);
+    for (std::string& sel : PartSelects(srv, RsTable(RsEnv::ServerOf(pair, side), side, rows)))
+      reads.emplace_back(Streaming(srv), std::move(sel));
+  }
+  Sample& s = Samples()[Key("plainparts", pair, 0, rows)];
+  for (auto _ : state) {
+    std::vector<size_t> kept(reads.size(), 0);
+    std::vector<int64_t> n(reads.size(), -1);
+    const double cpu0 = RsCpuSecs();
+    const auto t0 = std::chrono::steady_clock::now();
+    std::vector<std::thread> threads;
+    for (size_t k = 1; k < reads.size(); ++k)
+      threads.emplace_back([&, k] { n[k] = PlainRead(reads[k].first, reads[k].second, kept[k]); });
+    n[0] = PlainRead(reads[0].first, reads[0].second, kept[0]);
+    for (std::thread& t : threads) t.join();
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double cpu = RsCpuSecs() - cpu0;
+    const Expected e(rows);
+    int64_t got = 0;
+    for (int64_t k : n) {
+      if (k < 0) return state.SkipWithError("read failed");
+      got += k;
+    }
+    if (got != 2 * (e.dif + e.same) + e.only[0] + e.only[1]) return state.SkipWithError("rows not exact");
+    s.secs.push_back(secs), s.cpu.push_back(cpu);
+    state.counters["cpu_s"] = cpu;
+    state.counters["reads"] = static_cast<double>(reads.size());
+  }
+}
+
 // One whole comparison, timed; counts checked against the tables' making.
 bool RunCompare(benchmark::State& state, int pair, int64_t rows, double& secs, double& peakMB, bool follow = true,
-                bool named = false, double* cpu = nullptr) {
+                bool named = false, double* cpu = nullptr, double* faultsK = nullptr) {
   state.PauseTiming();
   const bool used = g_rs->Use(pair, rows, named);
   state.ResumeTiming();
@@ -403,13 +485,14 @@ bool RunCompare(benchmark::State& state, int pair, int64_t rows, double& secs, d
   NODE node(NODETYPE::RESULTSET);
   node.Acquire();
   PeakSampler peak;
-  const double cpu0 = RsCpuSecs();
+  const double cpu0 = RsCpuSecs(), faults0 = RsFaultsK();
   const auto t0 = std::chrono::steady_clock::now();
   CQVThread* thread = nullptr;
   if (g_rs->Cmp().Retrieve(&node, nullptr, &thread, tagRetParam{}, RETRIEVE::Start) != 0) return false;
   thread->Join();
   secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   if (cpu) *cpu = RsCpuSecs() - cpu0;
+  if (faultsK) *faultsK = RsFaultsK() - faults0;
   peakMB = peak.Stop();
   const Expected e(rows);
   datacmp::DataCmp& c = g_rs->Cmp();
@@ -423,12 +506,13 @@ void CompareForm(benchmark::State& state, const char* form, bool follow, bool na
   if (!RsReady(state, rows)) return;
   Sample& s = Samples()[Key(form, pair, 0, rows)];
   for (auto _ : state) {
-    double secs = 0, mb = 0, cpu = 0;
-    if (!RunCompare(state, pair, rows, secs, mb, follow, named, &cpu))
+    double secs = 0, mb = 0, cpu = 0, faults = 0;
+    if (!RunCompare(state, pair, rows, secs, mb, follow, named, &cpu, &faults))
       return state.SkipWithError("compare failed or counts not exact");
     s.secs.push_back(secs), s.cpu.push_back(cpu), s.peakMB.push_back(mb);
     state.counters["peak_MB"] = mb;
     state.counters["cpu_s"] = cpu;
+    state.counters["faults_k"] = faults;
     // The side the join followed while it was read (-1: it waited for both).
     state.counters["followed"] = g_rs->Cmp().GetFollowedSide();
     state.PauseTiming();
@@ -581,6 +665,14 @@ struct Report {
               std::printf("%-19s %8lld rows: the join waiting for both sides %.3f s = %.2fx the slower side\n",
                           names[pair], static_cast<long long>(rows), Median(wait->second.secs),
                           Median(wait->second.secs) / std::max(t0, t1));
+            auto parts = m.find(Key("plainparts", pair, 0, rows));
+            if (parts != m.end()) {
+              const double pc = Median(parts->second.cpu);
+              std::printf("%-19s %8lld rows: the plain loops read in the comparison's parts, at once: %.3f s, "
+                          "CPU %.3f s = %.2fx both plain loops'; the comparison's CPU = %.2fx theirs\n",
+                          names[pair], static_cast<long long>(rows), Median(parts->second.secs), pc, pc / plainCpu,
+                          Median(c->second.cpu) / pc);
+            }
             auto both = m.find(Key("plainboth", pair, 0, rows));
             if (both != m.end())
               std::printf("%-19s %8lld rows: both plain loops at once %.3f s, compare = %.2fx that\n", names[pair],
@@ -605,6 +697,12 @@ BENCHMARK(BM_PlainRead)
     ->Repetitions(5)
     ->UseRealTime();
 BENCHMARK(BM_PlainReadBoth)
+    ->ArgsProduct({{0, 1}, {100000, 1000000, 3000000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseRealTime();
+BENCHMARK(BM_PlainReadParts)
     ->ArgsProduct({{0, 1}, {100000, 1000000, 3000000}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
