@@ -474,16 +474,29 @@ void BM_PlainReadParts(benchmark::State& state) {
   }
 }
 
-// One whole comparison, timed; counts checked against the tables' making.
-bool RunCompare(benchmark::State& state, int pair, int64_t rows, double& secs, double& peakMB, bool follow = true,
-                bool named = false, double* cpu = nullptr, double* faultsK = nullptr) {
+// The workspace node of one comparison run. The comparison keeps the node
+// it ran for until it is reset: the run's node outlives that reset, made
+// here at the latest (also where a form ends early).
+struct RunNode {
+  NODE node{NODETYPE::RESULTSET};
+  RunNode() { node.Acquire(); }
+  RunNode(const RunNode&) = delete;
+  RunNode& operator=(const RunNode&) = delete;
+  ~RunNode() {
+    if (g_rs) g_rs->Cmp().Reset();
+  }
+};
+
+// One whole comparison for the run's node, timed; counts checked against
+// the tables' making.
+bool RunCompare(benchmark::State& state, RunNode& run, int pair, int64_t rows, double& secs, double& peakMB,
+                bool follow = true, bool named = false, double* cpu = nullptr, double* faultsK = nullptr) {
   state.PauseTiming();
   const bool used = g_rs->Use(pair, rows, named);
   state.ResumeTiming();
   if (!used) return false;
   g_rs->Cmp().m_bFollow = follow;
-  NODE node(NODETYPE::RESULTSET);
-  node.Acquire();
+  NODE& node = run.node;
   PeakSampler peak;
   const double cpu0 = RsCpuSecs(), faults0 = RsFaultsK();
   const auto t0 = std::chrono::steady_clock::now();
@@ -507,7 +520,8 @@ void CompareForm(benchmark::State& state, const char* form, bool follow, bool na
   Sample& s = Samples()[Key(form, pair, 0, rows)];
   for (auto _ : state) {
     double secs = 0, mb = 0, cpu = 0, faults = 0;
-    if (!RunCompare(state, pair, rows, secs, mb, follow, named, &cpu, &faults))
+    RunNode run;
+    if (!RunCompare(state, run, pair, rows, secs, mb, follow, named, &cpu, &faults))
       return state.SkipWithError("compare failed or counts not exact");
     s.secs.push_back(secs), s.cpu.push_back(cpu), s.peakMB.push_back(mb);
     state.counters["peak_MB"] = mb;
@@ -549,10 +563,10 @@ void BM_StopAfterRead(benchmark::State& state) {
       if (!used) return state.SkipWithError("no tables");
       datacmp::DataCmp& c = g_rs->Cmp();
       c.m_bFollow = false;
-      NODE node(NODETYPE::RESULTSET);
-      node.Acquire();
+      RunNode run;
       CQVThread* thread = nullptr;
-      if (c.Retrieve(&node, nullptr, &thread, tagRetParam{}, RETRIEVE::Start) != 0) return state.SkipWithError("start");
+      if (c.Retrieve(&run.node, nullptr, &thread, tagRetParam{}, RETRIEVE::Start) != 0)
+        return state.SkipWithError("start");
       // Both stores hold all their rows once both sides are read.
       while (thread->IsRunning() && (c.GetRowCount(0) != sideRows[0] || c.GetRowCount(1) != sideRows[1]))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -588,7 +602,8 @@ void BM_CompareScript(benchmark::State& state) {
   Sample& s = Samples()[Key("script", 2, 0, rows)];
   for (auto _ : state) {
     double secs = 0, mb = 0, cpu = 0;
-    if (!RunCompare(state, 2, rows, secs, mb, true, false, &cpu))
+    RunNode compared;
+    if (!RunCompare(state, compared, 2, rows, secs, mb, true, false, &cpu))
       return state.SkipWithError("compare failed or counts not exact");
     SAVEUPDATES_SQL options = BenchScriptOptions(file);
     COstrelCmpSaveUpdatesAs writer(g_rs->Cmp(), options);
@@ -598,7 +613,10 @@ void BM_CompareScript(benchmark::State& state) {
     const double cpu0 = RsCpuSecs();
     const auto t0 = std::chrono::steady_clock::now();
     if (g_rs->Cmp().GenerateSyncScriptEx(run) != 0) return state.SkipWithError("script failed");
-    secs += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double script = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["compare_s"] = secs;
+    state.counters["script_s"] = script;
+    secs += script;
     cpu += RsCpuSecs() - cpu0;
     s.secs.push_back(secs), s.cpu.push_back(cpu), s.peakMB.push_back(mb);
     state.PauseTiming();
