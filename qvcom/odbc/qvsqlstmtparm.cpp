@@ -411,8 +411,12 @@ int16_t CQVSQLStmt::PrepareParamsForExecute(int64_t& longDataBytes) {
     longDataBytes += len;
     const int64_t mb = len / 1048576;
     if (mb > 10) sizes += (sizes.empty() ? "" : ", ") + std::to_string(mb) + " MB";
-    // The value's block, or the slot itself where it keeps a short value.
+    // The value's block, or the slot itself where it keeps a short value. An
+    // empty value has no block: it is bound as an empty text, not as no
+    // buffer (which SQLite's driver writes as NULL).
+    static char s_empty[2] = {0, 0};
     void* value = qvdyn::ValueOf(static_cast<void*>(QVShiftedBy(b.m_pValue, B)));
+    if (!value) value = s_empty;
     char* bound = static_cast<char*>(value) - D;
     SQLRETURN rc = ::SQLBindParameter(m_hstmt, static_cast<SQLUSMALLINT>(p + 1), SQL_PARAM_INPUT, b.m_nCType,
                                       b.m_nSQLType, b.m_nColumnSize, b.m_nDecimalDigits, bound, b.m_cbBufLen,

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "qvcom/tests/hubfixture.h"
@@ -291,6 +292,59 @@ TEST_P(DataObjectServerTest, RetrievesEditsAndWritesBack) {
   EXPECT_EQ(again.GetRow(3)->ind_note, SQL_NULL_DATA);
   EXPECT_EQ(again.GetRow(3)->note, nullptr);
   EXPECT_EQ(again.GetRow(1)->version_no, 2);
+}
+
+// Texts of every length written by a data object and read back, the empty
+// one included, come back whole and without a warning, kept in the row's
+// own slot (up to six bytes) or in a block of their own, also when the
+// store reads them again after its rows were reset.
+TEST_P(DataObjectServerTest, TextsOfEveryLengthComeBackWhole) {
+  const std::vector<std::pair<const char*, std::string>> notes = {
+      {"null", ""},
+      {"empty", ""},
+      {"one", "a"},
+      {"six", "abcdef"},
+      {"seven", "abcdefg"},
+      {"eight", "abcdefgh"},
+      {"nine", "abcdefghi"},
+      {"fifteen", "long value here"},
+      {"multibyte", "h\xC3\xA9llo\xE2\x82\xAC"},  // 9 bytes
+      {"accented6", "\xC3\xA9t\xC3\xA9s"},         // 6 bytes
+      {"quote", "it's; --"},
+      {"long", std::string(5000, 'q') + "end"},
+  };
+  CDOAudit writer(&m_tr, Kind(), m_table);
+  for (const auto& [name, note] : notes) writer.Add(name, std::string(name) == "null" ? nullptr : &note);
+  int64_t affected = 0;
+  ASSERT_EQ(writer.Update(affected), 0);
+  ASSERT_EQ(m_tr.Commit(), 0);
+  for (bool inSlot : {false, true}) {
+    SCOPED_TRACE(inSlot ? "short values kept in the slot" : "every value in a block");
+    tlytest::HubCapture log;
+    CDOAudit d(&m_tr, Kind(), m_table);
+    d.SetDynInline(inSlot);
+    for (int round = 0; round < 2; ++round) {
+      uint64_t rows = 0;
+      if (round) d.ResetRows();
+      ASSERT_EQ(d.Retrieve(rows), 0) << log.Dump();
+      ASSERT_EQ(rows, notes.size());
+      for (size_t i = 0; i < notes.size(); ++i) {
+        const auto* r = d.GetRow(i);
+        SCOPED_TRACE(notes[i].first);
+        if (std::string(notes[i].first) == "null") {
+          EXPECT_EQ(r->ind_note, SQL_NULL_DATA);
+          continue;
+        }
+        ASSERT_EQ(r->ind_note, static_cast<SQLLEN>(notes[i].second.size()));
+        const char* v = static_cast<const char*>(qvdyn::ValueOf(&r->note));
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(std::string(v, static_cast<size_t>(r->ind_note)), notes[i].second);
+        EXPECT_EQ(v[r->ind_note], '\0');
+        EXPECT_EQ(qvdyn::IsInline(&r->note), inSlot && notes[i].second.size() <= 6);
+      }
+    }
+    EXPECT_EQ(log.Dump().find("truncated"), std::string::npos) << log.Dump();
+  }
 }
 
 TEST_P(DataObjectServerTest, AnUpdateThatFindsNoRowFailsUnlessTheRowAllowsIt) {
