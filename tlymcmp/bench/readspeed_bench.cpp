@@ -44,12 +44,12 @@
 #include <thread>
 #include <vector>
 
+#include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/runtime/qvthread.h"
 #include "qvcom/odbc/qvsqlreturn.h"
 #include "testsupport/servers.h"
 #include "testsupport/tempfiles.h"
 #include "tlymcmp/bench/benchenv.h"
-#include "qvcom/dialect/qvdbmstype.h"
 #include "tlymcmp/bench/scriptoptions.h"
 #include "tlymcmp/engine/cmpsplitsql.h"
 #include "tlymcmp/engine/dostrelcmpdyn.h"
@@ -417,22 +417,12 @@ std::vector<std::string> PartSelects(const tlytest::TestServer& s, const std::st
                             : s.Kind() == ServerKind::PostgreSQL ? &DBMSTYPE::Postgres
                                                                  : nullptr;
   if (!product) return {whole};
-  SQLHENV env = nullptr;
-  SQLHDBC dbc = nullptr;
-  SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-  SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+  tlytest::OdbcConn conn;
   std::vector<std::string> cond;
   uint64_t span = 0;
-  const std::string conn = s.ConnString();
-  if (QVSqlOk(SQLDriverConnect(dbc, nullptr, (SQLCHAR*)conn.c_str(), SQL_NTS, nullptr, 0, nullptr,
-                               SQL_DRIVER_NOPROMPT))) {
-    if (!cmpsplit::TableParts(*product, dbc, table, CDOstrelCmpDyn::GetSplitParts(), cond, span)) cond.clear();
-    SQLDisconnect(dbc);
-  }
-  SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-  SQLFreeHandle(SQL_HANDLE_ENV, env);
-  if (cond.empty()) return {whole};
+  if (!conn.Connect(s.ConnString()) ||
+      !cmpsplit::TableParts(*product, conn.Handle(), table, CDOstrelCmpDyn::GetSplitParts(), cond, span))
+    return {whole};
   std::vector<std::string> out;
   for (const std::string& c : cond) out.push_back(whole + " where " + c);
   return out;
@@ -483,7 +473,7 @@ struct RunNode {
   RunNode(const RunNode&) = delete;
   RunNode& operator=(const RunNode&) = delete;
   ~RunNode() {
-    if (g_rs) g_rs->Cmp().Reset();
+    if (g_rs && g_rs->Cmp().GetNode() == &node) g_rs->Cmp().Reset();
   }
 };
 
