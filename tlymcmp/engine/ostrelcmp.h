@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <list>
 #include <mutex>
 #include <string>
@@ -19,6 +20,7 @@
 #include "qvcom/dialect/qvsqltypes.h"
 #include "qvcom/report/qvmsg.h"
 #include "qvcom/values/qvodbcdatatype.h"
+#include "tlymcmp/compare/cmpnumber.h"
 #include "tlymcmp/compare/cmptext.h"
 #include "tlymcmp/engine/cmpfiltersort.h"
 #include "tlymcmp/engine/cmpsortkeys.h"
@@ -649,9 +651,17 @@ class COstrelCmp : public COstrelCmpBase {
     // Only where the comparator can neither fail on such values nor call
     // them different (most values of most joins are equal).
     int8_t m_nSameBytes = 0;
+    // The columns' places in the row, as their bound attributes give them.
+    uint64_t m_nIndOff[2] = {0, 0};
+    uint64_t m_nValOff[2] = {0, 0};
+    bool m_bDyn[2] = {false, false};
   };
   tagColCmp MakeColCmp(const DoT* const dos[2], const tagColPair& pair, uint32_t flags) const;
   int32_t CompareCol(const tagColCmp& cc, const RowT* const rows[2]) const;
+  // Whether both values are present and of the same bytes where that makes
+  // them equal (m_nSameBytes): the join's most common case, answered without
+  // a call of the comparison. False says nothing: CompareCol decides.
+  bool IsSameByBytes(const tagColCmp& cc, const RowT* const rows[2]) const;
   // The comparator call for two present values of a looked-up pair.
   int32_t CompareColEx(const tagColCmp& cc, const void* const vals[2], const tagCmpFlag& flag) const {
     if (cc.m_bSortOrder)
@@ -684,8 +694,10 @@ class COstrelCmp : public COstrelCmpBase {
   // Two rows over looked-up pairs (MakePairCmp, MakeSortCmp): the first
   // pair that differs decides.
   int32_t CompareCols(const RowT* const rows[2], const std::vector<tagColCmp>& cols) const {
-    for (const tagColCmp& c : cols)
+    for (const tagColCmp& c : cols) {
+      if (IsSameByBytes(c, rows)) continue;
       if (int32_t r = CompareCol(c, rows)) return r;
+    }
     return 0;
   }
   int32_t CompareForSort(const RowT* a, const RowT* b, const std::vector<tagColCmp>& cols) const {
@@ -1021,9 +1033,12 @@ class COstrelCmp : public COstrelCmpBase {
   bool UserSortEx(int sideA, int64_t rowA, int sideB, int64_t rowB, uint64_t a, uint64_t b,
                   const tagUserSortParam& p) const;
   // Marks rows whose key equals the previous row's key on the side; with a
-  // feed, the rows are kept in it and marked when the join ends.
+  // feed, the rows are kept in it and marked when the join ends. `order` is
+  // how the previous row sorts against this one when the caller has already
+  // compared them (kOrderUnknown: compared here).
+  static constexpr int32_t kOrderUnknown = INT32_MIN;
   void NoteDuplicateKey(int side, RowT* row, int64_t rowID, const std::vector<tagColCmp>& key,
-                        CJoinFeed* feed = nullptr);
+                        CJoinFeed* feed = nullptr, int32_t order = kOrderUnknown);
   // The warning, once per comparison, that rows of the side share a key.
   void WarnDuplicateKey(int side, int64_t rowID);
 

@@ -239,6 +239,11 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
   virtual int16_t DecrementColSameDifCount(int kind) { return --m_nColSameDif[kind & 1]; }
   void ClearSelectTextCount();
   void UpdateSelectTextCount(uint64_t itemID);
+  // The same for a result just appended, given as it stands.
+  void UpdateSelectTextCount(const tagCmpResult& r) {
+    for (int side = 0; side < 2; ++side)
+      if (!r.IsMissing(side) || IsSynchronized(r.m_cSync[side])) ++m_nSelectText[side];
+  }
   void RebuildSelectTextCount();
 
   uint64_t GetRowAllCount(uint64_t& available) const;

@@ -104,6 +104,9 @@ class COstrelCmpDyn::CFollowFeed : public CJoinFeed {
         m_nBase += m_vTaken.size();
         m_vTaken.clear();
         m_vTaken.swap(m_side.m_vHanded);
+        // The batch's first rows are asked into the cache now: the look
+        // ahead of each row reaches only rows of its own batch.
+        for (size_t i = 0; i < m_vTaken.size() && i < kRowsAhead; ++i) PrefetchRow(m_d, m_vTaken[i].m_pRow);
         continue;
       }
       // The side's retrieve has ended. Its rows are joined as they were

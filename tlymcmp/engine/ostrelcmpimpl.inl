@@ -41,8 +41,11 @@ inline bool SameBytes(const void* a, const void* b, size_t n) {
 
 // What m_nSameBytes of a column pair of these type ids and C types is.
 inline int8_t SameBytesEqual(uint16_t type0, uint16_t type1, int16_t ctype0, int16_t ctype1) {
-  if (type0 != type1 || ctype0 != ctype1) return 0;
   const PFCMP pf = COstrelCmpTable::GetCmpInfo(type0, type1).m_pfCmp;
+  // Two decimals read as the same text are the same number, whatever their
+  // types' names.
+  if (pf == &CmpSQL_NUMERIC && ctype0 == SQL_C_CHAR && ctype1 == SQL_C_CHAR) return -1;
+  if (type0 != type1 || ctype0 != ctype1) return 0;
   if (pf == &CmpSQL_VARCHAR && ctype0 == SQL_C_CHAR) return -1;
   if (pf == &CmpSQL_WVARCHAR && ctype0 == SQL_C_WCHAR) return -1;
   int16_t sqlType = 0, key = 0;
@@ -70,6 +73,9 @@ typename COstrelCmp<T>::tagColCmp COstrelCmp<T>::MakeColCmp(const DoT* const dos
     if (!a || !ex) return cc;
     cc.m_pBCA[s] = a;
     cc.m_pCp[s] = &ex->m_cp;
+    cc.m_nIndOff[s] = a->m_nIndOffset;
+    cc.m_nValOff[s] = a->m_nValueOffset;
+    cc.m_bDyn[s] = a->m_bDynBuf;
     const uint64_t size = dos[s]->GetRowSize();
     cc.m_bInRow[s] = a->m_nIndOffset + sizeof(SQLLEN) <= size && a->m_nValueOffset < size;
     cc.m_bRTrimFixed[s] = GetSQLChar(GetDoIndex(dos[s])).GetRTrim().Is(RTRIM::All) && IsFixedChar(a->m_nSQLType);
@@ -95,6 +101,30 @@ typename COstrelCmp<T>::tagColCmp COstrelCmp<T>::MakeColCmp(const DoT* const dos
     cc.m_nSameBytes = cmpdetail::SameBytesEqual(cc.m_nType[0], cc.m_nType[1], cc.m_pBCA[0]->m_nCType,
                                                cc.m_pBCA[1]->m_nCType);
   return cc;
+}
+
+template <class T>
+inline bool COstrelCmp<T>::IsSameByBytes(const tagColCmp& cc, const RowT* const rows[2]) const {
+  if (!cc.m_nSameBytes || !rows[0] || !rows[1] || !cc.m_bInRow[0] || !cc.m_bInRow[1]) return false;
+  const void* v[2];
+  SQLLEN ind[2];
+  for (int s : {0, 1}) {
+    const char* base = reinterpret_cast<const char*>(rows[s]);
+    std::memcpy(&ind[s], base + cc.m_nIndOff[s], sizeof ind[s]);
+    if (ind[s] == SQL_NULL_DATA) return false;
+    const void* p = base + cc.m_nValOff[s];
+    if (cc.m_bDyn[s]) {
+      p = qvdyn::ValueOf(p);
+      if (!p) {
+        // An empty slot holds an empty value only.
+        if (ind[s] != 0) return false;
+        p = "";
+      }
+    }
+    v[s] = p;
+  }
+  const SQLLEN n = cc.m_nSameBytes > 0 ? cc.m_nSameBytes : ind[0] == ind[1] ? ind[0] : -1;
+  return n >= 0 && cmpdetail::SameBytes(v[0], v[1], static_cast<size_t>(n));
 }
 
 template <class T>
@@ -169,7 +199,8 @@ template <class T>
 bool COstrelCmp<T>::ComparePairOfRow(RowT* const rows[2], const tagColCmp& cc) {
   const RowT* crows[2] = {rows[0], rows[1]};
   const tagColPair& p = cc.m_pair;
-  const int32_t c = IsIgnoreCol(crows, p) ? 0 : CompareCol(cc, crows);
+  // Values of the same bytes are equal whether or not the column is ignored.
+  const int32_t c = IsSameByBytes(cc, crows) || IsIgnoreCol(crows, p) ? 0 : CompareCol(cc, crows);
   if (c != 0 && GetDo(0)->GetColDifCount(p.m_aCol[0]) == 0) {
     IncrementColSameDifCount(0);
     DecrementColSameDifCount(1);
@@ -238,14 +269,15 @@ int32_t COstrelCmp<T>::Compare() {
 
 template <class T>
 void COstrelCmp<T>::NoteDuplicateKey(int side, RowT* row, int64_t rowID, const std::vector<tagColCmp>& keyCmp,
-                                     CJoinFeed* feed) {
+                                     CJoinFeed* feed, int32_t order) {
   DoT* d = GetDo(side);
   if (!row || !d) return;
   RowT* prev = m_pPrevRow[side];
   m_pPrevRow[side] = row;
   const int64_t prevID = m_nPrevRowID[side];
   m_nPrevRowID[side] = rowID;
-  if (!prev || !d->HasKey() || CompareForSort(prev, row, keyCmp) != 0) return;
+  if (!prev || !d->HasKey()) return;
+  if ((order == kOrderUnknown ? CompareForSort(prev, row, keyCmp) : order) != 0) return;
   if (feed) {
     feed->m_vDupRows[side].push_back(static_cast<uint64_t>(prevID));
     feed->m_vDupRows[side].push_back(static_cast<uint64_t>(rowID));
@@ -321,14 +353,20 @@ int32_t COstrelCmp<T>::TallymatchFrom(CJoinFeed* feed) {
   // A fed row must not sort before the one fed before it: the side's sort
   // would then reorder the rows the join has already walked. The test is
   // the sort's own.
+  // One comparison with the row before tells both the order and a
+  // duplicate key.
   auto next = [&](int s) {
     RowT* prev = m_pPrevRow[s];
     more[s] = load(s);
-    if (s == fed && more[s] && prev && CompareForSort(rows[s], prev, dupCmp[s]) < 0) {
-      feed->GiveUp();
-      more[s] = false;
+    int32_t order = kOrderUnknown;
+    if (s == fed && more[s] && prev) {
+      order = CompareForSort(prev, rows[s], dupCmp[s]);
+      if (order > 0) {
+        feed->GiveUp();
+        more[s] = false;
+      }
     }
-    if (more[s]) NoteDuplicateKey(s, rows[s], ids[s], dupCmp[s], feed);
+    if (more[s]) NoteDuplicateKey(s, rows[s], ids[s], dupCmp[s], feed, order);
   };
   for (int s : {0, 1}) next(s);
   tagCmpRowFilterOption opt;
@@ -375,8 +413,10 @@ int32_t COstrelCmp<T>::TallymatchFrom(CJoinFeed* feed) {
         IncrementRowSameCount();
     }
     OnComparisonResultAdding(rec);
-    const uint64_t id = AppendResult(rec, IsPassBaseRowFilter(rec, opt));
-    if (GetCmpResult(id)->IsPrimary()) UpdateSelectTextCount(id);
+    // A result is shown (kept in the primary list) when it passes the filter.
+    const bool shown = IsPassBaseRowFilter(rec, opt);
+    AppendResult(rec, shown);
+    if (shown) UpdateSelectTextCount(rec);
     for (int s : {0, 1}) {
       if (!has[s]) {
         IncrementRowNewCount(s ^ 1);
