@@ -793,6 +793,12 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
   // After a fetch: each staged value of the fetched rows copied out of the
   // statement's staging area into a block of the owner's own, of its size.
   int16_t LandStagedCols(CQVSQLStmt& stmt, CQVDataObject& owner, SQLLEN off);
+  // The last fetch stopped at a value longer than a room its database does
+  // not enforce (m_bUnenforcedRoom): no row of the failing fetch was kept,
+  // no error was told, and the reader reads again value by value.
+  bool IsRoomShort() const { return m_bRoomShort; }
+  void ClearRoomShort() { m_bRoomShort = false; }
+  void SetRoomShort() { m_bRoomShort = true; }
   int16_t FetchNextRow(bool& canceled) { return FetchNextRow(canceled, *this); }
   int16_t FetchNextRow() {
     bool c;
@@ -871,6 +877,7 @@ class CQVDataObject : public IQVHeapHolder, public IQVSQLCancel<DO_STATUS>, publ
   BUF* m_pBuf = nullptr;
   std::vector<void*>* m_pGetDataBufs = nullptr;
   bool m_bDynInline = false;
+  bool m_bRoomShort = false;
   QVRowIDs* m_pFree = nullptr;
   QVRowIDs* m_pPrimary = nullptr;
   QVRowIDs* m_pDeleted = nullptr;

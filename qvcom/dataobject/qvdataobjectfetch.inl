@@ -15,6 +15,7 @@ int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& cance
   else
     first = target.GetBaseCount();
   CQVSQLStmt* stmt = m_pLastSelect;
+  m_bRoomShort = false;
   // The driver writes rows of this object's layout into the target's store.
   if (target.m_nRowSize != m_nRowSize) {
     CQVMsg::Get().Log(LOGTYPE::ERR, "Attempt to fetch rows into a data object of another row size");
@@ -93,6 +94,15 @@ int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& cance
     PopPushStatus(DO_STATUS::FETCHING, DO_STATUS::FETCH_CANCELED);
     ClearGetDataBufs();
   };
+  // A value longer than a room its database does not enforce: the fetch
+  // ends, for the reader to read again value by value (IsRoomShort).
+  auto roomShort = [&] {
+    endBlocks();
+    close();
+    PopStatus(DO_STATUS::FETCHING);
+    ClearGetDataBufs();
+    return static_cast<int16_t>(SQL_ERROR);
+  };
   // A row added one at a time that holds no kept data yet.
   bool added = false;
   for (;;) {
@@ -159,6 +169,7 @@ int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& cance
           // counts as one failing row and the rest goes row by row.
           release(0, got);
           target.m_pBuf->GiveBack(firstID, got);
+          if (m_bRoomShort) return roomShort();
           ++attempts;
           endBlocks();
           block = false;
@@ -258,6 +269,11 @@ int16_t CQVDataObject<T>::FetchRows(uint64_t& kept, uint64_t& total, bool& cance
     }
     // Long values read before the failure were taken for the row that is dropped.
     if (!offsets) target.ReleaseDynBuffers(bind);
+    if (m_bRoomShort) {
+      target.DiscardLastRow();
+      added = false;
+      return roomShort();
+    }
     if (failed()) {
       target.DiscardLastRow();
       continue;
@@ -479,11 +495,23 @@ int16_t CQVDataObject<T>::LandStagedCols(CQVSQLStmt& stmt, CQVDataObject& owner,
   // The staging room holds the longest value the column's type allows. A
   // driver that sends more (or will not say how much) has had the value cut:
   // its row fails rather than be kept with a value that is not the one sent.
+  // Where the database does not hold values to that length, a value that
+  // fills the room may have been cut too (a driver may give the length it
+  // wrote): the fetch stops before anything of it is landed.
   for (unsigned k = 0; k < cols; ++k) {
     const tagBoundColAttr& col = stmt.GetStagedResultSetBCA(k);
     for (uint64_t i = 0; i < rows; ++i) {
       if (!filled(i)) continue;
       const SQLLEN got = *indOf(col, i);
+      if (col.m_bUnenforcedRoom) {
+        if (got == SQL_NULL_DATA || (got >= 0 && static_cast<uint64_t>(got) < roomOf(col))) continue;
+        std::string text = QVFormatMessage(
+            "A value of column '%1!s!' is longer than its declared length; the column is read value by value",
+            {col.m_szName ? col.m_szName : ""});
+        CQVMsg::Get().Log(LOGTYPE::DIAG, text.c_str());
+        m_bRoomShort = true;
+        return -1;
+      }
       if (got == SQL_NULL_DATA || (got >= 0 && static_cast<uint64_t>(got) <= roomOf(col))) continue;
       std::string text = QVFormatMessage(
           "A value of column '%1!s!' is longer than its type allows (%2!d! bytes); its row is not kept",

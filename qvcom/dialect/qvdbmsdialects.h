@@ -330,6 +330,7 @@ class DBMSTYPE_SQLite : public DBMSTYPE {
   DBMSTYPE_SQLite();
   // Every text column: SQLite does not enforce declared sizes.
   bool IsDynBuf(int16_t sqlType, const char* typeName, uint64_t columnSize, int64_t bufferLength) const override;
+  bool EnforcesDeclaredLength() const override { return false; }
   // The login name of this process as a literal: a file database has no users.
   const char* GetUser() const override;
   // It has no NaN (one becomes NULL), and reads 9e999 as infinity.

@@ -373,6 +373,8 @@ class DBMSTYPE {
   virtual const char* GetDirName() const { return m_szDirName; }
   virtual const char* GetSuffix() const { return m_szSuffix; }
   virtual bool IsDynBuf(int16_t sqlType, const char* typeName, uint64_t columnSize, int64_t bufferLength) const;
+  // Whether a text or binary column's values are held to its declared length.
+  virtual bool EnforcesDeclaredLength() const { return true; }
   virtual const char* GetDummyTableCat() const { return m_szDummyCat; }
   virtual const char* GetDummyTableSchem() const { return m_szDummySchem; }
   virtual const char* GetDummyTableName() const { return m_szDummyName; }

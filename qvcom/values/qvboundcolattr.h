@@ -28,6 +28,10 @@ struct tagBoundColAttr {
   // many bytes, and the data object copies it into a block of its own size.
   // 0 for every other column.
   int64_t m_nStageLen = 0;
+  // The staging room comes from a declared length the database does not
+  // hold its values to: a longer value can arrive, cut, and the fetch then
+  // stops for its reader to read the column value by value instead.
+  bool m_bUnenforcedRoom = false;
 };
 
 // The slot of a value held out of the row (m_bDynBuf) holds the address of

@@ -339,6 +339,34 @@ inline int32_t RunOnThread(COstrelCmpDyn& cmp, NODE* node, AckWindow& window, ui
   return static_cast<int32_t>(thread->GetExitCode());
 }
 
+// A test's runs of a comparison on a node of its own, with the split read
+// set to the test's number of parts a side and counting the sides read in
+// parts (m_nParts); the split read's settings are as before once it goes.
+class SplitReadRuns {
+ public:
+  SplitReadRuns(const char* nodeName, size_t parts) : m_nRows(CDOstrelCmpDyn::GetSplitReadRows()) {
+    CDOstrelCmpDyn::SetSplitParts(parts);
+    CDOstrelCmpDyn::SetSplitReadHook([this](int) { ++m_nParts; });
+    m_pNode = new NODE(NODETYPE::RESULTSET);
+    m_pNode->SetNodeName(nodeName);
+    m_pNode->Acquire();
+  }
+  ~SplitReadRuns() {
+    CDOstrelCmpDyn::SetSplitReadHook(nullptr);
+    CDOstrelCmpDyn::SetSplitReadRows(m_nRows);
+    CDOstrelCmpDyn::SetSplitParts(0);
+    m_pNode->Release(0);
+  }
+  SplitReadRuns(const SplitReadRuns&) = delete;
+  SplitReadRuns& operator=(const SplitReadRuns&) = delete;
+  NODE* Node() const { return m_pNode; }
+  std::atomic<int> m_nParts{0};
+
+ private:
+  uint64_t m_nRows;
+  NODE* m_pNode;
+};
+
 // A comparison about to go, or to be replaced, leaves its window and gives
 // its node back.
 inline void LetGo(COstrelCmpDyn* cmp) {

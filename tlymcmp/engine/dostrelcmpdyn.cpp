@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <typeinfo>
 
 #include "qvcom/dialect/qvdbmstype.h"
 #include "qvcom/odbc/qvsqlreturn.h"
@@ -226,7 +227,32 @@ int32_t CDOstrelCmpDyn::RetrieveStopped() {
   return RETRIEVE_STOPPED;
 }
 
+bool CDOstrelCmpDyn::AllowUnenforcedRoom() const {
+  return !m_bTextsByValue && typeid(*this) == typeid(CDOstrelCmpDyn) && m_pCmpDyn && !m_pCmpDyn->IsInline();
+}
+
 int32_t CDOstrelCmpDyn::Retrieve(uint64_t& count) {
+  const int32_t rc = RetrieveOnce(count);
+  if (!IsRoomShort()) return rc;
+  // A text longer than its column's declared length (SQLite keeps such
+  // values): the rows read so far go, and the side is read again with its
+  // texts read value by value, as they always can be.
+  ClearRoomShort();
+  if (m_pCmpDyn) m_pCmpDyn->LetGoOfFollowedRows(static_cast<int>(GetSide()));
+  this->ResetRows();
+  count = 0;
+  m_bTextsByValue = true;
+  StopStaging();
+  InvalidateStmt(TDOstrelCmpDyn::SelectID);
+  const std::string node = m_pCmpDyn && m_pCmpDyn->GetNode() ? m_pCmpDyn->GetNode()->GetNodeName() : std::string();
+  const std::string text = std::string(GetSide() ? "The right side" : "The left side") +
+                           (node.empty() ? std::string() : " of '" + node + "'") +
+                           " holds a text longer than its column's declared length: it is read again";
+  CQVMsg::Get().Log(LOGTYPE::DIAG, text.c_str());
+  return RetrieveOnce(count);
+}
+
+int32_t CDOstrelCmpDyn::RetrieveOnce(uint64_t& count) {
   count = 0;
   SetRetrieveItemCount(-1);
   this->ResetRows();
@@ -313,6 +339,9 @@ int32_t CDOstrelCmpDyn::Retrieve(uint64_t& count) {
 
 int32_t CDOstrelCmpDyn::RetrieveInline(uint64_t& count, const SYNCITEM_DATA* syncItem) {
   count = 0;
+  // Batches are handed on as they come: a side laid out before the
+  // comparison became inline reads its texts value by value.
+  if (StopStaging(true)) InvalidateStmt(TDOstrelCmpDyn::SelectID);
   m_nFetchedInline = 0;
   SetRetrieveItemCount(-1);
   this->ResetRows();

@@ -125,6 +125,11 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynBase {
   // RETRIEVE_STOPPED when stopped (rows dropped), -1 or the driver's result
   // above 1 on failure.
   virtual int32_t Retrieve(uint64_t& count);
+  // Texts of a declared length their database does not enforce are staged
+  // at that length only here, where Retrieve reads the side again value by
+  // value should a longer one come (not inline, not stores of other kinds,
+  // which read their own way).
+  bool AllowUnenforcedRoom() const override;
   // The rows of an inline comparison, in batches of the controller's buffer
   // size handed to its comparer, then the end-of-rows mark (a null batch).
   // The rows arrive in key order (the select's order-by); syncItem, when it
@@ -228,6 +233,12 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynBase {
   void LogReadWhole(const std::string& why);
   void MarkColsWithoutReals(CQVSQLStmt& stmt);
   int32_t RetrieveSplit(CQVTr& tr, int64_t estimate, uint64_t& count, bool& canceled);
+  // One read of the side, as Retrieve answers; IsRoomShort after it when a
+  // staged value was longer than its declared length (no rows kept then).
+  int32_t RetrieveOnce(uint64_t& count);
+  // Set once a value was longer than its declared length: the side's texts
+  // are read value by value from then on.
+  bool m_bTextsByValue = false;
 
   COstrelCmpDyn* m_pCmpDyn;
   // While a split read runs: the rest of the side store's own part's select.

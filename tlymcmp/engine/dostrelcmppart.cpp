@@ -458,6 +458,14 @@ int32_t CDOstrelCmpDyn::RetrieveSplit(CQVTr& tr, int64_t estimate, uint64_t& cou
       dropRows();
       return whole("a part stopped before it read");
     }
+  // A part that met a text longer than its declared length: the side is
+  // read again (Retrieve), its texts value by value.
+  for (auto& run : runs)
+    if (run->m_pPart->IsRoomShort()) {
+      dropRows();
+      SetRoomShort();
+      return -1;
+    }
   for (auto& run : runs)
     if (run->m_nRc != 0) {
       dropRows();

@@ -44,6 +44,7 @@ class CDOstrelCmpPart : public CDOstrelCmpDyn {
   void SetSQLForGetResultSetInfo(CQVSQLStmt& stmt) override { m_side.SetSQLForGetResultSetInfo(stmt); }
   int32_t GetResultSetInfo(CQVSQLColumns& columns) override { return m_side.GetResultSetInfo(columns); }
   bool AllowResultSetReorder() override { return m_side.AllowResultSetReorder(); }
+  bool AllowUnenforcedRoom() const override { return m_side.AllowUnenforcedRoom(); }
   bool IsCheckGDAnyColum() override { return m_side.IsCheckGDAnyColum(); }
   int16_t GetIdentityType(const SettingsRow& row) override { return m_side.GetIdentityType(row); }
   uint64_t GetColFlagsBufSize(uint32_t columns) override { return m_side.GetColFlagsBufSize(columns); }

@@ -217,6 +217,10 @@ class MXQVDoDyn : public BASE {
   virtual uint64_t GetColFlagsBufSize(uint32_t columns) = 0;
   virtual void SetColFlagsOffset(uint64_t offset) = 0;
   virtual bool AllowResultSetReorder() { return false; }
+  // Whether the store's reader reads it again, its texts value by value, when
+  // a value was longer than a declared length its database does not enforce
+  // (StopStaging): only then are such columns staged at that length.
+  virtual bool AllowUnenforcedRoom() const { return false; }
   virtual COstrelDsPoolList* GetDsPoolList() = 0;
   virtual bool IsCheckGDAnyColum() { return true; }
   // Whether the connection's driver reads any column in any order.
@@ -249,6 +253,21 @@ class MXQVDoDyn : public BASE {
     if (name) m_setForceDyn.insert(name);
   }
   bool IsForceDynBuf(const char* name) const { return name && m_setForceDyn.count(name) != 0; }
+  // Every staged column is read value by value from the next select on,
+  // rows one at a time; the rows' layout stays. False when none was staged
+  // (with unenforcedOnly, when none was staged at an unenforced length).
+  bool StopStaging(bool unenforcedOnly = false) {
+    if (unenforcedOnly &&
+        std::none_of(m_lstBCA.begin(), m_lstBCA.end(), [](const tagBoundColAttr& a) { return a.m_bUnenforcedRoom; }))
+      return false;
+    bool any = false;
+    for (tagBoundColAttr& a : m_lstBCA) {
+      any |= a.m_nStageLen > 0;
+      a.m_nStageLen = 0;
+      a.m_bUnenforcedRoom = false;
+    }
+    return any;
+  }
 
   // ---- describing and validating a result set --------------------------------------------------
   virtual int32_t GetResultSetInfo(CQVSQLColumns& columns);

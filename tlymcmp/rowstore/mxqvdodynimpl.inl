@@ -74,6 +74,7 @@ int32_t MXQVDoDyn<BASE, DESCROW>::SetDataObject() {
     int64_t len;
     bool dyn;
     int64_t stage;
+    bool unenforced;  // staged at a declared length the database does not enforce
   };
   // Where every column is bound, rows are fetched in blocks; a text or binary
   // column whose room is wide (a varchar(n) holds room for n characters of
@@ -84,12 +85,32 @@ int32_t MXQVDoDyn<BASE, DESCROW>::SetDataObject() {
   // value. The staging area is bound with the row's stride: a room wider
   // than the row is not staged, and where any column is still read value by
   // value, rows are fetched one at a time and nothing is staged.
+  //
+  // A text of a declared length its database does not hold it to (SQLite's)
+  // is staged at that length when the reader can read it again value by
+  // value: a longer value stops the fetch (m_bUnenforcedRoom).
+  const bool unenforcedRoom =
+      AllowUnenforcedRoom() && tr && tr->GetDBMSTypePtr() && !tr->GetDBMSType().EnforcesDeclaredLength();
   std::vector<Slot> slots;
   std::vector<int64_t> room;  // the bound length of each column, 0 when unknown
   for (const tagStructDoColAttr& e : entries) {
-    Slot s{&e, qvdodyn::Describe(*e.m_pRow), 0, 0, qvdodyn::DynSlotSize, e.m_bDynBuf, 0};
+    Slot s{&e, qvdodyn::Describe(*e.m_pRow), 0, 0, qvdodyn::DynSlotSize, e.m_bDynBuf, 0, false};
     int64_t len = 0;
-    if (!s.dyn || e.m_bSoftDynBuf) {
+    if (unenforcedRoom && s.dyn && !e.m_bSoftDynBuf && !e.m_pInfo->m_bDynBuf && !IsForceDynBuf(s.d.m_szName) &&
+        qvdodyn::IsStageable(e.m_pInfo->m_nCType) &&
+        ::IsSoftDynBuf(s.d.m_nSQLType, s.d.m_szTypeName, s.d.m_nColumnSize, s.d.m_nOctetLength, DBMSTYPE::GENERIC)) {
+      len = e.m_pInfo->m_nBufSize;
+      AdjustBufferLength(tr, len, e.m_pInfo->m_nCType, *e.m_pRow);
+      // A declared length counts characters: room for four bytes of each.
+      const int64_t chars = static_cast<int64_t>(s.d.m_nColumnSize);
+      if (e.m_pInfo->m_nCType == SQL_C_CHAR) len = std::max<int64_t>(len, chars * 4 + 1);
+      if (e.m_pInfo->m_nCType == SQL_C_WCHAR) len = std::max<int64_t>(len, chars * 4 + 2);
+      if (len > 1) {
+        s.stage = len;
+        s.unenforced = true;
+      }
+      len = 0;
+    } else if (!s.dyn || e.m_bSoftDynBuf) {
       len = e.m_pInfo->m_nBufSize;
       AdjustBufferLength(tr, len, e.m_pInfo->m_nCType, *e.m_pRow);
       if (len < 1 && !s.dyn) {
@@ -149,6 +170,7 @@ int32_t MXQVDoDyn<BASE, DESCROW>::SetDataObject() {
     a.m_cbBufLen = s.dyn ? qvdodyn::DynBufLen : s.len;
     a.m_bDynBuf = s.dyn;
     a.m_nStageLen = s.stage;
+    a.m_bUnenforcedRoom = s.stage && s.unenforced;
     if (s.d.m_bColumnSize) a.m_nColumnSize = s.d.m_nColumnSize;
     if (s.d.m_bDigits) a.m_nDecimalDigits = s.d.m_nDigits;
     a.m_nSQLType = s.d.m_nSQLType;

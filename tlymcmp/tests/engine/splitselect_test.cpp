@@ -48,13 +48,8 @@ class SplitSelectTest : public datacmp::DataCmpTest, public ::testing::WithParam
   void SetUp() override {
     DataCmpTest::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
-    m_nSplitRows = CDOstrelCmpDyn::GetSplitReadRows();
-    // Two parts a side: the hook then counts the sides read in parts.
-    CDOstrelCmpDyn::SetSplitParts(2);
-    CDOstrelCmpDyn::SetSplitReadHook([this](int) { ++m_parts; });
-    m_node = new NODE(NODETYPE::RESULTSET);
-    m_node->SetNodeName("own select");
-    m_node->Acquire();
+    // Two parts a side, the sides read in parts counted.
+    m_runs = std::make_unique<datacmp::SplitReadRuns>("own select", 2);
     // Two databases on SQLite (a file each); one server database on
     // PostgreSQL, with a table per side.
     for (int s : {0, 1})
@@ -84,12 +79,9 @@ class SplitSelectTest : public datacmp::DataCmpTest, public ::testing::WithParam
       ASSERT_TRUE(m_db[1].Exec(On(1, sql))) << sql << ": " << m_db[1].LastError();
   }
   void TearDown() override {
-    CDOstrelCmpDyn::SetSplitReadHook(nullptr);
-    CDOstrelCmpDyn::SetSplitReadRows(m_nSplitRows);
-    CDOstrelCmpDyn::SetSplitParts(0);
     datacmp::LetGo(m_cmp.get());
     m_cmp.reset();
-    if (m_node) m_node->Release(0);
+    m_runs.reset();
     for (int s : {0, 1})
       if (!m_table[s].empty()) m_db[s].Exec("drop table if exists " + m_table[s]);
     DataCmpTest::TearDown();
@@ -120,19 +112,17 @@ class SplitSelectTest : public datacmp::DataCmpTest, public ::testing::WithParam
       EXPECT_TRUE(described);
       if (!described) return -9999;
     }
-    m_parts = 0;
-    const int32_t rc = datacmp::RunOnThread(*m_cmp, m_node, m_window, 0);
-    parts = m_parts;
+    m_runs->m_nParts = 0;
+    const int32_t rc = datacmp::RunOnThread(*m_cmp, m_runs->Node(), m_window, 0);
+    parts = m_runs->m_nParts;
     return rc;
   }
 
-  uint64_t m_nSplitRows = 0;
-  std::atomic<int> m_parts{0};
+  std::unique_ptr<datacmp::SplitReadRuns> m_runs;
   std::unique_ptr<tlytest::TestServer> m_server[2];
   std::string m_table[2];
   cmptest::NoticeOwner m_owner;
   datacmp::AckWindow m_window;
-  NODE* m_node = nullptr;
 };
 
 struct OwnSelectCase {
