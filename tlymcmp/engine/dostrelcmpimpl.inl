@@ -133,7 +133,13 @@ void CDOstrelCmp<T>::SortForComparing(bool force, CQVThread* thread) {
     QVRowIDs& ids = *this->m_pPrimary;
     bool inOrder = true;
     SortEntry prev{this->GetRowFromID(ids[0]), ids[0]};
+    // The pass reads each row once, where its key is: rows a little ahead
+    // are asked into the cache, or every row would wait on memory.
+    constexpr size_t kAhead = 16;
+    const uint64_t keyAt = key.empty() ? 0 : key.front().m_nIndOff[0];
     for (size_t i = 1; i < ids.size() && inOrder; ++i) {
+      if (i + kAhead < ids.size())
+        __builtin_prefetch(reinterpret_cast<const char*>(this->GetRowFromID(ids[i + kAhead])) + keyAt);
       const SortEntry e{this->GetRowFromID(ids[i]), ids[i]};
       inOrder = !less(e, prev);
       prev = e;

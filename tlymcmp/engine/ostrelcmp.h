@@ -655,6 +655,11 @@ class COstrelCmp : public COstrelCmpBase {
     uint64_t m_nIndOff[2] = {0, 0};
     uint64_t m_nValOff[2] = {0, 0};
     bool m_bDyn[2] = {false, false};
+    // Both columns hold integers of an integer SQL type, bound as C integers
+    // every value of which an int64_t holds: two present values order as
+    // those numbers (IsIntOrdered).
+    bool m_bIntOrder = false;
+    int16_t m_nCType[2] = {0, 0};
   };
   tagColCmp MakeColCmp(const DoT* const dos[2], const tagColPair& pair, uint32_t flags) const;
   int32_t CompareCol(const tagColCmp& cc, const RowT* const rows[2]) const;
@@ -662,6 +667,9 @@ class COstrelCmp : public COstrelCmpBase {
   // them equal (m_nSameBytes): the join's most common case, answered without
   // a call of the comparison. False says nothing: CompareCol decides.
   bool IsSameByBytes(const tagColCmp& cc, const RowT* const rows[2]) const;
+  // Whether both values are present integers of a pair that orders as
+  // numbers (m_bIntOrder), and then their order in r. False says nothing.
+  bool IsIntOrdered(const tagColCmp& cc, const RowT* const rows[2], int32_t& r) const;
   // The comparator call for two present values of a looked-up pair.
   int32_t CompareColEx(const tagColCmp& cc, const void* const vals[2], const tagCmpFlag& flag) const {
     if (cc.m_bSortOrder)
@@ -695,8 +703,13 @@ class COstrelCmp : public COstrelCmpBase {
   // pair that differs decides.
   int32_t CompareCols(const RowT* const rows[2], const std::vector<tagColCmp>& cols) const {
     for (const tagColCmp& c : cols) {
+      int32_t r;
+      if (IsIntOrdered(c, rows, r)) {
+        if (r) return r;
+        continue;
+      }
       if (IsSameByBytes(c, rows)) continue;
-      if (int32_t r = CompareCol(c, rows)) return r;
+      if ((r = CompareCol(c, rows))) return r;
     }
     return 0;
   }

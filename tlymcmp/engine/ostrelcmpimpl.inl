@@ -39,6 +39,35 @@ inline bool SameBytes(const void* a, const void* b, size_t n) {
   return d == 0;
 }
 
+// Whether a type id is of an integer SQL type, and a C type one whose every
+// value an int64_t holds.
+inline bool IsIntegerType(uint16_t type) {
+  int16_t sqlType = 0, key = 0;
+  COstrelCmpTable::GetTypeOfID(type, sqlType, key);
+  return sqlType == SQL_INTEGER || sqlType == SQL_SMALLINT || sqlType == SQL_TINYINT || sqlType == SQL_BIGINT;
+}
+inline bool IsInt64CType(int16_t ctype) {
+  switch (ctype) {
+    case SQL_C_SLONG: case SQL_C_ULONG: case SQL_C_SSHORT: case SQL_C_USHORT:
+    case SQL_C_STINYINT: case SQL_C_UTINYINT: case SQL_C_SBIGINT:
+      return true;
+    default:
+      return false;
+  }
+}
+// The integer at p, of C type ctype (IsInt64CType).
+inline int64_t ReadInt64(const void* p, int16_t ctype) {
+  switch (ctype) {
+    case SQL_C_SLONG: { int32_t v; std::memcpy(&v, p, 4); return v; }
+    case SQL_C_ULONG: { uint32_t v; std::memcpy(&v, p, 4); return v; }
+    case SQL_C_SSHORT: { int16_t v; std::memcpy(&v, p, 2); return v; }
+    case SQL_C_USHORT: { uint16_t v; std::memcpy(&v, p, 2); return v; }
+    case SQL_C_STINYINT: { int8_t v; std::memcpy(&v, p, 1); return v; }
+    case SQL_C_UTINYINT: { uint8_t v; std::memcpy(&v, p, 1); return v; }
+    default: { int64_t v; std::memcpy(&v, p, 8); return v; }
+  }
+}
+
 // What m_nSameBytes of a column pair of these type ids and C types is.
 inline int8_t SameBytesEqual(uint16_t type0, uint16_t type1, int16_t ctype0, int16_t ctype1) {
   const PFCMP pf = COstrelCmpTable::GetCmpInfo(type0, type1).m_pfCmp;
@@ -96,6 +125,11 @@ typename COstrelCmp<T>::tagColCmp COstrelCmp<T>::MakeColCmp(const DoT* const dos
       if (ex) cc.m_pCmpCp[1] = &ex->m_cp;
     }
   }
+  // Integers order as numbers, also in a key sort against another integer type.
+  cc.m_bIntOrder = !cc.m_bDyn[0] && !cc.m_bDyn[1] && cmpdetail::IsIntegerType(cc.m_nType[0]) &&
+                   cmpdetail::IsIntegerType(cc.m_nType[1]) && cmpdetail::IsInt64CType(cc.m_pBCA[0]->m_nCType) &&
+                   cmpdetail::IsInt64CType(cc.m_pBCA[1]->m_nCType);
+  for (int s : {0, 1}) cc.m_nCType[s] = cc.m_pBCA[s]->m_nCType;
   // A key sort's converted order is the comparator's alone.
   if (!cc.m_bSortOrder)
     cc.m_nSameBytes = cmpdetail::SameBytesEqual(cc.m_nType[0], cc.m_nType[1], cc.m_pBCA[0]->m_nCType,
@@ -125,6 +159,21 @@ inline bool COstrelCmp<T>::IsSameByBytes(const tagColCmp& cc, const RowT* const 
   }
   const SQLLEN n = cc.m_nSameBytes > 0 ? cc.m_nSameBytes : ind[0] == ind[1] ? ind[0] : -1;
   return n >= 0 && cmpdetail::SameBytes(v[0], v[1], static_cast<size_t>(n));
+}
+
+template <class T>
+inline bool COstrelCmp<T>::IsIntOrdered(const tagColCmp& cc, const RowT* const rows[2], int32_t& r) const {
+  if (!cc.m_bIntOrder || !rows[0] || !rows[1] || !cc.m_bInRow[0] || !cc.m_bInRow[1]) return false;
+  int64_t v[2];
+  for (int s : {0, 1}) {
+    const char* base = reinterpret_cast<const char*>(rows[s]);
+    SQLLEN ind;
+    std::memcpy(&ind, base + cc.m_nIndOff[s], sizeof ind);
+    if (ind == SQL_NULL_DATA) return false;
+    v[s] = cmpdetail::ReadInt64(base + cc.m_nValOff[s], cc.m_nCType[s]);
+  }
+  r = v[0] < v[1] ? -1 : v[0] > v[1] ? 1 : 0;
+  return true;
 }
 
 template <class T>
