@@ -546,6 +546,8 @@ int16_t CQVDataObject<T>::LandStagedCols(CQVSQLStmt& stmt, CQVDataObject& owner,
     const tagBoundColAttr& col = stmt.GetStagedResultSetBCA(k);
     const uint64_t term = qvdo::TerminatorSize(col.m_nCType);
     const uint64_t pad = term ? term : 1;
+    // A room of a word or more is read a word at a time.
+    const bool wideRoom = static_cast<uint64_t>(col.m_nStageLen) >= sizeof(uint64_t);
     sizes.clear(), at.clear();
     for (uint64_t i = 0; i < rows; ++i) {
       // A row the driver did not fill is dropped by the fetch: nothing of it is kept.
@@ -555,7 +557,10 @@ int16_t CQVDataObject<T>::LandStagedCols(CQVSQLStmt& stmt, CQVDataObject& owner,
       if (got == SQL_NULL_DATA) continue;
       const uint64_t len = std::min(static_cast<uint64_t>(got), roomOf(col));
       if (owner.KeepsInSlot(col, len + pad)) {
-        qvdyn::PutInline(slotOf(col, i), stmt.GetStagedValue(k, i), len);
+        if (wideRoom)
+          qvdyn::PutInlineFromRoom(slotOf(col, i), stmt.GetStagedValue(k, i), len);
+        else
+          qvdyn::PutInline(slotOf(col, i), stmt.GetStagedValue(k, i), len);
         *indOf(col, i) = static_cast<SQLLEN>(len);
         continue;
       }

@@ -5,6 +5,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -62,5 +63,15 @@ inline void PutInline(void* slot, const void* v, size_t len) {
   s[0] = kInlineTag;
   if (len) std::memcpy(s + 1, v, len);
   std::memset(s + 1 + len, 0, kInlineRoom - len);
+}
+// The same for a value that has at least a word's bytes readable at v (a
+// staging room's): one word read and one written, no call of the library.
+inline void PutInlineFromRoom(void* slot, const void* v, size_t len) {
+  static_assert(std::endian::native == std::endian::little, "the tag is the word's first byte");
+  uint64_t w;
+  std::memcpy(&w, v, sizeof w);
+  const uint64_t keep = len >= kInlineRoom ? ~uint64_t(0) : (uint64_t(1) << (8 * (len + 1))) - 1;
+  w = ((w << 8) & keep) | kInlineTag;
+  std::memcpy(slot, &w, sizeof w);
 }
 }  // namespace qvdyn
