@@ -1013,6 +1013,8 @@ class COstrelCmp : public COstrelCmpBase {
   // the values they keep out of the row (a row asked for earlier is there
   // by then to say where they are).
   static constexpr uint64_t kRowsAhead = 16;
+  // How many rows the join counts before it adds them to the totals.
+  static constexpr uint32_t kCountsEvery = 1024;
   static constexpr uint64_t kValuesAhead = 8;
   static void PrefetchRow(const DoT& d, const RowT* row) {
     if (!row) return;

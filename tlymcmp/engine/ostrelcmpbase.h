@@ -234,16 +234,17 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
 
   virtual void IncrementRowNewCount(int side);
   virtual void IncrementRowDifCount();
+  // n rows matched equal at once, as n calls of IncrementRowSameCount of
+  // this class would count them (the join adds its rows a batch at a time).
+  void AddRowSameCount(int64_t n) {
+    m_nRowSameDif[1] += n;
+    if (IsInline()) m_nRowCopySameDif[1] += n;
+  }
   virtual void IncrementRowSameCount();
   virtual int16_t IncrementColSameDifCount(int kind) { return ++m_nColSameDif[kind & 1]; }
   virtual int16_t DecrementColSameDifCount(int kind) { return --m_nColSameDif[kind & 1]; }
   void ClearSelectTextCount();
   void UpdateSelectTextCount(uint64_t itemID);
-  // The same for a result just appended, given as it stands.
-  void UpdateSelectTextCount(const tagCmpResult& r) {
-    for (int side = 0; side < 2; ++side)
-      if (!r.IsMissing(side) || IsSynchronized(r.m_cSync[side])) ++m_nSelectText[side];
-  }
   void RebuildSelectTextCount();
 
   uint64_t GetRowAllCount(uint64_t& available) const;

@@ -423,9 +423,23 @@ int32_t COstrelCmp<T>::TallymatchFrom(CJoinFeed* feed) {
   PushStatus(BASE_STATUS::COMPARING);
   NotifyCompare(WM_COMPARE_BEGIN);
   bool stopped = false;
+  // The rows matched equal and the rows of each side with a text to show
+  // are counted here and added to the totals a batch at a time: an atomic
+  // add for each of every row's counts cost a tenth of the join.
+  int64_t sameRows = 0, texts[2] = {0, 0};
+  uint32_t unadded = 0;
+  auto addCounts = [&] {
+    if (sameRows) AddRowSameCount(sameRows);
+    for (int s : {0, 1})
+      if (texts[s]) AddSelectTextCount(s, texts[s]);
+    sameRows = texts[0] = texts[1] = 0;
+    unadded = 0;
+  };
   for (;;) {
+    if (++unadded == kCountsEvery) addCounts();
     // A stop of a join that follows a side leaves it to the stores' join.
     if (feed && (feed->IsGivenUp() || IsCompareStopSignaled())) {
+      addCounts();
       feed->GiveUp();
       PopStatus();
       return 0;
@@ -459,13 +473,14 @@ int32_t COstrelCmp<T>::TallymatchFrom(CJoinFeed* feed) {
       if (rec.m_nDifCount)
         IncrementRowDifCount();
       else
-        IncrementRowSameCount();
+        ++sameRows;
     }
     OnComparisonResultAdding(rec);
     // A result is shown (kept in the primary list) when it passes the filter.
     const bool shown = IsPassBaseRowFilter(rec, opt);
     AppendResult(rec, shown);
-    if (shown) UpdateSelectTextCount(rec);
+    if (shown)
+      for (int s : {0, 1}) texts[s] += !rec.IsMissing(s) || IsSynchronized(rec.m_cSync[s]) ? 1 : 0;
     for (int s : {0, 1}) {
       if (!has[s]) {
         IncrementRowNewCount(s ^ 1);
@@ -475,6 +490,7 @@ int32_t COstrelCmp<T>::TallymatchFrom(CJoinFeed* feed) {
       next(s);
     }
   }
+  addCounts();
   if (feed) {
     // The fed side is read whole now: its duplicate keys go to its store.
     for (int s : {0, 1}) {
