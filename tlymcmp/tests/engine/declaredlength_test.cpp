@@ -186,6 +186,28 @@ TEST_P(DeclaredLengthTest, ALongerTextIsReadAgainWhole) {
   }
 }
 
+// Values fetched in blocks are what a synchronisation writes: rows missing
+// on the right and rows that differ are written from the left's values
+// (kept in their slots, in blocks of their own, empty and NULL), and the
+// right then holds every value as the left does.
+TEST_P(DeclaredLengthTest, ASynchronisedSideHoldsEveryTextWhole) {
+  MakeTables();
+  for (const char* sql : {"update t set b = 'abcdefgh' where id % 10 = 3", "update t set b = '' where id = 20",
+                          "update t set a = null where id = 21", "update t set b = 'it''s; --' where id = 2999"})
+    ASSERT_TRUE(m_db[0].Exec(sql)) << sql;
+  ASSERT_TRUE(m_db[1].Exec("delete from t where id between 50 and 60"));
+  ASSERT_EQ(Compare(), 0);
+  ASSERT_EQ(m_cmp->GetRowNewCount(0), 11);
+  ASSERT_TRUE(datacmp::SyncSide(*m_cmp, 1));
+  const std::string every =
+      "select group_concat(x, ',') from (select id || ':' || coalesce(a, '<null>') || ':' || coalesce(b, '<null>') || "
+      "':' || n as x from t order by id)";
+  EXPECT_EQ(tlytest::Scalar(m_db[1], every), tlytest::Scalar(m_db[0], every));
+  ASSERT_EQ(Compare(), 0);
+  EXPECT_EQ(m_cmp->GetRowSameDifCount(0), 0);
+  EXPECT_EQ(m_cmp->GetRowNewCount(0) + m_cmp->GetRowNewCount(1), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Reads, DeclaredLengthTest, ::testing::Values(Read::Whole, Read::InParts, Read::RowByRow),
                          [](const ::testing::TestParamInfo<Read>& i) {
                            return i.param == Read::Whole ? "Whole" : i.param == Read::InParts ? "InParts" : "RowByRow";
