@@ -244,10 +244,7 @@ int32_t CDOstrelCmpDyn::Retrieve(uint64_t& count) {
   m_bTextsByValue = true;
   StopStaging();
   InvalidateStmt(TDOstrelCmpDyn::SelectID);
-  const std::string node = m_pCmpDyn && m_pCmpDyn->GetNode() ? m_pCmpDyn->GetNode()->GetNodeName() : std::string();
-  const std::string text = std::string(GetSide() ? "The right side" : "The left side") +
-                           (node.empty() ? std::string() : " of '" + node + "'") +
-                           " holds a text longer than its column's declared length: it is read again";
+  const std::string text = SideName() + " holds a text longer than its column's declared length: it is read again";
   CQVMsg::Get().Log(LOGTYPE::DIAG, text.c_str());
   return RetrieveOnce(count);
 }

@@ -229,6 +229,8 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynBase {
   static constexpr int32_t kReadWhole = INT32_MIN;
   // Whether a read in parts can run on tr's product (why not, if not).
   static bool CanSplitOn(CQVTr& tr, std::string& why);
+  // "The left side of 'node'" (or right), as the side's diagnostics begin.
+  std::string SideName() const;
   // Says at the diagnostic level why the side is read on one connection.
   void LogReadWhole(const std::string& why);
   void MarkColsWithoutReals(CQVSQLStmt& stmt);

@@ -316,11 +316,14 @@ void CDOstrelCmpDyn::SetSQLSelectFromRest(CQVSQLStmt& stmt, const std::string& r
   stmt.SetSQL(rest.c_str(), STMTTYPE::SELECT);
 }
 
-void CDOstrelCmpDyn::LogReadWhole(const std::string& why) {
+std::string CDOstrelCmpDyn::SideName() const {
   const std::string node = m_pCmpDyn && m_pCmpDyn->GetNode() ? m_pCmpDyn->GetNode()->GetNodeName() : std::string();
-  const std::string text = std::string(GetSide() ? "The right side" : "The left side") +
-                           (node.empty() ? std::string() : " of '" + node + "'") + " is read on one connection: " +
-                           why;
+  return std::string(GetSide() ? "The right side" : "The left side") +
+         (node.empty() ? std::string() : " of '" + node + "'");
+}
+
+void CDOstrelCmpDyn::LogReadWhole(const std::string& why) {
+  const std::string text = SideName() + " is read on one connection: " + why;
   CQVMsg::Get().Log(LOGTYPE::DIAG, text.c_str());
 }
 

@@ -137,7 +137,7 @@ bool COstrelCmpBase::IsPendingUpdate(int side, uint64_t item) const {
 }
 bool COstrelCmpBase::IsSelectTextItemID(int side, uint64_t itemID) const {
   const tagCmpResult* r = GetCmpResult(itemID);
-  return r && (!r->IsMissing(side) || IsSynchronized(r->m_cSync[side & 1]));
+  return r && IsSelectText(*r, side);
 }
 bool COstrelCmpBase::IsSynchronizedItemID(int side, uint64_t itemID) const {
   const tagCmpResult* r = GetCmpResult(itemID);

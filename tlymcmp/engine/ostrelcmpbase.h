@@ -167,6 +167,11 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
                                     const std::vector<std::pair<int32_t, int32_t>>& items) const;
   // The side has a value row: its own, or one queued for or inserted there.
   bool IsSelectTextItemID(int side, uint64_t itemID) const;
+  // Whether the result has a text to show on the side: its row, or one a
+  // synchronisation puts there.
+  static bool IsSelectText(const tagCmpResult& r, int side) {
+    return !r.IsMissing(side) || IsSynchronized(r.m_cSync[side & 1]);
+  }
   bool IsSelectTextItem(int side, uint64_t item) const { return IsSelectTextItemID(side, GetItemID(item)); }
   static bool IsSynchronized(char mark) { return mark == tagCmpResult::SyncQueued || mark == tagCmpResult::SyncApplied; }
   bool IsSynchronizedItemID(int side, uint64_t itemID) const;

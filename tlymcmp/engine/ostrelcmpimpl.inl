@@ -126,10 +126,10 @@ typename COstrelCmp<T>::tagColCmp COstrelCmp<T>::MakeColCmp(const DoT* const dos
     }
   }
   // Integers order as numbers, also in a key sort against another integer type.
-  cc.m_bIntOrder = !cc.m_bDyn[0] && !cc.m_bDyn[1] && cmpdetail::IsIntegerType(cc.m_nType[0]) &&
-                   cmpdetail::IsIntegerType(cc.m_nType[1]) && cmpdetail::IsInt64CType(cc.m_pBCA[0]->m_nCType) &&
-                   cmpdetail::IsInt64CType(cc.m_pBCA[1]->m_nCType);
   for (int s : {0, 1}) cc.m_nCType[s] = cc.m_pBCA[s]->m_nCType;
+  cc.m_bIntOrder = !cc.m_bDyn[0] && !cc.m_bDyn[1] && cmpdetail::IsIntegerType(cc.m_nType[0]) &&
+                   cmpdetail::IsIntegerType(cc.m_nType[1]) && cmpdetail::IsInt64CType(cc.m_nCType[0]) &&
+                   cmpdetail::IsInt64CType(cc.m_nCType[1]);
   // A key sort's converted order is the comparator's alone.
   if (!cc.m_bSortOrder)
     cc.m_nSameBytes = cmpdetail::SameBytesEqual(cc.m_nType[0], cc.m_nType[1], cc.m_pBCA[0]->m_nCType,
@@ -480,7 +480,7 @@ int32_t COstrelCmp<T>::TallymatchFrom(CJoinFeed* feed) {
     const bool shown = IsPassBaseRowFilter(rec, opt);
     AppendResult(rec, shown);
     if (shown)
-      for (int s : {0, 1}) texts[s] += !rec.IsMissing(s) || IsSynchronized(rec.m_cSync[s]) ? 1 : 0;
+      for (int s : {0, 1}) texts[s] += IsSelectText(rec, s) ? 1 : 0;
     for (int s : {0, 1}) {
       if (!has[s]) {
         IncrementRowNewCount(s ^ 1);
