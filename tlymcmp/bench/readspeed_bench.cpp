@@ -24,6 +24,8 @@
 // program prints, per pair and size, the medians and the ratios the targets
 // speak of: compare / slower plain side, compare peak / both plain sides' kept
 // rows, compare+script / sqldiff. Run with random interleaving (README.md).
+// TLY_BENCH_PARTS=n reads every side the comparison splits in n parts
+// instead of as the processors allow (readings of the part counts).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sql.h>
@@ -340,6 +342,7 @@ bool RsReady(benchmark::State& state, int64_t rows) {
     return false;
   }
   if (!benchenv::Claim(state, "read-speed benchmarks")) return false;
+  if (const char* v = std::getenv("TLY_BENCH_PARTS")) CDOstrelCmpDyn::SetSplitParts(std::strtoul(v, nullptr, 10));
   if (!g_rs) {
     g_rs = std::make_unique<RsEnv>();
     if (!g_rs->Up()) {
@@ -421,7 +424,7 @@ std::vector<std::string> PartSelects(const tlytest::TestServer& s, const std::st
   std::vector<std::string> cond;
   uint64_t span = 0;
   if (!conn.Connect(s.ConnString()) ||
-      !cmpsplit::TableParts(*product, conn.Handle(), table, CDOstrelCmpDyn::GetSplitParts(), cond, span))
+      !cmpsplit::TableParts(*product, conn.Handle(), table, CDOstrelCmpDyn::GetSplitParts(*product), cond, span))
     return {whole};
   std::vector<std::string> out;
   for (const std::string& c : cond) out.push_back(whole + " where " + c);

@@ -44,6 +44,13 @@ std::atomic<size_t> g_splitParts{0};
 // threads need processors too.
 constexpr size_t kMaxSplitParts = 4;
 constexpr unsigned kProcessorsPerPart = 4;
+// psqlODBC puts each number it hands over as text (float, numeric) through
+// localeconv, which rewrites the C library's one static record at every
+// call: the threads of a PostgreSQL side read in parts take that record's
+// cache line from each other. Measured on fifteen processors, a third part
+// cut the comparison's time by an eighth and raised its processor time by
+// 4-7 %, where a second costs next to nothing beyond the plain read.
+constexpr size_t kPostgresSplitParts = 2;
 
 std::mutex g_hookLock;
 std::function<void(int)> g_splitHook;
@@ -254,6 +261,12 @@ size_t CDOstrelCmpDyn::GetSplitParts() {
   return std::clamp<size_t>(processors / kProcessorsPerPart, 2, kMaxSplitParts);
 }
 
+size_t CDOstrelCmpDyn::GetSplitParts(const DBMSTYPE& product) {
+  const size_t parts = GetSplitParts();
+  if (g_splitParts || !product.Is(DBMSTYPE::Postgres)) return parts;
+  return std::min<size_t>(parts, kPostgresSplitParts);
+}
+
 void CDOstrelCmpDyn::SetSplitReadHook(std::function<void(int side)> hook) {
   std::lock_guard g(g_hookLock);
   g_splitHook = std::move(hook);
@@ -349,7 +362,7 @@ int32_t CDOstrelCmpDyn::RetrieveSplit(CQVTr& tr, int64_t estimate, uint64_t& cou
   std::vector<std::string> rest;
   std::string why;
   uint64_t span = 0;
-  if (!GetSplitSelects(tr, GetSplitParts(), rest, span, why)) return whole(why);
+  if (!GetSplitSelects(tr, GetSplitParts(tr.GetDBMSType()), rest, span, why)) return whole(why);
   // Without a count, the row ids' span tells a small side.
   if (estimate < 0 && span < GetSplitReadRows())
     return whole("its table spans " + std::to_string(span) + " rows, fewer than " +

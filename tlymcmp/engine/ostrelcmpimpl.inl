@@ -246,7 +246,10 @@ int32_t COstrelCmp<T>::CompareCol(const tagColCmp& cc, const RowT* const rows[2]
 
 template <class T>
 bool COstrelCmp<T>::ComparePairOfRow(RowT* const rows[2], const tagColCmp& cc) {
-  const RowT* crows[2] = {rows[0], rows[1]};
+  // The rows are read where they are: a copy of the pair would load both
+  // pointers at once, which waits for their stores to leave the store
+  // buffer (behind the stores into rows that are not in the cache yet).
+  const RowT* const* crows = rows;
   const tagColPair& p = cc.m_pair;
   // Values of the same bytes are equal whether or not the column is ignored.
   const int32_t c = IsSameByBytes(cc, crows) || IsIgnoreCol(crows, p) ? 0 : CompareCol(cc, crows);
@@ -457,7 +460,7 @@ int32_t COstrelCmp<T>::TallymatchFrom(CJoinFeed* feed) {
     }
     bool has[2] = {!done0, !done1};
     if (!done0 && !done1) {
-      const RowT* crows[2] = {rows[0], rows[1]};
+      const RowT* const* crows = rows;
       const int32_t k = pairedKey ? CompareCols(crows, keyCmp) : CompareKey(crows, key);
       if (k < 0) has[1] = false;
       if (k > 0) has[0] = false;

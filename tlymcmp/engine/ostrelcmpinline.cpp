@@ -169,7 +169,7 @@ int32_t COstrelCmpInline::CompareInline() {
     if ((done0 && done1) || (count[0] && done0) || (count[1] && done1)) break;
     bool has[2] = {!done0, !done1};
     if (!done0 && !done1) {
-      const RowT* crows[2] = {rows[0], rows[1]};
+      const RowT* const* crows = rows;
       const int32_t k = pairedKey ? CompareCols(crows, keyCmp) : CompareKey(crows, key);
       if (k < 0) has[1] = false;
       if (k > 0) has[0] = false;

@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Products, SplitSelectTest,
 
 // A side is read in as many parts as the processors the process may run on
 // allow: bound to one processor, even on a large machine, in two; a number
-// set is kept.
+// set is kept; a PostgreSQL side's default is two at most.
 TEST(SplitParts, FollowTheProcessorsTheProcessMayRunOn) {
   cpu_set_t saved;
   ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
@@ -261,8 +261,12 @@ TEST(SplitParts, FollowTheProcessorsTheProcessMayRunOn) {
   EXPECT_GE(all, 2u);
   EXPECT_LE(all, 4u);
   EXPECT_EQ(all, std::max<size_t>(2, std::min<size_t>(4, static_cast<size_t>(CPU_COUNT(&saved)) / 4)));
+  // A PostgreSQL side is read in two at most; an SQLite side as the processors allow.
+  EXPECT_EQ(CDOstrelCmpDyn::GetSplitParts(DBMSTYPE::Postgres), 2u);
+  EXPECT_EQ(CDOstrelCmpDyn::GetSplitParts(DBMSTYPE::SQLite), all);
   CDOstrelCmpDyn::SetSplitParts(3);
   EXPECT_EQ(CDOstrelCmpDyn::GetSplitParts(), 3u);
+  EXPECT_EQ(CDOstrelCmpDyn::GetSplitParts(DBMSTYPE::Postgres), 3u);
   CDOstrelCmpDyn::SetSplitParts(0);
 }
 
