@@ -203,12 +203,25 @@ class CDOstrelCmp : public CDOstrelDo<T> {
     return reinterpret_cast<uint8_t*>(const_cast<RowT*>(row)) + m_nColDifOffset;
   }
   uint8_t GetColDif(const RowT* row, int64_t col) const { return row && HasColEx(col) ? ColFlags(row)[col] : 0; }
+  // A flag that already holds the value is not written again: the join
+  // marks every column of every row, mostly with what it held, and a
+  // written line must leave the cache again (and first be had alone, where
+  // the thread that fetched the row still holds it).
   void SetColDif(RowT* row, int64_t col, uint8_t v) {
-    if (row && HasColEx(col)) ColFlags(row)[col] = v;
+    if (!row || !HasColEx(col)) return;
+    uint8_t& f = ColFlags(row)[col];
+    if (f != v) f = v;
   }
   bool IsColDif(const RowT* row, int64_t col) const { return GetColDif(row, col) == DifDiffers; }
   void ResetColDif(RowT* row) {
-    if (row && !m_vColEx.empty()) std::memset(ColFlags(row), 0, m_vColEx.size());
+    if (!row || m_vColEx.empty()) return;
+    uint8_t* f = ColFlags(row);
+    const size_t n = m_vColEx.size();
+    for (size_t i = 0; i < n; ++i)
+      if (f[i]) {
+        std::memset(f, 0, n);
+        return;
+      }
   }
   void ResetColDif(RowT* row, int64_t col) {
     if (GetColDif(row, col) == DifDiffers) DecrementColDifCount(col);
