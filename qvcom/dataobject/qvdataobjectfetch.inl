@@ -471,25 +471,49 @@ int16_t CQVDataObject<T>::LandStagedCols(CQVSQLStmt& stmt, CQVDataObject& owner,
   const uint64_t rows = stmt.GetLastFetchRowCount();
   SQLUSMALLINT* status = stmt.GetLastFetchRowStatus();
   const unsigned cols = stmt.GetStagedResultSetColCount();
-  // Where row i of the fetch holds a staged column's indicator and pointer.
-  auto indOf = [&](const tagBoundColAttr& c, uint64_t i) {
-    return reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(c.m_pInd) + off + static_cast<SQLLEN>(i * m_nRowSize));
+  // The block is walked a row at a time, each row's staged columns
+  // together: a block of rows is larger than the first cache, and a walk
+  // for each column took every row's lines into it again.
+  struct Col {
+    const tagBoundColAttr* attr;
+    char* ind;        // the indicator of the block's first row
+    char* val;        // its slot
+    uint64_t room;    // the longest value the staging room holds
+    uint64_t pad;     // the terminator's bytes (1 for a binary value)
+    bool unenforced;  // the room comes from a length the database does not hold to
+    bool mayInline;   // a short value may stay in its slot
+    bool wideRoom;    // the room is a word or more: read a word at a time
   };
-  auto slotOf = [&](const tagBoundColAttr& c, uint64_t i) {
-    return reinterpret_cast<void**>(static_cast<char*>(c.m_pValue) + off + static_cast<SQLLEN>(i * m_nRowSize));
+  std::vector<Col> cs;
+  try {
+    cs.reserve(cols);
+  } catch (const std::bad_alloc&) {
+    CQVMsg::Get().SetLastMessage(0, "Failed to allocate the list of staged values", 0, "LandStagedCols", 0);
+    return -1;
+  }
+  for (unsigned k = 0; k < cols; ++k) {
+    const tagBoundColAttr& a = stmt.GetStagedResultSetBCA(k);
+    const int64_t term = static_cast<int64_t>(qvdo::TerminatorSize(a.m_nCType));
+    cs.push_back(Col{&a, reinterpret_cast<char*>(a.m_pInd) + off, static_cast<char*>(a.m_pValue) + off,
+                     static_cast<uint64_t>(a.m_nStageLen > term ? a.m_nStageLen - term : 0),
+                     term ? static_cast<uint64_t>(term) : 1, a.m_bUnenforcedRoom, owner.KeepsInSlot(a, 0),
+                     static_cast<uint64_t>(a.m_nStageLen) >= sizeof(uint64_t)});
+  }
+  const SQLLEN rowSize = static_cast<SQLLEN>(m_nRowSize);
+  const char* const bindRows = reinterpret_cast<char*>(GetBindRow()) + off;
+  auto indOf = [&](const Col& c, uint64_t i) {
+    return reinterpret_cast<SQLLEN*>(c.ind + static_cast<SQLLEN>(i) * rowSize);
   };
-  auto roomOf = [](const tagBoundColAttr& c) {
-    const int64_t term = static_cast<int64_t>(qvdo::TerminatorSize(c.m_nCType));
-    return static_cast<uint64_t>(c.m_nStageLen > term ? c.m_nStageLen - term : 0);
+  auto slotOf = [&](const Col& c, uint64_t i) {
+    return reinterpret_cast<void**>(c.val + static_cast<SQLLEN>(i) * rowSize);
   };
   auto filled = [&](uint64_t i) { return !status || (status[i] != SQL_ROW_ERROR && status[i] != SQL_ROW_NOROW); };
   // The value the row held before is its own (a static read into the bind
   // row, a refresh of a written row): it is replaced, not leaked. The driver
   // has written the new value's indicator over the old one's.
-  auto dropOld = [&](const tagBoundColAttr& c, uint64_t i) {
-    void** slot = slotOf(c, i);
-    const char* row = reinterpret_cast<char*>(GetBindRow()) + off + static_cast<SQLLEN>(i * m_nRowSize);
-    if (*slot && !GetRowCtrl(reinterpret_cast<const RowT*>(row))->m_bBorrowedBufs) owner.DynFree(*slot);
+  auto dropOld = [&](void** slot, uint64_t i) {
+    if (*slot && !GetRowCtrl(reinterpret_cast<const RowT*>(bindRows + static_cast<SQLLEN>(i) * rowSize))->m_bBorrowedBufs)
+      owner.DynFree(*slot);
     *slot = nullptr;
   };
   // The staging room holds the longest value the column's type allows. A
@@ -498,30 +522,30 @@ int16_t CQVDataObject<T>::LandStagedCols(CQVSQLStmt& stmt, CQVDataObject& owner,
   // Where the database does not hold values to that length, a value that
   // fills the room may have been cut too (a driver may give the length it
   // wrote): the fetch stops before anything of it is landed.
-  for (unsigned k = 0; k < cols; ++k) {
-    const tagBoundColAttr& col = stmt.GetStagedResultSetBCA(k);
-    for (uint64_t i = 0; i < rows; ++i) {
-      if (!filled(i)) continue;
-      const SQLLEN got = *indOf(col, i);
-      if (col.m_bUnenforcedRoom) {
-        if (got == SQL_NULL_DATA || (got >= 0 && static_cast<uint64_t>(got) < roomOf(col))) continue;
+  for (uint64_t i = 0; i < rows; ++i) {
+    for (const Col& c : cs) {
+      const SQLLEN got = *indOf(c, i);
+      // What every row may hold, filled by the driver or not.
+      if (got == SQL_NULL_DATA || (got >= 0 && static_cast<uint64_t>(got) < c.room)) continue;
+      if (!filled(i)) break;
+      const char* name = c.attr->m_szName ? c.attr->m_szName : "";
+      if (c.unenforced) {
         std::string text = QVFormatMessage(
             "A value of column '%1!s!' is longer than its declared length; the column is read value by value",
-            {col.m_szName ? col.m_szName : ""});
+            {name});
         CQVMsg::Get().Log(LOGTYPE::DIAG, text.c_str());
         m_bRoomShort = true;
         return -1;
       }
-      if (got == SQL_NULL_DATA || (got >= 0 && static_cast<uint64_t>(got) <= roomOf(col))) continue;
+      if (got >= 0 && static_cast<uint64_t>(got) == c.room) continue;
       std::string text = QVFormatMessage(
           "A value of column '%1!s!' is longer than its type allows (%2!d! bytes); its row is not kept",
-          {col.m_szName ? col.m_szName : "", static_cast<int64_t>(roomOf(col))});
+          {name, static_cast<int64_t>(c.room)});
       if (!status) {
         // The row's staged columns hold nothing then: the indicators the
         // driver wrote name no value of the row's.
-        for (unsigned c = 0; c < cols; ++c) {
-          const tagBoundColAttr& a = stmt.GetStagedResultSetBCA(c);
-          dropOld(a, 0);
+        for (const Col& a : cs) {
+          dropOld(slotOf(a, 0), 0);
           *indOf(a, 0) = SQL_NULL_DATA;
         }
         CQVMsg::Get().SetLastMessage(MSGTYPE::ERR, text.c_str(), "Fetch Rows", 0, "LandStagedCols", -1);
@@ -529,61 +553,74 @@ int16_t CQVDataObject<T>::LandStagedCols(CQVSQLStmt& stmt, CQVDataObject& owner,
       }
       CQVMsg::Get().Log(LOGTYPE::ERR, text.c_str());
       status[i] = SQL_ROW_ERROR;
+      break;
     }
   }
-  // Each column's values of the block come from the heap together: one
-  // taking of its lock for the block, not one per value.
-  std::vector<size_t> sizes;
+  // Each column's values of the block that do not stay in their slots come
+  // from the heap together: one taking of its lock for the block, not one
+  // per value.
+  std::vector<std::vector<size_t>> sizes;
+  std::vector<std::vector<uint64_t>> at;
   std::vector<void*> blocks;
-  std::vector<uint64_t> at;
   try {
-    sizes.reserve(rows), blocks.reserve(rows), at.reserve(rows);
+    sizes.resize(cols), at.resize(cols), blocks.reserve(rows);
   } catch (const std::bad_alloc&) {
     CQVMsg::Get().SetLastMessage(0, "Failed to allocate the list of staged values", 0, "LandStagedCols", 0);
     return -1;
   }
-  for (unsigned k = 0; k < cols; ++k) {
-    const tagBoundColAttr& col = stmt.GetStagedResultSetBCA(k);
-    const uint64_t term = qvdo::TerminatorSize(col.m_nCType);
-    const uint64_t pad = term ? term : 1;
-    // A room of a word or more is read a word at a time.
-    const bool wideRoom = static_cast<uint64_t>(col.m_nStageLen) >= sizeof(uint64_t);
-    sizes.clear(), at.clear();
+  try {
     for (uint64_t i = 0; i < rows; ++i) {
       // A row the driver did not fill is dropped by the fetch: nothing of it is kept.
       if (!filled(i)) continue;
-      dropOld(col, i);
-      const SQLLEN got = *indOf(col, i);
-      if (got == SQL_NULL_DATA) continue;
-      const uint64_t len = std::min(static_cast<uint64_t>(got), roomOf(col));
-      if (owner.KeepsInSlot(col, len + pad)) {
-        if (wideRoom)
-          qvdyn::PutInlineFromRoom(slotOf(col, i), stmt.GetStagedValue(k, i), len);
-        else
-          qvdyn::PutInline(slotOf(col, i), stmt.GetStagedValue(k, i), len);
-        *indOf(col, i) = static_cast<SQLLEN>(len);
-        continue;
+      for (unsigned k = 0; k < cols; ++k) {
+        const Col& c = cs[k];
+        void** slot = slotOf(c, i);
+        dropOld(slot, i);
+        SQLLEN* ind = indOf(c, i);
+        const SQLLEN got = *ind;
+        if (got == SQL_NULL_DATA) continue;
+        const uint64_t len = std::min(static_cast<uint64_t>(got), c.room);
+        if (c.mayInline && qvdyn::FitsInline(len + c.pad)) {
+          const char* v = stmt.GetStagedValue(k, i);
+          if (c.wideRoom)
+            qvdyn::PutInlineFromRoom(slot, v, len);
+          else
+            qvdyn::PutInline(slot, v, len);
+          *ind = static_cast<SQLLEN>(len);
+          continue;
+        }
+        sizes[k].push_back(len + c.pad);
+        at[k].push_back(i);
       }
-      sizes.push_back(len + pad);
-      at.push_back(i);
     }
-    blocks.resize(sizes.size());
-    if (!sizes.empty() && !owner.DynAllocEach(sizes.data(), sizes.size(), blocks.data())) {
-      // No value of the column is kept: each row's slot is empty (above)
-      // and says so.
-      for (uint64_t i : at) *indOf(col, i) = SQL_NULL_DATA;
+  } catch (const std::bad_alloc&) {
+    // The values not landed are not kept: their slots are empty (above).
+    for (unsigned k = 0; k < cols; ++k)
+      for (uint64_t i : at[k]) *indOf(cs[k], i) = SQL_NULL_DATA;
+    CQVMsg::Get().SetLastMessage(0, "Failed to allocate the list of staged values", 0, "LandStagedCols", 0);
+    return -1;
+  }
+  for (unsigned k = 0; k < cols; ++k) {
+    const Col& c = cs[k];
+    blocks.resize(sizes[k].size());
+    if (!sizes[k].empty() && !owner.DynAllocEach(sizes[k].data(), sizes[k].size(), blocks.data())) {
+      // No value of this column or of those after it is kept that did not
+      // stay in its slot: each such slot is empty (above) and says so.
+      for (unsigned j = k; j < cols; ++j)
+        for (uint64_t i : at[j]) *indOf(cs[j], i) = SQL_NULL_DATA;
       std::string text = QVFormatMessage("Failed to allocate %1!d! bytes for '%2!s!' data buffer",
-                                         {static_cast<int64_t>(sizes.front()), col.m_szName ? col.m_szName : ""});
+                                         {static_cast<int64_t>(sizes[k].front()),
+                                          c.attr->m_szName ? c.attr->m_szName : ""});
       CQVMsg::Get().SetLastMessage(0, text.c_str(), 0, "LandStagedCols", 0);
       return -1;
     }
-    for (size_t j = 0; j < at.size(); ++j) {
-      const uint64_t i = at[j], len = sizes[j] - pad;
+    for (size_t j = 0; j < at[k].size(); ++j) {
+      const uint64_t i = at[k][j], len = sizes[k][j] - c.pad;
       char* buf = static_cast<char*>(blocks[j]);
       std::memcpy(buf, stmt.GetStagedValue(k, i), len);
-      std::memset(buf + len, 0, pad);
-      *slotOf(col, i) = buf;
-      *indOf(col, i) = static_cast<SQLLEN>(len);
+      std::memset(buf + len, 0, c.pad);
+      *slotOf(c, i) = buf;
+      *indOf(c, i) = static_cast<SQLLEN>(len);
     }
   }
   return 0;
