@@ -421,10 +421,7 @@ void COstrelCmpBase::IncrementRowDifCount() {
   if (IsInline()) ++m_nRowCopySameDif[0];
 }
 
-void COstrelCmpBase::IncrementRowSameCount() {
-  ++m_nRowSameDif[1];
-  if (IsInline()) ++m_nRowCopySameDif[1];
-}
+void COstrelCmpBase::IncrementRowSameCount() { AddRowSameCount(1); }
 
 void COstrelCmpBase::ClearSelectTextCount() {
   m_nSelectText[0] = 0;

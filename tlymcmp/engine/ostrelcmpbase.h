@@ -239,8 +239,8 @@ class COstrelCmpBase : public COstrelBase, public COstrelCmpTable {
 
   virtual void IncrementRowNewCount(int side);
   virtual void IncrementRowDifCount();
-  // n rows matched equal at once, as n calls of IncrementRowSameCount of
-  // this class would count them (the join adds its rows a batch at a time).
+  // n rows matched equal at once (the join adds its rows a batch at a time;
+  // IncrementRowSameCount of this class adds one).
   void AddRowSameCount(int64_t n) {
     m_nRowSameDif[1] += n;
     if (IsInline()) m_nRowCopySameDif[1] += n;
