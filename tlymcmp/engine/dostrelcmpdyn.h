@@ -167,9 +167,8 @@ class CDOstrelCmpDyn : public CDOstrelCmpDynBase {
   static void SetSplitParts(size_t parts);
   static size_t GetSplitParts();
   // The parts a side on this product is read in: a PostgreSQL side's default
-  // is two at most (its driver's threads contend for the C library's locale
-  // record at each number it hands over, so a third part costs processor
-  // time out of proportion to the time it saves); a number set is kept.
+  // is two at most (a third part cost processor time out of proportion to
+  // the time it saved, see kPostgresSplitParts); a number set is kept.
   static size_t GetSplitParts(const DBMSTYPE& product);
   // Called with the side on each later part's thread once the first part
   // has its first row, before that part's select runs (tests commit

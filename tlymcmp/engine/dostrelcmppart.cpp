@@ -45,11 +45,13 @@ std::atomic<size_t> g_splitParts{0};
 constexpr size_t kMaxSplitParts = 4;
 constexpr unsigned kProcessorsPerPart = 4;
 // psqlODBC puts each number it hands over as text (float, numeric) through
-// localeconv, which rewrites the C library's one static record at every
-// call: the threads of a PostgreSQL side read in parts take that record's
-// cache line from each other. Measured on fifteen processors, a third part
-// cut the comparison's time by an eighth and raised its processor time by
-// 4-7 %, where a second costs next to nothing beyond the plain read.
+// localeconv. With the C library's, which rewrites one static record at
+// every call, the threads of a PostgreSQL side read in parts took that
+// record's cache line from each other: measured on fifteen processors, a
+// third part cut the comparison's time by an eighth and raised its
+// processor time by 4-7 %, where a second cost next to nothing beyond the
+// plain read. The program's own localeconv (platform/localeconv.cpp) keeps
+// a record per thread since; the bound stays as measured.
 constexpr size_t kPostgresSplitParts = 2;
 
 std::mutex g_hookLock;
